@@ -1,0 +1,64 @@
+#include "platform/clock.h"
+
+#include <QCoreApplication>
+#include <QTime>
+#include <chrono>
+#include <glib.h>
+
+namespace zl::clock {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+const Steady::time_point& processStart() {
+    static const Steady::time_point start = Steady::now();
+    return start;
+}
+// Taken during static initialisation so "since start" means since the process began.
+[[maybe_unused]] const auto& kStartAnchor = processStart();
+
+std::function<int64_t()>& fakeCounter() {
+    static std::function<int64_t()> fake;
+    return fake;
+}
+
+bool g_quitting = false;
+
+}  // namespace
+
+int64_t QueryCounter() {
+    if (fakeCounter()) return fakeCounter()();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now().time_since_epoch()).count();
+}
+
+int64_t CounterFrequency() { return 1'000'000'000; }
+
+uint32_t TickCount() {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - processStart()).count();
+    return static_cast<uint32_t>(ms);
+}
+
+double SecondsSinceMidnight() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
+
+double SecondsSinceStart() {
+    return std::chrono::duration<double>(Steady::now() - processStart()).count();
+}
+
+bool InputPending() {
+    // Qt on Linux runs its event loop on the default GLib main context; the
+    // window system's event source reports queued events there before they
+    // are dispatched, which is the closest thing to asking for waiting input.
+    if (!QCoreApplication::instance()) return false;
+    return g_main_context_pending(nullptr) != FALSE;
+}
+
+void PumpMessages() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool Quitting() { return g_quitting; }
+void SetQuitting(bool quitting) { g_quitting = quitting; }
+
+void SetFakeCounter(std::function<int64_t()> counter) { fakeCounter() = std::move(counter); }
+
+}  // namespace zl::clock

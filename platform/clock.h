@@ -1,0 +1,39 @@
+#pragma once
+// Time sources and event pumping for the single user-interface thread: the
+// high-resolution counter behind the stopwatch slots, the millisecond tick
+// clock, the time of day, and the message pump that nested handlers run in.
+#include <cstdint>
+#include <functional>
+
+namespace zl::clock {
+
+// Monotonic high-resolution counter and its counts per second.
+int64_t QueryCounter();
+int64_t CounterFrequency();
+
+// Milliseconds since the process started, wrapping like a 32-bit tick count.
+uint32_t TickCount();
+
+// Seconds since local midnight, with sub-second resolution.
+double SecondsSinceMidnight();
+
+// Seconds since the process started (the log device stamps lines with it).
+double SecondsSinceStart();
+
+// True when the window system has input (or other events) waiting for the
+// user-interface thread.
+bool InputPending();
+
+// Runs every pending event of the user-interface thread.
+void PumpMessages();
+
+// Set once the program has begun to quit: every loop and wait that pumps
+// events ends as soon as it sees this, so a quit from inside a loop unwinds.
+bool Quitting();
+void SetQuitting(bool quitting);
+
+// A test can replace the counter with a fake; pass nullptr to restore the
+// real one. The fake returns counts at CounterFrequency() per second.
+void SetFakeCounter(std::function<int64_t()> counter);
+
+}  // namespace zl::clock

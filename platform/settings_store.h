@@ -1,0 +1,25 @@
+#pragma once
+// The per-user settings store: text values under one application name and
+// section, looked up without regard to the case of the key name.
+#include <QString>
+
+namespace zl::settings {
+
+inline constexpr const char* kAppName = "Zembrio LumoTesk 2.3.1";
+inline constexpr const char* kSection = "Settings";
+
+// The stored text of `key`, or `defaultValue` when the key is missing.
+QString GetSetting(const QString& key, const QString& defaultValue = QString());
+// Stores `value` as text. A key that exists under another spelling keeps that
+// spelling, so "form1 Width" and "form1 width" stay one value.
+void SaveSetting(const QString& key, const QString& value);
+void DeleteSetting(const QString& key);
+bool HasSetting(const QString& key);
+
+// Where the store lives (for diagnostics and tests).
+QString StoreFilePath();
+// Drops the cached store so the next access reopens it (tests move
+// XDG_CONFIG_HOME between cases).
+void ReloadStore();
+
+}  // namespace zl::settings

@@ -1,0 +1,19 @@
+// Every test program runs inside a QApplication on the offscreen platform, with
+// its settings and data folder moved to a private temporary folder so a test
+// never reads or writes the user's real configuration.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    const QByteArray base = home.path().toLocal8Bit();
+    setenv("XDG_CONFIG_HOME", (base + "/config").constData(), 1);
+    setenv("XDG_DATA_HOME", (base + "/data").constData(), 1);
+    setenv("XDG_RUNTIME_DIR", (base + "/run").constData(), 1);
+    if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
