@@ -1,0 +1,97 @@
+#include "shell/stopwatch.h"
+
+#include <chrono>
+#include <limits>
+#include <thread>
+
+#include "platform/clock.h"
+#include "score/shared_state.h"
+
+namespace zl {
+namespace {
+
+bool inRange(const StopWatchState& sw, int32_t slot) { return slot >= 1 && slot <= sw.StopWatchCount; }
+
+bool started(const StopWatchState& sw, int32_t slot) {
+    return inRange(sw, slot) && sw.StopWatchRunning[static_cast<std::size_t>(slot)] != 0;
+}
+
+// While much of a wait is left the loop sleeps briefly instead of spinning,
+// so playback does not hold a whole core; the last 2 ms spin for precision.
+void yieldIfFarFromEnd(double remaining) {
+    if (remaining > 0.002) std::this_thread::sleep_for(std::chrono::microseconds(500));
+}
+
+enum class Pump { Always, IfInput };
+
+void waitOn(StopWatchState& sw, int32_t slot, float seconds, Pump pump) {
+    // A slot that never started reads 0 (and one out of range -1) on every
+    // pass, so a wait on it could never end.
+    if (!started(sw, slot)) return;
+    const float t0 = ReadStopWatch(sw, slot);
+    const float end = t0 + seconds;
+    for (;;) {
+        const float now = ReadStopWatch(sw, slot);
+        if (!(now < end)) return;
+        if (clock::Quitting()) return;
+        if (pump == Pump::Always)
+            clock::PumpMessages();
+        else
+            PumpMessagesIfInput();
+        if (clock::Quitting()) return;
+        yieldIfFarFromEnd(static_cast<double>(end) - static_cast<double>(now));
+    }
+}
+
+}  // namespace
+
+int32_t NewStopWatch(StopWatchState& sw) {
+    if (sw.StopWatchCount == std::numeric_limits<int32_t>::max()) return sw.StopWatchCount;
+    ++sw.StopWatchCount;
+    const auto n = static_cast<std::size_t>(sw.StopWatchCount) + 1;
+    sw.StopWatchStart.resize(n, 0);
+    sw.StopWatchStop.resize(n, 0);
+    sw.StopWatchRunning.resize(n, 0);
+    return sw.StopWatchCount;
+}
+
+int32_t StartStopWatch(StopWatchState& sw, int32_t slot) {
+    if (!inRange(sw, slot)) return 0;
+    const auto i = static_cast<std::size_t>(slot);
+    sw.StopWatchRunning[i] = -1;
+    sw.CounterFrequency = clock::CounterFrequency();
+    sw.StopWatchStart[i] = clock::QueryCounter();
+    sw.StopWatchStop[i] = clock::QueryCounter();
+    sw.CounterOverhead = sw.StopWatchStop[i] - sw.StopWatchStart[i];
+    sw.StopWatchStart[i] = clock::QueryCounter();
+    return 1;
+}
+
+float ReadStopWatch(StopWatchState& sw, int32_t slot) {
+    if (!inRange(sw, slot)) return -1.0f;
+    const auto i = static_cast<std::size_t>(slot);
+    if (sw.StopWatchRunning[i] == 0) return 0.0f;
+    sw.StopWatchStop[i] = clock::QueryCounter();
+    if (sw.CounterFrequency <= 0) return 0.0f;  // no usable clock: nothing elapses
+    const double counts = static_cast<double>(sw.StopWatchStop[i] - sw.StopWatchStart[i]) -
+                          static_cast<double>(sw.CounterOverhead);
+    return static_cast<float>(counts / static_cast<double>(sw.CounterFrequency));
+}
+
+void WaitFor(StopWatchState& sw, int32_t slot, float seconds) { waitOn(sw, slot, seconds, Pump::Always); }
+
+void WaitForIfInput(StopWatchState& sw, int32_t slot, float seconds) {
+    waitOn(sw, slot, seconds, Pump::IfInput);
+}
+
+int32_t NewStopWatch() { return NewStopWatch(Shared().StopWatch); }
+int32_t StartStopWatch(int32_t slot) { return StartStopWatch(Shared().StopWatch, slot); }
+float ReadStopWatch(int32_t slot) { return ReadStopWatch(Shared().StopWatch, slot); }
+void WaitFor(int32_t slot, float seconds) { WaitFor(Shared().StopWatch, slot, seconds); }
+void WaitForIfInput(int32_t slot, float seconds) { WaitForIfInput(Shared().StopWatch, slot, seconds); }
+
+void PumpMessagesIfInput() {
+    if (clock::InputPending()) clock::PumpMessages();
+}
+
+}  // namespace zl
