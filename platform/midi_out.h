@@ -5,13 +5,30 @@
 //
 // Devices: 0 is the built-in General MIDI synthesizer (listed only when a
 // soundfont is installed), 1..n are ALSA sequencer output ports, and -1 (the
-// mapper) reaches the built-in synthesizer.
+// mapper) reaches the built-in synthesizer (device 0, whatever it is; it
+// fails with MMSYSERR_BADDEVICEID when there is no device at all).
+//
+// Every call may come from any thread (the layer serialises them); sends to
+// the built-in synthesizer only queue the event and return at once.
+//
+// Handles: never 0 and not reused (the counter wraps only after 2^31
+// openings); a closed handle is invalid and every call
+// on it returns MMSYSERR_INVALHANDLE and does nothing. A failed open leaves
+// *handle as it was. A device may be opened by several handles at once.
+//
+// Data bytes: a velocity, controller value or pressure outside 0..127 is
+// clamped; a message with a key, controller number or program outside 0..127,
+// a status below 0x80 or a system status (0xF0..0xFF) is dropped and the call
+// returns MMSYSERR_INVALPARAM (midi_message.h).
 //
 // Test seams, read from the environment when the device list is first built:
 //   ZEMBRIO_MIDI_LOG=<file>   every device becomes a logging device that
 //                             appends one line per call to <file>
 //   ZEMBRIO_MIDI_DEVICES=none no devices at all
 //   ZEMBRIO_MIDI_DEVICES=<n>  exactly n logging devices (with the log set)
+//   ZEMBRIO_SF2_DIR=<folder>  where the soundfont is looked for instead of
+//                             /usr/share/sounds/sf2
+// and, when the audio output starts, ZEMBRIO_AUDIO=none (audio_bus.h).
 #include <cstdint>
 #include <string>
 
@@ -48,7 +65,13 @@ constexpr uint32_t PackShortMsg(int status, int data1, int data2) {
     return static_cast<uint32_t>(status + data1 * 256 + data2 * 65536);
 }
 
-// Forgets the device list and every open handle, then re-reads the
+// Closes every handle, stops the built-in synthesizer and the audio output
+// and joins their threads. The program's exit path calls it; it also runs by
+// itself when the process exits. A later call of the API starts afresh.
+void ShutdownMidiOut();
+
+// Forgets the device list and every open handle (as ShutdownMidiOut, so the
+// audio output's environment is read again too), then re-reads the
 // environment seams. For tests only.
 void ResetMidiOutForTesting();
 

@@ -1,0 +1,16 @@
+#pragma once
+// One-time set-up of the synthesizer library, shared by the mix bus (its audio
+// drivers) and the built-in synthesizer (its settings): it must happen before
+// the first settings object exists.
+
+namespace zl::audio {
+
+// Restricts the library to the audio drivers we use ("pulseaudio", "alsa"),
+// so it can never probe the JACK driver, which stalls for seconds without a
+// server; and keeps its messages off stderr unless ZEMBRIO_AUDIO_DEBUG is set
+// (on a machine without sound every start would otherwise print driver errors
+// the user can do nothing about; the ALSA library's own error printing is
+// silenced for the same reason). Safe to call any number of times.
+void PrepareFluidSynthLibrary();
+
+}  // namespace zl::audio

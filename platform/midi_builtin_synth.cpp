@@ -1,0 +1,204 @@
+#include "platform/midi_builtin_synth.h"
+
+#include "platform/audio_bus.h"
+#include "platform/audio_fluid_setup.h"
+#include "platform/audio_ring.h"
+
+#include <fluidsynth.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+namespace zl::midi {
+namespace {
+
+struct SynthEvent {
+    enum Kind : uint8_t { kShort, kReset };
+    Kind kind = kShort;
+    ShortMessage message;
+};
+
+// Far more than the user-interface thread can send between two blocks
+// (2.9 ms); it only fills when the render thread is stalled.
+constexpr size_t kQueueLength = 16384;
+
+class Engine {
+public:
+    ~Engine() {
+        // Out of the mix first, so no block can be rendering while the synth
+        // goes; then the synth, then its settings.
+        if (sourceId_) audio::RemoveSource(sourceId_);
+        if (synth_) delete_fluid_synth(synth_);
+        if (settings_) delete_fluid_settings(settings_);
+    }
+
+    bool Start(const std::string& soundfont) {
+        audio::PrepareFluidSynthLibrary();
+        settings_ = new_fluid_settings();
+        if (!settings_) return false;
+        fluid_settings_setnum(settings_, "synth.sample-rate", audio::kSampleRate);
+        // Samples are read when a program first needs them, not all at start.
+        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+        synth_ = new_fluid_synth(settings_);
+        if (!synth_) return false;
+        if (fluid_synth_sfload(synth_, soundfont.c_str(), 1) == FLUID_FAILED) return false;
+        sourceId_ = audio::AddSource(&Engine::RenderThunk, this);
+        return true;
+    }
+
+    void Post(const SynthEvent& event) {
+        if (!queue_.Push(event)) dropped_.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    int opens = 0;  // openings alive; guarded by the MIDI layer's lock
+    size_t Pending() const { return queue_.Size(); }
+    size_t Dropped() const { return dropped_.load(std::memory_order_relaxed); }
+
+private:
+    static void RenderThunk(void* user, int frames, float* left, float* right) {
+        static_cast<Engine*>(user)->Render(frames, left, right);
+    }
+
+    void Render(int frames, float* left, float* right) {
+        SynthEvent event;
+        while (queue_.Pop(event)) Apply(event);
+        // The drivers give us no separate effect buffers: reverb and chorus
+        // are mixed into the dry pair.
+        float* dry[2] = {left, right};
+        float* fx[4] = {left, right, left, right};
+        fluid_synth_process(synth_, frames, 4, fx, 2, dry);
+    }
+
+    void Apply(const SynthEvent& event) {
+        if (event.kind == SynthEvent::kReset) {
+            // Sustain off first, so held notes are released too; programs
+            // and other controllers stay as they are.
+            for (int ch = 0; ch < 16; ++ch) {
+                fluid_synth_cc(synth_, ch, 64, 0);
+                fluid_synth_all_notes_off(synth_, ch);
+            }
+            return;
+        }
+        const ShortMessage& m = event.message;
+        const int ch = m.Channel();
+        switch (m.Kind()) {
+            case 0x80: fluid_synth_noteoff(synth_, ch, m.data1); break;
+            case 0x90: fluid_synth_noteon(synth_, ch, m.data1, m.data2); break;
+            case 0xA0: fluid_synth_key_pressure(synth_, ch, m.data1, m.data2); break;
+            case 0xB0: fluid_synth_cc(synth_, ch, m.data1, m.data2); break;
+            case 0xC0: fluid_synth_program_change(synth_, ch, m.data1); break;
+            case 0xD0: fluid_synth_channel_pressure(synth_, ch, m.data1); break;
+            case 0xE0: fluid_synth_pitch_bend(synth_, ch, m.data1 | (m.data2 << 7)); break;
+            default: break;
+        }
+    }
+
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;
+    int sourceId_ = 0;
+    audio::SpscRing<SynthEvent> queue_{kQueueLength};
+    std::atomic<size_t> dropped_{0};
+};
+
+// The one synthesizer of the process. Created and deleted by the
+// user-interface side under this lock; the render thread reaches the engine
+// only through the mix bus, which stops calling it before it is deleted. The
+// holder is never destroyed, so the exit path may still use it after static
+// destructors began.
+struct EngineSlot {
+    std::mutex lock;
+    Engine* engine = nullptr;
+};
+
+EngineSlot& Slot() {
+    static EngineSlot* slot = new EngineSlot;
+    return *slot;
+}
+
+class BuiltinPort : public MidiOutPort {
+public:
+    explicit BuiltinPort(Engine* e) : engine_(e) { ++engine_->opens; }
+    ~BuiltinPort() override {
+        if (!closed_) --engine_->opens;
+    }
+    void Send(const ShortMessage& message) override { engine_->Post({SynthEvent::kShort, message}); }
+    void Reset() override { engine_->Post({SynthEvent::kReset, {}}); }
+    void Close() override {
+        closed_ = true;
+        // The last opening going away releases whatever still sounds, as a
+        // closed device would fall silent.
+        if (--engine_->opens == 0) Reset();
+    }
+
+private:
+    Engine* engine_;
+    bool closed_ = false;
+};
+
+class BuiltinDevice : public MidiOutDevice {
+public:
+    explicit BuiltinDevice(std::string soundfont) : soundfont_(std::move(soundfont)) {}
+    std::string Name() const override { return BuiltinSynthName(); }
+    winmm::MMRESULT Open(int32_t, std::unique_ptr<MidiOutPort>& port) override {
+        EngineSlot& slot = Slot();
+        std::lock_guard<std::mutex> lock(slot.lock);
+        if (!slot.engine) {
+            auto fresh = std::make_unique<Engine>();
+            if (!fresh->Start(soundfont_)) return winmm::MMSYSERR_ERROR;
+            slot.engine = fresh.release();
+        }
+        port = std::make_unique<BuiltinPort>(slot.engine);
+        return winmm::MMSYSERR_NOERROR;
+    }
+
+private:
+    std::string soundfont_;
+};
+
+bool IsReadableFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0;
+}
+
+}  // namespace
+
+std::string FindSoundFont() {
+    const char* dirEnv = std::getenv("ZEMBRIO_SF2_DIR");
+    const std::string dir = dirEnv ? dirEnv : "/usr/share/sounds/sf2";
+    for (const char* name : {"default-GM.sf2", "FluidR3_GM.sf2", "TimGM6mb.sf2"}) {
+        const std::string path = dir + "/" + name;
+        if (IsReadableFile(path)) return path;
+    }
+    return {};
+}
+
+std::string BuiltinSynthName() { return "Built-in GM Synthesizer"; }
+
+std::unique_ptr<MidiOutDevice> MakeBuiltinSynthDevice(std::string soundfont) {
+    return std::make_unique<BuiltinDevice>(std::move(soundfont));
+}
+
+void ShutdownBuiltinSynth() {
+    EngineSlot& slot = Slot();
+    std::lock_guard<std::mutex> lock(slot.lock);
+    delete slot.engine;
+    slot.engine = nullptr;
+}
+
+size_t BuiltinSynthPendingEvents() {
+    EngineSlot& slot = Slot();
+    std::lock_guard<std::mutex> lock(slot.lock);
+    return slot.engine ? slot.engine->Pending() : 0;
+}
+
+size_t BuiltinSynthDroppedEvents() {
+    EngineSlot& slot = Slot();
+    std::lock_guard<std::mutex> lock(slot.lock);
+    return slot.engine ? slot.engine->Dropped() : 0;
+}
+
+}  // namespace zl::midi

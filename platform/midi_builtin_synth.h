@@ -1,0 +1,44 @@
+#pragma once
+// The built-in General MIDI synthesizer: FluidSynth with the installed GM
+// soundfont, playing through the program's mix bus (audio_bus.h).
+//
+// midiOutShortMsg runs on the user-interface thread and must not wait for the
+// synthesizer, so sending only queues the event in a lock-free ring; the
+// render thread applies every queued event before it renders each block.
+// Reset goes through the same ring, so it lands in order with the notes.
+// The ring has one producer: every send happens under the MIDI layer's lock.
+//
+// Samples are loaded when a program first needs them (dynamic sample
+// loading), which happens on the render thread as it applies the program
+// change: the first use of an instrument may cost one late block.
+#include "platform/midi_device.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace zl::midi {
+
+// The soundfont the synthesizer uses: default-GM.sf2, FluidR3_GM.sf2 or
+// TimGM6mb.sf2, the first that is a readable file, in /usr/share/sounds/sf2
+// (or in the folder ZEMBRIO_SF2_DIR names, for tests). Empty when none.
+std::string FindSoundFont();
+
+std::string BuiltinSynthName();
+
+// The device; the synthesizer itself starts at the first opening (loading the
+// soundfont and starting the audio output) and lives until shutdown.
+std::unique_ptr<MidiOutDevice> MakeBuiltinSynthDevice(std::string soundfont);
+
+// Deletes the synthesizer and its settings. Call after the audio output has
+// stopped (audio::ShutdownAudio), so the order is driver, synth, settings.
+// Safe when it never started; the next opening starts it again.
+void ShutdownBuiltinSynth();
+
+// Events queued by the user-interface thread and not yet applied, and events
+// lost because the queue was full (the render thread stalled). For tests and
+// the benchmark.
+size_t BuiltinSynthPendingEvents();
+size_t BuiltinSynthDroppedEvents();
+
+}  // namespace zl::midi

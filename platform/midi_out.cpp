@@ -1,0 +1,153 @@
+// The MIDI output calls: the numbered device list, and the handles that map
+// each opening to its port. Devices and ports do the rest (midi_device.h).
+#include "platform/midi_out.h"
+
+#include "platform/audio_bus.h"
+#include "platform/midi_builtin_synth.h"
+#include "platform/midi_device.h"
+#include "platform/midi_device_list.h"
+#include "platform/midi_message.h"
+
+#include <climits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace zl::winmm {
+namespace {
+
+struct Layer {
+    std::mutex lock;
+    bool built = false;
+    std::vector<std::unique_ptr<midi::MidiOutDevice>> devices;
+    std::map<HMIDIOUT, std::unique_ptr<midi::MidiOutPort>> open;
+    // Handles only grow, across resets too, so a handle from before a close
+    // or a reset can never name a later opening.
+    HMIDIOUT next = 1;
+};
+
+// Never destroyed: the exit guard below and other static destructors may
+// still call in while statics are being torn down.
+Layer& TheLayer() {
+    static Layer* layer = new Layer;
+    return *layer;
+}
+
+void EnsureBuilt(Layer& layer) {
+    if (layer.built) return;
+    layer.devices = midi::BuildDeviceList();
+    layer.built = true;
+}
+
+// The device an id names (-1, the mapper, is device 0), or null.
+midi::MidiOutDevice* DeviceFor(Layer& layer, int32_t deviceId) {
+    EnsureBuilt(layer);
+    const int32_t index = deviceId == MIDI_MAPPER ? 0 : deviceId;
+    if (index < 0 || static_cast<size_t>(index) >= layer.devices.size()) return nullptr;
+    return layer.devices[index].get();
+}
+
+midi::MidiOutPort* PortFor(Layer& layer, HMIDIOUT handle) {
+    auto it = layer.open.find(handle);
+    return it == layer.open.end() ? nullptr : it->second.get();
+}
+
+HMIDIOUT NewHandle(Layer& layer) {
+    HMIDIOUT h = layer.next;
+    while (h <= 0 || layer.open.count(h)) h = (h == INT_MAX || h <= 0) ? 1 : h + 1;
+    layer.next = (h == INT_MAX) ? 1 : h + 1;
+    return h;
+}
+
+void ShutdownLocked(Layer& layer) {
+    // Ports first (they may point into the synthesizer), then the audio
+    // driver, then the synthesizer and its settings.
+    layer.open.clear();
+    layer.devices.clear();
+    layer.built = false;
+    audio::ShutdownAudio();
+    midi::ShutdownBuiltinSynth();
+}
+
+// Stops every thread of ours when the process exits without calling
+// ShutdownMidiOut (a test program, an early exit).
+struct ExitGuard {
+    ~ExitGuard() { ShutdownMidiOut(); }
+} exitGuard;
+
+}  // namespace
+
+uint32_t midiOutGetNumDevs() {
+    Layer& layer = TheLayer();
+    std::lock_guard<std::mutex> lock(layer.lock);
+    EnsureBuilt(layer);
+    return static_cast<uint32_t>(layer.devices.size());
+}
+
+MMRESULT midiOutGetDevCapsA(int32_t deviceId, std::string& name) {
+    Layer& layer = TheLayer();
+    std::lock_guard<std::mutex> lock(layer.lock);
+    midi::MidiOutDevice* device = DeviceFor(layer, deviceId);
+    if (!device) return MMSYSERR_BADDEVICEID;
+    name = deviceId == MIDI_MAPPER ? "MIDI Mapper" : device->Name();
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutOpen(HMIDIOUT* handle, int32_t deviceId) {
+    if (!handle) return MMSYSERR_INVALPARAM;
+    Layer& layer = TheLayer();
+    std::lock_guard<std::mutex> lock(layer.lock);
+    midi::MidiOutDevice* device = DeviceFor(layer, deviceId);
+    if (!device) return MMSYSERR_BADDEVICEID;
+    std::unique_ptr<midi::MidiOutPort> port;
+    const MMRESULT result = device->Open(deviceId, port);
+    if (result != MMSYSERR_NOERROR) return result;
+    const HMIDIOUT h = NewHandle(layer);
+    layer.open[h] = std::move(port);
+    *handle = h;
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutShortMsg(HMIDIOUT handle, uint32_t message) {
+    Layer& layer = TheLayer();
+    std::lock_guard<std::mutex> lock(layer.lock);
+    midi::MidiOutPort* port = PortFor(layer, handle);
+    if (!port) return MMSYSERR_INVALHANDLE;
+    const auto decoded = midi::DecodeShortMsg(message);
+    if (!decoded) return MMSYSERR_INVALPARAM;
+    port->Send(*decoded);
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutReset(HMIDIOUT handle) {
+    Layer& layer = TheLayer();
+    std::lock_guard<std::mutex> lock(layer.lock);
+    midi::MidiOutPort* port = PortFor(layer, handle);
+    if (!port) return MMSYSERR_INVALHANDLE;
+    port->Reset();
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutClose(HMIDIOUT handle) {
+    Layer& layer = TheLayer();
+    std::lock_guard<std::mutex> lock(layer.lock);
+    auto it = layer.open.find(handle);
+    if (it == layer.open.end()) return MMSYSERR_INVALHANDLE;
+    it->second->Close();
+    layer.open.erase(it);
+    return MMSYSERR_NOERROR;
+}
+
+void ShutdownMidiOut() {
+    Layer& layer = TheLayer();
+    std::lock_guard<std::mutex> lock(layer.lock);
+    ShutdownLocked(layer);
+}
+
+void ResetMidiOutForTesting() {
+    // The list is built again, from the environment, at the next call.
+    ShutdownMidiOut();
+}
+
+}  // namespace zl::winmm

@@ -1,0 +1,131 @@
+// The built-in synthesizer heard through the mix bus's tap, on the paced
+// silent output (no sound card needed): a note sounds, and a reset silences it
+// while the programs stay.
+#include "midi_test_support.h"
+
+#include "platform/midi_builtin_synth.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace zl::winmm;
+using namespace std::chrono_literals;
+using zl::testing::CollectTap;
+using zl::testing::PeakDbfs;
+using zl::testing::ScopedMidiEnv;
+
+namespace {
+
+constexpr size_t kHalfSecond = 44100 / 2;
+constexpr size_t kTenthSecond = 44100 / 10;
+
+class MidiBuiltinSynth : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zl::audio::ForceSilentOutputForTesting(true);
+        env_.emplace(std::initializer_list<ScopedMidiEnv::Var>{
+            {"ZEMBRIO_MIDI_LOG", std::nullopt}, {"ZEMBRIO_MIDI_DEVICES", std::nullopt}, {"ZEMBRIO_SF2_DIR", std::nullopt}});
+        if (zl::midi::FindSoundFont().empty())
+            GTEST_SKIP() << "no General MIDI soundfont in /usr/share/sounds/sf2 (install fluid-soundfont-gm)";
+    }
+    void TearDown() override {
+        zl::audio::StopTap();
+        env_.reset();
+        zl::audio::ForceSilentOutputForTesting(false);
+    }
+
+    // Half a second of the mix after the calls made so far.
+    std::vector<float> HalfSecond() {
+        auto frames = CollectTap(kHalfSecond, 5000ms);
+        EXPECT_EQ(frames.size(), kHalfSecond * 2) << "the paced output stopped delivering";
+        return frames;
+    }
+
+    std::optional<ScopedMidiEnv> env_;
+};
+
+}  // namespace
+
+TEST_F(MidiBuiltinSynth, MapperIsTheBuiltInSynthesizerAndDeviceZero) {
+    std::string name;
+    ASSERT_EQ(midiOutGetDevCapsA(0, name), MMSYSERR_NOERROR);
+    EXPECT_EQ(name, zl::midi::BuiltinSynthName());
+    ASSERT_EQ(midiOutGetDevCapsA(MIDI_MAPPER, name), MMSYSERR_NOERROR);
+    EXPECT_EQ(name, "MIDI Mapper");
+}
+
+TEST_F(MidiBuiltinSynth, NoteSoundsThroughTheBusAndResetSilencesIt) {
+    HMIDIOUT h = 0;
+    ASSERT_EQ(midiOutOpen(&h, MIDI_MAPPER), MMSYSERR_NOERROR);
+    EXPECT_EQ(zl::audio::OutputDriverName(), "none");
+    // Tapping starts after the opening: the silence played while the
+    // soundfont loaded is not part of what the note is judged on.
+    zl::audio::StartTap();
+
+    midiOutShortMsg(h, PackShortMsg(0xC1, 0, 0));
+    midiOutShortMsg(h, PackShortMsg(0x91, 60, 100));
+    const auto playing = HalfSecond();
+    EXPECT_GT(PeakDbfs(playing.data(), playing.size()), -40.0);
+
+    ASSERT_EQ(midiOutReset(h), MMSYSERR_NOERROR);
+    const auto after = HalfSecond();
+    ASSERT_GE(after.size(), kTenthSecond * 2);
+    const float* lastTenth = after.data() + after.size() - kTenthSecond * 2;
+    EXPECT_LT(PeakDbfs(lastTenth, kTenthSecond * 2), -60.0);
+
+    // Programs survive the reset: the same note sounds again without one.
+    midiOutShortMsg(h, PackShortMsg(0x91, 60, 100));
+    const auto again = HalfSecond();
+    EXPECT_GT(PeakDbfs(again.data(), again.size()), -40.0);
+    midiOutShortMsg(h, PackShortMsg(0x81, 60, 0));
+    EXPECT_EQ(midiOutClose(h), MMSYSERR_NOERROR);
+    EXPECT_EQ(zl::midi::BuiltinSynthDroppedEvents(), 0u);
+}
+
+TEST_F(MidiBuiltinSynth, SustainedNotesAreReleasedByReset) {
+    HMIDIOUT h = 0;
+    ASSERT_EQ(midiOutOpen(&h, 0), MMSYSERR_NOERROR);
+    zl::audio::StartTap();
+    midiOutShortMsg(h, PackShortMsg(0xC0, 0, 0));
+    midiOutShortMsg(h, PackShortMsg(0xB0, 64, 127));
+    midiOutShortMsg(h, PackShortMsg(0x90, 67, 110));
+    midiOutShortMsg(h, PackShortMsg(0x80, 67, 0));  // held by the pedal
+    const auto held = HalfSecond();
+    EXPECT_GT(PeakDbfs(held.data() + held.size() - kTenthSecond * 2, kTenthSecond * 2), -50.0);
+
+    midiOutReset(h);
+    const auto after = HalfSecond();
+    EXPECT_LT(PeakDbfs(after.data() + after.size() - kTenthSecond * 2, kTenthSecond * 2), -60.0);
+    midiOutClose(h);
+}
+
+TEST_F(MidiBuiltinSynth, ClosingTheLastHandleReleasesItsNotes) {
+    HMIDIOUT a = 0, b = 0;
+    ASSERT_EQ(midiOutOpen(&a, 0), MMSYSERR_NOERROR);
+    ASSERT_EQ(midiOutOpen(&b, MIDI_MAPPER), MMSYSERR_NOERROR);
+    zl::audio::StartTap();
+    midiOutShortMsg(a, PackShortMsg(0xC0, 16, 0));  // an organ holds its level
+    midiOutShortMsg(a, PackShortMsg(0x90, 60, 100));
+    midiOutClose(b);
+    const auto stillOpen = HalfSecond();
+    EXPECT_GT(PeakDbfs(stillOpen.data() + stillOpen.size() - kTenthSecond * 2, kTenthSecond * 2), -40.0);
+
+    midiOutClose(a);
+    const auto closed = HalfSecond();
+    EXPECT_LT(PeakDbfs(closed.data() + closed.size() - kTenthSecond * 2, kTenthSecond * 2), -60.0);
+}
+
+TEST_F(MidiBuiltinSynth, ShutdownJoinsEveryThreadItStarted) {
+    const auto threads = [] { return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+    const auto before = threads();
+    HMIDIOUT h = 0;
+    ASSERT_EQ(midiOutOpen(&h, MIDI_MAPPER), MMSYSERR_NOERROR);
+    midiOutShortMsg(h, PackShortMsg(0x90, 60, 100));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_GT(threads(), before);
+    ShutdownMidiOut();
+    EXPECT_EQ(threads(), before);
+    EXPECT_EQ(zl::audio::OutputDriverName(), "");
+    EXPECT_EQ(midiOutShortMsg(h, PackShortMsg(0x80, 60, 0)), MMSYSERR_INVALHANDLE);
+}
