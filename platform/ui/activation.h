@@ -1,0 +1,43 @@
+#pragma once
+// Which of the program's windows counts as the active one, and when a window
+// gets its Activate and Deactivate events.
+//
+// A window's Activate runs when it becomes the active window among the
+// program's own windows. The rule keeps the last window of ours that was
+// active: an activation of that same window again (the user coming back from
+// another application) runs nothing; an activation of a different one runs
+// Deactivate on the previous window (when it is still shown) and Activate on
+// the new one. Switching to another application changes nothing. A window
+// that is hidden or unloaded stops being the last active one, so showing it
+// again, or activating the window the system picks next, counts as a new
+// activation (returning from a modal window activates its owner again).
+//
+// Free of widgets: the window class feeds it and runs the events it returns.
+
+namespace zl::ui {
+
+class Form;
+
+class ActivationRule {
+public:
+    struct Outcome {
+        Form* deactivate = nullptr;  // run its Deactivate first
+        Form* activate = nullptr;    // then this one's Activate
+    };
+
+    // `w` became the system's active window; `previousShown` tells whether
+    // the last active window is still shown (only a shown window receives
+    // Deactivate).
+    Outcome Activated(Form* w, bool previousShown);
+    // `w` was hidden, unloaded or destroyed.
+    void Gone(Form* w);
+    void SetApplicationActive(bool active) { appActive_ = active; }
+    bool ApplicationActive() const { return appActive_; }
+    Form* LastActive() const { return last_; }
+
+private:
+    Form* last_ = nullptr;
+    bool appActive_ = true;
+};
+
+}  // namespace zl::ui

@@ -1,0 +1,477 @@
+#include "platform/ui/form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/ui/activation.h"
+#include "platform/ui/form_registry.h"
+#include "platform/ui/round_region.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/virtual_keys.h"
+
+namespace zl::ui {
+
+namespace {
+
+std::vector<Form*>& Registry() {
+    static std::vector<Form*> forms;
+    return forms;
+}
+
+ActivationRule& Rule() {
+    static ActivationRule rule;
+    return rule;
+}
+
+Form* FormOf(QObject* o) {
+    auto* w = qobject_cast<QWidget*>(o);
+    return w ? dynamic_cast<Form*>(w->window()) : nullptr;
+}
+
+// Watches the whole application for what a single window cannot see: the
+// application becoming active or inactive, focus moving between windows, and
+// key events for a window that previews the keys of its controls.
+class AppWatcher : public QObject {
+public:
+    AppWatcher() {
+        auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        if (!app) return;
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                [](Qt::ApplicationState s) { NotifyApplicationActive(s == Qt::ApplicationActive); });
+        if (auto* wapp = qobject_cast<QApplication*>(app)) {
+            connect(wapp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
+                if (!now || !Rule().ApplicationActive()) return;
+                if (Form* f = dynamic_cast<Form*>(now->window()); f && f->isActiveWindow())
+                    NotifyWindowActivated(*f);
+            });
+        }
+        app->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+        // A key goes to the focus widget first and may then pass up to its
+        // containers; the window previews it once, at that first stop.
+        if (watched != QApplication::focusWidget()) return false;
+        Form* form = FormOf(watched);
+        if (!form || watched == form || !form->KeyPreview() || !form->isEnabled()) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        return form->DeliverKey(k->key(), k->modifiers(), k->text(), e->type() == QEvent::KeyPress,
+                                k->isAutoRepeat());
+    }
+};
+
+void EnsureWatcher() {
+    static AppWatcher* watcher = nullptr;
+    if (!watcher && QCoreApplication::instance()) watcher = new AppWatcher();
+}
+
+int g_screenPointer = kPointerDefault;
+
+// Brings a window to the front where the platform can (the offscreen test
+// platform cannot, and says so on every call).
+void BringToFront(QWidget* w) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    w->raise();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- registry
+
+const std::vector<Form*>& AllForms() { return Registry(); }
+
+std::vector<Form*> LoadedForms() {
+    std::vector<Form*> out;
+    for (Form* f : Registry())
+        if (f->Loaded()) out.push_back(f);
+    return out;
+}
+
+Form* FindForm(const QString& name) {
+    for (Form* f : Registry())
+        if (f->Name().compare(name, Qt::CaseInsensitive) == 0) return f;
+    return nullptr;
+}
+
+void NotifyWindowActivated(Form& form) {
+    Form* last = Rule().LastActive();
+    const bool lastShown = last && last->isVisible() && last->Loaded();
+    const ActivationRule::Outcome out = Rule().Activated(&form, lastShown);
+    if (out.deactivate) out.deactivate->Form_Deactivate();
+    if (out.activate && out.activate->Loaded()) out.activate->Form_Activate();
+}
+
+void NotifyApplicationActive(bool active) { Rule().SetApplicationActive(active); }
+
+Form* LastActiveForm() { return Rule().LastActive(); }
+
+double ScreenWidthTwips() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? PixelsToTwips(s->geometry().width()) : PixelsToTwips(1024);
+}
+
+double ScreenHeightTwips() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? PixelsToTwips(s->geometry().height()) : PixelsToTwips(768);
+}
+
+QRect ScreenAvailablePx() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void SetScreenMousePointer(int pointer) {
+    if (pointer == g_screenPointer) return;
+    if (g_screenPointer != kPointerDefault) QApplication::restoreOverrideCursor();
+    g_screenPointer = pointer;
+    if (pointer == kPointerHourglass)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (pointer == kPointerCross)
+        QApplication::setOverrideCursor(Qt::CrossCursor);
+    else if (pointer != kPointerDefault)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+int ScreenMousePointer() { return g_screenPointer; }
+
+// ---------------------------------------------------------------- Form
+
+Form::Form(const QString& name) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), name_(name) {
+    EnsureWatcher();
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, back_);
+    setPalette(pal);
+    Registry().push_back(this);
+}
+
+Form::~Form() {
+    // Owned windows are children of their owner; they outlive it.
+    for (QObject* child : children()) {
+        if (auto* f = dynamic_cast<Form*>(child)) f->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    }
+    Rule().Gone(this);
+    auto& forms = Registry();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+}
+
+void Form::Load() {
+    if (loaded_ || loading_) return;
+    loading_ = true;
+    loaded_ = true;  // a touch from inside Form_Load does not load again
+    Design();
+    notifiedSize_ = size();
+    Form_Load();
+    loading_ = false;
+}
+
+bool Form::Unload(int unloadMode) {
+    if (!loaded_) return true;
+    if (unloading_) return false;
+    unloading_ = true;
+    int cancel = 0;
+    Form_QueryUnload(cancel, unloadMode);
+    if (cancel == 0) Form_Unload(cancel);
+    unloading_ = false;
+    if (cancel != 0) return false;
+    loaded_ = false;
+    if (state_ == kStateMaximized && normalGeometry_.isValid()) setGeometry(normalGeometry_);
+    state_ = kStateNormal;
+    hide();
+    Rule().Gone(this);
+    return true;
+}
+
+Form* Form::Owner() const { return dynamic_cast<Form*>(parentWidget()); }
+
+void Form::ApplyOwner(Form* owner, bool modal) {
+    // An owner inside this window's own chain of owners would make a loop.
+    for (QWidget* w = owner; w; w = w->parentWidget())
+        if (w == this) owner = nullptr;
+    const Qt::WindowFlags flags =
+        (owner ? (modal ? Qt::Dialog : Qt::Tool) : Qt::Window) | Qt::FramelessWindowHint;
+    const bool sameType = (windowFlags() & Qt::WindowType_Mask) == (flags & Qt::WindowType_Mask);
+    if (parentWidget() == owner && sameType) return;
+    if (isVisible()) return;  // a shown window keeps its owner
+    const QRect g = geometry();
+    setParent(owner, flags);
+    setGeometry(g);
+    ApplyMask();
+}
+
+void Form::Show(int modal, Form* owner) {
+    Load();
+    if (!loaded_) return;  // Form_Load unloaded the window again
+    if (modalLoop_) {
+        BringToFront(this);
+        activateWindow();
+        return;
+    }
+    if (modal != kModeless && isVisible()) return;  // a shown window cannot become modal
+    ApplyOwner(owner, modal != kModeless);
+    const bool wasHidden = !isVisible();
+    if (wasHidden) setWindowModality(modal != kModeless ? Qt::ApplicationModal : Qt::NonModal);
+    if (state_ == kStateMinimized)
+        showMinimized();
+    else
+        show();
+    BringToFront(this);
+    activateWindow();
+    if (wasHidden) CheckResize(true);
+    if (isVisible() && state_ != kStateMinimized) NotifyWindowActivated(*this);
+    if (modal != kModeless) RunModalLoop();
+}
+
+void Form::RunModalLoop() {
+    if (!isVisible() || zl::clock::Quitting()) return;
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    // Quitting is a flag, not an event: look at it a few times a second.
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+        if (!isVisible() || zl::clock::Quitting()) loop.quit();
+    });
+    poll.start();
+    loop.exec();
+    modalLoop_ = nullptr;
+}
+
+void Form::Hide() { hide(); }
+
+void Form::SetVisible(bool visible) {
+    if (visible)
+        Show();
+    else
+        Hide();
+}
+
+double Form::Left() const { return PixelsToTwips(x()); }
+double Form::Top() const { return PixelsToTwips(y()); }
+double Form::Width() const { return PixelsToTwips(width()); }
+double Form::Height() const { return PixelsToTwips(height()); }
+bool Form::SetLeft(double twips) { return Move(twips, Top()); }
+bool Form::SetTop(double twips) { return Move(Left(), twips); }
+bool Form::SetWidth(double twips) { return Move(Left(), Top(), twips, Height()); }
+bool Form::SetHeight(double twips) { return Move(Left(), Top(), Width(), twips); }
+
+bool Form::Move(double left, double top) {
+    if (!std::isfinite(left) || !std::isfinite(top)) return false;
+    return MovePx(TwipsToPixels(left), TwipsToPixels(top), width(), height());
+}
+
+bool Form::Move(double left, double top, double width, double height) {
+    if (!std::isfinite(left) || !std::isfinite(top) || !(width >= 0) || !(height >= 0)) return false;
+    return MovePx(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+bool Form::MovePx(int left, int top, int w, int h) {
+    if (state_ != kStateNormal || w < 0 || h < 0 || w > QWIDGETSIZE_MAX || h > QWIDGETSIZE_MAX) return false;
+    if (left < -QWIDGETSIZE_MAX || left > QWIDGETSIZE_MAX || top < -QWIDGETSIZE_MAX || top > QWIDGETSIZE_MAX)
+        return false;
+    setGeometry(left, top, w, h);
+    CheckResize(false);
+    return true;
+}
+
+void Form::SetWindowState(int state) {
+    if (state < kStateNormal || state > kStateMaximized || state == state_) return;
+    const int old = state_;
+    if (old == kStateNormal) normalGeometry_ = geometry();
+    state_ = state;
+    if (state == kStateMaximized) {
+        if (isMinimized()) showNormal();
+        const QScreen* s = screen();
+        setGeometry(s ? s->availableGeometry() : ScreenAvailablePx());
+    } else if (state == kStateNormal) {
+        if (isMinimized()) showNormal();
+        if (normalGeometry_.isValid()) setGeometry(normalGeometry_);
+    } else if (isVisible()) {
+        showMinimized();
+    }
+    CheckResize(true);
+}
+
+void Form::SetMousePointer(int pointer) {
+    pointer_ = pointer;
+    ApplyMousePointer(this, pointer);
+}
+
+void Form::SetBackColor(const QColor& c) {
+    back_ = c;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, c);
+    setPalette(pal);
+    if (canvas_) canvas_->SetBackColor(c);
+    update();
+}
+
+Canvas& Form::Drawing() {
+    if (!canvas_) {
+        canvas_ = std::make_unique<Canvas>(size(), back_);
+        canvas_->SetFont(font());
+        canvas_->Damaged = [this](const QRect& r) { update(r); };
+    }
+    if (canvas_->Size() != size()) canvas_->Resize(size());
+    return *canvas_;
+}
+
+void Form::SetRoundedRegion(int ellipse) {
+    ellipse_ = std::max(0, ellipse);
+    ApplyMask();
+}
+
+void Form::ApplyMask() {
+    region_ = ellipse_ > 0 ? RoundRectRegion(width(), height(), ellipse_) : QRegion(rect());
+    // The offscreen platform cannot shape windows (and says so each time);
+    // the region is still kept for whoever asks.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    if (ellipse_ > 0)
+        setMask(region_);
+    else if (!mask().isEmpty())
+        clearMask();
+}
+
+void Form::RegisterControl(const QString& name, Control* c) {
+    if (!name.isEmpty() && c) controls_.insert(name.toLower(), c);
+}
+
+void Form::RegisterArray(ControlArrayBase* array) {
+    if (array && !array->Name().isEmpty()) arrays_.insert(array->Name().toLower(), array);
+}
+
+Control* Form::Named(const QString& name) const { return controls_.value(name.toLower(), nullptr); }
+
+ControlArrayBase* Form::NamedArray(const QString& name) const { return arrays_.value(name.toLower(), nullptr); }
+
+void Form::CheckResize(bool force) {
+    if (!force && size() == notifiedSize_) return;
+    notifiedSize_ = size();
+    ApplyMask();
+    if (loaded_) Form_Resize();
+}
+
+bool Form::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && loaded_) NotifyWindowActivated(*this);
+    return QWidget::event(e);
+}
+
+void Form::resizeEvent(QResizeEvent*) { CheckResize(false); }
+
+void Form::hideEvent(QHideEvent* e) {
+    // A window minimised by the system is still shown as far as the program
+    // is concerned.
+    if (e->spontaneous()) return;
+    Rule().Gone(this);
+    if (modalLoop_) modalLoop_->quit();
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    Unload(kUnloadFromMenu);
+}
+
+void Form::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::WindowStateChange) {
+        // The system minimised or restored the window (taskbar, keys).
+        if (isMinimized() && state_ != kStateMinimized) {
+            if (state_ == kStateNormal) normalGeometry_ = geometry();
+            state_ = kStateMinimized;
+            CheckResize(true);
+        } else if (!isMinimized() && state_ == kStateMinimized) {
+            state_ = kStateNormal;
+            CheckResize(true);
+        }
+    }
+    QWidget::changeEvent(e);
+}
+
+void Form::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), back_);
+    if (canvas_) p.drawImage(0, 0, Drawing().Surface());
+}
+
+void Form::mousePressEvent(QMouseEvent* e) {
+    pressed_ = true;
+    afterDouble_ = false;
+    const QPointF pos = e->position();
+    Form_MouseDown(VbButton(e->button()), VbShift(e->modifiers()), static_cast<float>(pos.x()),
+                   static_cast<float>(pos.y()));
+}
+
+void Form::mouseMoveEvent(QMouseEvent* e) {
+    const QPointF pos = e->position();
+    Form_MouseMove(VbButtons(e->buttons()), VbShift(e->modifiers()), static_cast<float>(pos.x()),
+                   static_cast<float>(pos.y()));
+}
+
+void Form::mouseReleaseEvent(QMouseEvent* e) {
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    const QPointF pos = e->position();
+    Form_MouseUp(VbButton(e->button()), VbShift(e->modifiers()), static_cast<float>(pos.x()),
+                 static_cast<float>(pos.y()));
+    if (wasPressed && !afterDouble_ && rect().contains(pos.toPoint())) Form_Click();
+    afterDouble_ = false;
+}
+
+void Form::mouseDoubleClickEvent(QMouseEvent*) {
+    pressed_ = false;
+    afterDouble_ = true;
+    Form_DblClick();
+}
+
+bool Form::DeliverKey(int qtKey, Qt::KeyboardModifiers mods, const QString& text, bool down, bool autoRepeat) {
+    const int shift = VbShift(mods);
+    int code = VirtualKeyFromQt(qtKey, mods & Qt::KeypadModifier);
+    if (!down) {
+        if (!autoRepeat && code) Form_KeyUp(code, shift);
+        return false;
+    }
+    if (code) Form_KeyDown(code, shift);
+    int ascii = KeyAsciiFromText(text);
+    if (ascii) {
+        Form_KeyPress(ascii);
+        if (ascii == 0) return true;
+    }
+    return false;
+}
+
+// A key passed up from a control was already seen through key preview.
+bool Form::PreviewedAlready() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return keyPreview_ && focus && focus != this && focus->window() == this;
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+    if (PreviewedAlready()) return;
+    if (DeliverKey(e->key(), e->modifiers(), e->text(), true, e->isAutoRepeat())) e->accept();
+}
+
+void Form::keyReleaseEvent(QKeyEvent* e) {
+    if (PreviewedAlready()) return;
+    DeliverKey(e->key(), e->modifiers(), e->text(), false, e->isAutoRepeat());
+}
+
+// ---------------------------------------------------------------- arrays
+
+ControlArrayBase::ControlArrayBase(Form* owner, const QString& name) : name_(name) {
+    if (owner) owner->RegisterArray(this);
+}
+
+}  // namespace zl::ui

@@ -1,0 +1,56 @@
+#include "platform/ui/label.h"
+
+#include <QMouseEvent>
+
+namespace zl::ui {
+
+Label::Label(QWidget* parent) : QLabel(parent), Control(this) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    RelayInput(this, true);
+}
+
+void Label::SetCaption(const QString& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    setText(caption);
+    if (autoSize_) adjustSize();
+    Fire(Change);
+}
+
+void Label::SetAlignment(int alignment) {
+    if (alignment < 0 || alignment > 2) return;
+    alignment_ = alignment;
+    static const Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+    setAlignment(kAlign[alignment] | Qt::AlignTop);
+}
+
+void Label::SetBackStyle(int style) {
+    if (style != 0 && style != 1) return;
+    backStyle_ = style;
+    setAutoFillBackground(style == 1 && testAttribute(Qt::WA_SetPalette));
+    update();
+}
+
+void Label::SetBorderStyle(int style) {
+    if (style != 0 && style != 1) return;
+    borderStyle_ = style;
+    setFrameStyle(style == 1 ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+}
+
+void Label::SetAutoSize(bool on) {
+    autoSize_ = on;
+    if (on) adjustSize();
+}
+
+void Label::SetBackColor(const QColor& c) {
+    Control::SetBackColor(c);
+    setAutoFillBackground(backStyle_ == 1);
+}
+
+void Label::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void Label::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
+void Label::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
+void Label::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
+
+}  // namespace zl::ui
