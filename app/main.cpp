@@ -1,17 +1,19 @@
 #include <QApplication>
-#include <QWidget>
 
 #include "platform/clock.h"
-#include "platform/data_folder.h"
+#include "platform/midi_out.h"
+#include "score/form1.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zembrio Lumo");
+    // The windows are hidden, never closed, when they unload: the program
+    // ends when the main window says so, not when the last window hides.
+    QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { zl::clock::SetQuitting(true); });
-    zl::datafolder::MakeProgramFolderCurrent();
-    QWidget window;
-    window.setWindowTitle("Zembrio Lumo");
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+
+    zl::form1();
+    const int rc = zl::clock::Quitting() ? 0 : app.exec();
+    zl::winmm::ShutdownMidiOut();
+    return rc;
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The note-properties window: never shown, created hidden the first time the
+// main window touches it. It owns the chord-type list whose row the main
+// window's chord handler reads, and mirrors a few of the main window's labels.
+#include "platform/ui/controls.h"
+
+namespace zl {
+
+class Form5 : public ui::Form {
+public:
+    Form5();
+
+    ui::PictureBox* Pic2 = nullptr;  // background picture
+    ui::Label* LblTrk = nullptr;
+    ui::Label* LblNote = nullptr;
+    ui::Label* LblNoteName = nullptr;
+    ui::TextBox* Text5 = nullptr;
+    ui::ComboBox* Combo3 = nullptr;
+
+    void Design() override;
+    void Form_Load() override;
+    void Combo3_Click();
+};
+
+// The one note-properties window, loaded (hidden) on first touch.
+Form5& form5();
+
+}  // namespace zl
