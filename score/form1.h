@@ -62,25 +62,34 @@ public:
     void Resizer_MouseDown(int Index, int Button, int Shift, float X, float Y);
     void Resizer_MouseUp(int Index, int Button, int Shift, float X, float Y);
 
-    // ---- tracks, instruments and chords
+    // ---- BEGIN command bar, tracks, instruments, chords, sliders
     void TrackSel_Click(int Index);
     void Label8_Click(int Index);
     void Combo1_Click();
     void Combo5_Click();
     void Combo3_Click();
+    void LayoutCommandButtons();
+    // ---- END command bar, tracks, instruments, chords, sliders
 
-    // ---- clearing
-    void ClearAll();
-
-    // ---- drawing
-    void DrawNoteArray();
-    void DrawBeatArray();
-    void DrawMeasureRuler();
+    // ---- BEGIN note panel
     void DrawPitchRuler();
     void DrawNoteStrip();
     void DrawSelectorGrid();
     void DrawChordStrip();
-    void LayoutCommandButtons();
+    // ---- END note panel
+
+    // ---- BEGIN clearing
+    void ClearAll();
+    // ---- END clearing
+
+    // ---- BEGIN grids and live notes
+    void DrawNoteArray();
+    void DrawBeatArray();
+    void DrawMeasureRuler();
+    // ---- END grids and live notes
+
+    // ---- BEGIN score files and export
+    // ---- END score files and export
 
 private:
     void ReadStartSettings();
