@@ -47,6 +47,18 @@ Form1::Form1() : Form("form1") {
     Combo3 = Add<ui::ComboBox>("Combo3", toolbMenu);
     Combo3->Click = ui::Bind(this, &Form1::Combo3_Click);
     Text5 = Add<ui::TextBox>("Text5", toolbMenu);
+    Image22 = Add<ui::Image>("Image22", Picture1);
+    lblTitle = Add<ui::Label>("lblTitle", Picture1);
+    Image1 = Add<ui::Image>("Image1", Picture2);
+    imgTitleHelp = Add<ui::Image>("imgTitleHelp", Picture2);
+    imgTitleMinimize = Add<ui::Image>("imgTitleMinimize", Picture2);
+    imgTitleMinimize->Click = [this] { SetWindowState(ui::kStateMinimized); };
+    imgTitleMaxRestore = Add<ui::Image>("imgTitleMaxRestore", Picture2);
+    imgTitleMaxRestore->Click = [this] { shell::ToggleMaximize(*this); };
+    imgTitleMaximize = Add<ui::Image>("imgTitleMaximize", Picture2);
+    imgTitleRestore = Add<ui::Image>("imgTitleRestore", Picture2);
+    imgTitleClose = Add<ui::Image>("imgTitleClose", Picture2);
+    imgTitleClose->Click = ui::Bind(this, &Form1::Command3_Click);
     for (int i = 0; i < 8; ++i) AddTo(Image2, i)->SetPicture(shell::EdgePicture(shell::EdgeLook::Modern, i));
     shell::AddSkinEdges(*this, Winedge, shell::EdgeLook::Classic3D);
     shell::AddResizeHandles(*this, Resizer, shell::HandleSizes{}, false);
@@ -60,8 +72,6 @@ void Form1::Design() {
     SetCaption("Zembrio Lumo");
     MovePx(100, 100, 1000, 700);
     toolbMenu->Move(26, 33, 950, 25);
-    Picture1->Move(30, 6, 200, 24);
-    Picture2->Move(850, 6, 120, 24);
     Picmain->Move(26, 58, 949, 620);
     Picmain->SetBackColor(ui::Rgb(207, 207, 207));
     PicX->Move(0, 20, 30, 500);
@@ -101,6 +111,38 @@ void Form1::Design() {
     Text5->Move(740, 2, 180, 21);
     Text5->SetToolTipText("Instrument Selector");
     Image2.ForEach([](int, ui::Image& i) { i.SetVisible(false); });
+    // Title bar: a stretched strip of the top border behind the title and
+    // the title images, which are the window's only caption.
+    const QPixmap titleStrip = shell::EdgePicture(shell::EdgeLook::Modern, 1);
+    for (auto [image, width] : {std::pair{Image22, 159}, std::pair{Image1, 88}}) {
+        image->SetStretch(true);
+        image->SetPicture(titleStrip);
+        image->Move(0, 0, width, 17);
+        image->SetToolTipText("Move");
+        image->SetMousePointer(ui::kPointerSizeAll);
+    }
+    Picture1->Move(30, 6, 159, 17);
+    Picture2->Move(850, 6, 88, 17);
+    lblTitle->Move(4, 1, 155, 15);
+    lblTitle->SetCaption("Zembrio Lumo  v2.3 ");
+    lblTitle->SetFontName("Tahoma");
+    lblTitle->SetFontBold(true);
+    lblTitle->SetForeColor(ui::Rgb(255, 255, 255));
+    lblTitle->SetBackStyle(0);
+    const struct { ui::Image* image; shell::TitleImage look; int left; const char* tip; } titleImages[] = {
+        {imgTitleHelp, shell::TitleImage::Help, 10, "Help"},
+        {imgTitleMinimize, shell::TitleImage::Minimize, 28, "Minimize"},
+        {imgTitleMaxRestore, shell::TitleImage::Maximize, 46, "Maximize"},
+        {imgTitleClose, shell::TitleImage::Close, 64, "Exit"},
+        {imgTitleMaximize, shell::TitleImage::Maximize, 46, ""},
+        {imgTitleRestore, shell::TitleImage::Restore, 46, ""}};
+    for (const auto& t : titleImages) {
+        t.image->SetPicture(shell::TitlePicture(t.look));
+        t.image->Move(t.left, 2, 13, 13);
+        t.image->SetToolTipText(t.tip);
+    }
+    imgTitleMaximize->SetVisible(false);
+    imgTitleRestore->SetVisible(false);
     layoutReady_ = false;
 }
 

@@ -45,6 +45,15 @@ public:
     ui::ComboBox* Combo5 = nullptr;        // drum sound
     ui::ComboBox* Combo3 = nullptr;        // chord types
     ui::TextBox* Text5 = nullptr;          // instrument name
+    ui::Image* imgTitleMaxRestore = nullptr;  // title-bar buttons on Picture2
+    ui::Image* imgTitleMaximize = nullptr;    // hidden: the two looks of it
+    ui::Image* imgTitleRestore = nullptr;
+    ui::Image* imgTitleMinimize = nullptr;
+    ui::Image* imgTitleClose = nullptr;
+    ui::Image* imgTitleHelp = nullptr;
+    ui::Image* Image1 = nullptr;              // stretched title pictures: drag areas
+    ui::Image* Image22 = nullptr;
+    ui::Label* lblTitle = nullptr;
     ui::ControlArray<ui::Image> Image2{this, "Image2"};    // the modern border pictures
     ui::ControlArray<ui::Image> Winedge{this, "Winedge"};  // border pieces
     ui::ControlArray<ui::Image> Resizer{this, "Resizer"};  // resize handles
