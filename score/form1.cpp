@@ -164,7 +164,9 @@ void EndProgram() {
         return;
     }
     clock::SetQuitting(true);
-    QCoreApplication::quit();
+    // exit() rather than quit(): quit() first asks every window to close,
+    // and the windows refuse a close that does not go through their unload.
+    QCoreApplication::exit(0);
 }
 
 }  // namespace zl
