@@ -66,6 +66,8 @@ Form1::Form1() : Form("form1") {
         r.MouseDown = [this, i](int b, int s, float x, float y) { Resizer_MouseDown(i, b, s, x, y); };
         r.MouseUp = [this, i](int b, int s, float x, float y) { Resizer_MouseUp(i, b, s, x, y); };
     });
+    CreateGridControls();
+    CreateCommandControls();
 }
 
 void Form1::Design() {
@@ -144,6 +146,8 @@ void Form1::Design() {
     imgTitleMaximize->SetVisible(false);
     imgTitleRestore->SetVisible(false);
     layoutReady_ = false;
+    DesignGridControls();
+    DesignCommandControls();
 }
 
 void Form1::Resizer_MouseDown(int /*Index*/, int Button, int, float, float) {

@@ -86,6 +86,21 @@ struct MainWindowFields {
     int16_t GridPressed = 0;
     int16_t PreviewColumn = 0;         // also PressColumn
 
+    // Grid entry (the grids' own fields): where the last note press was
+    // (the release highlight is drawn around it), the pointer row the
+    // percussion grid's move handler saw last, and the pitch name that
+    // NoteNameOfRow produced last.
+    int32_t PressX = 0;
+    int32_t PressY = 0;
+    int16_t LastPointerRow = 0;
+    QString NoteNameText;
+    // Instrument choice as the grids read it: the instrument value last
+    // chosen, the drum sound as the percussion list last left it, and
+    // 1 + the track last selected.
+    int16_t ActiveInstrument = 0;
+    int16_t LastDrumChoice = 0;
+    int16_t SelectedTrackNumber = 0;
+
     // Pitch ruler: y + 5 of the staff rows "6F", "6D", "5B", "5G", "5E".
     CheckedArray<int16_t, 5> StaffRowY;
 

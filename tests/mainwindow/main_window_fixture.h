@@ -9,12 +9,22 @@
 #include <cstdlib>
 
 #include "platform/midi_out.h"
+#include "support/qt_printers.h"
 #include "platform/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "score/form1.h"
 #include "score/shared_state.h"
 
 namespace zl::testing {
+
+// True when `wanted` appears in `calls` in this order (other calls may stand
+// between them).
+inline bool InOrder(const QStringList& calls, const QStringList& wanted) {
+    qsizetype next = 0;
+    for (const QString& c : calls)
+        if (next < wanted.size() && c == wanted[next]) ++next;
+    return next == wanted.size();
+}
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -11,19 +11,22 @@ using namespace zl;
 using zl::testing::MainWindowTest;
 
 namespace {
-const QStringList kActivation{"reset", "close", "open 0", "short C9 00 00",  // stop all sound
-                              "close", "open 0", "short C9 00 00"};         // take the output back
+// The current melodic instrument goes to track 0 again after every reopening.
+const QStringList kInstrument{"short B0 00 00", "short B0 20 00", "short C0 18 00"};
+const QStringList kActivation = QStringList{"reset", "close", "open 0", "short C9 00 00"}  // stop all sound
+                                + kInstrument + QStringList{"close", "open 0", "short C9 00 00"};
 }
 
 TEST_F(MainWindowTest, StartUpOpensTheStoredDeviceAndActivationTakesTheOutputBack) {
     form1();
     const QStringList calls = midiCalls();
     // The Setup toolbar's device list opens the first device while it loads,
-    // then the main window opens it again; its first showing activates it.
-    const QStringList expected = QStringList{"open 0", "short C9 00 00",
-                                             "reset", "close", "open 0", "short C9 00 00"} + kActivation;
-    ASSERT_GE(calls.size(), expected.size());
-    EXPECT_EQ(calls.mid(0, expected.size()), expected);
+    // then the main window opens it again, and its first showing activates
+    // it. (Track selections in between give track 0 its instrument.)
+    const QStringList expected = QStringList{"open 0", "short C9 00 00", "reset", "close", "open 0",
+                                             "short C9 00 00"} + kActivation;
+    EXPECT_TRUE(zl::testing::InOrder(calls, expected)) << calls.join(" | ").toStdString();
+    EXPECT_EQ(calls.mid(calls.size() - kActivation.size()), kActivation);
     EXPECT_EQ(settings::GetSetting("Devices"), "0");
     EXPECT_EQ(Shared().Main.Busy, 0);
     EXPECT_TRUE(form1().Visible());
@@ -55,8 +58,8 @@ TEST_F(MainWindowTest, ActivationStopsPlaybackAndOpensTheMapperWhenNoDeviceIsSto
     EXPECT_EQ(Shared().ScorePlaying, 0);
     // Stop-all-sound opens device 0 (its default); the activation then opens
     // the mapper (its own default).
-    EXPECT_EQ(midiCalls(), (QStringList{"reset", "close", "open 0", "short C9 00 00", "close", "open -1",
-                                        "short C9 00 00"}));
+    EXPECT_EQ(midiCalls(), (QStringList{"reset", "close", "open 0", "short C9 00 00"} + kInstrument +
+                            QStringList{"close", "open -1", "short C9 00 00"}));
 }
 
 TEST_F(MainWindowTest, AMissingStoredDeviceFallsBackToTheMapperRow) {

@@ -1,0 +1,8 @@
+// Fuzz target: the full-layout reader (the main window's OpenPoliFile, used by
+// the open command and the recorder) on arbitrary bytes.
+#include "score_file_fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zl::fuzz::runReader(data, size, zl::scorefile::Layout::Full);
+    return 0;
+}

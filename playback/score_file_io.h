@@ -1,0 +1,34 @@
+#pragma once
+// Reading and replacing the song files on disk, shared by the score file and
+// the MIDI export.
+//
+// A save never deletes the old file first: the new contents go to a
+// temporary file beside it that replaces the old one only once it is written
+// whole, so a failed save (full disk, folder not writable) keeps the old file
+// and the user is told which file could not be written.
+#include <optional>
+
+#include <QByteArray>
+#include <QString>
+
+namespace zl::scorefile {
+
+// No file a song can produce comes near this; a larger one is read only this
+// far rather than exhausting memory.
+inline constexpr qint64 kMaxReadBytes = 256ll * 1024 * 1024;
+
+// The file's bytes (at most kMaxReadBytes), or nothing when it cannot be
+// opened for reading.
+std::optional<QByteArray> ReadWholeFile(const QString& path);
+
+// Replaces the file's contents atomically. Empty on success, else the
+// system's reason.
+std::optional<QString> ReplaceFile(const QString& path, const QByteArray& bytes);
+
+// The message a failed save shows.
+QString SaveFailureText(const QString& path, const QString& reason);
+
+// ReplaceFile, and on failure a message box naming the file. True when saved.
+bool SaveFileOrTell(const QString& path, const QByteArray& bytes);
+
+}  // namespace zl::scorefile
