@@ -151,8 +151,6 @@ public:
 
     // Player entry points the command bar calls (the player replaces their
     // stand-in bodies in playback/player_standin.cpp): 0 plays, 1 stops.
-    void PlayAndStop_Click(int16_t StopFlag);
-    void RewindBut_Click();
 
     void TrackSel_Click(int Index);
     void Label8_Click(int Index);
@@ -256,6 +254,16 @@ public:
     void DesignGridControls();
     // ---- END grids and live notes
 
+    // ---- player (playback/player.cpp)
+    // 0 plays and returns when the play has ended; any other value, or 0
+    // while a play runs, stops it and returns at once.
+    void PlayAndStop_Click(int16_t StopFlag);
+    void RewindBut_Click();
+    void PlaySong2();
+    void PlaySelection();
+    void PlayNotes();
+    void AdvancePlayPosition();
+
     // ---- BEGIN score files and export
     // Readers: replace the score by a score file's contents, show its tempo
     // on the Setup toolbar, go back to column 0 and redraw. OpenFile reads
@@ -276,6 +284,17 @@ private:
     void RestorePlacement();
     void ApplyLayout();
     bool layoutReady_ = false;
+    // The player's start-up steps; false when no step length can be had.
+    bool StartWholeScorePlay();
+    bool StartSelectionPlay();
+    void PreparePlayView();
+    void FinishPlay(bool wholeScore);
+    void ShowRecorderProgress(int32_t steps, int32_t total);
+    void ClearRecorderProgress();
+    void DrawPlayMarker();
+    // Set when the song end asks a looped play to start over; the running
+    // loop does that itself, so a start-over never nests a play in a play.
+    bool restartRequested_ = false;
     shell::ResizeGesture resize_;
 };
 

@@ -5,7 +5,22 @@
 
 namespace zl {
 
-Record::Record() : StandInForm("Record", "Recording Toolbar") {}
+Record::Record() : StandInForm("Record", "Recording Toolbar") {
+    P2 = Add<ui::PictureBox>("P2");
+    L2 = Add<ui::Label>("L2", P2);
+    Status = Add<ui::Label>("Status");
+}
+
+void Record::Design() {
+    StandInForm::Design();
+    P2->Move(10, 60, 200, 12);
+    L2->Move(0, 0, 1, 12);
+    L2->SetBackColor(ui::Rgb(0, 0, 160));
+    Status->Move(10, 76, 200, 16);
+    Status->SetCaption("");
+}
+
+void Record::CmdStopRecording_Click() { Note("CmdStopRecording_Click"); }
 
 void Record::Form_Load() {
     Note("Form_Load");

@@ -11,8 +11,17 @@ namespace zl {
 class Record : public StandInForm {
 public:
     Record();
+    void Design() override;
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
+
+    // The progress display the player feeds while a score plays: the frame
+    // `P2`, the bar `L2` inside it and the status line.
+    ui::PictureBox* P2 = nullptr;
+    ui::Label* L2 = nullptr;
+    ui::Label* Status = nullptr;
+    // Stops and saves a recording of the score.
+    void CmdStopRecording_Click();
 };
 
 // The one Recording toolbar, loaded (hidden) on first touch.

@@ -1,6 +1,7 @@
 // The command bar's dispatcher: what each of the fifteen buttons does, the
 // busy guard, and which controls stay usable while a song plays.
 #include <QApplication>
+#include <QTimer>
 #include <QMouseEvent>
 
 #include "mainwindow/main_window_fixture.h"
@@ -106,30 +107,42 @@ TEST_F(CommandBarDispatch, RewindPutsTheInsertionPositionBackWhileNothingPlays) 
     EXPECT_EQ(Shared().Main.InsertPosition, 0);
 }
 
+// Runs `probe` inside a play of a short song (a note in column 12 at tempo
+// 400), as a click during the play would, then lets the play end.
+static void duringAPlay(Form1& w, const std::function<void()>& probe) {
+    Shared().Tempo = 400;
+    Shared().NoteArray.set(0, 12, 60);
+    QTimer::singleShot(60, QCoreApplication::instance(), probe);
+    w.Cmd2_Click(commandbar::kPlay);
+}
+
 TEST_F(CommandBarDispatch, DuringPlaybackOnlyStopStopAllSoundAndExitStayUsable) {
     Form1& w = form1();
-    w.PlayAndStop_Click(0);  // the play as the player's stand-in leaves it running
-    ASSERT_EQ(Shared().ScorePlaying, -1);
-    EXPECT_EQ(playbackControlsEnabled(w), std::vector<bool>(5, false));
-    for (int i = commandbar::kFirstButton; i <= commandbar::kLastButton; ++i) {
-        const bool usable = i == commandbar::kStop || i == commandbar::kStopAllSound || i == commandbar::kExit;
-        EXPECT_EQ(w.Cmd2(i)->isEnabled(), usable) << i;
-    }
-
-    w.Cmd2_Click(commandbar::kStop);
+    bool probed = false;
+    duringAPlay(w, [&] {
+        probed = true;
+        ASSERT_EQ(Shared().ScorePlaying, -1);
+        EXPECT_EQ(playbackControlsEnabled(w), std::vector<bool>(5, false));
+        for (int i = commandbar::kFirstButton; i <= commandbar::kLastButton; ++i) {
+            const bool usable = i == commandbar::kStop || i == commandbar::kStopAllSound || i == commandbar::kExit;
+            EXPECT_EQ(w.Cmd2(i)->isEnabled(), usable) << i;
+        }
+        w.Cmd2_Click(commandbar::kStop);
+        EXPECT_EQ(Shared().ScorePlaying, 0);
+    });
+    EXPECT_TRUE(probed);
     EXPECT_EQ(Shared().ScorePlaying, 0);
     EXPECT_EQ(playbackControlsEnabled(w), std::vector<bool>(5, true));
     for (int i = commandbar::kFirstButton; i <= commandbar::kLastButton; ++i) EXPECT_TRUE(w.Cmd2(i)->isEnabled()) << i;
 }
 
-TEST_F(CommandBarDispatch, PlayButtonStartsThePlayAndReenablesWhenItReturns) {
+TEST_F(CommandBarDispatch, PlayButtonPlaysUntilTheSongEndsAndReenablesWhenItReturns) {
     Form1& w = form1();
-    w.Cmd2_Click(commandbar::kPlay);
-    EXPECT_EQ(Shared().ScorePlaying, -1);
-    // The dispatcher enables the controls again once the play call returned.
-    EXPECT_EQ(playbackControlsEnabled(w), std::vector<bool>(5, true));
-    w.Cmd2_Click(commandbar::kStop);
+    bool playing = false;
+    duringAPlay(w, [&] { playing = Shared().ScorePlaying == -1; });
+    EXPECT_TRUE(playing);
     EXPECT_EQ(Shared().ScorePlaying, 0);
+    EXPECT_EQ(playbackControlsEnabled(w), std::vector<bool>(5, true));
 }
 
 TEST_F(CommandBarDispatch, StopAllSoundEndsThePlayAndReopensTheOutput) {
@@ -146,9 +159,9 @@ TEST_F(CommandBarDispatch, TheTutorialIsDisabledDuringPlaybackAndEveryOpenToolWi
     w.Cmd2_Click(commandbar::kTutorial);
     w.Cmd2_Click(commandbar::kRecordingToolbar);
     record().SetEnabled(false);
-    w.PlayAndStop_Click(0);
-    EXPECT_FALSE(wiz().isEnabled());
-    w.PlayAndStop_Click(1);
+    bool tutorialEnabled = true;
+    duringAPlay(w, [&] { tutorialEnabled = wiz().isEnabled(); });
+    EXPECT_FALSE(tutorialEnabled);
     EXPECT_TRUE(wiz().isEnabled());
     EXPECT_TRUE(record().isEnabled());
 }
