@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "bench/support/bench_app.h"
 #include "editor/grid_render.h"
 #include "platform/ui/form_registry.h"
 #include "score/form1.h"
@@ -170,21 +171,4 @@ BENCHMARK(BM_PlayMarkerStrip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // The main window reads and writes settings and opens the MIDI output:
-    // keep both away from the user's own.
-    QTemporaryDir home;
-    const QByteArray base = home.path().toLocal8Bit();
-    setenv("XDG_CONFIG_HOME", (base + "/config").constData(), 1);
-    setenv("XDG_DATA_HOME", (base + "/data").constData(), 1);
-    setenv("XDG_RUNTIME_DIR", (base + "/run").constData(), 1);
-    setenv("ZEMBRIO_MIDI_LOG", "/dev/null", 1);
-    setenv("ZEMBRIO_MIDI_DEVICES", "1", 1);
-    if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    zl::SetEndProgramHandler([] {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return zl::bench::RunInApp(argc, argv); }

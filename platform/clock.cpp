@@ -4,6 +4,7 @@
 #include <QTime>
 #include <chrono>
 #include <glib.h>
+#include <sys/prctl.h>
 
 namespace zl::clock {
 namespace {
@@ -48,12 +49,27 @@ bool InputPending() {
     // Qt on Linux runs its event loop on the default GLib main context; the
     // window system's event source reports queued events there before they
     // are dispatched, which is the closest thing to asking for waiting input.
+    // Asking costs a system call, and the player asks many times a step, so
+    // the answer is looked up at most every half millisecond: input still
+    // gets handled within that time.
     if (!QCoreApplication::instance()) return false;
+    static Steady::time_point lastAsked{};
+    const Steady::time_point now = Steady::now();
+    if (now - lastAsked < std::chrono::microseconds(500)) return false;
+    lastAsked = now;
     return g_main_context_pending(nullptr) != FALSE;
 }
 
 void PumpMessages() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void UsePreciseSleeps() {
+    static const bool done = [] {
+        prctl(PR_SET_TIMERSLACK, 10'000UL);  // 10 microseconds
+        return true;
+    }();
+    (void)done;
 }
 
 bool Quitting() { return g_quitting; }

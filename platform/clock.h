@@ -27,6 +27,10 @@ bool InputPending();
 // Runs every pending event of the user-interface thread.
 void PumpMessages();
 
+// Asks the system to wake sleeping waits close to their deadline (the default
+// timer slack lets a short sleep overrun by 50 microseconds or more).
+void UsePreciseSleeps();
+
 // Set once the program has begun to quit: every loop and wait that pumps
 // events ends as soon as it sees this, so a quit from inside a loop unwinds.
 bool Quitting();

@@ -42,7 +42,24 @@ QString percentText(double fraction) {
     return (whole == 0 ? QString() : QString::number(whole)) + " %";
 }
 
+std::function<void(double, double)>& stepObserver() {
+    static std::function<void(double, double)> observer;
+    return observer;
+}
+
+// The step wait, reported to an observer (the timing benchmark) when one
+// is set.
+void stepWait(int32_t slot, float seconds) {
+    const double started = clock::SecondsSinceStart();
+    WaitForIfInput(slot, seconds);
+    if (stepObserver()) stepObserver()(started, clock::SecondsSinceStart());
+}
+
 }  // namespace
+
+void SetPlayerStepObserver(std::function<void(double waitStarted, double waitEnded)> observer) {
+    stepObserver() = std::move(observer);
+}
 
 void Form1::PlayAndStop_Click(int16_t StopFlag) {
     SharedState& s = Shared();
@@ -156,7 +173,7 @@ void Form1::PlaySong2() {
             // A tempo that became unusable while looping ends the play here.
             if (!StartWholeScorePlay() || StartStopWatch(m.PlayStopwatch) != 1) break;
         }
-        WaitForIfInput(m.PlayStopwatch, s.StepSeconds);
+        stepWait(m.PlayStopwatch, s.StepSeconds);
         if (s.PauseRequested != 0) {
             winmm::midiOutReset(s.MidiOutHandle);
             EnableControls();
@@ -195,7 +212,7 @@ void Form1::PlaySelection() {
             restartRequested_ = false;
             if (!StartSelectionPlay() || StartStopWatch(m.PlayStopwatch) != 1) break;
         }
-        WaitForIfInput(m.PlayStopwatch, s.StepSeconds);
+        stepWait(m.PlayStopwatch, s.StepSeconds);
         if (s.PauseRequested != 0) {
             winmm::midiOutReset(s.MidiOutHandle);
             EnableControls();
@@ -312,7 +329,6 @@ void Form1::DrawPlayMarker() {
     m.MarkerSaved = -1;
     const int x = 12 * m.MarkerColumn;
     MusicBox->Line(x, 0, x + 3, MusicBox->ScaleHeight() - 1, kMarkerColour, ui::LineMode::BoxFilled);
-    MusicBox->update();
 }
 
 void Form1::ShowRecorderProgress(int32_t steps, int32_t total) {

@@ -304,6 +304,10 @@ Form1& form1();
 // Ends the program after the main window unloaded: every loop that pumps
 // events sees it and unwinds. Tests replace it so unloading does not quit.
 void SetEndProgramHandler(std::function<void()> handler);
+
+// Tells an observer when each step wait of the player started and ended
+// (seconds since the program started); for timing measurements.
+void SetPlayerStepObserver(std::function<void(double waitStarted, double waitEnded)> observer);
 void EndProgram();
 
 }  // namespace zl

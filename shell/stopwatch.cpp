@@ -1,5 +1,6 @@
 #include "shell/stopwatch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <thread>
@@ -16,10 +17,16 @@ bool started(const StopWatchState& sw, int32_t slot) {
     return inRange(sw, slot) && sw.StopWatchRunning[static_cast<std::size_t>(slot)] != 0;
 }
 
-// While much of a wait is left the loop sleeps briefly instead of spinning,
-// so playback does not hold a whole core; the last 2 ms spin for precision.
-void yieldIfFarFromEnd(double remaining) {
-    if (remaining > 0.002) std::this_thread::sleep_for(std::chrono::microseconds(500));
+// While much of a wait is left the loop sleeps instead of spinning, so
+// playback does not hold a core; it wakes at least every millisecond to look
+// for input, and only the last 0.3 ms spin, for precision.
+constexpr double kSpinSeconds = 0.0003;
+constexpr double kLongestNap = 0.001;
+
+void sleepIfFarFromEnd(double remaining) {
+    if (remaining <= kSpinSeconds) return;
+    const double nap = std::min(remaining - kSpinSeconds, kLongestNap);
+    std::this_thread::sleep_for(std::chrono::duration<double>(nap));
 }
 
 enum class Pump { Always, IfInput };
@@ -28,6 +35,7 @@ void waitOn(StopWatchState& sw, int32_t slot, float seconds, Pump pump) {
     // A slot that never started reads 0 (and one out of range -1) on every
     // pass, so a wait on it could never end.
     if (!started(sw, slot)) return;
+    clock::UsePreciseSleeps();
     const float t0 = ReadStopWatch(sw, slot);
     const float end = t0 + seconds;
     for (;;) {
@@ -39,7 +47,7 @@ void waitOn(StopWatchState& sw, int32_t slot, float seconds, Pump pump) {
         else
             PumpMessagesIfInput();
         if (clock::Quitting()) return;
-        yieldIfFarFromEnd(static_cast<double>(end) - static_cast<double>(now));
+        sleepIfFarFromEnd(static_cast<double>(end) - static_cast<double>(now));
     }
 }
 

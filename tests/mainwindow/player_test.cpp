@@ -26,8 +26,18 @@ void fixtureScore(SharedState& s) {
 
 int count(const QStringList& calls, const QString& call) { return static_cast<int>(calls.count(call)); }
 
-// Runs `f` from the event loop after `ms`, as a click during the play would.
-void later(int ms, std::function<void()> f) { QTimer::singleShot(ms, QCoreApplication::instance(), std::move(f)); }
+// Runs `f` once, from the event loop, as soon as the play has reached
+// `column`: the tests do not depend on how fast the machine is.
+void atColumn(int column, std::function<void()> f) {
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, [poll, column, f = std::move(f)] {
+        if (Shared().ScorePlaying == 0 || Shared().Main.PlayColumn < column) return;
+        poll->stop();
+        poll->deleteLater();
+        f();
+    });
+    poll->start(1);
+}
 
 }  // namespace
 
@@ -81,12 +91,12 @@ TEST_F(PlayerTest, AHiddenTrackSendsNothing) {
 TEST_F(PlayerTest, PauseKeepsTheColumnAndTheNextPlayResumesThere) {
     SharedState& s = Shared();
     s.Tempo = 100;  // 0.138 s a step
-    later(200, [&] { s.PauseRequested = -1; });
+    atColumn(2, [&] { s.PauseRequested = -1; });
     form1().PlayAndStop_Click(0);
     EXPECT_EQ(s.ScorePlaying, 0);
     EXPECT_EQ(s.PauseRequested, -1);
     const int16_t paused = s.Main.InsertPosition;
-    EXPECT_GT(paused, 0);
+    EXPECT_GE(paused, 2);
     EXPECT_LT(paused, 4);
     EXPECT_EQ(count(midiCalls(), "reset"), 1);  // the pause silences the output
 
@@ -102,7 +112,7 @@ TEST_F(PlayerTest, PauseKeepsTheColumnAndTheNextPlayResumesThere) {
 TEST_F(PlayerTest, RewindAfterAPauseStartsAgainAtColumnZero) {
     SharedState& s = Shared();
     s.Tempo = 100;
-    later(200, [&] { s.PauseRequested = -1; });
+    atColumn(2, [&] { s.PauseRequested = -1; });
     form1().PlayAndStop_Click(0);
     form1().RewindBut_Click();
     EXPECT_EQ(s.Main.InsertPosition, 0);
@@ -116,7 +126,7 @@ TEST_F(PlayerTest, PlayPressedDuringAPlayStopsIt) {
     SharedState& s = Shared();
     s.Tempo = 100;
     s.NoteArray.set(2, 200, 60);  // a long song
-    later(150, [] { form1().PlayAndStop_Click(0); });
+    atColumn(2, [] { form1().PlayAndStop_Click(0); });
     form1().PlayAndStop_Click(0);
     EXPECT_EQ(s.ScorePlaying, 0);
     EXPECT_EQ(count(midiCalls(), "reset"), 1);
@@ -163,7 +173,7 @@ TEST_F(PlayerTest, LoopedStartOversNeverNestAndFinishOnce) {
 TEST_F(PlayerTest, ALoopedStartOverWithTempoZeroEndsThePlay) {
     SharedState& s = Shared();
     s.LoopPlayback = -1;
-    later(80, [&] { s.Tempo = 0; });
+    atColumn(2, [&] { s.Tempo = 0; });
     form1().PlayAndStop_Click(0);
     EXPECT_EQ(s.ScorePlaying, 0);
     EXPECT_EQ(count(midiCalls(), "reset"), 1);
@@ -217,6 +227,7 @@ TEST_F(PlayerTest, TheRecordersProgressFollowsThePlay) {
     // Four columns used: 25 % after the first step ... then cleared.
     EXPECT_TRUE(InOrder(captions, {"25 %", "50 %", "75 %", "100 %", ""})) << captions.join(" | ").toStdString();
     EXPECT_EQ(rec.L2->Width(), 1);
+    rec.Status->Change = nullptr;  // the hook holds this test's list
     rec.Unload();
     (void)s;
 }
@@ -236,7 +247,7 @@ TEST_F(PlayerTest, TheMarkerIsDrawnAtThePlayColumnAndTheGridRestoredBehindIt) {
     SharedState& s = Shared();
     s.Tempo = 100;
     QColor atMarker;
-    later(200, [&] {
+    atColumn(2, [&] {
         const int column = s.Main.MarkerColumn;
         atMarker = form1().MusicBox->Point(12 * column + 1, 40);
     });
