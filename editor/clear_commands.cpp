@@ -1,5 +1,8 @@
 // The clear commands of the main window, and the default instrument that a
 // track selection gives the track and its selected notes.
+#include <chrono>
+#include <thread>
+
 #include "platform/clock.h"
 #include "score/form1.h"
 #include "score/shared_state.h"
@@ -116,7 +119,10 @@ void Form1::Command9_Click() {
     if (s.Main.Busy != -1) return;
     const uint32_t start = clock::TickCount();
     StartNote(67, t);
-    while (clock::TickCount() - start < 250 && !clock::Quitting()) PumpMessagesIfInput();
+    while (clock::TickCount() - start < 250 && !clock::Quitting()) {
+        PumpMessagesIfInput();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // no need to hold a core for it
+    }
     StopNote(67, t);
 }
 
