@@ -45,17 +45,20 @@ void resetSetupToolbar(SharedState& s) {
 
 }  // namespace
 
-void Form1::ClearAll() {
+// ClearAll and ClearEffects differ only in what happens to the notes (gone,
+// or kept with the current instrument) and in resetting the sliders.
+void Form1::ClearScore(bool keepNotes) {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
     m.Busy = -1;
     s.SelectionStart = -1;
     s.SelectionEnd = -1;
     m.InsertPosition = 0;
-    ClearNoteArrays(s);
+    if (keepNotes) ClearPolies();
+    else ClearNoteArrays(s);
     s.TracksInUse = 1;
     s.ChordTracksInUse = 0;
-    resetEffects(s, ClearKind::All);
+    resetEffects(s, keepNotes ? ClearKind::Effects : ClearKind::All);
     resetSetupToolbar(s);
     m.NoteTrackArgument = 0;
     m.CurrentTrackColor = m.TrackColor.get(0);
@@ -65,36 +68,15 @@ void Form1::ClearAll() {
     m.SuppressScrollRedraw = 0;
     DrawNoteArray();
     DrawBeatArray();
-    ResetAll();
+    if (!keepNotes) ResetAll();
     m.Busy = 0;
     s.TracksInUse = 1;
     s.ChordTracksInUse = 0;
 }
 
-void Form1::ClearEffects() {
-    SharedState& s = Shared();
-    MainWindowFields& m = s.Main;
-    m.Busy = -1;
-    s.SelectionStart = -1;
-    s.SelectionEnd = -1;
-    m.InsertPosition = 0;
-    ClearPolies();
-    s.TracksInUse = 1;
-    s.ChordTracksInUse = 0;
-    resetEffects(s, ClearKind::Effects);
-    resetSetupToolbar(s);
-    m.NoteTrackArgument = 0;
-    m.CurrentTrackColor = m.TrackColor.get(0);
-    m.InsertPosition = 0;
-    m.SuppressScrollRedraw = -1;
-    HScroll1->SetValue(HScroll1->Min());
-    m.SuppressScrollRedraw = 0;
-    DrawNoteArray();
-    DrawBeatArray();
-    m.Busy = 0;
-    s.TracksInUse = 1;
-    s.ChordTracksInUse = 0;
-}
+void Form1::ClearAll() { ClearScore(false); }
+
+void Form1::ClearEffects() { ClearScore(true); }
 
 void Form1::ClearPolies() {
     // Rows 1..13: the marks of tracks 0..12; row 0 and rows 14, 15 stay.

@@ -162,16 +162,35 @@ bool Form1::StartSelectionPlay() {
 }
 
 void Form1::PlaySong2() {
-    SharedState& s = Shared();
-    MainWindowFields& m = s.Main;
     restartRequested_ = false;
     if (!StartWholeScorePlay()) return;
+    if (RunPlayLoop(true)) FinishPlay(true);
+}
+
+void Form1::PlaySelection() {
+    SharedState& s = Shared();
+    restartRequested_ = false;
+    if (!StartSelectionPlay()) {
+        // Nothing to play: the caller set the play flag, so give the grids back.
+        s.ScorePlaying = 0;
+        s.Main.SelectionPlay = 0;
+        EnableControls();
+        return;
+    }
+    if (RunPlayLoop(false)) FinishPlay(false);
+}
+
+bool Form1::RunPlayLoop(bool wholeScore) {
+    SharedState& s = Shared();
+    MainWindowFields& m = s.Main;
+    int32_t selectionSteps = 0;
     bool stepping = StartStopWatch(m.PlayStopwatch) == 1;
     while (stepping && s.ScorePlaying != 0 && !clock::Quitting()) {
         if (restartRequested_) {
             restartRequested_ = false;
             // A tempo that became unusable while looping ends the play here.
-            if (!StartWholeScorePlay() || StartStopWatch(m.PlayStopwatch) != 1) break;
+            const bool started = wholeScore ? StartWholeScorePlay() : StartSelectionPlay();
+            if (!started || StartStopWatch(m.PlayStopwatch) != 1) break;
         }
         stepWait(m.PlayStopwatch, s.StepSeconds);
         if (s.PauseRequested != 0) {
@@ -180,54 +199,21 @@ void Form1::PlaySong2() {
             s.ScorePlaying = 0;
             m.InsertPosition = m.PlayColumn;
             DrawNoteArray();
-            return;
+            restartRequested_ = false;
+            return false;
         }
         PlayNotes();
         AdvancePlayPosition();
         if (s.ToolWindowFlags.RecordingToolbarOpen == -1) {
-            ++m.StepsPlayed;
-            ShowRecorderProgress(m.StepsPlayed, s.UsedColumns);
+            if (wholeScore) ShowRecorderProgress(++m.StepsPlayed, s.UsedColumns);
+            else ShowRecorderProgress(++selectionSteps, m.PlayRangeEnd);
         }
-        PumpMessagesIfInput();
+        // The whole-score play pumps only for input, a selection play always.
+        if (wholeScore) PumpMessagesIfInput();
+        else clock::PumpMessages();
     }
     restartRequested_ = false;
-    FinishPlay(true);
-}
-
-void Form1::PlaySelection() {
-    SharedState& s = Shared();
-    MainWindowFields& m = s.Main;
-    restartRequested_ = false;
-    if (!StartSelectionPlay()) {
-        // Nothing to play: the caller set the play flag, so give the grids back.
-        s.ScorePlaying = 0;
-        m.SelectionPlay = 0;
-        EnableControls();
-        return;
-    }
-    int32_t steps = 0;
-    bool stepping = StartStopWatch(m.PlayStopwatch) == 1;
-    while (stepping && s.ScorePlaying != 0 && !clock::Quitting()) {
-        if (restartRequested_) {
-            restartRequested_ = false;
-            if (!StartSelectionPlay() || StartStopWatch(m.PlayStopwatch) != 1) break;
-        }
-        stepWait(m.PlayStopwatch, s.StepSeconds);
-        if (s.PauseRequested != 0) {
-            winmm::midiOutReset(s.MidiOutHandle);
-            EnableControls();
-            s.ScorePlaying = 0;
-            m.InsertPosition = m.PlayColumn;
-            DrawNoteArray();
-            return;
-        }
-        PlayNotes();
-        AdvancePlayPosition();
-        if (s.ToolWindowFlags.RecordingToolbarOpen == -1) ShowRecorderProgress(++steps, m.PlayRangeEnd);
-        clock::PumpMessages();
-    }
-    restartRequested_ = false;
-    FinishPlay(false);
+    return true;
 }
 
 void Form1::FinishPlay(bool wholeScore) {

@@ -71,7 +71,7 @@ public:
     void Resizer_MouseDown(int Index, int Button, int Shift, float X, float Y);
     void Resizer_MouseUp(int Index, int Button, int Shift, float X, float Y);
 
-    // ---- BEGIN command bar, tracks, instruments, chords, sliders
+    // ---- command bar, tracks, instruments, chords, sliders
     // Command bar (score/form1_commands.cpp): hidden raised buttons Cmd2(1..15)
     // over always-visible icons ImgPic(0..15), in three strips inside
     // toolbMenu: Picture11 (the main strip, disabled while a song plays),
@@ -189,23 +189,20 @@ private:
     void DesignSliders();
 
 public:
-    // ---- END command bar, tracks, instruments, chords, sliders
 
-    // ---- BEGIN note panel
+    // ---- note panel
     void DrawPitchRuler();
     void DrawNoteStrip();
     void DrawSelectorGrid();
     void DrawChordStrip();
-    // ---- END note panel
 
-    // ---- BEGIN clearing
+    // ---- clearing
     void ClearAll();
     void ClearEffects();
     void ClearPolies();
     void Command9_Click();  // the selection and the track take the track's default instrument
-    // ---- END clearing
 
-    // ---- BEGIN grids and live notes
+    // ---- grids and live notes
     // Drawing (editor/grid_draw.cpp): each repaints its whole grid from the
     // score; the ruler labels TopBar(0..12) mark the measures.
     void DrawNoteArray();
@@ -252,7 +249,6 @@ public:
     // handlers (constructor); their design state (Design).
     void CreateGridControls();
     void DesignGridControls();
-    // ---- END grids and live notes
 
     // ---- player (playback/player.cpp)
     // 0 plays and returns when the play has ended; any other value, or 0
@@ -264,7 +260,7 @@ public:
     void PlayNotes();
     void AdvancePlayPosition();
 
-    // ---- BEGIN score files and export
+    // ---- score files and export
     // Readers: replace the score by a score file's contents, show its tempo
     // on the Setup toolbar, go back to column 0 and redraw. OpenFile reads
     // the short layout (28 lines) and makes instrument 24 current.
@@ -277,13 +273,16 @@ public:
     void mSaveAs_Click();    // Save As: the chosen filter decides the format
     void Command33_Click();  // open a score file
     void Command34_Click();  // the menu's Save As
-    // ---- END score files and export
 
 private:
     void ReadStartSettings();
     void RestorePlacement();
     void ApplyLayout();
     bool layoutReady_ = false;
+    void ClearScore(bool keepNotes);
+    // The step loop shared by the whole-score and the selection play; false
+    // when the play paused (the finishing steps then do not run).
+    bool RunPlayLoop(bool wholeScore);
     // The player's start-up steps; false when no step length can be had.
     bool StartWholeScorePlay();
     bool StartSelectionPlay();
