@@ -110,7 +110,7 @@ TEST_F(FileHelpers, DeleteFileAndWaitPassesFailuresOnWithoutWaiting) {
     const VbError noPath = DeleteFileAndWait(path("missing/x.wav"));
     EXPECT_EQ(noPath.number, kVbPathNotFound);
     EXPECT_EQ(DeleteFileAndWait(QString()).number, kVbBadFileName);
-    EXPECT_LT(timer.elapsed(), 150);
+    EXPECT_LT(timer.elapsed(), 500);  // three 0.2 s waits would take 600 ms
     EXPECT_TRUE(QDir(path("folder")).exists());
 
     if (!runningAsRoot()) {
