@@ -108,12 +108,20 @@ TEST_F(CommandBarDispatch, RewindPutsTheInsertionPositionBackWhileNothingPlays) 
 }
 
 // Runs `probe` inside a play of a short song (a note in column 12 at tempo
-// 400), as a click during the play would, then lets the play end.
+// 400), once the play has taken its first step, as a click during the play
+// would; then lets the play end.
 static void duringAPlay(Form1& w, const std::function<void()>& probe) {
     Shared().Tempo = 400;
     Shared().NoteArray.set(0, 12, 60);
-    QTimer::singleShot(60, QCoreApplication::instance(), probe);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (Shared().ScorePlaying != -1 || Shared().Main.PlayColumn < 1) return;
+        poll.stop();
+        probe();
+    });
+    poll.start(1);
     w.Cmd2_Click(commandbar::kPlay);
+    poll.stop();
 }
 
 TEST_F(CommandBarDispatch, DuringPlaybackOnlyStopStopAllSoundAndExitStayUsable) {
