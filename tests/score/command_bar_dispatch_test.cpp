@@ -2,6 +2,7 @@
 // busy guard, and which controls stay usable while a song plays.
 #include <QApplication>
 #include <QTimer>
+#include <optional>
 #include <QMouseEvent>
 
 #include "mainwindow/main_window_fixture.h"
@@ -113,6 +114,9 @@ TEST_F(CommandBarDispatch, RewindPutsTheInsertionPositionBackWhileNothingPlays) 
 static void duringAPlay(Form1& w, const std::function<void()>& probe) {
     Shared().Tempo = 400;
     Shared().NoteArray.set(0, 12, 60);
+    // Windows shown just before are activated now, not inside the play: an
+    // activation of the main window would stop it.
+    QCoreApplication::processEvents();
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (Shared().ScorePlaying != -1 || Shared().Main.PlayColumn < 1) return;
@@ -167,9 +171,10 @@ TEST_F(CommandBarDispatch, TheTutorialIsDisabledDuringPlaybackAndEveryOpenToolWi
     w.Cmd2_Click(commandbar::kTutorial);
     w.Cmd2_Click(commandbar::kRecordingToolbar);
     record().SetEnabled(false);
-    bool tutorialEnabled = true;
+    std::optional<bool> tutorialEnabled;
     duringAPlay(w, [&] { tutorialEnabled = wiz().isEnabled(); });
-    EXPECT_FALSE(tutorialEnabled);
+    ASSERT_TRUE(tutorialEnabled.has_value()) << "the play ended before its first step";
+    EXPECT_FALSE(*tutorialEnabled);
     EXPECT_TRUE(wiz().isEnabled());
     EXPECT_TRUE(record().isEnabled());
 }
