@@ -12,6 +12,7 @@
 #include "shell/vb_math.h"
 #include "toolwindows/form3.h"
 #include "toolwindows/form5.h"
+#include "toolwindows/frminst.h"
 
 namespace zl {
 namespace {
@@ -115,6 +116,7 @@ void Form1::Form_Load() {
     Device_Click(0);
     Combo1_Click();
     Combo5_Click();
+    Text5->SetText(ProgramListName(s.CurrentInstrument));
 
     s.TrackDrawn.set(0, -1);
     s.TrackDrawn.set(1, -1);

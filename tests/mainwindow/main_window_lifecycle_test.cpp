@@ -96,6 +96,7 @@ TEST_F(MainWindowTest, LoadSetsTheStartStateAndTheChordListLeavesNoTones) {
     EXPECT_EQ(s.NoteArray.get(0, 0), -1);
     EXPECT_EQ(s.PanArray.get(3, 500), 64);
     EXPECT_EQ(s.Main.MenuBarTop, 33);
+    EXPECT_EQ(form1().Text5->Text(), "Nylon Guitar");  // program 24
     EXPECT_TRUE(QDir(s.SongsFolder).exists());
     EXPECT_EQ(s.SongsFolder, QDir::currentPath() + "/Songs");
 }
