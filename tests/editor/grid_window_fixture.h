@@ -3,6 +3,7 @@
 // it is loaded once, with its MIDI output on a logging device, and each test
 // puts back what it depends on (an empty score, track 0 current, the view,
 // the edit modes, the option boxes) and empties the log.
+#include "support/midi_log.h"
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -74,15 +75,8 @@ protected:
     }
 
     // The logged MIDI calls without their time stamps ("short 90 45 7F").
-    static QStringList midiCalls() {
-        QFile f(LogPath());
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList out;
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (!line.isEmpty()) out << QString::fromLatin1(line.mid(line.indexOf(' ') + 1));
-        return out;
-    }
-    static void clearMidiLog() { QFile::resize(LogPath(), 0); }
+    static QStringList midiCalls() { return zl::testing::MidiLogCalls(LogPath()); }
+    static void clearMidiLog() { zl::testing::ClearMidiLog(LogPath()); }
 
     static QRgb gridPixel(int x, int y) { return form1().MusicBox->Surface().pixel(x, y); }
     static QRgb beatPixel(int x, int y) { return form1().Beatbox->Surface().pixel(x, y); }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/midi_out.h"
+#include "support/midi_log.h"
 #include "support/qt_printers.h"
 #include "platform/settings_store.h"
 #include "platform/ui/form_registry.h"
@@ -54,15 +55,8 @@ protected:
     }
 
     // The logged MIDI calls without their time stamps.
-    QStringList midiCalls() const {
-        QFile f(logPath_);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList out;
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (!line.isEmpty()) out << QString::fromLatin1(line.mid(line.indexOf(' ') + 1));
-        return out;
-    }
-    void clearMidiLog() const { QFile::resize(logPath_, 0); }
+    QStringList midiCalls() const { return MidiLogCalls(logPath_); }
+    void clearMidiLog() const { ClearMidiLog(logPath_); }
 
     QTemporaryDir dir_;
     QString logPath_;

@@ -1,4 +1,5 @@
 #include "score/midi_device_open.h"
+#include "support/midi_log.h"
 
 #include <QFile>
 #include <QStringList>
@@ -25,14 +26,7 @@ protected:
         unsetenv("ZEMBRIO_MIDI_DEVICES");
         zl::winmm::ResetMidiOutForTesting();
     }
-    QStringList calls() {
-        QFile f(logPath);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList out;
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (!line.isEmpty()) out << QString::fromLatin1(line.mid(line.indexOf(' ') + 1));
-        return out;
-    }
+    QStringList calls() const { return zl::testing::MidiLogCalls(logPath); }
     QTemporaryDir dir;
     QString logPath;
     int32_t handle = 0;
