@@ -90,4 +90,9 @@ void DrawDragBar(ui::PictureBox& grid, int64_t a, int64_t b, int64_t viewRow, in
               y + 7, colour, ui::LineMode::Box);
 }
 
+void SetPreviewVelocity(SharedState& s, int track, int64_t column) {
+    const int16_t stored = s.VolumeArray.contains(track, column + 1) ? s.VolumeArray.get(track, column + 1) : 0;
+    s.TrackVolume.set(track, stored >= 1 ? stored : 127);
+}
+
 }  // namespace zl::gridentry

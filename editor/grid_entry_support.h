@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "score/form1.h"
+#include "score/shared_state.h"
 
 namespace zl::gridentry {
 
@@ -29,6 +30,10 @@ int16_t SelectedChordType(const Form1& w);
 // is being drawn.
 void PointerUpArrow(ui::PictureBox& grid);
 void PointerGridCursor(ui::PictureBox& grid);
+
+// The preview of a press sounds at the velocity stored for a note starting
+// in column `column` of `track` (one column on), or 127 when none is stored.
+void SetPreviewVelocity(SharedState& s, int track, int64_t column);
 
 // All notes off on the shared output; the result is not looked at.
 void ResetOutput();

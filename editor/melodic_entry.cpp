@@ -193,8 +193,7 @@ void Form1::MusicBox_MouseDown(int Button, int /*Shift*/, float X, float Y) {
                 // and draws its head.
                 PointerGridCursor(*MusicBox);
                 m.NoteTrackArgument = static_cast<int16_t>(t);
-                const int16_t stored = s.VolumeArray.contains(t, c + 1) ? s.VolumeArray.get(t, c + 1) : 0;
-                s.TrackVolume.set(t, stored >= 1 ? stored : 127);
+                SetPreviewVelocity(s, t, c);
                 const int64_t row = Absolute(m.FirstVisibleRow, m.MouseRow);
                 if (!form3().TrackHidden(t) && IsPitchRow(row)) StartNoteBtnDn(static_cast<int16_t>(row));
                 m.PreviewColumn = m.MouseColumn;
