@@ -2,7 +2,8 @@
 
 #include "platform/clock.h"
 #include "platform/midi_out.h"
-#include "score/form1.h"
+#include "windows/main/form1.h"
+#include "windows/shell/message_box_dialog.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { zl::clock::SetQuitting(true); });
 
+    zl::ui::InstallMessageBoxDialog();
     zl::form1();
     const int rc = zl::clock::Quitting() ? 0 : app.exec();
     zl::winmm::ShutdownMidiOut();

@@ -19,10 +19,10 @@
 #include <random>
 
 #include "bench/support/bench_app.h"
-#include "editor/grid_render.h"
+#include "windows/main/grid_render.h"
 #include "platform/ui/form_registry.h"
-#include "score/form1.h"
-#include "score/shared_state.h"
+#include "windows/main/form1.h"
+#include "core/score/shared_state.h"
 
 namespace {
 

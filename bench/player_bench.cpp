@@ -18,7 +18,7 @@
 
 #include "bench/support/bench_app.h"
 #include "platform/midi_out.h"
-#include "score/shared_state.h"
+#include "core/score/shared_state.h"
 
 namespace {
 

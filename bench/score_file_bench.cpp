@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <random>
 
-#include "playback/midi_export.h"
-#include "playback/score_file.h"
-#include "playback/score_file_io.h"
-#include "score/score_model.h"
+#include "core/playback/midi_export.h"
+#include "core/playback/score_file.h"
+#include "core/playback/score_file_io.h"
+#include "core/score/score_model.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the used-length scan the player and the MIDI export run before they start.
 #include <benchmark/benchmark.h>
 
-#include "score/score_model.h"
+#include "core/score/score_model.h"
 
 namespace {
 

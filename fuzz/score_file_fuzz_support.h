@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "playback/midi_export.h"
-#include "playback/score_file.h"
-#include "score/score_model.h"
+#include "core/playback/midi_export.h"
+#include "core/playback/score_file.h"
+#include "core/score/score_model.h"
 
 namespace zl::fuzz {
 

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "score/form1.h"
+#include "windows/main/form1.h"
 
 namespace zl::bench {
 

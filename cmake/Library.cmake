@@ -1,0 +1,17 @@
+# zl_add_library(<name> <folder> [RECURSE] LINK <targets...>)
+# One static library from the sources of one folder, globbed so that adding
+# a file never means editing a list. Every library names exactly the
+# libraries it uses; the layering test checks that no link or include runs
+# upward (platform <- core <- windows <- app).
+function(zl_add_library name folder)
+  cmake_parse_arguments(ARG "RECURSE" "" "LINK" ${ARGN})
+  set(patterns ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h ${CMAKE_SOURCE_DIR}/${folder}/*.qrc)
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${patterns})
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${patterns})
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LINK})
+endfunction()

@@ -1,0 +1,66 @@
+#pragma once
+// Standard MIDI File export of the score (format 1, 48 ticks per quarter
+// note, one score column = a sixteenth = 12 ticks).
+//
+//   header    "MThd", length 6, format 1, 14 tracks, division 48
+//   track 1   set tempo (60,000,000 / Tempo), time signature 4/2^dd with
+//             24 clocks per click and 8 32nds per quarter, end of track
+//   tracks 2..14  score tracks 0..12 in order: program changes, note-ons and
+//             note-offs, each event with its own status byte (no running
+//             status), then end of track. A melodic note plays on channel
+//             t, a percussion note (instrument 128 and above, key
+//             instrument - 93) on channel 10 (index 9). A hidden track holds
+//             only its end of track.
+//
+// Chord-marked notes of the melodic tracks carry their chord tones in the
+// root's own chunk and channel, so the header's 14 tracks always hold; each
+// tone is a voice of its own that starts and ends with the root.
+//
+// Values the export cannot put into a valid file are mended here rather than
+// written out: a tempo below 4 is written as 4 (the slowest the 24-bit field
+// holds), beats per measure outside 4..20 take the nearest denominator, note
+// cells whose row lies outside 0..127 count as empty, instruments outside
+// 0..220 change nothing, velocities are clamped to 0..127, and chord tones
+// outside keys 0..127 are left out. Positions are 32-bit, so a file of any
+// size is written whole.
+#include <array>
+#include <cstdint>
+
+#include <QByteArray>
+#include <QString>
+
+#include "core/score/score_model.h"
+
+namespace zl::midiexport {
+
+inline constexpr int kTicksPerQuarter = 48;
+inline constexpr int kTicksPerColumn = 12;
+inline constexpr int kTrackChunks = 14;        // the tempo track and 13 score tracks
+inline constexpr int32_t kDefaultNumBytes = 10000;
+inline constexpr double kChordToneVelocityFactor = 0.65;
+
+struct ExportResult {
+    QByteArray bytes;
+    int32_t usedColumns = 0;   // L: the export covers columns 0..L
+    int32_t numBytes = 0;      // the buffer-size setting after the export
+    bool numBytesGrew = false; // true when "NumBytes" is to be saved again
+};
+
+// Builds the whole file. `numBytes` is the buffer's starting capacity (the
+// setting "NumBytes"); after each track chunk that ends beyond it, it becomes
+// that length + 1000. Sets model.UsedColumns (ComputeSongLength over the
+// shown tracks) and changes nothing else in the model.
+ExportResult ExportMidi(ScoreModel& model, const TrackHideFlags& hidden, int32_t numBytes = kDefaultNumBytes);
+
+// The three set-tempo bytes (microseconds per quarter note) for a tempo in
+// quarter notes per minute; tempos below 4 count as 4.
+std::array<uint8_t, 3> TempoBytes(int tempo);
+// The time signature's denominator power for the beats per measure: 2 up to
+// 7 beats, 3 for 8..15, 4 from 16 on.
+uint8_t TimeSignaturePower(int beatsPerMeasure);
+// "NumBytes" as stored: a whole number 1..64 MiB, else the default.
+int32_t NumBytesFromSetting(const QString& text);
+// A MIDI variable-length quantity.
+void AppendVarLen(QByteArray& out, uint32_t value);
+
+}  // namespace zl::midiexport

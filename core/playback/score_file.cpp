@@ -1,0 +1,403 @@
+#include "core/playback/score_file.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include <QString>
+
+#include "core/base/vb_math.h"
+
+namespace zl::scorefile {
+namespace {
+
+// ---- writing
+
+// The decimal texts of 0..1999 (every note cell, instrument and effect value
+// a song holds), four bytes each with the length in the last of eight.
+struct SmallNumberTexts {
+    static constexpr int kCount = 2000;
+    std::array<std::array<char, 8>, kCount> text{};
+    SmallNumberTexts() {
+        for (int v = 0; v < kCount; ++v) {
+            auto& t = text[static_cast<std::size_t>(v)];
+            const int len = v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1;
+            int rest = v;
+            for (int i = len - 1; i >= 0; --i) {
+                t[static_cast<std::size_t>(i)] = static_cast<char>('0' + rest % 10);
+                rest /= 10;
+            }
+            t[7] = static_cast<char>(len);
+        }
+    }
+};
+const SmallNumberTexts& smallNumbers() {
+    static const SmallNumberTexts table;
+    return table;
+}
+
+char* putIntSlow(char* p, int v) {
+    if (v < 0) {
+        *p++ = '-';
+        v = -v;  // at most 32768: no overflow in int
+    }
+    char digits[6];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n > 0) *p++ = digits[--n];
+    return p;
+}
+
+// Appends the decimal text of a 16-bit value; `p` must have room for 6 bytes.
+inline char* putInt(char* p, int v, const SmallNumberTexts& small) {
+    if (static_cast<unsigned>(v) < SmallNumberTexts::kCount) {
+        const auto& t = small.text[static_cast<std::size_t>(v)];
+        std::memcpy(p, t.data(), 4);
+        return p + t[7];
+    }
+    return putIntSlow(p, v);
+}
+
+// A growing output buffer that writes straight into its storage; lines are
+// sized before they are written, so each append needs one capacity check.
+class Writer {
+public:
+    explicit Writer(qsizetype expected) { out_.reserve(expected); }
+
+    // Room for `bytes` more bytes; returns where to write them.
+    char* reserve(qsizetype bytes) {
+        const qsizetype need = used_ + bytes;
+        if (need > out_.size()) out_.resize(std::max(need, out_.size() * 2));
+        return out_.data() + used_;
+    }
+    void commit(char* end) { used_ = end - out_.data(); }
+
+    // One list line: the cells `from`..`to` of a grid row joined by ",".
+    // An empty range writes an empty line.
+    void listLine(const Grid& grid, int row, int64_t from, int64_t to) {
+        const int64_t count = to >= from ? to - from + 1 : 0;
+        char* p = reserve(count * 7 + 2);
+        const auto cells = grid.row(row);
+        const auto& small = smallNumbers();
+        for (int64_t c = from; c <= to; ++c) {
+            const int v = c < static_cast<int64_t>(cells.size()) ? cells[static_cast<std::size_t>(c)] : grid.emptyValue();
+            p = putInt(p, v, small);
+            *p++ = ',';
+        }
+        if (count > 0) --p;  // drop the last separator
+        *p++ = '\r';
+        *p++ = '\n';
+        commit(p);
+    }
+
+    void text(const char* s) {
+        const qsizetype n = static_cast<qsizetype>(std::strlen(s));
+        char* p = reserve(n + 2);
+        std::memcpy(p, s, static_cast<std::size_t>(n));
+        p += n;
+        *p++ = '\r';
+        *p++ = '\n';
+        commit(p);
+    }
+
+    // A number alone on a line: a blank before it (or its "-") and one after.
+    void tempoLine(int v) {
+        char* p = reserve(10);
+        if (v >= 0) *p++ = ' ';
+        p = putIntSlow(p, v);
+        *p++ = ' ';
+        *p++ = '\r';
+        *p++ = '\n';
+        commit(p);
+    }
+
+    void trackInstruments(const ScoreModel& model) {
+        char* p = reserve(kTrackCount * 7 + 2);
+        for (int r = 0; r < kTrackCount; ++r) {
+            if (r > 0) *p++ = ',';
+            p = putIntSlow(p, model.TrackInstrument.get(r));
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+        commit(p);
+    }
+
+    QByteArray take() {
+        out_.resize(used_);
+        return std::move(out_);
+    }
+
+private:
+    QByteArray out_;
+    qsizetype used_ = 0;
+};
+
+// The last column of track r holding a note cell (onset or held), scanning
+// from the end of the song; 0 when the track holds none.
+int64_t lastNoteColumn(const ScoreModel& model, int r) {
+    const auto row = model.NoteArray.row(r);
+    const int64_t last = std::min<int64_t>(model.SongLength, static_cast<int64_t>(row.size()) - 1);
+    for (int64_t c = last; c >= 0; --c)
+        if (IsNoteCell(row[static_cast<std::size_t>(c)])) return c;
+    return 0;
+}
+
+// The velocity and effect grids in file order, after the chord section.
+std::array<const Grid*, 5> effectGrids(const ScoreModel& m) {
+    return {&m.VolumeArray, &m.ModulationArray, &m.PanArray, &m.ReverbArray, &m.ChorusArray};
+}
+std::array<Grid*, 5> effectGrids(ScoreModel& m) {
+    return {&m.VolumeArray, &m.ModulationArray, &m.PanArray, &m.ReverbArray, &m.ChorusArray};
+}
+
+// ---- reading
+
+// Lines of a file in memory. A line ends at CR LF, LF or CR. Reading past the
+// end fails and leaves the previous line's text in place, which the caller
+// then stores again: the readers rely on exactly that.
+class LineReader {
+public:
+    explicit LineReader(const QByteArray& bytes)
+        : pos_(bytes.constData()), end_(bytes.constData() + bytes.size()) {}
+
+    bool atEnd() const { return pos_ >= end_; }
+    int linesRead() const { return lines_; }
+
+    // The next line, or the last line read again when the file has ended.
+    void next() {
+        if (atEnd()) return;
+        const char* lf = static_cast<const char*>(std::memchr(pos_, '\n', static_cast<std::size_t>(end_ - pos_)));
+        const char* stop = lf ? lf : end_;
+        const char* cr = static_cast<const char*>(std::memchr(pos_, '\r', static_cast<std::size_t>(stop - pos_)));
+        if (cr) stop = cr;
+        lineBegin_ = pos_;
+        lineEnd_ = stop;
+        // Step over the line end: CR LF, a lone CR or a lone LF.
+        pos_ = stop;
+        if (pos_ < end_ && *pos_ == '\r') ++pos_;
+        if (pos_ < end_ && *pos_ == '\n') ++pos_;
+        ++lines_;
+    }
+
+    const char* lineBegin() const { return lineBegin_; }
+    const char* lineEnd() const { return lineEnd_; }
+    const char* bufferEnd() const { return end_; }
+
+private:
+    const char* pos_;
+    const char* end_;
+    const char* lineBegin_ = nullptr;  // the line buffer starts empty
+    const char* lineEnd_ = nullptr;
+    int lines_ = 0;
+};
+
+// The run of decimal digits at p, up to 8 of them, read with one 8-byte load
+// (p must have 8 readable bytes): returns the digit count (8 means "8 or
+// more") and sets `value` for counts 1..7.
+inline int digitRun(const char* p, uint32_t& value) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    const uint64_t a = w ^ 0x3030303030303030ull;  // digits become 0..9
+    // High bit set in every byte that is no digit; a carry only reaches bytes
+    // after the first such byte, which are not looked at.
+    const uint64_t nonDigit = ((a + 0x7676767676767676ull) | a) & 0x8080808080808080ull;
+    if (nonDigit == 0) return 8;
+    const int len = std::countr_zero(nonDigit) >> 3;
+    if (len == 0) return 0;
+    // Right-align the digits (leading zero digits in front), then combine
+    // them pairwise: the first byte holds the most significant digit.
+    uint64_t d = a << (8 * (8 - len));
+    d = d * 10 + (d >> 8);
+    d = (((d & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+         (((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+    value = static_cast<uint32_t>(d);
+    return len;
+}
+
+// Calls `store(i, value)` for each field i < maxFields of the line [p, end)
+// split at ",". An empty line has no fields; a field whose value does not fit
+// 16 bits is skipped. Plain integers, all the files this program writes
+// hold, are read without a branch per digit where 8 bytes of the buffer
+// (ending at `bufferEnd`) remain; any other field goes through FieldValue.
+template <typename Store>
+void forEachField(const char* p, const char* end, const char* bufferEnd, int64_t maxFields, Store&& store) {
+    if (p == end) return;
+    for (int64_t i = 0; i < maxFields; ++i) {
+        const char* field = p;
+        const bool negative = p < end && *p == '-';
+        if (negative) ++p;
+        int len = -1;
+        uint32_t v = 0;
+        if (bufferEnd - p >= 8) {
+            len = digitRun(p, v);
+            if (len >= 8) len = -1;
+        } else {
+            const char* digits = p;
+            while (p < end && static_cast<unsigned>(*p - '0') < 10u && p - digits < 7) v = v * 10 + static_cast<uint32_t>(*p++ - '0');
+            len = static_cast<int>(p - digits);
+            p = digits;
+        }
+        if (len > 0 && (p + len == end || p[len] == ',')) {
+            p += len;
+            const int32_t value = negative ? -static_cast<int32_t>(v) : static_cast<int32_t>(v);
+            if (value >= -32768 && value <= 32767) store(i, static_cast<int16_t>(value));
+        } else {
+            const char* comma = static_cast<const char*>(std::memchr(p, ',', static_cast<std::size_t>(end - p)));
+            p = comma ? comma : end;
+            if (const auto value = FieldValue(field, p)) store(i, *value);
+        }
+        if (p == end) return;
+        ++p;  // the ","
+    }
+}
+
+// Stores the fields of the current line into one grid row, field i at column
+// i + offset; columns beyond the song are dropped.
+template <typename OnStored>
+void storeRow(const LineReader& in, Grid& grid, int row, int64_t offset, int32_t songLength,
+              OnStored&& onStored) {
+    const int64_t lastColumn = std::min<int64_t>(songLength, grid.columns() - 1);
+    const int64_t maxFields = lastColumn - offset + 1;
+    if (maxFields <= 0) return;
+    const auto cells = grid.row(row);
+    if (cells.empty()) return;
+    forEachField(in.lineBegin(), in.lineEnd(), in.bufferEnd(), maxFields, [&](int64_t i, int16_t v) {
+        cells[static_cast<std::size_t>(i + offset)] = v;
+        onStored(v);
+    });
+}
+void storeRow(const LineReader& in, Grid& grid, int row, int64_t offset, int32_t songLength) {
+    storeRow(in, grid, row, offset, songLength, [](int16_t) {});
+}
+
+// The tempo line: the number the line starts with, blanks around it passed
+// over; a value that does not fit 16 bits leaves Tempo alone.
+void readTempo(const LineReader& in, ScoreModel& model) {
+    const auto v = FieldValue(in.lineBegin(), in.lineEnd());
+    if (!v) return;
+    model.Tempo = std::min<int16_t>(*v, kMaxTempo);
+}
+
+void readTrackInstruments(const LineReader& in, ScoreModel& model) {
+    forEachField(in.lineBegin(), in.lineEnd(), in.bufferEnd(), kTrackCount,
+                 [&](int64_t r, int16_t v) { model.TrackInstrument.set(r, v); });
+}
+
+void takeTrackInstrumentsFromColumn0(ScoreModel& model) {
+    for (int r = 0; r < kTrackCount; ++r) model.TrackInstrument.set(r, model.InstrumentArray.get(r, 0));
+}
+
+// Reads one section: its header line (any text is taken as the header) and
+// then its rows, each step only when the file has not ended. True when the
+// rows were read.
+bool readSection(LineReader& in, Grid& grid, int firstRow, int rows, int64_t offset, int32_t songLength) {
+    if (in.atEnd()) return false;
+    in.next();  // the header
+    if (in.atEnd()) return false;
+    for (int k = 0; k < rows; ++k) {
+        in.next();
+        storeRow(in, grid, firstRow + k, offset, songLength);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<int16_t> FieldValue(const char* begin, const char* end) {
+    // The files this program writes hold plain integers; read those directly.
+    if (begin == end) return int16_t{0};
+    const char* p = begin;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    const qsizetype digits = end - p;
+    if (digits >= 1 && digits <= 9) {
+        int64_t v = 0;
+        const char* q = p;
+        for (; q < end && *q >= '0' && *q <= '9'; ++q) v = v * 10 + (*q - '0');
+        if (q == end) return VbToInteger<int16_t>(negative ? -v : v);
+    }
+    // Anything else: the number the text starts with, as the language's Val
+    // reads it (blanks passed over, fractions rounded half to even).
+    const QString text = QString::fromLatin1(begin, end - begin);
+    return VbToInteger<int16_t>(Val(text));
+}
+
+QByteArray WriteScore(const ScoreModel& model) {
+    std::array<int64_t, kTrackCount> last{};
+    int64_t m = 0;
+    for (int r = 0; r < kTrackCount; ++r) {
+        last[static_cast<std::size_t>(r)] = lastNoteColumn(model, r);
+        m = std::max(m, last[static_cast<std::size_t>(r)]);
+    }
+    // The column after the last note may lie beyond the song; it is then left out.
+    const int64_t sectionEnd = std::min<int64_t>(m + 1, model.SongLength);
+
+    Writer out((2 * kTrackCount * (m + 1) + (kChordRowsInFile + 5 * kTrackCount) * (m + 2)) * 4 + 512);
+    for (int r = 0; r < kTrackCount; ++r) {
+        out.listLine(model.NoteArray, r, 0, last[static_cast<std::size_t>(r)]);
+        out.listLine(model.InstrumentArray, r, 0, last[static_cast<std::size_t>(r)]);
+    }
+    out.tempoLine(model.Tempo);
+    out.trackInstruments(model);
+    out.text(kSectionWords[0]);
+    for (int k = 0; k < kChordRowsInFile; ++k) out.listLine(model.ChordArray, k, 0, sectionEnd);
+    const auto grids = effectGrids(model);
+    for (std::size_t s = 0; s < grids.size(); ++s) {
+        out.text(kSectionWords[s + 1]);
+        for (int r = 0; r < kTrackCount; ++r) out.listLine(*grids[s], r, 1, sectionEnd);
+    }
+    return out.take();
+}
+
+ReadResult ReadScore(const QByteArray& bytes, ScoreModel& model, Layout layout) {
+    ReadResult result;
+    ClearNoteArrays(model);
+    LineReader in(bytes);
+    const int32_t songLength = model.SongLength;
+
+    // The 26 track lines are read without looking for the end of the file.
+    for (int r = 0; r < kTrackCount; ++r) {
+        in.next();
+        storeRow(in, model.NoteArray, r, 0, songLength, [&](int16_t v) {
+            if (layout == Layout::Full && v > 0) model.TrackUsed.set(r, -1);
+        });
+        in.next();
+        storeRow(in, model.InstrumentArray, r, 0, songLength, [&](int16_t v) {
+            if (r >= kMelodicTrackCount && v >= 1) result.percussionBandHeight = kPercussionBandHeight;
+        });
+    }
+    if (!in.atEnd()) {
+        in.next();
+        readTempo(in, model);
+        result.tempoRead = true;
+    }
+    if (in.atEnd()) {
+        takeTrackInstrumentsFromColumn0(model);
+    } else {
+        in.next();
+        readTrackInstruments(in, model);
+        result.trackInstrumentsRead = true;
+    }
+
+    if (layout == Layout::Full) {
+        if (readSection(in, model.ChordArray, 0, kChordRowsInFile, 0, songLength)) ++result.sectionsRead;
+        for (Grid* g : effectGrids(model))
+            if (readSection(in, *g, 0, kTrackCount, 1, songLength)) ++result.sectionsRead;
+    } else {
+        model.CurrentInstrument = kShortLayoutInstrument;
+    }
+    result.linesRead = in.linesRead();
+    return result;
+}
+
+ReadResult ReadMissingScore(ScoreModel& model, Layout layout) {
+    ClearNoteArrays(model);
+    if (layout == Layout::Short) model.CurrentInstrument = kShortLayoutInstrument;
+    return {};
+}
+
+}  // namespace zl::scorefile

@@ -1,0 +1,139 @@
+// File existence, writing and deletion.
+#include "core/base/file_helpers.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/clock.h"
+
+namespace zl {
+namespace {
+
+class FileHelpers : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir_.path() + "/" + name; }
+    void make(const QString& name, const QByteArray& content = "x") {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QByteArray read(const QString& name) {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static bool runningAsRoot() { return ::geteuid() == 0; }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(FileHelpers, PathExistsFindsFilesFoldersAndWildcardMatches) {
+    make("song.sng");
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("Songs"));
+    struct Case { QString path; bool exists; };
+    const std::vector<Case> cases{
+        {path("song.sng"), true},
+        {path("Songs"), true},
+        {path("Songs/"), true},
+        {path("SONG.SNG"), false},   // file names keep their case here
+        {path("*.sng"), true},
+        {path("so?g.*"), true},
+        {path("*.mid"), false},
+        {path("missing"), false},
+        {path("missing/deeper"), false},
+        {QString(), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PathExists(c.path), c.exists) << c.path.toStdString();
+}
+
+TEST_F(FileHelpers, FileExistsOnlyForAFileThatOpensForReading) {
+    make("song.sng");
+    make("locked.sng");
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+    EXPECT_TRUE(FileExists(path("song.sng")));
+    EXPECT_FALSE(FileExists(path("folder")));   // a folder is not a file
+    EXPECT_FALSE(FileExists(path("missing.sng")));
+    EXPECT_FALSE(FileExists(QString()));
+    ASSERT_EQ(::chmod(QFile::encodeName(path("locked.sng")).constData(), 0), 0);
+    if (!runningAsRoot()) {
+        EXPECT_FALSE(FileExists(path("locked.sng")));
+    }
+    // A relative path is taken from the current folder.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    EXPECT_TRUE(FileExists("song.sng"));
+    QDir::setCurrent(before);
+}
+
+TEST_F(FileHelpers, WriteBytesToFileWritesFromTheStartWithoutShortening) {
+    EXPECT_FALSE(WriteBytesToFile(path("new.sng"), QByteArray("abc\0\r\n", 6)).failed());
+    EXPECT_EQ(read("new.sng"), QByteArray("abc\0\r\n", 6));
+    make("long.sng", "0123456789");
+    EXPECT_FALSE(WriteBytesToFile(path("long.sng"), "AB").failed());
+    EXPECT_EQ(read("long.sng"), QByteArray("AB23456789"));
+
+    const VbError noFolder = WriteBytesToFile(path("missing/x.sng"), "AB");
+    EXPECT_EQ(noFolder.number, kVbPathNotFound);
+    EXPECT_EQ(WriteBytesToFile(QString(), "AB").number, kVbBadFileName);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+    EXPECT_TRUE(WriteBytesToFile(path("folder"), "AB").failed());
+}
+
+TEST_F(FileHelpers, DeleteFileAndWaitDeletesAndWaitsAFifthOfASecond) {
+    make("take.wav");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(DeleteFileAndWait(path("take.wav")).failed());
+    EXPECT_GE(timer.elapsed(), 190);
+    EXPECT_FALSE(QFile::exists(path("take.wav")));
+
+    // A missing file is no error, and the wait still happens.
+    timer.restart();
+    EXPECT_FALSE(DeleteFileAndWait(path("never-there.wav")).failed());
+    EXPECT_GE(timer.elapsed(), 190);
+    EXPECT_FALSE(QFile::exists(path("never-there.wav")));
+}
+
+TEST_F(FileHelpers, DeleteFileAndWaitPassesFailuresOnWithoutWaiting) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+    QElapsedTimer timer;
+    timer.start();
+    const VbError onFolder = DeleteFileAndWait(path("folder"));
+    EXPECT_TRUE(onFolder.failed());
+    EXPECT_EQ(onFolder.source, QString("p_DestroyFile"));
+    const VbError noPath = DeleteFileAndWait(path("missing/x.wav"));
+    EXPECT_EQ(noPath.number, kVbPathNotFound);
+    EXPECT_EQ(DeleteFileAndWait(QString()).number, kVbBadFileName);
+    EXPECT_LT(timer.elapsed(), 500);  // three 0.2 s waits would take 600 ms
+    EXPECT_TRUE(QDir(path("folder")).exists());
+
+    if (!runningAsRoot()) {
+        make("readonly.wav");
+        ASSERT_EQ(::chmod(QFile::encodeName(path("readonly.wav")).constData(), 0444), 0);
+        EXPECT_EQ(DeleteFileAndWait(path("readonly.wav")).number, kVbPermissionDenied);
+        EXPECT_TRUE(QFile::exists(path("readonly.wav")));
+    }
+}
+
+TEST_F(FileHelpers, TheWaitHandlesEventsAndEndsWhenTheProgramQuits) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    WaitTimeOfDay(0.05);
+    EXPECT_TRUE(ran);
+
+    clock::SetQuitting(true);
+    QElapsedTimer timer;
+    timer.start();
+    WaitTimeOfDay(5.0);
+    clock::SetQuitting(false);
+    EXPECT_LT(timer.elapsed(), 1000);
+}
+
+}  // namespace
+}  // namespace zl

@@ -1,0 +1,65 @@
+#pragma once
+// The main window is one object for the whole process, so each test starts
+// from a fresh load: it unloads the window (and with it every other window),
+// puts the settings and the MIDI devices in a known state and loads again.
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+#include "platform/midi_out.h"
+#include "support/midi_log.h"
+#include "support/qt_printers.h"
+#include "platform/settings_store.h"
+#include "platform/ui/form_registry.h"
+#include "windows/main/form1.h"
+#include "core/score/shared_state.h"
+
+namespace zl::testing {
+
+// True when `wanted` appears in `calls` in this order (other calls may stand
+// between them).
+inline bool InOrder(const QStringList& calls, const QStringList& wanted) {
+    qsizetype next = 0;
+    for (const QString& c : calls)
+        if (next < wanted.size() && c == wanted[next]) ++next;
+    return next == wanted.size();
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetEndProgramHandler([] {});
+        if (ui::IsLoaded<Form1>()) form1().Unload();
+        for (const char* key : {"Devices", "form1 left", "form1 top", "form1 width", "form1 Height", "Form3",
+                                "Line_Height", "Beats per measure", "Percussion", "NumNotes", "XPInterface"})
+            settings::DeleteSetting(key);
+        // The Setup toolbar would show itself; most tests do not need it.
+        settings::SaveSetting("Form3", "False");
+        useDevices("2");
+    }
+    void TearDown() override {
+        if (ui::IsLoaded<Form1>()) form1().Unload();
+        unsetenv("ZEMBRIO_MIDI_LOG");
+        unsetenv("ZEMBRIO_MIDI_DEVICES");
+        winmm::ResetMidiOutForTesting();
+    }
+
+    void useDevices(const char* devices) {
+        logPath_ = dir_.filePath("midi.log");
+        QFile::remove(logPath_);
+        setenv("ZEMBRIO_MIDI_LOG", logPath_.toLocal8Bit().constData(), 1);
+        setenv("ZEMBRIO_MIDI_DEVICES", devices, 1);
+        winmm::ResetMidiOutForTesting();
+    }
+
+    // The logged MIDI calls without their time stamps.
+    QStringList midiCalls() const { return MidiLogCalls(logPath_); }
+    void clearMidiLog() const { ClearMidiLog(logPath_); }
+
+    QTemporaryDir dir_;
+    QString logPath_;
+};
+
+}  // namespace zl::testing

@@ -1,0 +1,164 @@
+
+#include <QDir>
+
+#include "support/main_window_fixture.h"
+#include "platform/ui/form.h"
+#include "windows/shell/window_frame.h"
+#include "windows/tools/form3.h"
+#include "windows/tools/form5.h"
+
+using namespace zl;
+using zl::testing::MainWindowTest;
+
+namespace {
+// The current melodic instrument goes to track 0 again after every reopening.
+const QStringList kInstrument{"short B0 00 00", "short B0 20 00", "short C0 18 00"};
+const QStringList kActivation = QStringList{"reset", "close", "open 0", "short C9 00 00"}  // stop all sound
+                                + kInstrument + QStringList{"close", "open 0", "short C9 00 00"};
+}
+
+TEST_F(MainWindowTest, StartUpOpensTheStoredDeviceAndActivationTakesTheOutputBack) {
+    form1();
+    const QStringList calls = midiCalls();
+    // The Setup toolbar's device list opens the first device while it loads,
+    // then the main window opens it again, and its first showing activates
+    // it. (Track selections in between give track 0 its instrument.)
+    const QStringList expected = QStringList{"open 0", "short C9 00 00", "reset", "close", "open 0",
+                                             "short C9 00 00"} + kActivation;
+    EXPECT_TRUE(zl::testing::InOrder(calls, expected)) << calls.join(" | ").toStdString();
+    EXPECT_EQ(calls.mid(calls.size() - kActivation.size()), kActivation);
+    EXPECT_EQ(settings::GetSetting("Devices"), "0");
+    EXPECT_EQ(Shared().Main.Busy, 0);
+    EXPECT_TRUE(form1().Visible());
+
+    // Every later activation coming from another of our windows does the same.
+    ui::NotifyWindowActivated(form5());
+    clearMidiLog();
+    ui::NotifyWindowActivated(form1());
+    EXPECT_EQ(midiCalls(), kActivation);
+}
+
+TEST_F(MainWindowTest, ComingBackFromAnotherApplicationIsNoActivation) {
+    form1();
+    ui::NotifyWindowActivated(form1());
+    clearMidiLog();
+    ui::NotifyApplicationActive(false);
+    ui::NotifyApplicationActive(true);
+    ui::NotifyWindowActivated(form1());
+    EXPECT_TRUE(midiCalls().isEmpty());
+}
+
+TEST_F(MainWindowTest, ActivationStopsPlaybackAndOpensTheMapperWhenNoDeviceIsStored) {
+    form1();
+    settings::DeleteSetting("Devices");
+    Shared().ScorePlaying = -1;
+    ui::NotifyWindowActivated(form5());
+    clearMidiLog();
+    ui::NotifyWindowActivated(form1());
+    EXPECT_EQ(Shared().ScorePlaying, 0);
+    // Stop-all-sound opens device 0 (its default); the activation then opens
+    // the mapper (its own default).
+    EXPECT_EQ(midiCalls(), (QStringList{"reset", "close", "open 0", "short C9 00 00"} + kInstrument +
+                            QStringList{"close", "open -1", "short C9 00 00"}));
+}
+
+TEST_F(MainWindowTest, AMissingStoredDeviceFallsBackToTheMapperRow) {
+    settings::SaveSetting("Devices", "3");
+    form1();
+    // The Setup toolbar shows the mapper and stores it; the output is open.
+    EXPECT_EQ(form3().Combo2->ListIndex(), 0);
+    EXPECT_EQ(settings::GetSetting("Devices"), "-1");
+    EXPECT_GT(Shared().MidiOutHandle, 0);
+    clearMidiLog();
+    form1().Device_Click(0);
+    EXPECT_EQ(midiCalls(), (QStringList{"reset", "close", "open -1", "short C9 00 00"}));
+}
+
+TEST_F(MainWindowTest, WithoutAnyMidiDeviceTheWindowStillOpensAndWorks) {
+    useDevices("none");
+    form1();
+    EXPECT_TRUE(form1().Visible());
+    EXPECT_TRUE(midiCalls().isEmpty());
+    EXPECT_EQ(form3().Combo2->ListCount(), 1);  // the mapper row alone
+    form1().Command32_Click();                 // stop all sound: no device, no loop
+    form1().resize(900, 650);
+    EXPECT_GT(Shared().Main.VisibleColumns, 0);
+}
+
+TEST_F(MainWindowTest, LoadSetsTheStartStateAndTheChordListLeavesNoTones) {
+    form1();
+    const SharedState& s = Shared();
+    EXPECT_EQ(s.Tempo, 100);
+    EXPECT_EQ(s.CurrentTrack, 0);
+    EXPECT_EQ(s.Main.CurrentTrackColor, 0xFFu);  // track 0 is red
+    EXPECT_EQ(s.Main.TrackColor.get(12), 0xC0C0u);
+    EXPECT_EQ(s.NoteNames.get(67), "5C");
+    EXPECT_EQ(s.NoteArray.get(0, 0), -1);
+    EXPECT_EQ(s.PanArray.get(3, 500), 64);
+    EXPECT_EQ(s.Main.MenuBarTop, 33);
+    EXPECT_EQ(form1().Text5->Text(), "Nylon Guitar");  // program 24
+    EXPECT_TRUE(QDir(s.SongsFolder).exists());
+    EXPECT_EQ(s.SongsFolder, QDir::currentPath() + "/Songs");
+}
+
+TEST_F(MainWindowTest, BadDividingSettingsFallBackToTheirDefaults) {
+    struct Case { const char* lineHeight; const char* beats; int16_t wantHeight; int16_t wantBeats; };
+    const Case cases[] = {{"0", "0", 8, 4}, {"-3", "99", 8, 4}, {"abc", "3", 8, 4}, {"12", "7", 12, 7}};
+    for (const Case& c : cases) {
+        if (ui::IsLoaded<Form1>()) form1().Unload();
+        settings::SaveSetting("Line_Height", c.lineHeight);
+        settings::SaveSetting("Beats per measure", c.beats);
+        form1();
+        EXPECT_EQ(Shared().LineHeight, c.wantHeight) << c.lineHeight;
+        EXPECT_EQ(Shared().MeasureBeats, c.wantBeats) << c.beats;
+    }
+}
+
+TEST_F(MainWindowTest, PlacementComesFromTheSettingsAndANarrowWindowIsRescued) {
+    settings::SaveSetting("form1 left", "1500");
+    settings::SaveSetting("form1 top", "750");
+    settings::SaveSetting("form1 width", "9000");
+    settings::SaveSetting("form1 Height", "6000");
+    form1();
+    const double screenW = ui::ScreenWidthTwips(), screenH = ui::ScreenHeightTwips();
+    if (9000 >= 0.3 * screenW) {
+        EXPECT_EQ(form1().LeftPx(), 100);
+        EXPECT_EQ(form1().TopPx(), 50);
+        EXPECT_EQ(form1().WidthPx(), 600);
+    }
+
+    form1().Unload();
+    settings::SaveSetting("form1 width", "100");
+    form1();
+    // Windows sit on whole pixels: 500 twips is 33 pixels.
+    EXPECT_EQ(form1().LeftPx(), 33);
+    EXPECT_EQ(form1().TopPx(), 33);
+    EXPECT_NEAR(form1().Width(), screenW - 1001, 15);
+    EXPECT_NEAR(form1().Height(), screenH - 1001, 15);
+    EXPECT_EQ(settings::GetSetting("form1 left").toDouble(), form1().Left());
+    EXPECT_EQ(settings::GetSetting("form1 Width").toDouble(), form1().Width());
+}
+
+TEST_F(MainWindowTest, UnloadSavesThePlaceAndThePercussionBandAndEndsTheProgram) {
+    int ends = 0;
+    form1();
+    SetEndProgramHandler([&] { ++ends; });
+    form1().Beatbox->SetVisible(false);
+    form1().MovePx(60, 40, 800, 600);
+    form1().Command3_Click();
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(ui::IsLoaded<Form1>());
+    EXPECT_FALSE(ui::IsLoaded<Form3>());
+    EXPECT_EQ(settings::GetSetting("form1 left"), "900");
+    EXPECT_EQ(settings::GetSetting("form1 top"), "600");
+    EXPECT_EQ(settings::GetSetting("form1 width"), "12000");
+    EXPECT_EQ(settings::GetSetting("form1 height"), "9000");
+    EXPECT_EQ(settings::GetSetting("Percussion"), "False");
+}
+
+TEST_F(MainWindowTest, TheSetupToolbarShowsAtStartUpWhenItsSettingSaysSo) {
+    settings::SaveSetting("Form3", "True");
+    form1();
+    EXPECT_TRUE(form3().Visible());
+    EXPECT_EQ(form3().Owner(), &form1());
+}

@@ -1,0 +1,273 @@
+// The main window's song-file commands: the two readers' finish (tempo on the
+// Setup toolbar, view and play position back to column 0, the percussion
+// band), Save As with its filters and extension rule, the open command, and
+// saves that replace a file whole or, when they fail, keep it and say so.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdlib>
+#include <sys/resource.h>
+
+#include "support/midi_export_test_support.h"
+#include "platform/midi_out.h"
+#include "platform/settings_store.h"
+#include "platform/ui/form_registry.h"
+#include "core/playback/score_file.h"
+#include "windows/main/form1.h"
+#include "core/score/shared_state.h"
+#include "support/score_file_test_support.h"
+#include "windows/shell/file_dialog.h"
+#include "core/base/message_box.h"
+#include "windows/tools/form3.h"
+
+using namespace zl;
+using namespace zl::testing;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The main window stays loaded across the tests of this program; each test
+// starts from an empty score and a known view.
+class ScoreFileCommands : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SetEndProgramHandler([] {});
+        static QTemporaryDir logDir;
+        setenv("ZEMBRIO_MIDI_LOG", logDir.filePath("midi.log").toLocal8Bit().constData(), 1);
+        setenv("ZEMBRIO_MIDI_DEVICES", "1", 1);
+        winmm::ResetMidiOutForTesting();
+        settings::SaveSetting("Form3", "False");
+    }
+
+    void SetUp() override {
+        form1().ClearAll();
+        SharedState& s = Shared();
+        s.Tempo = 100;
+        s.MeasureBeats = 4;
+        s.ChordTracksInUse = 0;
+        s.CurrentInstrument = 5;
+        s.Main.ScoreFileName.clear();
+        s.SaveFolder = dir_.path();
+        s.OpenFolder = dir_.path();
+        form3().TrackHide.ForRange(0, 12, [](int, ui::CheckBox& b) { b.SetValue(0); });
+        settings::DeleteSetting("NumBytes");
+    }
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    QTemporaryDir dir_;
+};
+
+// A score file with a tempo, notes and, when asked, a percussion sound.
+QByteArray songFile(int tempo, bool percussion) {
+    ScoreModel m = MakeScore();
+    m.Tempo = static_cast<int16_t>(tempo);
+    PutNote(m, 1, 50, 3, 6, 33, 90);
+    if (percussion) PutNote(m, 9, 0, 0, 0, 129, 100);
+    return scorefile::WriteScore(m);
+}
+
+// Lowers the largest file this process may write, so a save fails part way
+// as on a full disk (this holds for root too); restored on leaving.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+}  // namespace
+
+TEST_F(ScoreFileCommands, OpenPoliFileShowsTheTempoAndReturnsTheViewToColumn0) {
+    writeFile(path("song.sng"), songFile(77, true));
+    MainWindowFields& m = Shared().Main;
+    m.FirstVisibleColumn = 50;
+    m.LastVisibleColumn = 89;
+    m.InsertPosition = 30;
+    form1().Beatbox->SetHeight(60);
+
+    form1().OpenPoliFile(path("song.sng"));
+    EXPECT_EQ(form3().TempoLabel->Caption(), "77");
+    EXPECT_EQ(Shared().Tempo, 77);
+    EXPECT_EQ(m.FirstVisibleColumn, 0);
+    EXPECT_EQ(m.LastVisibleColumn, m.VisibleColumns);
+    EXPECT_EQ(m.InsertPosition, 0);
+    EXPECT_EQ(m.Busy, 0);
+    EXPECT_EQ(form1().Beatbox->Height(), scorefile::kPercussionBandHeight);
+    EXPECT_EQ(Shared().NoteArray.get(1, 3), 50);
+    EXPECT_EQ(Shared().VolumeArray.get(1, 4), 90);
+    EXPECT_EQ(Shared().CurrentInstrument, 5);
+}
+
+TEST_F(ScoreFileCommands, WithoutPercussionTheBandKeepsItsHeight) {
+    writeFile(path("song.sng"), songFile(90, false));
+    form1().Beatbox->SetHeight(60);
+    form1().OpenFile(path("song.sng"));
+    EXPECT_EQ(form1().Beatbox->Height(), 60);
+    EXPECT_EQ(Shared().CurrentInstrument, 24);
+    EXPECT_EQ(form3().TempoLabel->Caption(), "90");
+}
+
+TEST_F(ScoreFileCommands, AMissingFileEmptiesTheScoreAndKeepsTheTempo) {
+    PutNote(Shared(), 0, 60, 0, 2, 24);
+    Shared().Tempo = 140;
+    Shared().Main.FirstVisibleColumn = 12;
+    form1().OpenFile(path("nothing-here.sng"));
+    EXPECT_EQ(Shared().NoteArray.get(0, 0), -1);
+    EXPECT_EQ(Shared().Tempo, 140);
+    EXPECT_EQ(form3().TempoLabel->Caption(), "140");
+    EXPECT_EQ(Shared().CurrentInstrument, 24);
+    EXPECT_EQ(Shared().Main.FirstVisibleColumn, 0);
+}
+
+TEST_F(ScoreFileCommands, SavingReplacesAnExistingFileWhole) {
+    writeFile(path("old.sng"), QByteArray(200000, 'x'));
+    PutNote(Shared(), 2, 70, 5, 9, 12, 99);
+    Shared().Main.ScoreFileName = path("old.sng");
+    form1().SaveScoreFile();
+    EXPECT_EQ(readFile(path("old.sng")), scorefile::WriteScore(Shared()));
+
+    writeFile(path("old.mid"), QByteArray(200000, 'x'));
+    Shared().Main.ScoreFileName = path("old.mid");
+    form1().MidiFile();
+    const QByteArray midi = readFile(path("old.mid"));
+    EXPECT_TRUE(midi.startsWith("MThd"));
+    EXPECT_TRUE(SplitChunks(midi).ok);
+}
+
+TEST_F(ScoreFileCommands, AFailedSaveKeepsTheOldFileAndNamesItInAMessage) {
+    // Large enough in both formats to run into the limit below.
+    for (int t = 0; t < 13; ++t)
+        for (int c = 0; c + 1 < Shared().SongLength; c += 2) PutNote(Shared(), t, 40, c, c, t < 8 ? 1 : 128);
+    for (const char* name : {"keep.sng", "keep.mid"}) {
+        writeFile(path(name), "the old contents");
+        Shared().Main.ScoreFileName = path(name);
+        ui::ScopedMessageBoxRecorder boxes;
+        {
+            FileSizeLimit limit(4096);
+            if (QString(name).endsWith(".sng"))
+                form1().SaveScoreFile();
+            else
+                form1().MidiFile();
+        }
+        EXPECT_EQ(readFile(path(name)), "the old contents") << name;
+        ASSERT_EQ(boxes.calls().size(), 1u) << name;
+        EXPECT_TRUE(boxes.calls()[0].text.contains(path(name))) << boxes.calls()[0].text.toStdString();
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
+        QFile::remove(path(name));
+    }
+    // A folder that does not exist: no file, and the message names it.
+    ui::ScopedMessageBoxRecorder boxes;
+    Shared().Main.ScoreFileName = path("missing/folder/song.sng");
+    form1().SaveScoreFile();
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_TRUE(boxes.calls()[0].text.contains("missing/folder/song.sng"));
+}
+
+TEST_F(ScoreFileCommands, TheExportSkipsHiddenTracksAndRemembersALargerBuffer) {
+    PutNote(Shared(), 0, 60, 0, 1, 24, 100);
+    PutNote(Shared(), 2, 60, 0, 5, 24, 100);
+    form3().TrackHide(2)->SetValue(1);
+    settings::SaveSetting("NumBytes", "50");
+    Shared().Main.ScoreFileName = path("hidden.mid");
+    form1().MidiFile();
+    const MidiFileParts parts = SplitChunks(readFile(path("hidden.mid")));
+    ASSERT_TRUE(parts.ok);
+    EXPECT_EQ(parts.tracks[3], Hex("24FF2F00"));  // L = 2 without the hidden track
+    EXPECT_GT(settings::GetSetting("NumBytes").toInt(), 1000);
+
+    // A setting that is not a size still exports.
+    settings::SaveSetting("NumBytes", "lots");
+    form1().MidiFile();
+    EXPECT_TRUE(SplitChunks(readFile(path("hidden.mid"))).ok);
+}
+
+TEST_F(ScoreFileCommands, SaveAsTheFilterDecidesTheFormatAndTheExtension) {
+    PutNote(Shared(), 0, 60, 0, 1, 24, 100);
+    const struct {
+        const char* answer;
+        int filter;
+        const char* written;
+        bool midi;
+    } cases[] = {
+        {"song", 1, "song.mid", true},        {"Song.SNG", 2, "Song.SNG", false},
+        {"tune.mid", 2, "tune.mid.sng", false}, {"tune.sng", 1, "tune.sng.mid", true},
+        {"Loud.MID", 1, "Loud.MID", true},
+    };
+    for (const auto& c : cases) {
+        ScopedFileDialogScript script;
+        script.answer(path(c.answer), c.filter);
+        form1().mSaveAs_Click();
+        ASSERT_EQ(script.requests().size(), 1u);
+        const FileDialogRequest& r = script.requests()[0];
+        EXPECT_EQ(r.kind, FileDialogKind::Save);
+        EXPECT_EQ(r.filter, "Midi(*.mid)|*.mid|score(*.sng)|*.sng");
+        EXPECT_EQ(r.title, "Save music file");
+        EXPECT_EQ(r.initialFolder, Shared().SaveFolder);
+        EXPECT_EQ(Shared().Main.ScoreFileName, path(c.written)) << c.answer;
+        const QByteArray bytes = readFile(path(c.written));
+        if (c.midi) {
+            EXPECT_TRUE(bytes.startsWith("MThd")) << c.answer;
+        } else {
+            EXPECT_EQ(bytes, scorefile::WriteScore(Shared())) << c.answer;
+        }
+    }
+}
+
+TEST_F(ScoreFileCommands, CancellingSaveAsChangesNothing) {
+    Shared().Main.ScoreFileName = "before";
+    ScopedFileDialogScript script;
+    script.cancel();
+    form1().Command34_Click();
+    EXPECT_EQ(script.requests().size(), 1u);
+    EXPECT_EQ(Shared().Main.ScoreFileName, "before");
+    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ScoreFileCommands, TheOpenCommandLoadsTheChosenScoreKeepingTheNamesCase) {
+    writeFile(path("Mixed Case.sng"), songFile(66, false));
+    ScopedFileDialogScript script;
+    script.answer(path("Mixed Case.sng"));
+    form1().Command33_Click();
+    ASSERT_EQ(script.requests().size(), 1u);
+    const FileDialogRequest& r = script.requests()[0];
+    EXPECT_EQ(r.kind, FileDialogKind::Open);
+    EXPECT_EQ(r.filter, "Score Files (*.sng) |*.sng|");
+    EXPECT_EQ(r.title, "Open Score File");
+    EXPECT_EQ(r.initialFolder, Shared().OpenFolder);
+    EXPECT_EQ(Shared().Main.ScoreFileName, path("Mixed Case.sng"));
+    EXPECT_EQ(Shared().Tempo, 66);
+    EXPECT_EQ(Shared().NoteArray.get(1, 3), 50);
+}
+
+TEST_F(ScoreFileCommands, OpeningNothingOrAMissingFileLeavesTheScore) {
+    PutNote(Shared(), 0, 60, 0, 2, 24);
+    ScopedFileDialogScript script;
+    script.cancel();
+    script.answer(path("gone.sng"));
+    form1().Command33_Click();
+    form1().Command33_Click();
+    EXPECT_EQ(script.requests().size(), 2u);
+    EXPECT_EQ(Shared().NoteArray.get(0, 0), 60);
+}

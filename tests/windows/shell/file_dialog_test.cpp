@@ -1,0 +1,101 @@
+// clsDialog: what each dialog hands back, the MIDI-or-score choice of the
+// save dialog, and the tool windows hidden while a dialog is up.
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/score/shared_state.h"
+#include "windows/shell/file_dialog.h"
+#include "windows/standins/standins_form2.h"
+#include "windows/standins/standins_wiz.h"
+
+namespace zl {
+namespace {
+
+const char* const kSaveFilter = "Midi(*.mid)|*.mid|score(*.sng)|*.sng";
+
+TEST(FileDialog, SaveDialogReturnsThePathAloneAndTellsWhichFilterWasLeft) {
+    ScopedFileDialogScript script;
+    script.answer("  /songs/tune ", 1);
+    script.answer("/songs/tune", 2);
+    script.cancel();
+
+    EXPECT_EQ(clsDialog().SaveDialog(nullptr, kSaveFilter, "Save music file", "/songs"), "/songs/tune");
+    EXPECT_EQ(Shared().SaveAsMidi, 1);
+    EXPECT_EQ(clsDialog().SaveDialog(nullptr, kSaveFilter, "Save music file", "/songs"), "/songs/tune");
+    EXPECT_EQ(Shared().SaveAsMidi, 0);
+    // Cancelled with the first filter still shown: empty, and MIDI again.
+    EXPECT_EQ(clsDialog().SaveDialog(nullptr, kSaveFilter, "Save music file", "/songs"), "");
+    EXPECT_EQ(Shared().SaveAsMidi, 1);
+
+    ASSERT_EQ(script.requests().size(), 3u);
+    const FileDialogRequest& r = script.requests()[0];
+    EXPECT_EQ(r.kind, FileDialogKind::Save);
+    EXPECT_EQ(r.title, "Save music file");
+    EXPECT_EQ(r.initialFolder, "/songs");
+    EXPECT_EQ(r.filterIndex, 1);
+    EXPECT_EQ(r.filters.size(), 2u);
+}
+
+TEST(FileDialog, SaveWithNameAndOpenLeaveOneNulAtTheEnd) {
+    ScopedFileDialogScript script;
+    script.answer("/rec/take.wav ");
+    script.answer("/songs/a b.sng");
+    script.cancel();
+    const QString nul(QChar(0));
+    EXPECT_EQ(clsDialog().SaveDialog1(nullptr, "WAV|*.wav", "Save", "/rec", "take.wav"), "/rec/take.wav" + nul);
+    EXPECT_EQ(clsDialog().OpenDialog(nullptr, "Score Files (*.sng) |*.sng|", "Open Score File", "/songs"),
+              "/songs/a b.sng" + nul);
+    EXPECT_EQ(clsDialog().OpenDialog(nullptr, "Score Files (*.sng) |*.sng|", "Open Score File", "/songs"), "");
+    ASSERT_EQ(script.requests().size(), 3u);
+    EXPECT_EQ(script.requests()[0].kind, FileDialogKind::SaveWithName);
+    EXPECT_EQ(script.requests()[0].defaultName, "take.wav");
+    EXPECT_EQ(script.requests()[1].kind, FileDialogKind::Open);
+}
+
+TEST(FileDialog, OpenToolWindowsAreHiddenWhileTheDialogIsUpAndShownAfter) {
+    Form2& editing = form2();
+    Wiz& tutorial = wiz();
+    editing.Show();
+    tutorial.Show();
+    tutorial.Unload();  // closed: its flag is clear and it stays away
+    ASSERT_EQ(Shared().ToolWindowFlags.EditingToolbarOpen, -1);
+    ScopedFileDialogScript script;
+    bool editingShownDuring = true;
+    script.during = [&](const FileDialogRequest&) { editingShownDuring = editing.isVisible(); };
+    clsDialog().OpenDialog(nullptr, "Score Files (*.sng) |*.sng|", "Open Score File", "/songs");
+    EXPECT_FALSE(editingShownDuring);
+    EXPECT_TRUE(editing.isVisible());
+    EXPECT_FALSE(tutorial.isVisible());
+    editing.Unload();
+}
+
+// The real dialog: answered from inside its own modal loop.
+TEST(FileDialog, TheRealDialogHandsBackTheChosenFileAndFilter) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath("Song.SNG"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Save music file");
+        dialog->selectNameFilter(dialog->nameFilters().value(1));
+        dialog->selectFile(dir.filePath("Song.SNG"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    FileDialogRequest r;
+    r.kind = FileDialogKind::Open;
+    r.filters = ParseDialogFilter(kSaveFilter);
+    r.title = "Save music file";
+    r.initialFolder = dir.path();
+    const FileDialogAnswer a = RunFileDialog(r);
+    EXPECT_EQ(a.path, dir.filePath("Song.SNG"));
+    EXPECT_EQ(a.filterIndex, 2);
+}
+
+}  // namespace
+}  // namespace zl

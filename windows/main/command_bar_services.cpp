@@ -1,0 +1,18 @@
+#include "windows/main/command_bar_services.h"
+
+#include "windows/main/form1.h"
+#include "core/score/midi_helpers.h"
+#include "windows/standins/standins_frmsynth.h"
+#include "windows/standins/standins_help.h"
+
+namespace zl {
+
+void ShowHelp(const QString& path) { helpWindow().ShowHelpFile(path, &form1()); }
+
+void OpenKeyboardSynth() {
+    if (!DetectMidiOutputs()) return;
+    frmsynth().Show(ui::kModeless, nullptr);
+    form1().Hide();
+}
+
+}  // namespace zl

@@ -1,0 +1,111 @@
+// The clear commands of the main window, and the default instrument that a
+// track selection gives the track and its selected notes.
+#include <chrono>
+#include <thread>
+
+#include "platform/clock.h"
+#include "windows/main/form1.h"
+#include "core/score/shared_state.h"
+#include "core/base/stopwatch.h"
+#include "windows/tools/form3.h"
+
+namespace zl {
+namespace {
+
+enum class ClearKind { All, Effects };
+
+void resetEffects(SharedState& s, ClearKind kind) {
+    for (int t = 0; t <= 12; ++t) {
+        s.TrackUsed.set(t, 0);
+        s.VolumeArray.fillRow(t, kDefaultVelocity);
+        s.ModulationArray.fillRow(t, kDefaultModulation);
+        s.PanArray.fillRow(t, kCentrePan);
+        s.ReverbArray.fillRow(t, kDefaultReverb);
+        s.ChorusArray.fillRow(t, kDefaultChorus);
+        if (kind == ClearKind::Effects) s.InstrumentArray.fillRow(t, s.CurrentInstrument);
+    }
+}
+
+// The Setup toolbar goes back to track 0, no chords or strums, its first page
+// and tempo 100 — only while it is shown.
+void resetSetupToolbar(SharedState& s) {
+    Form3* setup = form3IfCreated();
+    if (!setup || s.ToolWindowFlags.SetupToolbarOpen != -1) return;
+    setup->TrackSel_MouseDown(0, 1, 0, 0, 0);
+    if (ui::CheckBox* hide = setup->TrackHide(0)) hide->SetPicture(setup->Image3->Picture());
+    setup->TrackSel_Click(0);
+    for (int i = 0; i <= 7; ++i) {
+        if (ui::CheckBox* ch = setup->Ch(i)) ch->SetValue(0);
+        if (ui::CheckBox* strum = setup->Chkstrum(i)) strum->SetValue(0);
+    }
+    setup->SSTab1->SetTab(0);
+    s.Tempo = 100;
+    if (ui::OptionButton* b = setup->TrackSel(0)) b->SetValue(true);
+}
+
+}  // namespace
+
+// ClearAll and ClearEffects differ only in what happens to the notes (gone,
+// or kept with the current instrument) and in resetting the sliders.
+void Form1::ClearScore(bool keepNotes) {
+    SharedState& s = Shared();
+    MainWindowFields& m = s.Main;
+    m.Busy = -1;
+    s.SelectionStart = -1;
+    s.SelectionEnd = -1;
+    m.InsertPosition = 0;
+    if (keepNotes) ClearPolies();
+    else ClearNoteArrays(s);
+    s.TracksInUse = 1;
+    s.ChordTracksInUse = 0;
+    resetEffects(s, keepNotes ? ClearKind::Effects : ClearKind::All);
+    resetSetupToolbar(s);
+    m.NoteTrackArgument = 0;
+    m.CurrentTrackColor = m.TrackColor.get(0);
+    m.InsertPosition = 0;
+    m.SuppressScrollRedraw = -1;
+    HScroll1->SetValue(HScroll1->Min());
+    m.SuppressScrollRedraw = 0;
+    DrawNoteArray();
+    DrawBeatArray();
+    if (!keepNotes) ResetAll();
+    m.Busy = 0;
+    s.TracksInUse = 1;
+    s.ChordTracksInUse = 0;
+}
+
+void Form1::ClearAll() { ClearScore(false); }
+
+void Form1::ClearEffects() { ClearScore(true); }
+
+void Form1::ClearPolies() {
+    // Rows 1..13: the marks of tracks 0..12; row 0 and rows 14, 15 stay.
+    for (int r = 1; r <= 13; ++r) Shared().ChordArray.fillRow(r, 0);
+}
+
+void Form1::Command9_Click() {
+    SharedState& s = Shared();
+    const int16_t t = s.CurrentTrack;
+    if (t < 0 || t > 12) return;
+    const int16_t k = t <= 7 ? s.CurrentInstrument : s.CurrentDrumSound;
+    if (s.SelectionStart > -1) {
+        for (int c = s.SelectionStart; c <= s.SelectionEnd; ++c)
+            if (s.NoteArray.get(t, c) != kEmptyNote) s.InstrumentArray.set(t, c, k);
+    }
+    s.TrackInstrument.set(t, k);
+    s.Main.NoteTrackArgument = t;
+    ChangeInstrument(s.TrackInstrument.get(t), t);
+
+    // While the window changes its own state (start-up, clearing, opening) a
+    // track selection lets the user hear the track's sound.
+    if (s.Main.Busy != -1) return;
+    const uint32_t start = clock::TickCount();
+    StartNote(67, t);
+    while (clock::TickCount() - start < 250 && !clock::Quitting()) {
+        PumpMessagesIfInput();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // no need to hold a core for it
+    }
+    StopNote(67, t);
+}
+
+}  // namespace zl

@@ -1,0 +1,118 @@
+// The main window's song files: opening and saving score files, the Standard
+// MIDI File export and the Save As and Open commands. The formats themselves
+// live in score_file.cpp and midi_export.cpp; this file reads or writes the
+// disk and does the window's part.
+#include <QFileInfo>
+
+#include "platform/settings_store.h"
+#include "core/playback/midi_export.h"
+#include "core/playback/score_file.h"
+#include "core/playback/score_file_io.h"
+#include "windows/main/form1.h"
+#include "core/score/shared_state.h"
+#include "windows/shell/file_dialog.h"
+#include "core/base/text_helpers.h"
+#include "windows/tools/form3.h"
+
+namespace zl {
+namespace {
+
+const char* const kSaveFilter = "Midi(*.mid)|*.mid|score(*.sng)|*.sng";
+const char* const kSaveTitle = "Save music file";
+const char* const kOpenFilter = "Score Files (*.sng) |*.sng|";
+const char* const kOpenTitle = "Open Score File";
+
+// A dialog's answer as the commands use it: blanks trimmed at both ends, and
+// the one NUL the dialog may leave at the end dropped.
+QString cleanAnswer(const QString& answer) {
+    qsizetype first = 0, last = answer.size();
+    while (first < last && answer[first] == QLatin1Char(' ')) ++first;
+    while (last > first && answer[last - 1] == QLatin1Char(' ')) --last;
+    QString name = answer.mid(first, last - first);
+    if (name.endsWith(QChar(0))) name.chop(1);
+    return name;
+}
+
+scorefile::ReadResult readScoreFile(const QString& path, scorefile::Layout layout) {
+    SharedState& s = Shared();
+    if (const auto bytes = scorefile::ReadWholeFile(path)) return scorefile::ReadScore(*bytes, s, layout);
+    return scorefile::ReadMissingScore(s, layout);
+}
+
+TrackHideFlags hiddenTracks() {
+    TrackHideFlags hidden{};
+    Form3& setup = form3();
+    for (int t = 0; t < kTrackCount; ++t) hidden[static_cast<std::size_t>(t)] = setup.TrackHidden(t);
+    return hidden;
+}
+
+// Both readers finish alike: the Setup toolbar shows the loaded tempo (its
+// label's change handler sets Tempo from it), the view and the play position
+// go back to column 0, and both grids are redrawn.
+void finishScoreLoad(Form1& w, const scorefile::ReadResult& result) {
+    SharedState& s = Shared();
+    MainWindowFields& m = s.Main;
+    if (result.percussionBandHeight) w.Beatbox->SetHeight(*result.percussionBandHeight);
+    m.Busy = -1;
+    form3().TempoLabel->SetCaption(QString::number(s.Tempo));
+    m.Busy = 0;
+    m.FirstVisibleColumn = 0;
+    m.LastVisibleColumn = m.VisibleColumns;
+    m.InsertPosition = 0;
+    w.DrawNoteArray();
+    w.DrawBeatArray();
+}
+
+}  // namespace
+
+void Form1::OpenPoliFile(const QString& path) {
+    finishScoreLoad(*this, readScoreFile(path, scorefile::Layout::Full));
+}
+
+void Form1::OpenFile(const QString& path) {
+    finishScoreLoad(*this, readScoreFile(path, scorefile::Layout::Short));
+}
+
+void Form1::SaveScoreFile() {
+    SharedState& s = Shared();
+    scorefile::SaveFileOrTell(s.Main.ScoreFileName, scorefile::WriteScore(s));
+}
+
+void Form1::MidiFile() {
+    SharedState& s = Shared();
+    const int32_t numBytes =
+        midiexport::NumBytesFromSetting(settings::GetSetting("NumBytes", QString::number(midiexport::kDefaultNumBytes)));
+    const midiexport::ExportResult result = midiexport::ExportMidi(s, hiddenTracks(), numBytes);
+    if (result.numBytesGrew) settings::SaveSetting("NumBytes", QString::number(result.numBytes));
+    scorefile::SaveFileOrTell(s.Main.ScoreFileName, result.bytes);
+}
+
+void Form1::mSaveAs_Click() {
+    SharedState& s = Shared();
+    const QString answer = clsDialog().SaveDialog(this, kSaveFilter, kSaveTitle, s.SaveFolder);
+    const QString name = cleanAnswer(answer);
+    if (name.isEmpty()) return;
+    // The chosen filter alone decides the format; the name only gets the
+    // matching extension when it lacks it.
+    if (s.SaveAsMidi != 1) {
+        s.Main.ScoreFileName = AppendExtensionIfMissing(name, ".sng");
+        SaveScoreFile();
+    } else {
+        s.Main.ScoreFileName = AppendExtensionIfMissing(name, ".mid");
+        MidiFile();
+    }
+}
+
+void Form1::Command33_Click() {
+    SharedState& s = Shared();
+    const QString answer = clsDialog().OpenDialog(this, kOpenFilter, kOpenTitle, s.OpenFolder);
+    if (answer.isEmpty()) return;
+    // The name keeps its case: file names on this system are case-sensitive.
+    s.Main.ScoreFileName = cleanAnswer(answer);
+    if (!s.Main.ScoreFileName.isEmpty() && QFileInfo(s.Main.ScoreFileName).isFile())
+        OpenPoliFile(s.Main.ScoreFileName);
+}
+
+void Form1::Command34_Click() { mSaveAs_Click(); }
+
+}  // namespace zl

@@ -1,0 +1,215 @@
+// The main window's load, activation and unload, the MIDI output device with
+// its fall-backs, and the stop-all-sound and close commands.
+#include <QDir>
+
+#include "platform/data_folder.h"
+#include "platform/settings_store.h"
+#include "windows/main/form1.h"
+#include "core/playback/midi_device_open.h"
+#include "core/score/shared_state.h"
+#include "core/score/midi_helpers.h"
+#include "core/base/stopwatch.h"
+#include "core/base/vb_math.h"
+#include "windows/tools/form3.h"
+#include "windows/tools/form5.h"
+#include "windows/tools/frminst.h"
+
+namespace zl {
+namespace {
+
+// The window rectangle is stored in twips as the text of a 32-bit float.
+QString twipsText(double twips) { return QString::number(static_cast<float>(twips)); }
+
+mididevice::Output sharedOutput() {
+    SharedState& s = Shared();
+    return {s.MidiOutHandle, s.Main.MidiResult};
+}
+
+}  // namespace
+
+void Form1::ReadStartSettings() {
+    SharedState& s = Shared();
+    StoreInt16(s.CurrentInstrument, settings::GetSetting("Intrumentval", "24"));
+    StoreInt16(s.CurrentDrumSound, settings::GetSetting("Intrumentval2", "128"));
+    StoreFlag(s.CopyonlyOneTrack, settings::GetSetting("CopyonlyOneTrack", "False"));
+    s.SongLength = ReadSongLengthSetting();
+    HScroll1->SetMax(s.SongLength);
+
+    // Both divide somewhere (measure lines, rows per pixel): a stored value
+    // outside the usable range falls back to the default.
+    int16_t beats = 4;
+    if (!StoreInt16(beats, settings::GetSetting("Beats per measure", "4")) || beats < 4 || beats > 16) beats = 4;
+    s.MeasureBeats = beats;
+    int16_t lineHeight = 8;
+    if (!StoreInt16(lineHeight, settings::GetSetting("Line_Height", "8")) || lineHeight < 1) lineHeight = 8;
+    s.LineHeight = lineHeight;
+    StoreInt16(s.ShowSharpGuides, settings::GetSetting("Show_Sharp_guides", "1"));
+}
+
+void Form1::Form_Load() {
+    SharedState& s = Shared();
+    MainWindowFields& m = s.Main;
+    datafolder::MakeProgramFolderCurrent();
+    m.Busy = -1;
+
+    ReadStartSettings();
+    AllocateScore(s);
+    s.TracksInUse = 1;
+    s.ChordTracksInUse = 0;
+    ClearAll();
+
+    s.SongsFolder = datafolder::SongsFolder();
+    s.OpenFolder = s.SongsFolder;
+    s.SaveFolder = s.SongsFolder;
+
+    m.NoteTrackArgument = 0;
+    for (int t = 0; t <= 11; ++t) s.TrackVolume.set(t, 127);
+    s.ChordIntervals = {3, 7, 12};
+
+    Combo3->Clear();
+    for (const ChordType& c : ChordTypes) Combo3->AddItem(QString::fromLatin1(c.text));
+    Combo3->SetListIndex(0);
+    TrackSel_Click(0);
+
+    m.VisibleColumns = 39;
+    m.VisibleRows = s.LineHeight;
+    m.HalfVisibleColumns = static_cast<int16_t>((m.VisibleColumns + 1) / 2);
+    m.HalfVisibleRows = static_cast<int16_t>((m.VisibleRows + 1) / 2);
+    m.EditMode = 0;
+    m.InsertPosition = 0;
+    m.FirstVisibleColumn = 0;
+    m.LastVisibleColumn = static_cast<int16_t>(m.FirstVisibleColumn + m.VisibleColumns);
+    m.FirstVisibleRow = 42;
+    m.LastVisibleRow = static_cast<int16_t>(m.FirstVisibleRow + m.VisibleRows);
+    s.SelectionStart = -1;
+    s.SelectionEnd = -1;
+    s.Tempo = 100;
+    s.CurrentTrack = 0;
+    s.TrackUsed.set(0, -1);
+
+    // Loading the Setup toolbar here runs its load, which may already open
+    // the output through its device list.
+    Form3& setup = form3();
+    for (int t = 0; t <= 12; ++t)
+        if (const ui::OptionButton* b = setup.TrackSel(t)) m.TrackColor.set(t, ui::ToVbColor(b->BackColor()));
+    m.CurrentTrackColor = m.TrackColor.get(0);
+
+    BuildNoteNames(s);
+    DrawPitchRuler();
+    DrawNoteStrip();
+    DrawSelectorGrid();
+    Beatbox->SetLeft(MusicBox->Left());
+    Beatbox->SetWidth(MusicBox->Width());
+
+    s.ShowPlayPosition = -1;
+    m.PlayStopwatch = NewStopWatch();
+    LayoutCommandButtons();
+    SetBackColor(ui::Rgb(207, 207, 207));
+
+    if (!shell::XPInterfaceEnabled()) {
+        m.MenuBarTop = 23;
+    } else {
+        shell::SetSkinEdgePictures(Winedge, shell::EdgeLook::Modern, QSize(20, 32));
+        m.MenuBarTop = 33;
+    }
+
+    Device_Click(0);
+    Combo1_Click();
+    Combo5_Click();
+    Text5->SetText(ProgramListName(s.CurrentInstrument));
+
+    s.TrackDrawn.set(0, -1);
+    s.TrackDrawn.set(1, -1);
+    PumpMessagesIfInput();
+
+    layoutReady_ = true;
+    RestorePlacement();
+    Beatbox->SetVisible(CBool(settings::GetSetting("Percussion", "True")).value_or(true));
+    shell::LayoutSkinEdges(*this, 1);
+    ui::SetScreenMousePointer(ui::kPointerDefault);
+
+    Show();
+    if (CBool(settings::GetSetting("Form3", "True")).value_or(true)) setup.Show(ui::kModeless, this);
+    m.Busy = 0;
+}
+
+void Form1::RestorePlacement() {
+    SharedState& s = Shared();
+    const double screenW = ui::ScreenWidthTwips();
+    const double screenH = ui::ScreenHeightTwips();
+    float left = 100, top = 200, width = static_cast<float>(screenW - 200), height = static_cast<float>(screenH - 400);
+    StoreSingle(left, settings::GetSetting("form1 left", twipsText(left)));
+    StoreSingle(top, settings::GetSetting("form1 top", twipsText(top)));
+    StoreSingle(width, settings::GetSetting("form1 width", twipsText(width)));
+    StoreSingle(height, settings::GetSetting("form1 Height", twipsText(height)));
+    Move(left, top, width, height);
+    StoreFlag(s.ShowPlayPosition, settings::GetSetting("Playing position", "True"));
+
+    // A window squeezed below a third of the screen (or a size the window
+    // refused) is put back where it can be used, and that place is stored.
+    if (Width() < static_cast<float>(0.3 * screenW)) {
+        Move(500, 500, screenW - 1001, screenH - 1001);
+        settings::SaveSetting("form1 left", twipsText(Left()));
+        settings::SaveSetting("form1 top", twipsText(Top()));
+        settings::SaveSetting("form1 Width", twipsText(Width()));
+        settings::SaveSetting("form1 Height", twipsText(Height()));
+    }
+}
+
+void Form1::Form_Activate() {
+    SharedState& s = Shared();
+    MainWindowFields& m = s.Main;
+    Command32_Click();
+
+    int32_t device = -1;
+    StoreInt32(device, settings::GetSetting("Devices", "-1"));
+    m.MidiDeviceId = device;
+    mididevice::ReopenOnActivate(sharedOutput(), device);
+
+    if (m.Busy == -1) {
+        m.Busy = 0;
+        if (Form3* setup = form3IfCreated()) StoreInt16(s.MeasureBeats, VbRound(Val(setup->TxBeats->Caption())));
+        Label8_Click(0);
+        PumpMessagesIfInput();
+        Label8_Click(0);
+        PumpMessagesIfInput();
+    }
+}
+
+void Form1::Device_Click(int16_t /*Index*/) {
+    MainWindowFields& m = Shared().Main;
+    StoreInt32(m.MidiDeviceId, settings::GetSetting("Devices", "0"));
+    // Selecting the mapper row makes the Setup toolbar store -1 and call back
+    // here, which then opens the mapper with the program change.
+    mididevice::OpenWithFallbacks(sharedOutput(), m.MidiDeviceId, [] { form3().Combo2->SetListIndex(0); });
+}
+
+void Form1::Combo2_Click() { Device_Click(static_cast<int16_t>(Combo2->ListIndex())); }
+
+void Form1::Command32_Click() {
+    Shared().ScorePlaying = 0;
+    Device_Click(static_cast<int16_t>(Combo2->ListIndex()));
+    Combo1_Click();
+}
+
+void Form1::Command3_Click() {
+    SharedState& s = Shared();
+    s.Main.MidiResult = static_cast<int32_t>(winmm::midiOutClose(s.MidiOutHandle));
+    Unload(ui::kUnloadFromMenu);
+}
+
+void Form1::Form_Unload(int& /*Cancel*/) {
+    SharedState& s = Shared();
+    CloseMidiOut();
+    ClearNoteArrays(s);
+    settings::SaveSetting("form1 left", twipsText(Left()));
+    settings::SaveSetting("form1 top", twipsText(Top()));
+    settings::SaveSetting("form1 Width", twipsText(Width()));
+    settings::SaveSetting("form1 Height", twipsText(Height()));
+    settings::SaveSetting("Percussion", Beatbox->Visible() ? "True" : "False");
+    for (ui::Form* f : ui::LoadedForms())
+        if (f != this) f->Unload(ui::kUnloadAppClosing);
+    EndProgram();
+}
+
+}  // namespace zl

@@ -1,0 +1,68 @@
+// The main window's live note procedures: the live note logic run on the
+// program's shared score and fields, sending on the shared MIDI output and
+// reading the Setup toolbar's track switches each time.
+#include "platform/midi_out.h"
+#include "core/playback/live_notes.h"
+#include "windows/main/form1.h"
+#include "core/score/shared_state.h"
+#include "core/base/stopwatch.h"
+#include "windows/tools/form3.h"
+
+namespace zl {
+namespace {
+
+// A played chord note shows its type: SelectChord sets the intervals and the
+// caption, and the chord list moves to the type with its own handler kept
+// out, since that handler would replace the intervals with the list row's.
+void ShowChordType(int16_t type) {
+    Form1& w = form1();
+    w.SelectChord(type);
+    if (!w.Combo3) return;
+    ui::EventHook handler = std::move(w.Combo3->Click);
+    w.Combo3->Click = nullptr;
+    w.Combo3->SetListIndex(type);
+    w.Combo3->Click = std::move(handler);
+}
+
+const live::LiveNoteIo& ProgramIo() {
+    static const live::LiveNoteIo io = [] {
+        live::LiveNoteIo o;
+        o.Send = [](uint32_t message) { winmm::midiOutShortMsg(Shared().MidiOutHandle, message); };
+        o.StrumWait = live::StrumWait;
+        o.PumpIfInput = [] { PumpMessagesIfInput(); };
+        o.SelectChord = ShowChordType;
+        o.ChordTicked = [](int track) { return form3().ChordTicked(track); };
+        o.StrumTicked = [](int track) { return form3().StrumTicked(track); };
+        o.TrackHidden = [](int track) { return form3().TrackHidden(track); };
+        return o;
+    }();
+    return io;
+}
+
+live::LiveNoteEnv ProgramEnv() {
+    SharedState& s = Shared();
+    return {s, s.Main, ProgramIo()};
+}
+
+}  // namespace
+
+void Form1::StartNote(int16_t row, int16_t track) { live::StartNote(ProgramEnv(), row, track); }
+
+void Form1::StopNote(int16_t row) { live::StopNote(ProgramEnv(), row); }
+
+void Form1::StopNote(int16_t row, int16_t track) {
+    Shared().Main.NoteTrackArgument = track;
+    live::StopNote(ProgramEnv(), row);
+}
+
+void Form1::StartNoteBtnDn(int16_t row) { live::StartNoteBtnDn(ProgramEnv(), row); }
+
+void Form1::StopNoteBtnUp(int16_t row) { live::StopNoteBtnUp(ProgramEnv(), row); }
+
+void Form1::StopShownTracks() { live::StopShownTracks(ProgramEnv()); }
+
+void Form1::ChangeInstrument(int16_t instrument, int16_t track) {
+    live::ChangeInstrument(ProgramEnv(), instrument, track);
+}
+
+}  // namespace zl

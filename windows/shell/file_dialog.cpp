@@ -1,0 +1,118 @@
+#include "windows/shell/file_dialog.h"
+
+#include <QFileDialog>
+
+#include "core/score/shared_state.h"
+#include "windows/shell/file_dialog_toolbars.h"
+
+namespace zl {
+namespace {
+
+FileDialogHook& hook() {
+    static FileDialogHook h;
+    return h;
+}
+
+// Blanks only: a path may hold other white space.
+QString trimBlanks(const QString& text) {
+    qsizetype first = 0, last = text.size();
+    while (first < last && text[first] == QLatin1Char(' ')) ++first;
+    while (last > first && text[last - 1] == QLatin1Char(' ')) --last;
+    return text.mid(first, last - first);
+}
+
+FileDialogAnswer ask(const FileDialogRequest& request) {
+    // The tool windows would cover the dialog; they come back afterwards.
+    HideOpenToolbars();
+    const FileDialogAnswer answer = hook() ? hook()(request) : RunFileDialog(request);
+    ShowOpenToolbars();
+    return answer;
+}
+
+FileDialogRequest makeRequest(FileDialogKind kind, QWidget* owner, const QString& filter, const QString& title,
+                              const QString& initialFolder) {
+    FileDialogRequest r;
+    r.kind = kind;
+    r.owner = owner;
+    r.filter = filter;
+    r.filters = ParseDialogFilter(filter);
+    r.title = title;
+    r.initialFolder = initialFolder;
+    r.filterIndex = 1;
+    return r;
+}
+
+// The path as the classic dialogs handed it back: blanks removed, then the
+// terminating NUL.
+QString withNul(const QString& path) {
+    const QString p = trimBlanks(path);
+    return p.isEmpty() ? QString() : p + QChar(0);
+}
+
+}  // namespace
+
+QString clsDialog::SaveDialog(QWidget* owner, const QString& filter, const QString& title,
+                              const QString& initialFolder) {
+    const FileDialogAnswer a = ask(makeRequest(FileDialogKind::Save, owner, filter, title, initialFolder));
+    Shared().SaveAsMidi = a.filterIndex == 1 ? 1 : 0;
+    return trimBlanks(a.path);
+}
+
+QString clsDialog::SaveDialog1(QWidget* owner, const QString& filter, const QString& title,
+                               const QString& initialFolder, const QString& defaultName) {
+    FileDialogRequest r = makeRequest(FileDialogKind::SaveWithName, owner, filter, title, initialFolder);
+    r.defaultName = defaultName;
+    return withNul(ask(r).path);
+}
+
+QString clsDialog::OpenDialog(QWidget* owner, const QString& filter, const QString& title,
+                              const QString& initialFolder) {
+    return withNul(ask(makeRequest(FileDialogKind::Open, owner, filter, title, initialFolder)).path);
+}
+
+FileDialogAnswer RunFileDialog(const FileDialogRequest& request) {
+    QFileDialog dialog(request.owner, request.title, request.initialFolder);
+    // Our own dialog everywhere, so the case-blind patterns and the hidden
+    // pattern details work the same on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    const QStringList nameFilters = DialogNameFilters(request.filters);
+    if (!nameFilters.isEmpty()) {
+        dialog.setNameFilters(nameFilters);
+        dialog.selectNameFilter(nameFilters.value(request.filterIndex - 1, nameFilters.first()));
+    }
+    if (request.kind == FileDialogKind::Open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!request.defaultName.isEmpty()) dialog.selectFile(request.defaultName);
+    }
+
+    FileDialogAnswer answer;
+    answer.filterIndex = request.filterIndex;
+    if (dialog.exec() != QDialog::Accepted) return answer;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return answer;
+    answer.path = chosen.first();
+    if (const int i = FilterIndexOf(nameFilters, dialog.selectedNameFilter()); i > 0) answer.filterIndex = i;
+    return answer;
+}
+
+void SetFileDialogHook(FileDialogHook h) { hook() = std::move(h); }
+
+ScopedFileDialogScript::ScopedFileDialogScript() {
+    SetFileDialogHook([this](const FileDialogRequest& r) {
+        requests_.push_back(r);
+        if (during) during(r);
+        if (answers_.empty()) return FileDialogAnswer{QString(), r.filterIndex};
+        FileDialogAnswer a = answers_.front();
+        answers_.pop_front();
+        return a;
+    });
+}
+
+ScopedFileDialogScript::~ScopedFileDialogScript() { SetFileDialogHook(nullptr); }
+
+}  // namespace zl

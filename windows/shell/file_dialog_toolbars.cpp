@@ -1,0 +1,41 @@
+#include "windows/shell/file_dialog_toolbars.h"
+
+#include <array>
+
+#include "platform/ui/form_registry.h"
+#include "core/score/shared_state.h"
+#include "windows/tools/form3.h"
+#include "windows/standins/standins_form2.h"
+#include "windows/standins/standins_record.h"
+#include "windows/standins/standins_wiz.h"
+
+namespace zl {
+namespace {
+
+struct ToolWindow {
+    int16_t flag;
+    ui::Form* window;  // nullptr when it was never created
+};
+
+// In the order the windows are hidden and shown.
+std::array<ToolWindow, 4> toolWindows() {
+    const ToolWindowFlagSet& f = Shared().ToolWindowFlags;
+    return {{{f.EditingToolbarOpen, ui::Peek<Form2>()},
+             {f.SetupToolbarOpen, ui::Peek<Form3>()},
+             {f.RecordingToolbarOpen, ui::Peek<Record>()},
+             {f.TutorialOpen, ui::Peek<Wiz>()}}};
+}
+
+}  // namespace
+
+void HideOpenToolbars() {
+    for (const ToolWindow& t : toolWindows())
+        if (t.flag == -1 && t.window) t.window->SetVisible(false);
+}
+
+void ShowOpenToolbars() {
+    for (const ToolWindow& t : toolWindows())
+        if (t.flag == -1 && t.window && t.window->Loaded()) t.window->SetVisible(true);
+}
+
+}  // namespace zl

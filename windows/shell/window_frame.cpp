@@ -1,0 +1,285 @@
+#include "windows/shell/window_frame.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+#include "platform/settings_store.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/vb_color.h"
+
+// The frame pictures are compiled into this library; a static library drops
+// the resource's own initialiser unless something names it.
+static void InitFrameResources() { Q_INIT_RESOURCE(frame_images); }
+
+namespace zl::shell {
+
+int16_t FrameResizable = 0;
+
+namespace {
+
+void EnsureResources() {
+    static const bool done = (InitFrameResources(), true);
+    (void)done;
+}
+
+std::function<QPoint()> g_cursorSource;
+std::function<Qt::MouseButtons()> g_buttonSource;
+
+// Sets top, left and the one size of a placement, statement by statement;
+// false at the first one the control refuses.
+bool Place(ui::Control& c, const EdgePlacement& p, bool stopOnFailure) {
+    bool ok = true;
+    auto step = [&](bool done) {
+        if (!done) ok = false;
+        return done || !stopOnFailure;
+    };
+    if (!step(c.SetTop(p.top))) return false;
+    if (!step(c.SetLeft(p.left))) return false;
+    if (p.width && !step(c.SetWidth(*p.width))) return false;
+    if (p.height && !step(c.SetHeight(*p.height))) return false;
+    return ok;
+}
+
+// The window's outer size in pixels, from its size in twips.
+int OuterWidthPx(const ui::Form& w) { return ui::TwipsToPixels(w.Width()); }
+int OuterHeightPx(const ui::Form& w) { return ui::TwipsToPixels(w.Height()); }
+
+bool PlaceHandles(ui::Form& window, int W, int H) {
+    ui::ControlArrayBase* handles = window.NamedArray(QStringLiteral("Resizer"));
+    if (!handles) return false;
+    for (const EdgePlacement& p : SkinHandlePlan(W, H)) {
+        ui::Control* c = handles->ControlAt(p.index);
+        if (!c || !Place(*c, p, true)) return false;
+    }
+    return true;
+}
+
+// Lays out a main window's frame with the given border plan maker; stops at
+// the first failing step.
+template <typename PlanFor>
+bool LayoutSkin(ui::Form& window, int16_t Resizable, PlanFor planFor) {
+    FrameResizable = Resizable ? 1 : 0;
+    const int W = OuterWidthPx(window), H = OuterHeightPx(window);
+    ApplyRoundedRegion(window);
+    ui::ControlArrayBase* edges = window.NamedArray(QStringLiteral("Winedge"));
+    if (!edges) return false;
+    for (const EdgePlacement& p : planFor(W, H, *edges)) {
+        ui::Control* c = edges->ControlAt(p.index);
+        if (!c || !Place(*c, p, true)) return false;
+    }
+    if (Resizable) {
+        ui::ControlArrayBase* handles = window.NamedArray(QStringLiteral("Resizer"));
+        if (!handles) return false;
+        for (int i = 0; i <= 7; ++i) {
+            ui::Control* c = handles->ControlAt(i);
+            if (!c) return false;
+            c->SetVisible(true);
+        }
+    }
+    return PlaceHandles(window, W, H);
+}
+
+bool LayoutByPreference(ui::Form& window, int16_t Resizable) {
+    return XPInterfaceEnabled() ? LayoutSkinEdgesFixed(window, Resizable) : LayoutSkinEdges(window, Resizable);
+}
+
+// Follows the pointer with the window until the button is released, for
+// platforms without a system move. The pointer's events go to the drag
+// alone, as they would to the system's move loop.
+class ManualDrag : public QObject {
+public:
+    static ManualDrag*& Current() {
+        static ManualDrag* current = nullptr;
+        return current;
+    }
+
+    explicit ManualDrag(ui::Form& window) : window_(&window), offset_(CursorPosition() - window.pos()) {
+        Current() = this;
+        qApp->installEventFilter(this);
+    }
+    ~ManualDrag() override {
+        if (Current() == this) Current() = nullptr;
+    }
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::MouseMove: {
+                const QPoint global = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+                if (window_ && window_->isVisible() && window_->WindowState() == ui::kStateNormal)
+                    window_->move(global - offset_);
+                else
+                    Finish();
+                return true;
+            }
+            case QEvent::MouseButtonRelease:
+                Finish();
+                return true;
+            default: return false;
+        }
+    }
+
+private:
+    void Finish() {
+        qApp->removeEventFilter(this);
+        if (Current() == this) Current() = nullptr;
+        deleteLater();
+    }
+
+    QPointer<ui::Form> window_;
+    QPoint offset_;
+};
+
+const char* EdgeName(EdgeLook look) { return look == EdgeLook::Modern ? "modern" : "3d"; }
+
+}  // namespace
+
+bool XPInterfaceEnabled() {
+    return XPInterfaceFromText(zl::settings::GetSetting(QStringLiteral("XPInterface"), QStringLiteral("True")));
+}
+
+QPoint CursorPosition() { return g_cursorSource ? g_cursorSource() : QCursor::pos(); }
+
+Qt::MouseButtons PointerButtons() {
+    if (g_buttonSource) return g_buttonSource();
+    if (g_cursorSource) return Qt::LeftButton;  // a faked pointer drags with the left button
+    return QGuiApplication::mouseButtons();
+}
+
+void SetCursorSource(std::function<QPoint()> position, std::function<Qt::MouseButtons()> buttons) {
+    g_cursorSource = std::move(position);
+    g_buttonSource = std::move(buttons);
+}
+
+bool ManualDragActive() { return ManualDrag::Current() != nullptr; }
+
+void DragWindow(ui::Form& window) {
+    if (window.WindowState() == ui::kStateMaximized) return;
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    if (ManualDragActive()) return;  // already following the pointer
+    if (PointerButtons() == Qt::NoButton) return;  // nothing to follow: the move ends at once
+    if (!g_cursorSource) {
+        if (QWindow* handle = window.windowHandle(); handle && handle->startSystemMove()) return;
+    }
+    new ManualDrag(window);
+}
+
+void ApplyRoundedRegion(ui::Form& window) {
+    // The region covers the window's outer size; the window keeps it fitted
+    // when its size changes later.
+    window.SetRoundedRegion(RegionEllipseFor(window.Name()));
+    window.update();
+}
+
+void LayoutToolWindowEdges(ui::Form& window, int16_t Resizable) {
+    FrameResizable = Resizable ? 1 : 0;
+    const int W = OuterWidthPx(window), H = OuterHeightPx(window);
+    window.SetBackColor(ui::Rgb(207, 207, 207));
+    ApplyRoundedRegion(window);
+    ui::ControlArrayBase* handles = window.NamedArray(QStringLiteral("Resizer"));
+    if (!handles) return;
+    for (const EdgePlacement& p : ToolWindowHandlePlan(W, H)) {
+        if (ui::Control* c = handles->ControlAt(p.index)) Place(*c, p, false);
+    }
+}
+
+bool LayoutSkinEdges(ui::Form& window, int16_t Resizable) {
+    return LayoutSkin(window, Resizable, [](int W, int H, const ui::ControlArrayBase& edges) {
+        std::array<QSize, 8> sizes{};
+        for (int i = 0; i < 8; ++i)
+            if (const ui::Control* c = edges.ControlAt(i)) sizes[static_cast<size_t>(i)] = QSize(c->Width(), c->Height());
+        return SkinEdgePlan(W, H, sizes);
+    });
+}
+
+bool LayoutSkinEdgesFixed(ui::Form& window, int16_t Resizable) {
+    return LayoutSkin(window, Resizable,
+                      [](int W, int H, const ui::ControlArrayBase&) { return SkinEdgeFixedPlan(W, H); });
+}
+
+void ResizeFromHandle(ui::Form& window, QPoint StartPoint, QPoint EndPoint, int16_t Index) {
+    const TwipsRect now{window.Left(), window.Top(), window.Width(), window.Height()};
+    if (const auto next = ResizedRect(now, StartPoint, EndPoint, Index))
+        window.Move(next->left, next->top, next->width, next->height);
+    // The clamp keeps the left and top edges: a window shrunk from there
+    // grows back to the right or downward.
+    if (window.Width() < kMinResizeWidthPx * ui::kTwipsPerPixel)
+        window.SetWidth(kMinResizeWidthPx * ui::kTwipsPerPixel);
+    if (window.Height() < kMinResizeHeightPx * ui::kTwipsPerPixel)
+        window.SetHeight(kMinResizeHeightPx * ui::kTwipsPerPixel);
+    LayoutByPreference(window, 1);
+}
+
+bool ToggleMaximize(ui::Form& window) {
+    auto* button = window.Named<ui::Image>(QStringLiteral("imgTitleMaxRestore"));
+    if (window.WindowState() == ui::kStateNormal) {
+        window.SetWindowState(ui::kStateMaximized);
+        auto* look = window.Named<ui::Image>(QStringLiteral("imgTitleRestore"));
+        if (!button || !look) return false;
+        button->SetPicture(look->Picture());
+        return LayoutByPreference(window, 1);
+    }
+    window.SetWindowState(ui::kStateNormal);
+    auto* look = window.Named<ui::Image>(QStringLiteral("imgTitleMaximize"));
+    if (!button || !look) return false;
+    button->SetPicture(look->Picture());
+    return LayoutByPreference(window, FrameResizable == 1 ? 1 : 0);
+}
+
+QPixmap EdgePicture(EdgeLook look, int index) {
+    EnsureResources();
+    if (index < 0 || index > 7) return QPixmap();
+    return QPixmap(QStringLiteral(":/frame/edge_%1_%2.png").arg(QLatin1String(EdgeName(look))).arg(index));
+}
+
+QPixmap TitlePicture(TitleImage which) {
+    EnsureResources();
+    static const char* kNames[] = {"help", "minimize", "maximize", "restore", "close"};
+    return QPixmap(QStringLiteral(":/frame/title_%1.png").arg(QLatin1String(kNames[static_cast<int>(which)])));
+}
+
+void AddSkinEdges(ui::Form& window, ui::ControlArray<ui::Image>& Winedge, EdgeLook look) {
+    for (int i = 0; i <= 7; ++i) {
+        ui::Image* piece = window.AddTo(Winedge, i);
+        piece->SetStretch(true);
+        const QPixmap pic = EdgePicture(look, i);
+        piece->SetPicture(pic);
+        piece->resize(pic.size());
+        piece->SetToolTipText(QStringLiteral("Move"));
+        piece->SetMousePointer(ui::kPointerSizeAll);
+        piece->ZOrder(1);  // the border lies under everything else
+    }
+}
+
+void SetSkinEdgePictures(ui::ControlArray<ui::Image>& Winedge, EdgeLook look, QSize size) {
+    Winedge.ForRange(0, 7, [&](int i, ui::Image& piece) {
+        piece.SetPicture(EdgePicture(look, i));
+        if (size.isValid()) piece.resize(size);
+    });
+}
+
+void AddResizeHandles(ui::Form& window, ui::ControlArray<ui::Image>& Resizer, HandleSizes s, bool visible) {
+    struct Design {
+        int w, h, pointer;
+    };
+    const Design designs[8] = {
+        {s.left, 100, ui::kPointerSizeWE},        {s.right, 100, ui::kPointerSizeWE},
+        {100, s.top, ui::kPointerSizeNS},         {100, s.bottom, ui::kPointerSizeNS},
+        {s.corner, s.corner, ui::kPointerSizeNWSE}, {s.corner, s.corner, ui::kPointerSizeNESW},
+        {s.corner, s.corner, ui::kPointerSizeNESW}, {s.corner, s.corner, ui::kPointerSizeNWSE},
+    };
+    for (int i = 0; i <= 7; ++i) {
+        ui::Image* handle = window.AddTo(Resizer, i);
+        handle->SetStretch(true);
+        handle->resize(designs[i].w, designs[i].h);
+        handle->SetToolTipText(QStringLiteral("Resize"));
+        handle->SetMousePointer(designs[i].pointer);
+        handle->SetVisible(visible);
+        handle->ZOrder(0);
+    }
+}
+
+}  // namespace zl::shell

@@ -1,0 +1,38 @@
+#include "windows/standins/standins_record.h"
+
+#include "core/score/shared_state.h"
+#include "core/score/midi_helpers.h"
+
+namespace zl {
+
+Record::Record() : StandInForm("Record", "Recording Toolbar") {
+    P2 = Add<ui::PictureBox>("P2");
+    L2 = Add<ui::Label>("L2", P2);
+    Status = Add<ui::Label>("Status");
+}
+
+void Record::Design() {
+    StandInForm::Design();
+    P2->Move(10, 60, 200, 12);
+    L2->Move(0, 0, 1, 12);
+    L2->SetBackColor(ui::Rgb(0, 0, 160));
+    Status->Move(10, 76, 200, 16);
+    Status->SetCaption("");
+}
+
+void Record::CmdStopRecording_Click() { Note("CmdStopRecording_Click"); }
+
+void Record::Form_Load() {
+    Note("Form_Load");
+    Shared().ToolWindowFlags.RecordingToolbarOpen = -1;
+}
+
+void Record::Form_Unload(int& /*Cancel*/) {
+    Note("Form_Unload");
+    Shared().ToolWindowFlags.RecordingToolbarOpen = 0;
+    CloseMidiOut();
+}
+
+Record& record() { return ui::Touch<Record>(); }
+
+}  // namespace zl

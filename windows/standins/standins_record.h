@@ -1,0 +1,30 @@
+#pragma once
+// Stand-in for the Recording toolbar `Record`, until the real window is
+// built. It keeps the class name, the accessor and the members the rest of
+// the program uses: loading sets RecordingToolbarOpen; unloading clears it
+// and closes the MIDI output, which the main window opens again at its next
+// activation. Calls are logged.
+#include "windows/standins/standins_base.h"
+
+namespace zl {
+
+class Record : public StandInForm {
+public:
+    Record();
+    void Design() override;
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+
+    // The progress display the player feeds while a score plays: the frame
+    // `P2`, the bar `L2` inside it and the status line.
+    ui::PictureBox* P2 = nullptr;
+    ui::Label* L2 = nullptr;
+    ui::Label* Status = nullptr;
+    // Stops and saves a recording of the score.
+    void CmdStopRecording_Click();
+};
+
+// The one Recording toolbar, loaded (hidden) on first touch.
+Record& record();
+
+}  // namespace zl
