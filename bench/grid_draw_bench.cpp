@@ -130,20 +130,20 @@ Form1& PreparedWindow() {
     m.InResize = -1;
     for (ui::PictureBox* box : {w.MusicBox, w.SwapScreen, w.BlueBox, w.RedBox}) box->Move(31, 20, kWidth, kHeight);
     m.InResize = 0;
-    ClearNoteArrays(s);
-    FillScore(s, 0, 127);
+    ClearNoteArrays(s.Score);
+    FillScore(s.Score, 0, 127);
     for (int t = 0; t < kTrackCount; ++t) {
-        s.TrackUsed.set(t, -1);
-        s.TrackDrawn.set(t, -1);
+        s.Score.TrackUsed.set(t, -1);
+        s.Score.TrackDrawn.set(t, -1);
     }
-    s.LineHeight = kLineHeight;
+    s.Run.LineHeight = kLineHeight;
     m.VisibleColumns = kWidth / 12;
     m.VisibleRows = kHeight / kLineHeight;
     m.FirstVisibleColumn = 0;
     m.LastVisibleColumn = m.VisibleColumns;
     m.FirstVisibleRow = 0;
-    s.SelectionStart = 20;
-    s.SelectionEnd = 40;
+    s.Run.SelectionStart = 20;
+    s.Run.SelectionEnd = 40;
     m.InsertPosition = 20;
     return w;
 }

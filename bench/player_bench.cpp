@@ -41,8 +41,8 @@ void fillScore(SharedState& s) {
     form1().ClearAll();
     for (int t = 0; t < kTrackCount; ++t)
         for (int c = 0; c < kColumns; ++c) {
-            s.NoteArray.set(t, c, 40 + (c + t) % 24);
-            s.InstrumentArray.set(t, c, t < 8 ? t * 3 : 128 + t);
+            s.Score.NoteArray.set(t, c, 40 + (c + t) % 24);
+            s.Score.InstrumentArray.set(t, c, t < 8 ? t * 3 : 128 + t);
         }
 }
 
@@ -65,8 +65,8 @@ void BM_PlayerStepTiming(benchmark::State& state) {
     SharedState& s = Shared();
     form1();
     fillScore(s);
-    s.Tempo = 400;
-    s.LoopPlayback = 0;
+    s.Score.Tempo = 400;
+    s.Run.LoopPlayback = 0;
     std::vector<double> offsets, work;
     double cpu = 0, wall = 0;
     for (auto _ : state) {
@@ -83,7 +83,7 @@ void BM_PlayerStepTiming(benchmark::State& state) {
 
         // The first message after each wait, against the wait's scheduled end.
         const std::vector<double> times = readTimes();
-        const double step = s.StepSeconds;
+        const double step = s.Run.StepSeconds;
         size_t next = 0;
         for (size_t k = 0; k < waits.size(); ++k) {
             const auto [started, ended] = waits[k];
@@ -119,14 +119,14 @@ void BM_AdvancePlayPosition(benchmark::State& state) {
     SharedState& s = Shared();
     form1();
     fillScore(s);
-    s.ShowPlayPosition = -1;
-    s.UsedColumns = kColumns;
-    s.ScorePlaying = -1;
+    s.Run.ShowPlayPosition = -1;
+    s.Score.UsedColumns = kColumns;
+    s.Run.ScorePlaying = -1;
     for (auto _ : state) {
         if (s.Main.PlayColumn >= s.Main.VisibleColumns) s.Main.PlayColumn = 0;
         form1().AdvancePlayPosition();
     }
-    s.ScorePlaying = 0;
+    s.Run.ScorePlaying = 0;
 }
 BENCHMARK(BM_AdvancePlayPosition)->Unit(benchmark::kMicrosecond);
 

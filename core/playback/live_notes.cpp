@@ -80,18 +80,18 @@ void SendChordTones(const LiveNoteEnv& env, int track, const NoteTarget& root) {
     };
     const auto velocity = [&] { return m.TrackVolume.get(track); };
     strum(kFirstStrumMs);
-    SendNoteOn(io, root.channel, root.key + m.ChordIntervals.get(0), velocity());
+    SendNoteOn(io, root.channel, root.key + env.run.ChordIntervals.get(0), velocity());
     strum(kNextStrumMs);
-    if (m.ChordIntervals.get(1) > 0) {
-        SendNoteOn(io, root.channel, root.key + m.ChordIntervals.get(1), velocity());
+    if (env.run.ChordIntervals.get(1) > 0) {
+        SendNoteOn(io, root.channel, root.key + env.run.ChordIntervals.get(1), velocity());
         strum(kNextStrumMs);
     }
-    if (m.ChordIntervals.get(2) > 0) SendNoteOn(io, root.channel, root.key + m.ChordIntervals.get(2), velocity());
+    if (env.run.ChordIntervals.get(2) > 0) SendNoteOn(io, root.channel, root.key + env.run.ChordIntervals.get(2), velocity());
 }
 
 // The offs of a root's three chord tones, whatever the offsets are.
 void SendChordToneOffs(const LiveNoteEnv& env, const NoteTarget& root) {
-    for (int i = 0; i < 3; ++i) SendNoteOff(env.io, root.channel, root.key + env.model.ChordIntervals.get(i));
+    for (int i = 0; i < 3; ++i) SendNoteOff(env.io, root.channel, root.key + env.run.ChordIntervals.get(i));
 }
 
 bool IsMelodicTrack(int track) { return track >= 0 && track <= kLastMelodicTrack; }

@@ -46,11 +46,13 @@ struct LiveNoteIo {
 };
 
 // What the procedures read and write: the score (arrays, TrackVolume,
-// ChordIntervals, TrackIsPercussion, TrackDrumKey, TrackUsed) and the main
+// TrackIsPercussion, TrackDrumKey, TrackUsed), the chord in use
+// (ChordIntervals) and the main
 // window's fields (PlayColumn, FirstVisibleColumn, MouseColumn,
 // PreviewColumn, NoteTrackArgument).
 struct LiveNoteEnv {
     ScoreModel& model;
+    RunState& run;
     MainWindowFields& main;
     const LiveNoteIo& io;
 };

@@ -388,7 +388,7 @@ ReadResult ReadScore(const QByteArray& bytes, ScoreModel& model, Layout layout) 
         for (Grid* g : effectGrids(model))
             if (readSection(in, *g, 0, kTrackCount, 1, songLength)) ++result.sectionsRead;
     } else {
-        model.CurrentInstrument = kShortLayoutInstrument;
+        result.currentInstrument = kShortLayoutInstrument;
     }
     result.linesRead = in.linesRead();
     return result;
@@ -396,8 +396,9 @@ ReadResult ReadScore(const QByteArray& bytes, ScoreModel& model, Layout layout) 
 
 ReadResult ReadMissingScore(ScoreModel& model, Layout layout) {
     ClearNoteArrays(model);
-    if (layout == Layout::Short) model.CurrentInstrument = kShortLayoutInstrument;
-    return {};
+    ReadResult result;
+    if (layout == Layout::Short) result.currentInstrument = kShortLayoutInstrument;
+    return result;
 }
 
 }  // namespace zl::scorefile

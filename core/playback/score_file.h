@@ -62,6 +62,9 @@ struct ReadResult {
     // Set when a percussion track (8..12) holds an instrument of 1 or more:
     // the percussion grid is then given this height in pixels.
     std::optional<int> percussionBandHeight;
+    // The short layout has no instruments of its own: the session's current
+    // instrument is to become this.
+    std::optional<int16_t> currentInstrument;
 };
 
 // The full layout of `model`'s tracks 0..12. Deterministic: the same model

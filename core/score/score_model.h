@@ -20,9 +20,12 @@
 //   Clip grids       the last copied columns in the same layout, column 0
 //                    being the first copied column.
 //
-// The model is a plain struct; the algorithms are free functions taking it by
-// reference, so tests build their own models. The program's one instance is
-// part of zl::Shared() (score/shared_state.h).
+// The model is the document alone: what the user edits, saves and plays. The
+// choices and flags of a running session (current track, selection, play
+// flags) are in RunState (core/score/run_state.h). Both are plain structs;
+// the algorithms are free functions taking them by reference, so tests build
+// their own. The program's one instance of each is part of zl::Shared()
+// (core/score/shared_state.h).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -145,39 +148,15 @@ struct ScoreModel {
 
     // Texts by grid row, built once at start-up (BuildNoteNames).
     CheckedArray<QString, kNoteRows> NoteNames;
-    // The chord offsets in use.
-    CheckedArray<int16_t, 3> ChordIntervals{3, 7, 12};
-
-    // Current selections and settings (start-up values; the main window reads
-    // the settings over them).
-    int16_t CurrentTrack = 0;
-    int16_t SelectionStart = -1;
-    int16_t SelectionEnd = -1;
-    int16_t CurrentInstrument = 24;   // "Intrumentval"
-    int16_t CurrentDrumSound = 128;   // "Intrumentval2"
-    QString CurrentInstrumentName;
-    QString CurrentDrumName;
+    // The song's tempo (saved with it) and its measure (the time signature
+    // of an export).
     int16_t Tempo = 100;
-    float StepSeconds = 0.0f;
     int16_t MeasureBeats = 4;         // "Beats per measure"
-    int16_t LineHeight = 8;           // "Line_Height"
-    int16_t ShowSharpGuides = 1;      // "Show_Sharp_guides"
-    int16_t CopyonlyOneTrack = 0;     // "CopyonlyOneTrack"
-    int16_t RightClickMode = 0;
-    // Main-window fields that the score algorithms write. UsedColumns is
+    // What the score algorithms compute from the grids. UsedColumns is
     // 32-bit here so it holds SongLength + 1 for any grid a test builds.
     int32_t UsedColumns = 0;
     int16_t TracksInUse = 1;
     int16_t ChordTracksInUse = 0;
-
-    // Run-state flags (-1 true, 0 false).
-    int16_t ScorePlaying = 0;
-    int16_t PauseRequested = 0;
-    int16_t LoopPlayback = 0;
-    int16_t ShowPlayPosition = -1;    // "Playing position"
-    int16_t RecordingActive = 0;
-    int16_t PlayerCancel = 0;
-    int16_t EncodeCancel = 0;
 };
 
 // A wanted song length brought into kMinSongLength..kMaxSongLength; a

@@ -4,7 +4,8 @@
 // write these fields directly, as the score model's users always have.
 //
 //   zl::Shared()            the one instance
-//   Shared().NoteArray ...  the score model (score/score_model.h), inherited
+//   Shared().Score          the document (core/score/score_model.h)
+//   Shared().Run            the session's choices and run flags (run_state.h)
 //   Shared().Main...        fields of the main window that other windows and
 //                           the player read (MainWindowFields)
 //
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include "platform/midi_out.h"
+#include "core/score/run_state.h"
 #include "core/score/score_model.h"
 #include "core/base/stopwatch.h"
 
@@ -127,7 +129,11 @@ struct MainWindowFields {
         VbRgb(192, 255, 255)};
 };
 
-struct SharedState : ScoreModel {
+struct SharedState {
+    // The document and the session's run and view state, side by side.
+    ScoreModel Score;
+    RunState Run;
+
     // The one MIDI output: 0 before the first opening; closing leaves the
     // value in place, and sends on a closed handle are lost without notice.
     winmm::HMIDIOUT MidiOutHandle = 0;

@@ -16,13 +16,13 @@ enum class ClearKind { All, Effects };
 
 void resetEffects(SharedState& s, ClearKind kind) {
     for (int t = 0; t <= 12; ++t) {
-        s.TrackUsed.set(t, 0);
-        s.VolumeArray.fillRow(t, kDefaultVelocity);
-        s.ModulationArray.fillRow(t, kDefaultModulation);
-        s.PanArray.fillRow(t, kCentrePan);
-        s.ReverbArray.fillRow(t, kDefaultReverb);
-        s.ChorusArray.fillRow(t, kDefaultChorus);
-        if (kind == ClearKind::Effects) s.InstrumentArray.fillRow(t, s.CurrentInstrument);
+        s.Score.TrackUsed.set(t, 0);
+        s.Score.VolumeArray.fillRow(t, kDefaultVelocity);
+        s.Score.ModulationArray.fillRow(t, kDefaultModulation);
+        s.Score.PanArray.fillRow(t, kCentrePan);
+        s.Score.ReverbArray.fillRow(t, kDefaultReverb);
+        s.Score.ChorusArray.fillRow(t, kDefaultChorus);
+        if (kind == ClearKind::Effects) s.Score.InstrumentArray.fillRow(t, s.Run.CurrentInstrument);
     }
 }
 
@@ -39,7 +39,7 @@ void resetSetupToolbar(SharedState& s) {
         if (ui::CheckBox* strum = setup->Chkstrum(i)) strum->SetValue(0);
     }
     setup->SSTab1->SetTab(0);
-    s.Tempo = 100;
+    s.Score.Tempo = 100;
     if (ui::OptionButton* b = setup->TrackSel(0)) b->SetValue(true);
 }
 
@@ -51,13 +51,13 @@ void Form1::ClearScore(bool keepNotes) {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
     m.Busy = -1;
-    s.SelectionStart = -1;
-    s.SelectionEnd = -1;
+    s.Run.SelectionStart = -1;
+    s.Run.SelectionEnd = -1;
     m.InsertPosition = 0;
     if (keepNotes) ClearPolies();
-    else ClearNoteArrays(s);
-    s.TracksInUse = 1;
-    s.ChordTracksInUse = 0;
+    else ClearNoteArrays(s.Score);
+    s.Score.TracksInUse = 1;
+    s.Score.ChordTracksInUse = 0;
     resetEffects(s, keepNotes ? ClearKind::Effects : ClearKind::All);
     resetSetupToolbar(s);
     m.NoteTrackArgument = 0;
@@ -70,8 +70,8 @@ void Form1::ClearScore(bool keepNotes) {
     DrawBeatArray();
     if (!keepNotes) ResetAll();
     m.Busy = 0;
-    s.TracksInUse = 1;
-    s.ChordTracksInUse = 0;
+    s.Score.TracksInUse = 1;
+    s.Score.ChordTracksInUse = 0;
 }
 
 void Form1::ClearAll() { ClearScore(false); }
@@ -80,21 +80,21 @@ void Form1::ClearEffects() { ClearScore(true); }
 
 void Form1::ClearPolies() {
     // Rows 1..13: the marks of tracks 0..12; row 0 and rows 14, 15 stay.
-    for (int r = 1; r <= 13; ++r) Shared().ChordArray.fillRow(r, 0);
+    for (int r = 1; r <= 13; ++r) Shared().Score.ChordArray.fillRow(r, 0);
 }
 
 void Form1::Command9_Click() {
     SharedState& s = Shared();
-    const int16_t t = s.CurrentTrack;
+    const int16_t t = s.Run.CurrentTrack;
     if (t < 0 || t > 12) return;
-    const int16_t k = t <= 7 ? s.CurrentInstrument : s.CurrentDrumSound;
-    if (s.SelectionStart > -1) {
-        for (int c = s.SelectionStart; c <= s.SelectionEnd; ++c)
-            if (s.NoteArray.get(t, c) != kEmptyNote) s.InstrumentArray.set(t, c, k);
+    const int16_t k = t <= 7 ? s.Run.CurrentInstrument : s.Run.CurrentDrumSound;
+    if (s.Run.SelectionStart > -1) {
+        for (int c = s.Run.SelectionStart; c <= s.Run.SelectionEnd; ++c)
+            if (s.Score.NoteArray.get(t, c) != kEmptyNote) s.Score.InstrumentArray.set(t, c, k);
     }
-    s.TrackInstrument.set(t, k);
+    s.Score.TrackInstrument.set(t, k);
     s.Main.NoteTrackArgument = t;
-    ChangeInstrument(s.TrackInstrument.get(t), t);
+    ChangeInstrument(s.Score.TrackInstrument.get(t), t);
 
     // While the window changes its own state (start-up, clearing, opening) a
     // track selection lets the user hear the track's sound.

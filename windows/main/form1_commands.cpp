@@ -326,7 +326,7 @@ void Form1::Check3_Click() {
     Beatbox->SetToolTipText(QString());
     MusicBox->SetToolTipText(QString());
     ui::Image* modePictures[] = {Image5, Image6, Image11};
-    const int mode = Shared().RightClickMode;
+    const int mode = Shared().Run.RightClickMode;
     if (mode < 0 || mode >= commandbar::kRightClickModes) return;
     commandBar_->SetPicture(4, modePictures[mode]->Picture(), commandbar::RightClickModeToolTip(mode));
 }

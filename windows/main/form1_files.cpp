@@ -35,8 +35,11 @@ QString cleanAnswer(const QString& answer) {
 
 scorefile::ReadResult readScoreFile(const QString& path, scorefile::Layout layout) {
     SharedState& s = Shared();
-    if (const auto bytes = scorefile::ReadWholeFile(path)) return scorefile::ReadScore(*bytes, s, layout);
-    return scorefile::ReadMissingScore(s, layout);
+    const auto bytes = scorefile::ReadWholeFile(path);
+    const scorefile::ReadResult result =
+        bytes ? scorefile::ReadScore(*bytes, s.Score, layout) : scorefile::ReadMissingScore(s.Score, layout);
+    if (result.currentInstrument) s.Run.CurrentInstrument = *result.currentInstrument;
+    return result;
 }
 
 TrackHideFlags hiddenTracks() {
@@ -54,7 +57,7 @@ void finishScoreLoad(Form1& w, const scorefile::ReadResult& result) {
     MainWindowFields& m = s.Main;
     if (result.percussionBandHeight) w.Beatbox->SetHeight(*result.percussionBandHeight);
     m.Busy = -1;
-    form3().TempoLabel->SetCaption(QString::number(s.Tempo));
+    form3().TempoLabel->SetCaption(QString::number(s.Score.Tempo));
     m.Busy = 0;
     m.FirstVisibleColumn = 0;
     m.LastVisibleColumn = m.VisibleColumns;
@@ -75,14 +78,14 @@ void Form1::OpenFile(const QString& path) {
 
 void Form1::SaveScoreFile() {
     SharedState& s = Shared();
-    scorefile::SaveFileOrTell(s.Main.ScoreFileName, scorefile::WriteScore(s));
+    scorefile::SaveFileOrTell(s.Main.ScoreFileName, scorefile::WriteScore(s.Score));
 }
 
 void Form1::MidiFile() {
     SharedState& s = Shared();
     const int32_t numBytes =
         midiexport::NumBytesFromSetting(settings::GetSetting("NumBytes", QString::number(midiexport::kDefaultNumBytes)));
-    const midiexport::ExportResult result = midiexport::ExportMidi(s, hiddenTracks(), numBytes);
+    const midiexport::ExportResult result = midiexport::ExportMidi(s.Score, hiddenTracks(), numBytes);
     if (result.numBytesGrew) settings::SaveSetting("NumBytes", QString::number(result.numBytes));
     scorefile::SaveFileOrTell(s.Main.ScoreFileName, result.bytes);
 }

@@ -30,12 +30,12 @@ bool TrackShown(int track) { return !form3().TrackHidden(track); }
 // A track is drawn while it is in use and shown; a melodic one also only
 // while its TrackDrawn flag is set.
 bool TrackDrawnOnGrid(const SharedState& s, int track) {
-    if (s.TrackUsed.get(track) != -1 || !TrackShown(track)) return false;
-    return track > kLastMelodicTrack || s.TrackDrawn.get(track) == -1;
+    if (s.Score.TrackUsed.get(track) != -1 || !TrackShown(track)) return false;
+    return track > kLastMelodicTrack || s.Score.TrackDrawn.get(track) == -1;
 }
 
 grid::TrackPaint PaintOf(const SharedState& s, int track) {
-    const uint32_t colour = track == s.CurrentTrack ? s.Main.TrackColor.get(track) : s.Main.TrackPaleColor.get(track);
+    const uint32_t colour = track == s.Run.CurrentTrack ? s.Main.TrackColor.get(track) : s.Main.TrackPaleColor.get(track);
     return {track, RgbOf(colour)};
 }
 
@@ -55,19 +55,19 @@ void Form1::DrawNoteArray() {
     const int w = image.width(), h = image.height();
 
     grid::NoteGridScene scene;
-    scene.notes = &s.NoteArray;
-    scene.chords = &s.ChordArray;
+    scene.notes = &s.Score.NoteArray;
+    scene.chords = &s.Score.ChordArray;
     scene.background = canvas.BackColor().rgb();
     scene.firstColumn = m.FirstVisibleColumn;
     scene.lastColumn = m.LastVisibleColumn;
     scene.firstRow = m.FirstVisibleRow;
-    scene.lineHeight = s.LineHeight;
+    scene.lineHeight = s.Run.LineHeight;
     scene.visibleRows = m.VisibleRows;
-    scene.measureBeats = s.MeasureBeats;
-    scene.sharpGuides = s.ShowSharpGuides == 1;
+    scene.measureBeats = s.Score.MeasureBeats;
+    scene.sharpGuides = s.Run.ShowSharpGuides == 1;
     if (scene.sharpGuides)
-        for (int r = 0; r <= m.VisibleRows; ++r) scene.sharpRows.push_back(s.SharpRowFlags.get(r) ? 1 : 0);
-    scene.staffShown = !s.NoteNames.get(m.FirstVisibleRow).isEmpty();
+        for (int r = 0; r <= m.VisibleRows; ++r) scene.sharpRows.push_back(s.Score.SharpRowFlags.get(r) ? 1 : 0);
+    scene.staffShown = !s.Score.NoteNames.get(m.FirstVisibleRow).isEmpty();
     for (int i = 0; i < 5; ++i) scene.staffY[static_cast<size_t>(i)] = m.StaffRowY.get(i);
 
     // Later drawing on the grid (the selection band) takes the fill colour
@@ -79,7 +79,7 @@ void Form1::DrawNoteArray() {
         lastFill = QColor(scene.tracks.back().colour);
     }
 
-    const auto selection = grid::SelectionTintSpan(s.SelectionStart, s.SelectionEnd, m.FirstVisibleColumn,
+    const auto selection = grid::SelectionTintSpan(s.Run.SelectionStart, s.Run.SelectionEnd, m.FirstVisibleColumn,
                                                    m.LastVisibleColumn, w);
     if (selection && SourceCovers(*BlueBox, selection->x + selection->width, h)) {
         scene.selection = selection;
@@ -103,12 +103,12 @@ void Form1::DrawBeatArray() {
     const MainWindowFields& m = s.Main;
     ui::Canvas& canvas = Beatbox->Drawing();
     grid::BeatGridScene scene;
-    scene.notes = &s.NoteArray;
+    scene.notes = &s.Score.NoteArray;
     scene.background = canvas.BackColor().rgb();
     scene.firstColumn = m.FirstVisibleColumn;
     scene.lastColumn = m.LastVisibleColumn;
     scene.firstRow = m.FirstVisibleRow;
-    scene.measureBeats = s.MeasureBeats;
+    scene.measureBeats = s.Score.MeasureBeats;
     for (int t = kFirstPercussionTrack; t <= kLastPercussionTrack; ++t)
         if (TrackDrawnOnGrid(s, t)) scene.tracks.push_back(PaintOf(s, t));
     grid::PaintBeatGrid(canvas.Surface(), scene);
@@ -118,7 +118,7 @@ void Form1::DrawBeatArray() {
 void Form1::DrawMeasureRuler() {
     const SharedState& s = Shared();
     const MainWindowFields& m = s.Main;
-    const auto marks = grid::MeasureRulerMarks(m.FirstVisibleColumn, m.VisibleColumns, s.MeasureBeats);
+    const auto marks = grid::MeasureRulerMarks(m.FirstVisibleColumn, m.VisibleColumns, s.Score.MeasureBeats);
     int k = 0;
     for (const grid::RulerMark& mark : marks) {
         // Marks beyond the last label are not shown.

@@ -22,8 +22,8 @@ void Form1::Form_Resize() {
     // The row height comes from the Setup toolbar's box; a value the grid
     // cannot divide by keeps the last good one.
     if (Form3* setup = form3IfCreated()) {
-        int16_t h = s.LineHeight;
-        if (StoreInt16(h, VbRound(Val(setup->Text3->Text()))) && h >= 1) s.LineHeight = h;
+        int16_t h = s.Run.LineHeight;
+        if (StoreInt16(h, VbRound(Val(setup->Text3->Text()))) && h >= 1) s.Run.LineHeight = h;
     }
     ApplyLayout();
 
@@ -55,8 +55,8 @@ void Form1::ApplyLayout() {
     in.picXWidth = PicX->Width();
     in.sideBarLeft = SideBar->Left();
     in.sideBarWidth = SideBar->Width();
-    in.lineHeight = s.LineHeight;
-    in.songLength = s.SongLength;
+    in.lineHeight = s.Run.LineHeight;
+    in.songLength = s.Score.SongLength;
     in.firstVisibleColumn = m.FirstVisibleColumn;
     in.firstVisibleRow = m.FirstVisibleRow;
     const mainlayout::Result r = mainlayout::Compute(in);

@@ -29,21 +29,21 @@ mididevice::Output sharedOutput() {
 
 void Form1::ReadStartSettings() {
     SharedState& s = Shared();
-    StoreInt16(s.CurrentInstrument, settings::GetSetting("Intrumentval", "24"));
-    StoreInt16(s.CurrentDrumSound, settings::GetSetting("Intrumentval2", "128"));
-    StoreFlag(s.CopyonlyOneTrack, settings::GetSetting("CopyonlyOneTrack", "False"));
-    s.SongLength = ReadSongLengthSetting();
-    HScroll1->SetMax(s.SongLength);
+    StoreInt16(s.Run.CurrentInstrument, settings::GetSetting("Intrumentval", "24"));
+    StoreInt16(s.Run.CurrentDrumSound, settings::GetSetting("Intrumentval2", "128"));
+    StoreFlag(s.Run.CopyonlyOneTrack, settings::GetSetting("CopyonlyOneTrack", "False"));
+    s.Score.SongLength = ReadSongLengthSetting();
+    HScroll1->SetMax(s.Score.SongLength);
 
     // Both divide somewhere (measure lines, rows per pixel): a stored value
     // outside the usable range falls back to the default.
     int16_t beats = 4;
     if (!StoreInt16(beats, settings::GetSetting("Beats per measure", "4")) || beats < 4 || beats > 16) beats = 4;
-    s.MeasureBeats = beats;
+    s.Score.MeasureBeats = beats;
     int16_t lineHeight = 8;
     if (!StoreInt16(lineHeight, settings::GetSetting("Line_Height", "8")) || lineHeight < 1) lineHeight = 8;
-    s.LineHeight = lineHeight;
-    StoreInt16(s.ShowSharpGuides, settings::GetSetting("Show_Sharp_guides", "1"));
+    s.Run.LineHeight = lineHeight;
+    StoreInt16(s.Run.ShowSharpGuides, settings::GetSetting("Show_Sharp_guides", "1"));
 }
 
 void Form1::Form_Load() {
@@ -53,9 +53,9 @@ void Form1::Form_Load() {
     m.Busy = -1;
 
     ReadStartSettings();
-    AllocateScore(s);
-    s.TracksInUse = 1;
-    s.ChordTracksInUse = 0;
+    AllocateScore(s.Score);
+    s.Score.TracksInUse = 1;
+    s.Score.ChordTracksInUse = 0;
     ClearAll();
 
     s.SongsFolder = datafolder::SongsFolder();
@@ -63,8 +63,8 @@ void Form1::Form_Load() {
     s.SaveFolder = s.SongsFolder;
 
     m.NoteTrackArgument = 0;
-    for (int t = 0; t <= 11; ++t) s.TrackVolume.set(t, 127);
-    s.ChordIntervals = {3, 7, 12};
+    for (int t = 0; t <= 11; ++t) s.Score.TrackVolume.set(t, 127);
+    s.Run.ChordIntervals = {3, 7, 12};
 
     Combo3->Clear();
     for (const ChordType& c : ChordTypes) Combo3->AddItem(QString::fromLatin1(c.text));
@@ -72,7 +72,7 @@ void Form1::Form_Load() {
     TrackSel_Click(0);
 
     m.VisibleColumns = 39;
-    m.VisibleRows = s.LineHeight;
+    m.VisibleRows = s.Run.LineHeight;
     m.HalfVisibleColumns = static_cast<int16_t>((m.VisibleColumns + 1) / 2);
     m.HalfVisibleRows = static_cast<int16_t>((m.VisibleRows + 1) / 2);
     m.EditMode = 0;
@@ -81,11 +81,11 @@ void Form1::Form_Load() {
     m.LastVisibleColumn = static_cast<int16_t>(m.FirstVisibleColumn + m.VisibleColumns);
     m.FirstVisibleRow = 42;
     m.LastVisibleRow = static_cast<int16_t>(m.FirstVisibleRow + m.VisibleRows);
-    s.SelectionStart = -1;
-    s.SelectionEnd = -1;
-    s.Tempo = 100;
-    s.CurrentTrack = 0;
-    s.TrackUsed.set(0, -1);
+    s.Run.SelectionStart = -1;
+    s.Run.SelectionEnd = -1;
+    s.Score.Tempo = 100;
+    s.Run.CurrentTrack = 0;
+    s.Score.TrackUsed.set(0, -1);
 
     // Loading the Setup toolbar here runs its load, which may already open
     // the output through its device list.
@@ -94,14 +94,14 @@ void Form1::Form_Load() {
         if (const ui::OptionButton* b = setup.TrackSel(t)) m.TrackColor.set(t, ui::ToVbColor(b->BackColor()));
     m.CurrentTrackColor = m.TrackColor.get(0);
 
-    BuildNoteNames(s);
+    BuildNoteNames(s.Score);
     DrawPitchRuler();
     DrawNoteStrip();
     DrawSelectorGrid();
     Beatbox->SetLeft(MusicBox->Left());
     Beatbox->SetWidth(MusicBox->Width());
 
-    s.ShowPlayPosition = -1;
+    s.Run.ShowPlayPosition = -1;
     m.PlayStopwatch = NewStopWatch();
     LayoutCommandButtons();
     SetBackColor(ui::Rgb(207, 207, 207));
@@ -116,10 +116,10 @@ void Form1::Form_Load() {
     Device_Click(0);
     Combo1_Click();
     Combo5_Click();
-    Text5->SetText(ProgramListName(s.CurrentInstrument));
+    Text5->SetText(ProgramListName(s.Run.CurrentInstrument));
 
-    s.TrackDrawn.set(0, -1);
-    s.TrackDrawn.set(1, -1);
+    s.Score.TrackDrawn.set(0, -1);
+    s.Score.TrackDrawn.set(1, -1);
     PumpMessagesIfInput();
 
     layoutReady_ = true;
@@ -143,7 +143,7 @@ void Form1::RestorePlacement() {
     StoreSingle(width, settings::GetSetting("form1 width", twipsText(width)));
     StoreSingle(height, settings::GetSetting("form1 Height", twipsText(height)));
     Move(left, top, width, height);
-    StoreFlag(s.ShowPlayPosition, settings::GetSetting("Playing position", "True"));
+    StoreFlag(s.Run.ShowPlayPosition, settings::GetSetting("Playing position", "True"));
 
     // A window squeezed below a third of the screen (or a size the window
     // refused) is put back where it can be used, and that place is stored.
@@ -168,7 +168,7 @@ void Form1::Form_Activate() {
 
     if (m.Busy == -1) {
         m.Busy = 0;
-        if (Form3* setup = form3IfCreated()) StoreInt16(s.MeasureBeats, VbRound(Val(setup->TxBeats->Caption())));
+        if (Form3* setup = form3IfCreated()) StoreInt16(s.Score.MeasureBeats, VbRound(Val(setup->TxBeats->Caption())));
         Label8_Click(0);
         PumpMessagesIfInput();
         Label8_Click(0);
@@ -187,7 +187,7 @@ void Form1::Device_Click(int16_t /*Index*/) {
 void Form1::Combo2_Click() { Device_Click(static_cast<int16_t>(Combo2->ListIndex())); }
 
 void Form1::Command32_Click() {
-    Shared().ScorePlaying = 0;
+    Shared().Run.ScorePlaying = 0;
     Device_Click(static_cast<int16_t>(Combo2->ListIndex()));
     Combo1_Click();
 }
@@ -201,7 +201,7 @@ void Form1::Command3_Click() {
 void Form1::Form_Unload(int& /*Cancel*/) {
     SharedState& s = Shared();
     CloseMidiOut();
-    ClearNoteArrays(s);
+    ClearNoteArrays(s.Score);
     settings::SaveSetting("form1 left", twipsText(Left()));
     settings::SaveSetting("form1 top", twipsText(Top()));
     settings::SaveSetting("form1 Width", twipsText(Width()));

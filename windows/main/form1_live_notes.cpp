@@ -41,7 +41,7 @@ const live::LiveNoteIo& ProgramIo() {
 
 live::LiveNoteEnv ProgramEnv() {
     SharedState& s = Shared();
-    return {s, s.Main, ProgramIo()};
+    return {s.Score, s.Run, s.Main, ProgramIo()};
 }
 
 }  // namespace

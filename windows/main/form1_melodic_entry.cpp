@@ -79,31 +79,31 @@ void DrawReleaseHighlight(Form1& w, float X) {
 // The right button in edit mode 0, on absolute column c.
 void RightClickAction(Form1& w, int64_t c) {
     SharedState& s = Shared();
-    const int t = s.CurrentTrack;
+    const int t = s.Run.CurrentTrack;
     const int64_t chordRow = int64_t{t} + 1;
-    if (s.RightClickMode == kRightClickChords && s.NoteArray.get(t, c) > 0) {
-        const int64_t onset = gridedit::WalkToOnset(s, t, c);
-        s.ChordArray.set(chordRow, onset, SelectedChordType(w));
-        if (t > s.ChordTracksInUse) s.ChordTracksInUse = static_cast<int16_t>(t);
+    if (s.Run.RightClickMode == kRightClickChords && s.Score.NoteArray.get(t, c) > 0) {
+        const int64_t onset = gridedit::WalkToOnset(s.Score, t, c);
+        s.Score.ChordArray.set(chordRow, onset, SelectedChordType(w));
+        if (t > s.Score.ChordTracksInUse) s.Score.ChordTracksInUse = static_cast<int16_t>(t);
     }
-    if (s.RightClickMode == kRightClickMenu) {
+    if (s.Run.RightClickMode == kRightClickMenu) {
         PopUpMainMenu();
         return;
     }
-    if (s.NoteArray.get(t, c) == kEmptyNote && s.ChordArray.get(chordRow, c) == 0) return;
-    if (s.RightClickMode == kRightClickChords) s.ChordArray.set(chordRow, c, SelectedChordType(w));
+    if (s.Score.NoteArray.get(t, c) == kEmptyNote && s.Score.ChordArray.get(chordRow, c) == 0) return;
+    if (s.Run.RightClickMode == kRightClickChords) s.Score.ChordArray.set(chordRow, c, SelectedChordType(w));
 
     // Back to the onset; the held cells passed lose their marks and effects.
     // Input is handled between steps; the walk keeps its own column.
-    const int64_t onset = gridedit::WalkToOnset(s, t, c, [&](int64_t held) {
-        gridedit::ResetHeldCellMarks(s, t, held);
+    const int64_t onset = gridedit::WalkToOnset(s.Score, t, c, [&](int64_t held) {
+        gridedit::ResetHeldCellMarks(s.Score, t, held);
         PumpMessagesIfInput();
     });
 
     const int effects = EffectsValue(w);
     if (effects == 0) {
-        if (s.RightClickMode == kRightClickChords) return;  // only the marks change
-        gridedit::EraseMelodicNote(s, t, onset);
+        if (s.Run.RightClickMode == kRightClickChords) return;  // only the marks change
+        gridedit::EraseMelodicNote(s.Score, t, onset);
         w.DrawNoteArray();
         return;
     }
@@ -116,11 +116,11 @@ void RightClickAction(Form1& w, int64_t c) {
     p.pan = NumberShown(w.T2);
     p.reverb = VbRound(NumberShown(w.T3));
     p.chorus = VbRound(NumberShown(w.T4));
-    gridedit::ApplyNoteProperties(s, t, onset, p);
+    gridedit::ApplyNoteProperties(s.Score, t, onset, p);
     w.ChangeInstrument(s.ChosenProgram, static_cast<int16_t>(t));
     // A cell that only carried a chord mark sounds nothing; the note sounds
     // until the release resets the output.
-    const int16_t v = s.NoteArray.get(t, onset);
+    const int16_t v = s.Score.NoteArray.get(t, onset);
     if (IsOnset(v) && v <= 127) w.StartNote(v, static_cast<int16_t>(t));
 }
 
@@ -132,8 +132,8 @@ void SelectionStartAction(Form1& w, int64_t c) {
     const auto drawStartMark = [&] {
         DrawSelectionBand(w, m.MouseColumn, m.MouseColumn, 2);
     };
-    if (s.SelectionStart != -1 && c >= s.SelectionStart) {
-        StoreInt16(s.SelectionStart, c);
+    if (s.Run.SelectionStart != -1 && c >= s.Run.SelectionStart) {
+        StoreInt16(s.Run.SelectionStart, c);
         w.DrawNoteArray();
         w.GetBox();
         drawStartMark();
@@ -142,7 +142,7 @@ void SelectionStartAction(Form1& w, int64_t c) {
         w.GetBox();
         drawStartMark();
         m.DragStartColumn = m.MouseColumn;
-        StoreInt16(s.SelectionStart, c);
+        StoreInt16(s.Run.SelectionStart, c);
         w.DrawNoteArray();
     }
     StoreInt16(m.InsertPosition, c);
@@ -153,40 +153,40 @@ void SelectionStartAction(Form1& w, int64_t c) {
 void Form1::MusicBox_MouseDown(int Button, int /*Shift*/, float X, float Y) {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
-    if (s.CurrentTrack > kLastMelodicTrack) {
+    if (s.Run.CurrentTrack > kLastMelodicTrack) {
         // A press on the melodic grid while a percussion track is current
         // goes to track 0, selected as the Setup toolbar would select it.
-        s.CurrentTrack = 0;
+        s.Run.CurrentTrack = 0;
         Combo1_Click();
         Form3& setup = form3();
         setup.TrackSel_MouseDown(0, 1, 0, 0, 0);
         if (ui::CheckBox* hide = setup.TrackHide(0)) hide->SetPicture(setup.Image3->Picture());
         if (ui::OptionButton* sel = setup.TrackSel(0)) sel->SetValue(true);
     }
-    if (s.ScorePlaying != 0) return;
+    if (s.Run.ScorePlaying != 0) return;
 
-    const int t = s.CurrentTrack;
+    const int t = s.Run.CurrentTrack;
     PointerUpArrow(*MusicBox);
     m.GridPressed = -1;
     StoreCell(m.MouseColumn, X, grid::kColumnWidth);
-    StoreCell(m.MouseRow, Y, s.LineHeight);
+    StoreCell(m.MouseRow, Y, s.Run.LineHeight);
     const int64_t c = Absolute(m.FirstVisibleColumn, m.MouseColumn);
 
     if (TestTicked(*this)) {
         // Audition the stored note; the release resets the output.
-        int v = s.NoteArray.get(t, c);
+        int v = s.Score.NoteArray.get(t, c);
         if (IsHeld(v)) v -= kHeldOffset;
         const bool effects = EffectsValue(*this) == 1;
         if (effects) ChangeInstrument(s.ChosenProgram, static_cast<int16_t>(t));
         if (v > -1) StartNote(static_cast<int16_t>(v), static_cast<int16_t>(t));
-        if (effects) ChangeInstrument(s.CurrentInstrument, static_cast<int16_t>(t));
+        if (effects) ChangeInstrument(s.Run.CurrentInstrument, static_cast<int16_t>(t));
         return;
     }
 
     switch (m.EditMode) {
         case 0:
-            s.SelectionStart = -1;
-            s.SelectionEnd = -1;
+            s.Run.SelectionStart = -1;
+            s.Run.SelectionEnd = -1;
             m.InsertPosition = 0;
             if (Button == kLeft) {
                 // The note is written at the release; the press only sounds it
@@ -199,10 +199,10 @@ void Form1::MusicBox_MouseDown(int Button, int /*Shift*/, float X, float Y) {
                 m.PreviewColumn = m.MouseColumn;
                 GetRow(m.MouseRow);
                 m.DragStartColumn = m.MouseColumn;
-                DrawHead(*MusicBox, m.MouseColumn, m.MouseRow, s.LineHeight);
+                DrawHead(*MusicBox, m.MouseColumn, m.MouseRow, s.Run.LineHeight);
                 StoreInt32(m.PressX, VbRound(X));
                 StoreInt32(m.PressY, VbRound(Y));
-                if (t >= s.TracksInUse) s.TracksInUse = static_cast<int16_t>(t + 1);
+                if (t >= s.Score.TracksInUse) s.Score.TracksInUse = static_cast<int16_t>(t + 1);
             } else if (Button == kRight) {
                 RightClickAction(*this, c);
             }
@@ -220,8 +220,8 @@ void Form1::MusicBox_MouseDown(int Button, int /*Shift*/, float X, float Y) {
                 SelectionStartAction(*this, c);
             } else if (Button == kRight) {
                 PopUpEditMenu();
-                s.SelectionStart = -1;
-                s.SelectionEnd = -1;
+                s.Run.SelectionStart = -1;
+                s.Run.SelectionEnd = -1;
                 m.InsertPosition = 0;
                 DrawNoteArray();
             }
@@ -238,7 +238,7 @@ void Form1::MusicBox_MouseMove(int Button, int Shift, float X, float Y) {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
     if (TestTicked(*this)) return;
-    const int t = s.CurrentTrack;
+    const int t = s.Run.CurrentTrack;
 
     if (X > MusicBox->ScaleWidth() - kEdgeZone && m.EditMode == 0) {
         if (Button == kLeft) {
@@ -258,17 +258,17 @@ void Form1::MusicBox_MouseMove(int Button, int Shift, float X, float Y) {
     // Name and instrument of the note under the pointer.
     if (const auto column = grid::FloorColumnOf(X)) {
         const int64_t c = Absolute(m.FirstVisibleColumn, *column);
-        const int16_t v = s.NoteArray.get(t, c);
+        const int16_t v = s.Score.NoteArray.get(t, c);
         if (v == kEmptyNote) {
             MusicBox->SetToolTipText(QString());
         } else if (m.MouseRow > 0) {
             NoteNameOfRow(v);
-            const QString instrument = ProgramListName(s.InstrumentArray.get(t, c));
+            const QString instrument = ProgramListName(s.Score.InstrumentArray.get(t, c));
             if (!instrument.isEmpty()) MusicBox->SetToolTipText(m.NoteNameText + " -  " + instrument);
         }
     }
 
-    if (s.ScorePlaying != 0 && (Button != 0 || m.EditMode != 0)) return;
+    if (s.Run.ScorePlaying != 0 && (Button != 0 || m.EditMode != 0)) return;
     if (Button != 0 && m.GridPressed == 0) return;
 
     if (m.EditMode == 0) {
@@ -284,9 +284,9 @@ void Form1::MusicBox_MouseMove(int Button, int Shift, float X, float Y) {
             // Only the saved band is put back and the bar drawn again: a drag
             // never redraws the whole grid.
             PutRow(m.MouseRow);
-            DrawDragBar(*MusicBox, m.MouseColumn, e, m.MouseRow, s.LineHeight,
+            DrawDragBar(*MusicBox, m.MouseColumn, e, m.MouseRow, s.Run.LineHeight,
                         ui::FromVbColor(static_cast<int32_t>(m.CurrentTrackColor)));
-            DrawHead(*MusicBox, m.MouseColumn, m.MouseRow, s.LineHeight);
+            DrawHead(*MusicBox, m.MouseColumn, m.MouseRow, s.Run.LineHeight);
             PumpMessagesIfInput();
         } else if (Button == kRight) {
             // Dragging with the right button erases (or marks) every note it
@@ -310,21 +310,21 @@ void Form1::MusicBox_MouseMove(int Button, int Shift, float X, float Y) {
 void Form1::MusicBox_MouseUp(int Button, int /*Shift*/, float X, float Y) {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
-    const int t = s.CurrentTrack;
+    const int t = s.Run.CurrentTrack;
     if (t > kLastMelodicTrack) return;
     if (TestTicked(*this)) {
         ResetOutput();  // silences the auditioned note
         return;
     }
     if (EffectsValue(*this) == 1) ResetOutput();
-    if (s.ScorePlaying != 0) return;
+    if (s.Run.ScorePlaying != 0) return;
     PointerUpArrow(*MusicBox);
     if (m.GridPressed == 0) return;
     m.GridPressed = 0;
 
     if (m.EditMode == 0) {
-        s.SelectionStart = -1;
-        s.SelectionEnd = -1;
+        s.Run.SelectionStart = -1;
+        s.Run.SelectionEnd = -1;
         m.InsertPosition = 0;
         StoreCell(m.MouseColumn, X, grid::kColumnWidth);
         if (Button == kRight) {
@@ -338,15 +338,15 @@ void Form1::MusicBox_MouseUp(int Button, int /*Shift*/, float X, float Y) {
         if (IsPitchRow(row)) StopNoteBtnUp(static_cast<int16_t>(row));
         e = std::max(e, m.DragStartColumn);
         if (IsPitchRow(row)) {
-            gridedit::WriteNote(s, t, Absolute(m.FirstVisibleColumn, m.DragStartColumn),
-                                Absolute(m.FirstVisibleColumn, e), static_cast<int>(row), s.TrackInstrument.get(t));
+            gridedit::WriteNote(s.Score, t, Absolute(m.FirstVisibleColumn, m.DragStartColumn),
+                                Absolute(m.FirstVisibleColumn, e), static_cast<int>(row), s.Score.TrackInstrument.get(t));
         }
         StopShownTracks();
         ResetOutput();
         DrawNoteArray();
         const Form5* props = ui::Peek<Form5>();
         if (props && props->Visible()) DrawReleaseHighlight(*this, X);
-        if (s.TracksInUse > kLastMelodicTrack) DrawBeatArray();
+        if (s.Score.TracksInUse > kLastMelodicTrack) DrawBeatArray();
         // The note panel shows the note under the release point.
         ui::Control::Fire(Pic2a->MouseDown, 1, 1, X, Y);
         return;
@@ -354,8 +354,8 @@ void Form1::MusicBox_MouseUp(int Button, int /*Shift*/, float X, float Y) {
     if (m.EditMode == 2 && Button == kLeft) {
         int16_t e = ViewColumn(X, m.MouseColumn);
         e = std::max(std::min(e, m.VisibleColumns), m.DragStartColumn);
-        StoreInt16(s.SelectionEnd, Absolute(m.FirstVisibleColumn, e));
-        m.PlayRangeEnd = s.SelectionEnd;  // the selection player plays up to it
+        StoreInt16(s.Run.SelectionEnd, Absolute(m.FirstVisibleColumn, e));
+        m.PlayRangeEnd = s.Run.SelectionEnd;  // the selection player plays up to it
         DrawNoteArray();
     }
 }
@@ -364,10 +364,10 @@ void Form1::MusicBox_MouseUp(int Button, int /*Shift*/, float X, float Y) {
 void Form1::MusicBox_GotFocus() {
     SharedState& s = Shared();
     MusicBox->SetToolTipText(QString());
-    if (s.CurrentTrack < 0 || s.CurrentTrack > kLastMelodicTrack) return;
-    Label8_Click(s.CurrentTrack);
+    if (s.Run.CurrentTrack < 0 || s.Run.CurrentTrack > kLastMelodicTrack) return;
+    Label8_Click(s.Run.CurrentTrack);
     Form3& setup = form3();
-    if (ui::CheckBox* hide = setup.TrackHide(s.CurrentTrack)) hide->SetPicture(setup.Image3->Picture());
+    if (ui::CheckBox* hide = setup.TrackHide(s.Run.CurrentTrack)) hide->SetPicture(setup.Image3->Picture());
 }
 
 }  // namespace zl

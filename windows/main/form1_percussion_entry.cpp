@@ -73,14 +73,14 @@ void RightPress(Form1& w, int track) {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
     if (TestTicked(w)) return;
-    if (s.RightClickMode == kRightClickMenu) {
+    if (s.Run.RightClickMode == kRightClickMenu) {
         PopUpMainMenu();
         return;
     }
-    if (s.NoteArray.get(track, Absolute(m.FirstVisibleColumn, m.MouseColumn)) == kEmptyNote) return;
-    const int64_t onset = gridedit::WalkToOnset(s, track, Absolute(m.FirstVisibleColumn, m.MouseColumn));
+    if (s.Score.NoteArray.get(track, Absolute(m.FirstVisibleColumn, m.MouseColumn)) == kEmptyNote) return;
+    const int64_t onset = gridedit::WalkToOnset(s.Score, track, Absolute(m.FirstVisibleColumn, m.MouseColumn));
     StoreInt16(m.MouseColumn, onset - m.FirstVisibleColumn);
-    gridedit::ErasePercussionNote(s, track, onset);
+    gridedit::ErasePercussionNote(s.Score, track, onset);
     w.DrawBeatArray();
 }
 
@@ -89,7 +89,7 @@ void RightPress(Form1& w, int track) {
 void Form1::Beatbox_GotFocus() {
     SharedState& s = Shared();
     MusicBox->SetToolTipText(QString());
-    const int t = s.CurrentTrack;
+    const int t = s.Run.CurrentTrack;
     if (t < kFirstPercussionTrack || t > kLastPercussionTrack) return;
     Form3& setup = form3();
     if (ui::OptionButton* sel = setup.TrackSel(t)) sel->SetValue(true);
@@ -102,21 +102,21 @@ void Form1::Beatbox_LostFocus() { Beatbox->SetToolTipText(QString()); }
 void Form1::Beatbox_MouseDown(int Button, int /*Shift*/, float X, float Y) {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
-    if (s.CurrentTrack < kFirstPercussionTrack) {
-        s.CurrentTrack = kFirstPercussionTrack;
-        s.TrackUsed.set(kFirstPercussionTrack, -1);
+    if (s.Run.CurrentTrack < kFirstPercussionTrack) {
+        s.Run.CurrentTrack = kFirstPercussionTrack;
+        s.Score.TrackUsed.set(kFirstPercussionTrack, -1);
         Combo5_Click();
         SelectOnSetupToolbar(kFirstPercussionTrack);
     }
     // Every press leaves the current track a percussion track with the
     // current drum sound, even one refused below.
-    const int t = s.CurrentTrack;
-    s.TrackIsPercussion.set(t, true);
-    s.TrackInstrument.set(t, s.CurrentDrumSound);
+    const int t = s.Run.CurrentTrack;
+    s.Score.TrackIsPercussion.set(t, true);
+    s.Score.TrackInstrument.set(t, s.Run.CurrentDrumSound);
     m.ActiveInstrument = m.LastDrumChoice;
     if (m.SelectedTrackNumber < kFirstPercussionNumber) m.SelectedTrackNumber = kFirstPercussionNumber;
     if (m.ActiveInstrument < kFirstPercussionSound) return;  // no drum sound chosen yet
-    if (s.ScorePlaying != 0) return;
+    if (s.Run.ScorePlaying != 0) return;
 
     PointerUpArrow(*Beatbox);
     m.GridPressed = -1;
@@ -134,10 +134,10 @@ void Form1::Beatbox_MouseDown(int Button, int /*Shift*/, float X, float Y) {
                 if (!form3().TrackHidden(t) && IsGridRow(row)) StartNoteBtnDn(static_cast<int16_t>(row));
                 m.PreviewColumn = m.MouseColumn;
                 if (TestTicked(*this)) return;  // it sounds until the release; nothing is entered
-                s.TrackIsPercussion.set(t, true);
+                s.Score.TrackIsPercussion.set(t, true);
                 m.DragStartColumn = m.MouseColumn;
                 DrawBeatHead(*Beatbox, m.MouseColumn, m.MouseRow);
-                if (t > s.TracksInUse) s.TracksInUse = static_cast<int16_t>(t);
+                if (t > s.Score.TracksInUse) s.Score.TracksInUse = static_cast<int16_t>(t);
             } else if (Button == kRight) {
                 RightPress(*this, t);
             }
@@ -148,14 +148,14 @@ void Form1::Beatbox_MouseDown(int Button, int /*Shift*/, float X, float Y) {
             break;
         case 2:
             if (Button == kLeft) {
-                const bool newStart = c < s.SelectionStart || s.SelectionStart == -1;
+                const bool newStart = c < s.Run.SelectionStart || s.Run.SelectionStart == -1;
                 DrawBeatArray();
                 GetBox();
                 m.DragStartColumn = m.MouseColumn;
-                if (newStart) StoreInt16(s.SelectionStart, c);
+                if (newStart) StoreInt16(s.Run.SelectionStart, c);
             } else if (Button == kRight) {
-                s.SelectionStart = -1;
-                s.SelectionEnd = -1;
+                s.Run.SelectionStart = -1;
+                s.Run.SelectionEnd = -1;
                 DrawBeatArray();
             }
             break;
@@ -167,15 +167,15 @@ void Form1::Beatbox_MouseDown(int Button, int /*Shift*/, float X, float Y) {
 void Form1::Beatbox_MouseMove(int Button, int /*Shift*/, float X, float Y) {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
-    if (s.CurrentTrack < kFirstPercussionTrack) return;
+    if (s.Run.CurrentTrack < kFirstPercussionTrack) return;
     if (m.SelectedTrackNumber < kFirstPercussionNumber) m.SelectedTrackNumber = kFirstPercussionNumber;
 
     // The name of the drum under the pointer.
     if (const auto column = grid::FloorColumnOf(X)) {
         const int u = m.SelectedTrackNumber - 1;
         const int64_t c = Absolute(m.FirstVisibleColumn, *column);
-        if (s.NoteArray.get(u, c) > -1) {
-            const QString name = DrumName(*this, s.InstrumentArray.get(u, c));
+        if (s.Score.NoteArray.get(u, c) > -1) {
+            const QString name = DrumName(*this, s.Score.InstrumentArray.get(u, c));
             if (!name.isEmpty()) {
                 Beatbox->SetToolTipText(name);
                 PumpMessagesIfInput();
@@ -186,7 +186,7 @@ void Form1::Beatbox_MouseMove(int Button, int /*Shift*/, float X, float Y) {
     }
 
     // While the score plays only hovering in edit mode 0 goes on.
-    if (s.ScorePlaying != 0 && !(Button == 0 && m.EditMode == 0)) return;
+    if (s.Run.ScorePlaying != 0 && !(Button == 0 && m.EditMode == 0)) return;
     if (m.LastPointerRow != m.MouseRow) PointerUpArrow(*Beatbox);
     if (Button != 0 && m.GridPressed == 0) return;
 
@@ -219,8 +219,8 @@ void Form1::Beatbox_MouseMove(int Button, int /*Shift*/, float X, float Y) {
 void Form1::Beatbox_MouseUp(int Button, int /*Shift*/, float X, float Y) {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
-    const int t = s.CurrentTrack;
-    if (t < kFirstPercussionTrack || s.ScorePlaying != 0) return;
+    const int t = s.Run.CurrentTrack;
+    if (t < kFirstPercussionTrack || s.Run.ScorePlaying != 0) return;
     PointerUpArrow(*Beatbox);
     if (Button == kRight) {
         // The band ends one row below the release point. It keeps at least
@@ -247,9 +247,9 @@ void Form1::Beatbox_MouseUp(int Button, int /*Shift*/, float X, float Y) {
         }
         m.MouseColumn = std::max(m.MouseColumn, m.DragStartColumn);
         if (IsGridRow(row)) {
-            gridedit::WriteNote(s, t, Absolute(m.FirstVisibleColumn, m.DragStartColumn),
+            gridedit::WriteNote(s.Score, t, Absolute(m.FirstVisibleColumn, m.DragStartColumn),
                                 Absolute(m.FirstVisibleColumn, m.MouseColumn), static_cast<int>(row),
-                                s.TrackInstrument.get(t));
+                                s.Score.TrackInstrument.get(t));
         }
         StopShownTracks();
         ResetOutput();
@@ -260,7 +260,7 @@ void Form1::Beatbox_MouseUp(int Button, int /*Shift*/, float X, float Y) {
     if (m.EditMode == 2 && Button == kLeft) {
         StoreCell(m.MouseColumn, X);
         m.MouseColumn = std::max(std::min(m.MouseColumn, m.VisibleColumns), m.DragStartColumn);
-        StoreInt16(s.SelectionEnd, Absolute(m.FirstVisibleColumn, m.MouseColumn));
+        StoreInt16(s.Run.SelectionEnd, Absolute(m.FirstVisibleColumn, m.MouseColumn));
         DrawBeatArray();
     }
 }

@@ -65,21 +65,21 @@ void Form1::PlayAndStop_Click(int16_t StopFlag) {
     SharedState& s = Shared();
     if (StopFlag != 0) {
         EnableControls();
-        s.ScorePlaying = 0;
-    } else if (s.ScorePlaying == 0) {
-        s.ScorePlaying = -1;
+        s.Run.ScorePlaying = 0;
+    } else if (s.Run.ScorePlaying == 0) {
+        s.Run.ScorePlaying = -1;
         DisableControls();
         PumpMessagesIfInput();
         PlaySong2();
     }
     EnableControls();
-    s.ScorePlaying = 0;
+    s.Run.ScorePlaying = 0;
 }
 
 void Form1::RewindBut_Click() {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
-    if (s.ScorePlaying != 0) return;
+    if (s.Run.ScorePlaying != 0) return;
     MusicBox->SetFocus();
     m.FirstVisibleColumn = 0;
     m.LastVisibleColumn = m.VisibleColumns;
@@ -102,8 +102,8 @@ void Form1::PreparePlayView() {
     m.ViewChanged = 0;
     DrawNoteArray();
     for (int t = 0; t <= 12; ++t) {
-        s.TrackLastNote.set(t, -1);
-        s.TrackLastInstrument.set(t, -1);
+        s.Score.TrackLastNote.set(t, -1);
+        s.Score.TrackLastInstrument.set(t, -1);
     }
 }
 
@@ -111,7 +111,7 @@ namespace {
 
 void clampViewToSong(SharedState& s) {
     MainWindowFields& m = s.Main;
-    const int32_t last = s.SongLength - 1;
+    const int32_t last = s.Score.SongLength - 1;
     if (m.FirstVisibleColumn > last) {
         m.FirstVisibleColumn = static_cast<int16_t>(last);
         m.LastVisibleColumn = static_cast<int16_t>(last);
@@ -133,32 +133,32 @@ bool Form1::StartWholeScorePlay() {
         m.LastVisibleColumn = static_cast<int16_t>(m.FirstVisibleColumn + m.VisibleColumns);
     }
     clampViewToSong(s);
-    m.PlayColumn = s.PauseRequested != 0 ? m.InsertPosition : int16_t{0};
-    s.PauseRequested = 0;
+    m.PlayColumn = s.Run.PauseRequested != 0 ? m.InsertPosition : int16_t{0};
+    s.Run.PauseRequested = 0;
     PreparePlayView();
-    ComputeSongLength(s, [](int t) { return !trackShown(t); });
-    return stepSeconds(s.Tempo, 0.046, s.StepSeconds);
+    ComputeSongLength(s.Score, [](int t) { return !trackShown(t); });
+    return stepSeconds(s.Score.Tempo, 0.046, s.Run.StepSeconds);
 }
 
 bool Form1::StartSelectionPlay() {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
     if (m.PlayRangeEnd < 1 || m.PlayRangeEnd - m.PlayRangeStart < 1) return false;
-    s.PauseRequested = 0;
+    s.Run.PauseRequested = 0;
     m.SelectionPlay = -1;
     if (positionOutsideView(m)) {
         m.FirstVisibleColumn = m.InsertPosition;
         m.LastVisibleColumn = static_cast<int16_t>(m.FirstVisibleColumn + m.VisibleColumns);
     }
     // A full page stays visible at the end of the song.
-    if (m.FirstVisibleColumn > s.SongLength - 1 - m.VisibleColumns) {
-        m.FirstVisibleColumn = static_cast<int16_t>(std::max<int32_t>(0, s.SongLength - 1 - m.VisibleColumns));
-        m.LastVisibleColumn = static_cast<int16_t>(s.SongLength - 1);
+    if (m.FirstVisibleColumn > s.Score.SongLength - 1 - m.VisibleColumns) {
+        m.FirstVisibleColumn = static_cast<int16_t>(std::max<int32_t>(0, s.Score.SongLength - 1 - m.VisibleColumns));
+        m.LastVisibleColumn = static_cast<int16_t>(s.Score.SongLength - 1);
     }
     m.PlayColumn = m.InsertPosition;
     PreparePlayView();
-    s.UsedColumns = m.PlayRangeEnd;
-    return stepSeconds(s.Tempo, 0.04, s.StepSeconds);
+    s.Score.UsedColumns = m.PlayRangeEnd;
+    return stepSeconds(s.Score.Tempo, 0.04, s.Run.StepSeconds);
 }
 
 void Form1::PlaySong2() {
@@ -172,7 +172,7 @@ void Form1::PlaySelection() {
     restartRequested_ = false;
     if (!StartSelectionPlay()) {
         // Nothing to play: the caller set the play flag, so give the grids back.
-        s.ScorePlaying = 0;
+        s.Run.ScorePlaying = 0;
         s.Main.SelectionPlay = 0;
         EnableControls();
         return;
@@ -185,18 +185,18 @@ bool Form1::RunPlayLoop(bool wholeScore) {
     MainWindowFields& m = s.Main;
     int32_t selectionSteps = 0;
     bool stepping = StartStopWatch(m.PlayStopwatch) == 1;
-    while (stepping && s.ScorePlaying != 0 && !clock::Quitting()) {
+    while (stepping && s.Run.ScorePlaying != 0 && !clock::Quitting()) {
         if (restartRequested_) {
             restartRequested_ = false;
             // A tempo that became unusable while looping ends the play here.
             const bool started = wholeScore ? StartWholeScorePlay() : StartSelectionPlay();
             if (!started || StartStopWatch(m.PlayStopwatch) != 1) break;
         }
-        stepWait(m.PlayStopwatch, s.StepSeconds);
-        if (s.PauseRequested != 0) {
+        stepWait(m.PlayStopwatch, s.Run.StepSeconds);
+        if (s.Run.PauseRequested != 0) {
             winmm::midiOutReset(s.MidiOutHandle);
             EnableControls();
-            s.ScorePlaying = 0;
+            s.Run.ScorePlaying = 0;
             m.InsertPosition = m.PlayColumn;
             DrawNoteArray();
             restartRequested_ = false;
@@ -205,7 +205,7 @@ bool Form1::RunPlayLoop(bool wholeScore) {
         PlayNotes();
         AdvancePlayPosition();
         if (s.ToolWindowFlags.RecordingToolbarOpen == -1) {
-            if (wholeScore) ShowRecorderProgress(++m.StepsPlayed, s.UsedColumns);
+            if (wholeScore) ShowRecorderProgress(++m.StepsPlayed, s.Score.UsedColumns);
             else ShowRecorderProgress(++selectionSteps, m.PlayRangeEnd);
         }
         // The whole-score play pumps only for input, a selection play always.
@@ -219,25 +219,25 @@ bool Form1::RunPlayLoop(bool wholeScore) {
 void Form1::FinishPlay(bool wholeScore) {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
-    WaitForIfInput(m.PlayStopwatch, s.StepSeconds);
+    WaitForIfInput(m.PlayStopwatch, s.Run.StepSeconds);
     for (int t = 0; t <= 12; ++t) {
         if (!trackShown(t)) continue;
         m.NoteTrackArgument = static_cast<int16_t>(t);
-        const int16_t last = s.TrackLastNote.get(t);
+        const int16_t last = s.Score.TrackLastNote.get(t);
         if (last > -1) StopNote(static_cast<int16_t>(last % kHeldOffset));
     }
     if (wholeScore) winmm::midiOutReset(s.MidiOutHandle);
     if (s.ToolWindowFlags.RecordingToolbarOpen == -1) ClearRecorderProgress();
     if (wholeScore) {
-        s.SelectionStart = -1;
-        s.SelectionEnd = -1;
+        s.Run.SelectionStart = -1;
+        s.Run.SelectionEnd = -1;
         m.InsertPosition = 0;
         m.PlayRangeStart = 0;
         m.PlayRangeEnd = 0;
     }
     DrawNoteArray();
-    if (wholeScore && s.RecordingActive != 0) {
-        s.RecordingActive = 0;
+    if (wholeScore && s.Run.RecordingActive != 0) {
+        s.Run.RecordingActive = 0;
         record().CmdStopRecording_Click();
     }
     if (!wholeScore) m.SelectionPlay = 0;
@@ -253,21 +253,21 @@ void Form1::PlayNotes() {
         if (!trackShown(t)) continue;  // hidden tracks keep their last note
         const auto track = static_cast<int16_t>(t);
         m.NoteTrackArgument = track;
-        const int16_t n = s.NoteArray.get(t, c);
-        const int16_t p = s.TrackLastNote.get(t);
+        const int16_t n = s.Score.NoteArray.get(t, c);
+        const int16_t p = s.Score.TrackLastNote.get(t);
         const Cell now = cellState(n), before = cellState(p);
-        s.TrackVolume.set(t, s.VolumeArray.get(t, c + 1));
-        const int16_t instrument = s.InstrumentArray.get(t, c);
+        s.Score.TrackVolume.set(t, s.Score.VolumeArray.get(t, c + 1));
+        const int16_t instrument = s.Score.InstrumentArray.get(t, c);
         // The instrument comes first: for a drum track it also gives the key
         // with which the previous note is released.
-        if (now == Cell::Onset && instrument != s.TrackLastInstrument.get(t)) ChangeInstrument(instrument, track);
+        if (now == Cell::Onset && instrument != s.Score.TrackLastInstrument.get(t)) ChangeInstrument(instrument, track);
         if (before != Cell::None && now != Cell::Held) {
             m.NoteTrackArgument = track;
             StopNote(static_cast<int16_t>(p % kHeldOffset));
         }
         if (now == Cell::Onset) StartNote(static_cast<int16_t>(n % kHeldOffset), track);
-        s.TrackLastNote.set(t, n);
-        if (now == Cell::Onset) s.TrackLastInstrument.set(t, instrument);
+        s.Score.TrackLastNote.set(t, n);
+        if (now == Cell::Onset) s.Score.TrackLastInstrument.set(t, instrument);
     }
 }
 
@@ -277,7 +277,7 @@ void Form1::AdvancePlayPosition() {
     if (m.MarkerColumn < m.VisibleColumns && m.MarkerSaved != 0 && m.ViewChanged == 0) PutColumn(m.MarkerColumn);
     m.ViewChanged = 0;
 
-    if (s.ShowPlayPosition != 0) {
+    if (s.Run.ShowPlayPosition != 0) {
         m.MarkerColumn = static_cast<int16_t>(m.PlayColumn - m.FirstVisibleColumn);
         if (m.MarkerColumn > m.VisibleColumns) {  // page turn
             m.FirstVisibleColumn = m.PlayColumn;
@@ -295,9 +295,9 @@ void Form1::AdvancePlayPosition() {
     }
 
     ++m.PlayColumn;
-    if (m.PlayColumn > s.UsedColumns) {
-        if (s.LoopPlayback == 0) s.ScorePlaying = 0;
-        else if (s.ShowPlayPosition == 0) m.PlayColumn = 0;
+    if (m.PlayColumn > s.Score.UsedColumns) {
+        if (s.Run.LoopPlayback == 0) s.Run.ScorePlaying = 0;
+        else if (s.Run.ShowPlayPosition == 0) m.PlayColumn = 0;
         else restartRequested_ = true;
     }
     clock::PumpMessages();

@@ -72,8 +72,8 @@ void Form1::CreateSliders() {
     // track its full volume.
     volumeSlider_->SetReset(1.0, QString(), [this] {
         SharedState& s = Shared();
-        s.TrackVolume.set(s.CurrentTrack, 127);
-        vol3->SetCaption(QString::number(s.TrackVolume.get(s.CurrentTrack)));
+        s.Score.TrackVolume.set(s.Run.CurrentTrack, 127);
+        vol3->SetCaption(QString::number(s.Score.TrackVolume.get(s.Run.CurrentTrack)));
     });
     modSlider_ = std::make_unique<ui::LabelSlider>(LblMod, lblModPtr, T1, Axis::Vertical, zeroTo127);
     modSlider_->SetReset(0.0, QStringLiteral("0"));

@@ -21,9 +21,9 @@ bool isTrack(int t) { return t >= 0 && t <= tracks::kLastTrack; }
 // The note cells (onsets and held cells) of the selection on track t take
 // instrument k; empty cells and other tracks stay as they are.
 void applyToSelection(SharedState& s, int t, int16_t k) {
-    if (s.SelectionStart <= -1) return;
-    for (int c = s.SelectionStart; c <= s.SelectionEnd; ++c)
-        if (IsNoteCell(s.NoteArray.get(t, c))) s.InstrumentArray.set(t, c, k);
+    if (s.Run.SelectionStart <= -1) return;
+    for (int c = s.Run.SelectionStart; c <= s.Run.SelectionEnd; ++c)
+        if (IsNoteCell(s.Score.NoteArray.get(t, c))) s.Score.InstrumentArray.set(t, c, k);
 }
 
 void setSetupLabel(Form3& setup, const char* name, const QString& caption) {
@@ -36,9 +36,9 @@ void Form1::TrackSel_Click(int Index) {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
     if (!isTrack(Index)) return;
-    s.CurrentTrack = static_cast<int16_t>(Index);
-    s.TrackUsed.set(Index, -1);
-    if (s.CurrentTrack < kMelodicTrackCount && s.CurrentTrack > s.TracksInUse) s.TracksInUse = s.CurrentTrack;
+    s.Run.CurrentTrack = static_cast<int16_t>(Index);
+    s.Score.TrackUsed.set(Index, -1);
+    if (s.Run.CurrentTrack < kMelodicTrackCount && s.Run.CurrentTrack > s.Score.TracksInUse) s.Score.TracksInUse = s.Run.CurrentTrack;
     m.NoteTrackArgument = static_cast<int16_t>(Index);
     m.CurrentTrackColor = m.TrackColor.get(Index);
     m.SelectedTrackNumber = static_cast<int16_t>(Index + 1);
@@ -57,24 +57,24 @@ void Form1::Label8_Click(int Index) {
         LblTrk->SetForeColor(label->ForeColor());  // stays readable on dark colours
         form5().LblTrk->SetBackColor(label->BackColor());
     }
-    s.CurrentTrack = static_cast<int16_t>(Index);
-    s.TrackUsed.set(Index, -1);
+    s.Run.CurrentTrack = static_cast<int16_t>(Index);
+    s.Score.TrackUsed.set(Index, -1);
     LblTrk->SetCaption(tracks::CurrentTrackCaption(Index));
-    TrackSel_Click(s.CurrentTrack);
+    TrackSel_Click(s.Run.CurrentTrack);
 
     Form3& setup = form3();
     setup.TrackSel_MouseDown(Index, 1, 0, 0, 0);
     if (ui::CheckBox* hide = setup.TrackHide(Index)) hide->SetPicture(setup.Image3->Picture());
     if (ui::OptionButton* b = setup.TrackSel(Index)) b->SetValue(true);
-    setSetupLabel(setup, "Label2", QString::number(s.TrackVolume.get(s.CurrentTrack)));
+    setSetupLabel(setup, "Label2", QString::number(s.Score.TrackVolume.get(s.Run.CurrentTrack)));
     setSetupLabel(setup, "Label15", tracks::TrackVolumeHeading(Index));
 
     DrawNoteStrip();
     DrawSelectorGrid();
     DrawChordStrip();
-    if (s.CurrentTrack > 7) Beatbox->SetVisible(true);
+    if (s.Run.CurrentTrack > 7) Beatbox->SetVisible(true);
     DrawNoteArray();
-    if (s.TracksInUse > 7) DrawBeatArray();
+    if (s.Score.TracksInUse > 7) DrawBeatArray();
 }
 
 void Form1::Label8_MouseMove(int Index, int, int, float, float) {
@@ -84,32 +84,32 @@ void Form1::Label8_MouseMove(int Index, int, int, float, float) {
 void Form1::Combo1_Click() {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
-    if (s.CurrentInstrumentName.isEmpty())
-        s.CurrentInstrument = instruments::ProgramFromSetting(
+    if (s.Run.CurrentInstrumentName.isEmpty())
+        s.Run.CurrentInstrument = instruments::ProgramFromSetting(
             settings::GetSetting("Intrumentval", QString::number(instruments::kDefaultProgram)));
-    m.ActiveInstrument = s.CurrentInstrument;
-    const int t = s.CurrentTrack;
+    m.ActiveInstrument = s.Run.CurrentInstrument;
+    const int t = s.Run.CurrentTrack;
     if (t < 0 || t >= kMelodicTrackCount) return;
-    applyToSelection(s, t, s.CurrentInstrument);
-    s.TrackInstrument.set(t, s.CurrentInstrument);
+    applyToSelection(s, t, s.Run.CurrentInstrument);
+    s.Score.TrackInstrument.set(t, s.Run.CurrentInstrument);
     m.NoteTrackArgument = static_cast<int16_t>(t);
-    ChangeInstrument(s.TrackInstrument.get(t), static_cast<int16_t>(t));
+    ChangeInstrument(s.Score.TrackInstrument.get(t), static_cast<int16_t>(t));
 }
 
 void Form1::Combo5_Click() {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
-    if (s.CurrentDrumName.isEmpty())
-        s.CurrentDrumSound = instruments::DrumSoundFromSetting(
+    if (s.Run.CurrentDrumName.isEmpty())
+        s.Run.CurrentDrumSound = instruments::DrumSoundFromSetting(
             settings::GetSetting("Intrumentval2", QString::number(instruments::kDefaultDrumSound)));
-    m.ActiveInstrument = s.CurrentDrumSound;
-    m.LastDrumChoice = s.CurrentDrumSound;
-    const int t = s.CurrentTrack;
+    m.ActiveInstrument = s.Run.CurrentDrumSound;
+    m.LastDrumChoice = s.Run.CurrentDrumSound;
+    const int t = s.Run.CurrentTrack;
     if (t < kMelodicTrackCount || !isTrack(t)) return;
-    applyToSelection(s, t, s.CurrentDrumSound);
-    s.TrackInstrument.set(t, s.CurrentDrumSound);
+    applyToSelection(s, t, s.Run.CurrentDrumSound);
+    s.Score.TrackInstrument.set(t, s.Run.CurrentDrumSound);
     m.NoteTrackArgument = static_cast<int16_t>(t);
-    ChangeInstrument(s.TrackInstrument.get(t), m.NoteTrackArgument);
+    ChangeInstrument(s.Score.TrackInstrument.get(t), m.NoteTrackArgument);
 }
 
 void Form1::Text5_DblClick() {
@@ -129,31 +129,31 @@ void Form1::Text5_DblClick() {
         return;
     }
 
-    const int t = s.CurrentTrack;
+    const int t = s.Run.CurrentTrack;
     // The note chosen in the note strip: LblNote shows its column + 1.
     int32_t column = -1;
     if (StoreInt32(column, Val(LblNote->Caption()))) --column;
     auto setNoteInstrument = [&](int16_t k) {
-        if (column >= 0 && column <= s.SongLength) s.InstrumentArray.set(t, column, k);
+        if (column >= 0 && column <= s.Score.SongLength) s.Score.InstrumentArray.set(t, column, k);
     };
     auto showName = [&](const QString& name) {
         Text5->SetText(name);
         form5().Text5->SetText(name);
     };
 
-    if (outcome == FrmInst::Outcome::Melodic && !s.ChosenProgramName.isEmpty() && s.CurrentInstrument < 128) {
+    if (outcome == FrmInst::Outcome::Melodic && !s.ChosenProgramName.isEmpty() && s.Run.CurrentInstrument < 128) {
         if (const auto message = instruments::NoteProgramChange(s.ChosenProgram, t))
             winmm::midiOutShortMsg(s.MidiOutHandle, *message);
         winmm::midiOutReset(s.MidiOutHandle);
         setNoteInstrument(s.ChosenProgram);
         showName(s.ChosenProgramName);
         applyToSelection(s, t, s.ChosenProgram);
-    } else if (outcome == FrmInst::Outcome::Percussion && !s.CurrentDrumName.isEmpty() && s.CurrentDrumSound > 127) {
+    } else if (outcome == FrmInst::Outcome::Percussion && !s.Run.CurrentDrumName.isEmpty() && s.Run.CurrentDrumSound > 127) {
         winmm::midiOutReset(s.MidiOutHandle);
-        setNoteInstrument(s.CurrentDrumSound);
-        showName(s.CurrentDrumName);
+        setNoteInstrument(s.Run.CurrentDrumSound);
+        showName(s.Run.CurrentDrumName);
         Combo5_Click();
-        applyToSelection(s, t, s.CurrentDrumSound);
+        applyToSelection(s, t, s.Run.CurrentDrumSound);
     }
 }
 
@@ -161,7 +161,7 @@ void Form1::Combo3_Click() {
     // Whichever list was clicked, the chord type comes from the
     // note-properties window's list (which is created hidden when needed).
     const auto offsets = ChordListOffsets(form5().Combo3->ListIndex());
-    if (offsets) Shared().ChordIntervals = {(*offsets)[0], (*offsets)[1], (*offsets)[2]};
+    if (offsets) Shared().Run.ChordIntervals = {(*offsets)[0], (*offsets)[1], (*offsets)[2]};
 }
 
 void Form1::SelectChord(int16_t index) {
@@ -170,7 +170,7 @@ void Form1::SelectChord(int16_t index) {
     const auto offsets = ChordTypeOffsets(index);
     const auto caption = chords::SelectChordCaption(index);
     if (!offsets || !caption) return;
-    Shared().ChordIntervals = {(*offsets)[0], (*offsets)[1], (*offsets)[2]};
+    Shared().Run.ChordIntervals = {(*offsets)[0], (*offsets)[1], (*offsets)[2]};
     Label7->SetCaption(*caption);
 }
 

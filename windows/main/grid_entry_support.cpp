@@ -91,8 +91,8 @@ void DrawDragBar(ui::PictureBox& grid, int64_t a, int64_t b, int64_t viewRow, in
 }
 
 void SetPreviewVelocity(SharedState& s, int track, int64_t column) {
-    const int16_t stored = s.VolumeArray.contains(track, column + 1) ? s.VolumeArray.get(track, column + 1) : 0;
-    s.TrackVolume.set(track, stored >= 1 ? stored : 127);
+    const int16_t stored = s.Score.VolumeArray.contains(track, column + 1) ? s.Score.VolumeArray.get(track, column + 1) : 0;
+    s.Score.TrackVolume.set(track, stored >= 1 ? stored : 127);
 }
 
 }  // namespace zl::gridentry

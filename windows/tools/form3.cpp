@@ -113,23 +113,23 @@ void Form3::Design() {
 
 void Form3::Form_Load() {
     SharedState& s = Shared();
-    Text1->SetText(QString::number(s.SongLength));
+    Text1->SetText(QString::number(s.Score.SongLength));
     Text2->SetText("100");
 
-    s.LineHeight = 8;
-    StoreInt16(s.LineHeight, settings::GetSetting("Line_Height", "8"));
-    if (s.LineHeight < 1) s.LineHeight = 8;
-    Text3->SetText(QString::number(s.LineHeight));
-    VScroll3->SetValue(s.LineHeight);
+    s.Run.LineHeight = 8;
+    StoreInt16(s.Run.LineHeight, settings::GetSetting("Line_Height", "8"));
+    if (s.Run.LineHeight < 1) s.Run.LineHeight = 8;
+    Text3->SetText(QString::number(s.Run.LineHeight));
+    VScroll3->SetValue(s.Run.LineHeight);
 
     int16_t beats = 4;
     StoreInt16(beats, settings::GetSetting("Beats per measure", "4"));
     if (beats < 4 || beats > 16) beats = 4;
-    s.MeasureBeats = beats;
+    s.Score.MeasureBeats = beats;
     TxBeats->SetCaption(QString::number(beats));
 
-    StoreInt16(s.ShowSharpGuides, settings::GetSetting("Show_Sharp_guides", "1"));
-    Check1->SetValue(s.ShowSharpGuides == 1 ? 1 : 0);
+    StoreInt16(s.Run.ShowSharpGuides, settings::GetSetting("Show_Sharp_guides", "1"));
+    Check1->SetValue(s.Run.ShowSharpGuides == 1 ? 1 : 0);
 
     double left = ui::ScreenWidthTwips() / 2 - Width() / 2;
     double top = ui::ScreenHeightTwips() - Height() - 400;
@@ -149,9 +149,9 @@ void Form3::Form_Load() {
     SelectStoredDevice();
     settings::SaveSetting("Devices", QString::number(Combo2->ListIndex() - 1));
 
-    s.ChordIntervals = {3, 7, 12};
+    s.Run.ChordIntervals = {3, 7, 12};
     TrackSel_MouseDown(0, 1, 0, 0, 0);
-    s.Tempo = 100;
+    s.Score.Tempo = 100;
     TempoLabel->SetCaption("100");
 
     shell::LayoutToolWindowEdges(*this, 1);
@@ -178,8 +178,8 @@ void Form3::Form_Unload(int& /*Cancel*/) {
     settings::SaveSetting("form3 top", QString::number(Top()));
     settings::SaveSetting("Devices", QString::number(Combo2->ListIndex() - 1));
     settings::SaveSetting("Form3", Visible() ? "True" : "False");
-    StoreInt16(s.MeasureBeats, VbRound(Val(TxBeats->Caption())));
-    settings::SaveSetting("Beats per measure", QString::number(s.MeasureBeats));
+    StoreInt16(s.Score.MeasureBeats, VbRound(Val(TxBeats->Caption())));
+    settings::SaveSetting("Beats per measure", QString::number(s.Score.MeasureBeats));
 }
 
 void Form3::Combo2_Click() {
@@ -187,14 +187,14 @@ void Form3::Combo2_Click() {
     form1().Device_Click(0);
 }
 
-void Form3::TempoLabel_Change() { StoreInt16(Shared().Tempo, VbRound(Val(TempoLabel->Caption()))); }
+void Form3::TempoLabel_Change() { StoreInt16(Shared().Score.Tempo, VbRound(Val(TempoLabel->Caption()))); }
 
 void Form3::TxBeats_Change() {
     SharedState& s = Shared();
     const double newBeats = Val(TxBeats->Caption());
-    if (s.Tempo > 0 && s.MeasureBeats != 0) StoreInt16(s.Tempo, VbRound(newBeats / s.MeasureBeats * s.Tempo));
-    TempoLabel->SetCaption(QString::number(s.Tempo));
-    StoreInt16(s.MeasureBeats, VbRound(newBeats));
+    if (s.Score.Tempo > 0 && s.Score.MeasureBeats != 0) StoreInt16(s.Score.Tempo, VbRound(newBeats / s.Score.MeasureBeats * s.Score.Tempo));
+    TempoLabel->SetCaption(QString::number(s.Score.Tempo));
+    StoreInt16(s.Score.MeasureBeats, VbRound(newBeats));
     if (ui::IsLoaded<Form1>()) {
         form1().DrawNoteArray();
         form1().DrawBeatArray();
@@ -203,12 +203,12 @@ void Form3::TxBeats_Change() {
 
 void Form3::Text3_Change() {
     SharedState& s = Shared();
-    int16_t height = s.LineHeight;
+    int16_t height = s.Run.LineHeight;
     // A row height the grid cannot divide by is refused; the box keeps it
     // but the grid goes on with the last good height.
-    if (StoreInt16(height, VbRound(Val(Text3->Text()))) && height >= 1) s.LineHeight = height;
-    settings::SaveSetting("Line_Height", QString::number(s.LineHeight));
-    if (s.LineHeight >= 2 && s.LineHeight <= 16) VScroll3->SetValue(s.LineHeight);
+    if (StoreInt16(height, VbRound(Val(Text3->Text()))) && height >= 1) s.Run.LineHeight = height;
+    settings::SaveSetting("Line_Height", QString::number(s.Run.LineHeight));
+    if (s.Run.LineHeight >= 2 && s.Run.LineHeight <= 16) VScroll3->SetValue(s.Run.LineHeight);
     if (ui::IsLoaded<Form1>()) form1().Form_Resize();
 }
 
@@ -216,8 +216,8 @@ void Form3::VScroll3_Change() { Text3->SetText(QString::number(VScroll3->Value()
 
 void Form3::Check1_Click() {
     SharedState& s = Shared();
-    s.ShowSharpGuides = static_cast<int16_t>(Check1->Value());
-    settings::SaveSetting("Show_Sharp_guides", QString::number(s.ShowSharpGuides));
+    s.Run.ShowSharpGuides = static_cast<int16_t>(Check1->Value());
+    settings::SaveSetting("Show_Sharp_guides", QString::number(s.Run.ShowSharpGuides));
     if (ui::IsLoaded<Form1>()) form1().DrawNoteArray();
 }
 
@@ -232,7 +232,7 @@ void Form3::TrackSel_Click(int Index) {
     SharedState& s = Shared();
     const ui::OptionButton* b = TrackSel(Index);
     if (!b) return;
-    s.TrackDrawn.set(Index, b->Value() ? -1 : 0);
+    s.Score.TrackDrawn.set(Index, b->Value() ? -1 : 0);
     form1().TrackSel_Click(Index);
 }
 

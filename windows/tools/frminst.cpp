@@ -76,15 +76,15 @@ void FrmInst::SelectStartRows() {
     // First the row named like the current instrument, then the row of its
     // number; a number outside a list keeps that list's earlier selection
     // (for the percussion list, none).
-    if (!s.CurrentInstrumentName.isEmpty())
+    if (!s.Run.CurrentInstrumentName.isEmpty())
         for (int i = 0; i < LstInstruments->ListCount(); ++i)
-            if (LstInstruments->List(i) == s.CurrentInstrumentName) {
+            if (LstInstruments->List(i) == s.Run.CurrentInstrumentName) {
                 LstInstruments->SetListIndex(i);
                 break;
             }
-    if (s.CurrentInstrument >= 0 && s.CurrentInstrument < LstInstruments->ListCount())
-        LstInstruments->SetListIndex(s.CurrentInstrument);
-    const int drumRow = s.CurrentDrumSound - kFirstPercussionSound;
+    if (s.Run.CurrentInstrument >= 0 && s.Run.CurrentInstrument < LstInstruments->ListCount())
+        LstInstruments->SetListIndex(s.Run.CurrentInstrument);
+    const int drumRow = s.Run.CurrentDrumSound - kFirstPercussionSound;
     if (drumRow >= 0 && drumRow < LstInstruments2->ListCount()) LstInstruments2->SetListIndex(drumRow);
 }
 
@@ -103,9 +103,9 @@ void FrmInst::CmdOk_Click() {
         s.ChosenProgram = static_cast<int16_t>(row);
         setMainInstrumentText(name);
     } else {
-        s.CurrentInstrumentName = name;
-        s.CurrentInstrument = static_cast<int16_t>(row);
-        settings::SaveSetting("Intrumentval", QString::number(s.CurrentInstrument));
+        s.Run.CurrentInstrumentName = name;
+        s.Run.CurrentInstrument = static_cast<int16_t>(row);
+        settings::SaveSetting("Intrumentval", QString::number(s.Run.CurrentInstrument));
         setSetupLabel("LblInst1", name);
     }
     outcome_ = Outcome::Melodic;
@@ -118,17 +118,17 @@ void FrmInst::LstInstruments2_DblClick() {
     SharedState& s = Shared();
     const int row = LstInstruments2->ListIndex();
     if (row < 0) return;
-    s.CurrentDrumName = LstInstruments2->List(row);
-    s.CurrentDrumSound = static_cast<int16_t>(kFirstPercussionSound + row);
-    settings::SaveSetting("Intrumentval2", QString::number(s.CurrentDrumSound));
-    setSetupLabel("LblInst2", s.CurrentDrumName);
-    setMainInstrumentText(s.CurrentDrumName);
+    s.Run.CurrentDrumName = LstInstruments2->List(row);
+    s.Run.CurrentDrumSound = static_cast<int16_t>(kFirstPercussionSound + row);
+    settings::SaveSetting("Intrumentval2", QString::number(s.Run.CurrentDrumSound));
+    setSetupLabel("LblInst2", s.Run.CurrentDrumName);
+    setMainInstrumentText(s.Run.CurrentDrumName);
     outcome_ = Outcome::Percussion;
     Hide();
 }
 
 void FrmInst::CmdCancel_Click() {
-    Shared().CurrentInstrumentName.clear();
+    Shared().Run.CurrentInstrumentName.clear();
     outcome_ = Outcome::Cancelled;
     Unload(ui::kUnloadFromMenu);
 }

@@ -33,14 +33,14 @@ protected:
         io.PumpIfInput = [this] { calls.push_back("pump"); };
         io.SelectChord = [this](int16_t type) {
             calls.push_back("chord " + std::to_string(type));
-            if (const auto o = ChordTypeOffsets(type)) model.ChordIntervals = {(*o)[0], (*o)[1], (*o)[2]};
+            if (const auto o = ChordTypeOffsets(type)) run.ChordIntervals = {(*o)[0], (*o)[1], (*o)[2]};
         };
         io.ChordTicked = [this](int t) { return chordBoxes.count(t) != 0; };
         io.StrumTicked = [this](int t) { return strumBoxes.count(t) != 0; };
         io.TrackHidden = [this](int t) { return hidden.count(t) != 0; };
     }
 
-    live::LiveNoteEnv env() { return {model, main, io}; }
+    live::LiveNoteEnv env() { return {model, run, main, io}; }
 
     // The calls from `from` on, joined with "|".
     std::string joined(size_t from = 0) const {
@@ -50,6 +50,7 @@ protected:
     }
 
     ScoreModel model;
+    RunState run;
     MainWindowFields main;
     live::LiveNoteIo io;
     Calls calls;
@@ -175,7 +176,7 @@ TEST_F(LiveNotes, StopNoteReleasesTheToneOffsWhenAMarkOrTheChordBoxCallsForThem)
         if (c.markColumn >= 0) model.ChordArray.set(5, c.markColumn, 3);
         chordBoxes.clear();
         if (c.chordBox) chordBoxes = {4};
-        model.ChordIntervals = {c.intervals[0], c.intervals[1], c.intervals[2]};
+        run.ChordIntervals = {c.intervals[0], c.intervals[1], c.intervals[2]};
         main.PlayColumn = 10;
         main.NoteTrackArgument = 4;
         live::StopNote(env(), 67);
@@ -190,7 +191,7 @@ TEST_F(LiveNotes, PreviewUsesThePressedColumnAndTheIntervalsInForce) {
     model.TrackVolume.set(1, 100);
     model.PanArray.set(1, 24, 10);
     model.ChordArray.set(2, 23, 2);
-    model.ChordIntervals = {4, 7, -1};  // chosen earlier; the mark's type is not looked up
+    run.ChordIntervals = {4, 7, -1};  // chosen earlier; the mark's type is not looked up
     live::StartNoteBtnDn(env(), 67);
     // 100 x 0.85 = 85 for the root, 85 x 0.65 = 55.25 -> 55 for the tones.
     EXPECT_EQ(joined(), "B1 01 00|B1 0A 0A|B1 5B 00|B1 5D 00|91 3C 55|91 40 37|91 43 37");

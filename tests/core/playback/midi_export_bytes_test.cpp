@@ -181,7 +181,6 @@ TEST(MidiExportBytes, TheExportLeavesTheScoreUnchangedAndNumBytesOnlyGrows) {
     const auto small = ExportMidi(m, kNoneHidden, 10000);
     EXPECT_EQ(m.NoteArray, before.NoteArray);
     EXPECT_EQ(m.ChordArray, before.ChordArray);
-    EXPECT_EQ(m.ChordIntervals, before.ChordIntervals);
     EXPECT_FALSE(small.numBytesGrew);
     EXPECT_EQ(small.numBytes, 10000);
     const auto grown = ExportMidi(m, kNoneHidden, 50);

@@ -39,7 +39,6 @@ ScoreModel markedScore() {
     m.ChordArray.set(2, 3, 4);  // track 1's mark: cleared by every reading
     m.Tempo = 123;
     for (int r = 0; r < 16; ++r) m.TrackInstrument.set(r, 99);
-    m.CurrentInstrument = 5;
     return m;
 }
 
@@ -110,7 +109,7 @@ TEST(ScoreFileRead, ASampleSongWithNulBytesLoadsItsLinesAndKeepsTheEffects) {
     EXPECT_EQ(m.ChordArray.get(0, 3), 7);
     EXPECT_EQ(m.VolumeArray.get(4, 1), 11);
     EXPECT_EQ(m.ChorusArray.get(12, 100), 55);
-    EXPECT_EQ(m.CurrentInstrument, 5);
+    EXPECT_EQ(result.currentInstrument, std::nullopt);
 }
 
 TEST(ScoreFileRead, TheShortReaderTakes28LinesSetsInstrument24AndMarksNoTrackUsed) {
@@ -124,7 +123,7 @@ TEST(ScoreFileRead, TheShortReaderTakes28LinesSetsInstrument24AndMarksNoTrackUse
     shortRead.TrackUsed.fill(0);
     const auto result = ReadScore(full, shortRead, Layout::Short);
     EXPECT_EQ(result.linesRead, 28);
-    EXPECT_EQ(shortRead.CurrentInstrument, 24);
+    EXPECT_EQ(result.currentInstrument, 24);
     EXPECT_EQ(shortRead.NoteArray.get(4, 2), 30);
     EXPECT_EQ(shortRead.Tempo, 88);
     EXPECT_EQ(shortRead.ChordArray.get(5, 3), 0);
@@ -133,8 +132,9 @@ TEST(ScoreFileRead, TheShortReaderTakes28LinesSetsInstrument24AndMarksNoTrackUse
 
     ScoreModel fullRead = markedScore();
     fullRead.TrackUsed.fill(0);
-    EXPECT_EQ(ReadScore(full, fullRead, Layout::Full).linesRead, 108);
-    EXPECT_EQ(fullRead.CurrentInstrument, 5);
+    const auto fullResult = ReadScore(full, fullRead, Layout::Full);
+    EXPECT_EQ(fullResult.linesRead, 108);
+    EXPECT_EQ(fullResult.currentInstrument, std::nullopt);
     EXPECT_EQ(fullRead.ChordArray.get(5, 3), 1);
     EXPECT_EQ(fullRead.VolumeArray.get(4, 3), 64);
     EXPECT_EQ(fullRead.TrackUsed.get(4), -1);
@@ -237,11 +237,11 @@ TEST(ScoreFileRead, AFileThatCannotBeOpenedEmptiesTheScoreAndKeepsTempoAndInstru
     for (const Layout layout : {Layout::Short, Layout::Full}) {
         ScoreModel m = markedScore();
         PutNote(m, 0, 10, 0, 3, 1);
-        scorefile::ReadMissingScore(m, layout);
+        const auto result = scorefile::ReadMissingScore(m, layout);
         EXPECT_EQ(m.NoteArray.get(0, 0), -1);
         EXPECT_EQ(m.Tempo, 123);
         EXPECT_EQ(m.TrackInstrument.get(0), 99);
-        EXPECT_EQ(m.CurrentInstrument, layout == Layout::Short ? 24 : 5);
+        EXPECT_EQ(result.currentInstrument, layout == Layout::Short ? std::optional<int16_t>(24) : std::nullopt);
     }
 }
 

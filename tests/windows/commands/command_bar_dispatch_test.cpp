@@ -43,13 +43,13 @@ protected:
 TEST_F(CommandBarDispatch, ClearEmptiesTheScoreShrinksThePercussionGridAndSelectsTrackZero) {
     Form1& w = form1();
     SharedState& s = Shared();
-    s.NoteArray.set(2, 10, 60);
+    s.Score.NoteArray.set(2, 10, 60);
     w.Beatbox->SetHeight(60);
     w.Label8_Click(5);
     w.Cmd2_Click(commandbar::kClear);
-    EXPECT_EQ(s.NoteArray.get(2, 10), -1);
+    EXPECT_EQ(s.Score.NoteArray.get(2, 10), -1);
     EXPECT_EQ(w.Beatbox->Height(), 12);
-    EXPECT_EQ(s.CurrentTrack, 0);
+    EXPECT_EQ(s.Run.CurrentTrack, 0);
     EXPECT_EQ(w.LblTrk->Caption(), "1");
 }
 
@@ -112,14 +112,14 @@ TEST_F(CommandBarDispatch, RewindPutsTheInsertionPositionBackWhileNothingPlays) 
 // 400), once the play has taken its first step, as a click during the play
 // would; then lets the play end.
 static void duringAPlay(Form1& w, const std::function<void()>& probe) {
-    Shared().Tempo = 400;
-    Shared().NoteArray.set(0, 12, 60);
+    Shared().Score.Tempo = 400;
+    Shared().Score.NoteArray.set(0, 12, 60);
     // Windows shown just before are activated now, not inside the play: an
     // activation of the main window would stop it.
     QCoreApplication::processEvents();
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (Shared().ScorePlaying != -1 || Shared().Main.PlayColumn < 1) return;
+        if (Shared().Run.ScorePlaying != -1 || Shared().Main.PlayColumn < 1) return;
         poll.stop();
         probe();
     });
@@ -133,17 +133,17 @@ TEST_F(CommandBarDispatch, DuringPlaybackOnlyStopStopAllSoundAndExitStayUsable) 
     bool probed = false;
     duringAPlay(w, [&] {
         probed = true;
-        ASSERT_EQ(Shared().ScorePlaying, -1);
+        ASSERT_EQ(Shared().Run.ScorePlaying, -1);
         EXPECT_EQ(playbackControlsEnabled(w), std::vector<bool>(5, false));
         for (int i = commandbar::kFirstButton; i <= commandbar::kLastButton; ++i) {
             const bool usable = i == commandbar::kStop || i == commandbar::kStopAllSound || i == commandbar::kExit;
             EXPECT_EQ(w.Cmd2(i)->isEnabled(), usable) << i;
         }
         w.Cmd2_Click(commandbar::kStop);
-        EXPECT_EQ(Shared().ScorePlaying, 0);
+        EXPECT_EQ(Shared().Run.ScorePlaying, 0);
     });
     EXPECT_TRUE(probed);
-    EXPECT_EQ(Shared().ScorePlaying, 0);
+    EXPECT_EQ(Shared().Run.ScorePlaying, 0);
     EXPECT_EQ(playbackControlsEnabled(w), std::vector<bool>(5, true));
     for (int i = commandbar::kFirstButton; i <= commandbar::kLastButton; ++i) EXPECT_TRUE(w.Cmd2(i)->isEnabled()) << i;
 }
@@ -151,18 +151,18 @@ TEST_F(CommandBarDispatch, DuringPlaybackOnlyStopStopAllSoundAndExitStayUsable) 
 TEST_F(CommandBarDispatch, PlayButtonPlaysUntilTheSongEndsAndReenablesWhenItReturns) {
     Form1& w = form1();
     bool playing = false;
-    duringAPlay(w, [&] { playing = Shared().ScorePlaying == -1; });
+    duringAPlay(w, [&] { playing = Shared().Run.ScorePlaying == -1; });
     EXPECT_TRUE(playing);
-    EXPECT_EQ(Shared().ScorePlaying, 0);
+    EXPECT_EQ(Shared().Run.ScorePlaying, 0);
     EXPECT_EQ(playbackControlsEnabled(w), std::vector<bool>(5, true));
 }
 
 TEST_F(CommandBarDispatch, StopAllSoundEndsThePlayAndReopensTheOutput) {
     Form1& w = form1();
-    Shared().ScorePlaying = -1;
+    Shared().Run.ScorePlaying = -1;
     clearMidiLog();
     w.Cmd2_Click(commandbar::kStopAllSound);
-    EXPECT_EQ(Shared().ScorePlaying, 0);
+    EXPECT_EQ(Shared().Run.ScorePlaying, 0);
     EXPECT_TRUE(midiCalls().join(' ').contains("open"));
 }
 
@@ -244,12 +244,12 @@ TEST_F(CommandBarDispatch, KeyboardWithoutAnyOutputDeviceOnlyTellsSo) {
 TEST_F(CommandBarDispatch, WhileBusyEveryClickIsDroppedAndNothingIsReenabled) {
     Form1& w = form1();
     SharedState& s = Shared();
-    s.NoteArray.set(1, 3, 50);
+    s.Score.NoteArray.set(1, 3, 50);
     w.DisableControls();
     s.Main.Busy = -1;
     for (int i = commandbar::kFirstButton; i <= commandbar::kLastButton; ++i) w.Cmd2_Click(i);
     s.Main.Busy = 0;
-    EXPECT_EQ(s.NoteArray.get(1, 3), 50);
+    EXPECT_EQ(s.Score.NoteArray.get(1, 3), 50);
     EXPECT_FALSE(ui::IsLoaded<Form2>());
     EXPECT_TRUE(menuCalls().isEmpty());
     EXPECT_TRUE(ui::IsLoaded<Form1>());

@@ -95,7 +95,7 @@ TEST_F(CommandBarHover, RightClickModeShowsOnButtonFourAndClearsTheGridTooltips)
     for (int mode : {1, 2, 0}) {
         w.MusicBox->SetToolTipText("x");
         w.Beatbox->SetToolTipText("y");
-        Shared().RightClickMode = static_cast<int16_t>(mode);
+        Shared().Run.RightClickMode = static_cast<int16_t>(mode);
         w.Check3_Click();
         EXPECT_EQ(w.Cmd2(4)->ToolTipText(), commandbar::RightClickModeToolTip(mode)) << mode;
         EXPECT_EQ(w.ImgPic(4)->ToolTipText(), commandbar::RightClickModeToolTip(mode)) << mode;
@@ -105,10 +105,10 @@ TEST_F(CommandBarHover, RightClickModeShowsOnButtonFourAndClearsTheGridTooltips)
         EXPECT_TRUE(w.Beatbox->ToolTipText().isEmpty());
     }
     EXPECT_EQ(w.Cmd2(4)->ToolTipText(), "Erase note on right-click");
-    Shared().RightClickMode = 7;  // no such mode: the button keeps its look
+    Shared().Run.RightClickMode = 7;  // no such mode: the button keeps its look
     w.Check3_Click();
     EXPECT_EQ(w.Cmd2(4)->ToolTipText(), "Erase note on right-click");
-    Shared().RightClickMode = 0;
+    Shared().Run.RightClickMode = 0;
 }
 
 TEST_F(CommandBarHover, EditModeSetsTheModeAndTheGridPointer) {

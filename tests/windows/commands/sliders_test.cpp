@@ -91,12 +91,12 @@ TEST_F(Sliders, RightButtonOnTheVolumeGivesTheCurrentTrackFullVolume) {
     Form1& w = form1();
     SharedState& s = Shared();
     w.Label8_Click(4);
-    s.TrackVolume.set(4, 50);
+    s.Score.TrackVolume.set(4, 50);
     click(w.lblVolume, 1, 10, true);
     click(w.lblVolume, 2, 10, true);
     EXPECT_EQ(w.vol3->Caption(), "127");
     EXPECT_EQ(w.lblVolumePtr->Left(), w.lblVolume->Width() - w.lblVolumePtr->Width());
-    EXPECT_EQ(s.TrackVolume.get(4), 127);
+    EXPECT_EQ(s.Score.TrackVolume.get(4), 127);
 }
 
 TEST_F(Sliders, MovesCountOnlyWhileTheButtonWentDownOnTheTrack) {
@@ -124,7 +124,7 @@ TEST_F(Sliders, ResetAllPutsEverySliderBackAndTheChordListOnItsFirstRow) {
     for (const VerticalSlider& v : kVertical) click(w.*v.track, 1, 24);
     click(w.lblVolume, 1, 0, true);
     w.Combo3->SetListIndex(4);
-    s.TrackVolume.set(s.CurrentTrack, 20);
+    s.Score.TrackVolume.set(s.Run.CurrentTrack, 20);
     w.ResetAll();
     EXPECT_EQ(w.T1->Caption(), "0");
     EXPECT_EQ(w.T3->Caption(), "0");
@@ -133,7 +133,7 @@ TEST_F(Sliders, ResetAllPutsEverySliderBackAndTheChordListOnItsFirstRow) {
     EXPECT_EQ(w.LblPanPtr->Top(), w.LblPan->Top() + 10);
     EXPECT_EQ(w.T2->Caption(), "3");
     EXPECT_EQ(w.vol3->Caption(), "127");
-    EXPECT_EQ(s.TrackVolume.get(s.CurrentTrack), 127);
+    EXPECT_EQ(s.Score.TrackVolume.get(s.Run.CurrentTrack), 127);
     EXPECT_EQ(w.Combo3->ListIndex(), 0);
     EXPECT_EQ(w.lblModPtr->Top(), w.LblMod->Top());
 }

@@ -21,13 +21,13 @@ protected:
         settings::DeleteSetting("Intrumentval");
         settings::DeleteSetting("Intrumentval2");
         SharedState& s = Shared();
-        s.CurrentInstrumentName.clear();
-        s.CurrentDrumName.clear();
+        s.Run.CurrentInstrumentName.clear();
+        s.Run.CurrentDrumName.clear();
         s.ChosenProgram = 0;
         s.ChosenProgramName.clear();
         form1();
-        s.SelectionStart = -1;
-        s.SelectionEnd = -1;
+        s.Run.SelectionStart = -1;
+        s.Run.SelectionEnd = -1;
     }
     void TearDown() override {
         if (ui::IsLoaded<FrmInst>()) frmInst().Unload();
@@ -73,12 +73,12 @@ TEST_F(Tracks, ClickingALabelSelectsItsTrackEverywhere) {
     SharedState& s = Shared();
     w.Beatbox->SetVisible(false);
     w.Label8(10)->Click();  // the label's own click hook
-    EXPECT_EQ(s.CurrentTrack, 10);
+    EXPECT_EQ(s.Run.CurrentTrack, 10);
     EXPECT_EQ(w.LblTrk->Caption(), "10");
     EXPECT_EQ(w.LblTrk->BackColor(), w.Label8(10)->BackColor());
     EXPECT_EQ(form5().LblTrk->BackColor(), w.Label8(10)->BackColor());
     EXPECT_TRUE(w.Beatbox->Visible());
-    EXPECT_EQ(s.TrackUsed.get(10), -1);
+    EXPECT_EQ(s.Score.TrackUsed.get(10), -1);
     EXPECT_EQ(s.Main.SelectedTrackNumber, 11);
     EXPECT_EQ(s.Main.NoteTrackArgument, 10);
     EXPECT_EQ(s.Main.CurrentTrackColor, s.Main.TrackColor.get(10));
@@ -99,7 +99,7 @@ TEST_F(Tracks, TrackNineHasNoLabelSoTheCurrentTrackKeepsItsColour) {
     w.Label8_Click(9);
     EXPECT_EQ(w.LblTrk->Caption(), "10");
     EXPECT_EQ(w.LblTrk->BackColor(), before);
-    EXPECT_EQ(Shared().CurrentTrack, 9);
+    EXPECT_EQ(Shared().Run.CurrentTrack, 9);
 }
 
 TEST_F(Tracks, ANumberOutsideTheTracksChangesNothing) {
@@ -108,40 +108,40 @@ TEST_F(Tracks, ANumberOutsideTheTracksChangesNothing) {
     w.Label8_Click(13);
     w.Label8_Click(-1);
     w.TrackSel_Click(40);
-    EXPECT_EQ(Shared().CurrentTrack, 2);
+    EXPECT_EQ(Shared().Run.CurrentTrack, 2);
     EXPECT_EQ(w.LblTrk->Caption(), "3");
 }
 
 TEST_F(Tracks, OnlyMelodicTracksCountAsTracksInUse) {
     Form1& w = form1();
     SharedState& s = Shared();
-    s.TracksInUse = 1;
+    s.Score.TracksInUse = 1;
     w.TrackSel_Click(5);
-    EXPECT_EQ(s.TracksInUse, 5);
+    EXPECT_EQ(s.Score.TracksInUse, 5);
     w.TrackSel_Click(10);
-    EXPECT_EQ(s.TracksInUse, 5);
+    EXPECT_EQ(s.Score.TracksInUse, 5);
     w.TrackSel_Click(3);
-    EXPECT_EQ(s.TracksInUse, 5);  // it only grows
+    EXPECT_EQ(s.Score.TracksInUse, 5);  // it only grows
 }
 
 TEST_F(Tracks, MelodicInstrumentGoesToTheSelectionsNotesAndTheTrack) {
     Form1& w = form1();
     SharedState& s = Shared();
     w.Label8_Click(2);
-    s.CurrentInstrumentName = "Violin";
-    s.CurrentInstrument = 40;
-    s.NoteArray.set(2, 4, 60);
-    s.NoteArray.set(2, 6, 1060);  // a held cell counts as a note cell
-    s.NoteArray.set(3, 4, 60);    // another track's note stays
-    s.SelectionStart = 4;
-    s.SelectionEnd = 6;
+    s.Run.CurrentInstrumentName = "Violin";
+    s.Run.CurrentInstrument = 40;
+    s.Score.NoteArray.set(2, 4, 60);
+    s.Score.NoteArray.set(2, 6, 1060);  // a held cell counts as a note cell
+    s.Score.NoteArray.set(3, 4, 60);    // another track's note stays
+    s.Run.SelectionStart = 4;
+    s.Run.SelectionEnd = 6;
     clearMidiLog();
     w.Combo1_Click();
-    EXPECT_EQ(s.InstrumentArray.get(2, 4), 40);
-    EXPECT_EQ(s.InstrumentArray.get(2, 5), 0);
-    EXPECT_EQ(s.InstrumentArray.get(2, 6), 40);
-    EXPECT_EQ(s.InstrumentArray.get(3, 4), 0);
-    EXPECT_EQ(s.TrackInstrument.get(2), 40);
+    EXPECT_EQ(s.Score.InstrumentArray.get(2, 4), 40);
+    EXPECT_EQ(s.Score.InstrumentArray.get(2, 5), 0);
+    EXPECT_EQ(s.Score.InstrumentArray.get(2, 6), 40);
+    EXPECT_EQ(s.Score.InstrumentArray.get(3, 4), 0);
+    EXPECT_EQ(s.Score.TrackInstrument.get(2), 40);
     EXPECT_EQ(s.Main.ActiveInstrument, 40);
     EXPECT_TRUE(midiCalls().contains("short C2 28 00"));
 }
@@ -150,13 +150,13 @@ TEST_F(Tracks, MelodicInstrumentOnAPercussionTrackOnlyBecomesTheActiveOne) {
     Form1& w = form1();
     SharedState& s = Shared();
     w.Label8_Click(11);
-    const int16_t trackInstrument = s.TrackInstrument.get(11);
-    s.CurrentInstrumentName = "Cello";
-    s.CurrentInstrument = 42;
+    const int16_t trackInstrument = s.Score.TrackInstrument.get(11);
+    s.Run.CurrentInstrumentName = "Cello";
+    s.Run.CurrentInstrument = 42;
     clearMidiLog();
     w.Combo1_Click();
     EXPECT_EQ(s.Main.ActiveInstrument, 42);
-    EXPECT_EQ(s.TrackInstrument.get(11), trackInstrument);
+    EXPECT_EQ(s.Score.TrackInstrument.get(11), trackInstrument);
     EXPECT_TRUE(midiCalls().isEmpty());
 }
 
@@ -178,8 +178,8 @@ TEST_F(Tracks, WithoutANameTheStoredInstrumentsAreUsedAndValidated) {
         }
         w.Combo1_Click();
         w.Combo5_Click();
-        EXPECT_EQ(s.CurrentInstrument, c.program) << (c.stored ? c.stored : "none");
-        EXPECT_EQ(s.CurrentDrumSound, c.drum) << (c.storedDrum ? c.storedDrum : "none");
+        EXPECT_EQ(s.Run.CurrentInstrument, c.program) << (c.stored ? c.stored : "none");
+        EXPECT_EQ(s.Run.CurrentDrumSound, c.drum) << (c.storedDrum ? c.storedDrum : "none");
         EXPECT_EQ(s.Main.LastDrumChoice, c.drum);
         EXPECT_EQ(s.Main.ActiveInstrument, c.drum);
     }
@@ -189,17 +189,17 @@ TEST_F(Tracks, DrumSoundMakesAPercussionTrackWithItsKey) {
     Form1& w = form1();
     SharedState& s = Shared();
     w.Label8_Click(10);
-    s.CurrentDrumName = "Low Tom";
-    s.CurrentDrumSound = 128 + 10;
-    s.NoteArray.set(10, 8, 40);
-    s.SelectionStart = 8;
-    s.SelectionEnd = 9;
+    s.Run.CurrentDrumName = "Low Tom";
+    s.Run.CurrentDrumSound = 128 + 10;
+    s.Score.NoteArray.set(10, 8, 40);
+    s.Run.SelectionStart = 8;
+    s.Run.SelectionEnd = 9;
     w.Combo5_Click();
-    EXPECT_EQ(s.InstrumentArray.get(10, 8), 138);
-    EXPECT_EQ(s.InstrumentArray.get(10, 9), 0);
-    EXPECT_EQ(s.TrackInstrument.get(10), 138);
-    EXPECT_TRUE(s.TrackIsPercussion.get(10));
-    EXPECT_EQ(s.TrackDrumKey.get(10), 45);
+    EXPECT_EQ(s.Score.InstrumentArray.get(10, 8), 138);
+    EXPECT_EQ(s.Score.InstrumentArray.get(10, 9), 0);
+    EXPECT_EQ(s.Score.TrackInstrument.get(10), 138);
+    EXPECT_TRUE(s.Score.TrackIsPercussion.get(10));
+    EXPECT_EQ(s.Score.TrackDrumKey.get(10), 45);
 }
 
 TEST_F(Tracks, ChoosingAProgramForOneNoteSendsItAndWritesThatNotesCell) {
@@ -215,14 +215,14 @@ TEST_F(Tracks, ChoosingAProgramForOneNoteSendsItAndWritesThatNotesCell) {
     });
     w.Text5_DblClick();
     EXPECT_EQ(s.ChooseForNote, 0);
-    EXPECT_EQ(s.InstrumentArray.get(2, 16), 40);
+    EXPECT_EQ(s.Score.InstrumentArray.get(2, 16), 40);
     EXPECT_EQ(w.Text5->Text(), "Violin");
     EXPECT_EQ(form5().Text5->Text(), "Violin");
     const QStringList calls = midiCalls();
     const qsizetype change = calls.indexOf("short C2 28 00");
     ASSERT_GE(change, 0) << calls.join(" | ").toStdString();
     EXPECT_EQ(calls.value(change + 1), "reset");
-    EXPECT_NE(s.CurrentInstrument, 40);  // the track's instrument stays
+    EXPECT_NE(s.Run.CurrentInstrument, 40);  // the track's instrument stays
 }
 
 TEST_F(Tracks, ClosingTheChooserWithoutAChoiceChangesNothing) {
@@ -235,7 +235,7 @@ TEST_F(Tracks, ClosingTheChooserWithoutAChoiceChangesNothing) {
         chooser.CmdOk_Click();
     });
     w.Text5_DblClick();
-    ASSERT_EQ(s.InstrumentArray.get(2, 16), 40);
+    ASSERT_EQ(s.Score.InstrumentArray.get(2, 16), 40);
 
     // Another note, then the chooser closed twice without a choice.
     w.LblNote->SetCaption("31");
@@ -245,7 +245,7 @@ TEST_F(Tracks, ClosingTheChooserWithoutAChoiceChangesNothing) {
         clearMidiLog();
         whenChooserShows(close);
         w.Text5_DblClick();
-        EXPECT_EQ(s.InstrumentArray.get(2, 30), 0);
+        EXPECT_EQ(s.Score.InstrumentArray.get(2, 30), 0);
         EXPECT_TRUE(midiCalls().filter("short C2").isEmpty()) << midiCalls().join(" | ").toStdString();
         EXPECT_EQ(s.ChooseForNote, 0);
     }
@@ -262,10 +262,10 @@ TEST_F(Tracks, ChoosingADrumForOneNoteWritesTheDrumWithoutAProgramChange) {
         chooser.LstInstruments2_DblClick();
     });
     w.Text5_DblClick();
-    EXPECT_EQ(s.CurrentDrumSound, 174);
-    EXPECT_EQ(s.InstrumentArray.get(10, 4), 174);
+    EXPECT_EQ(s.Run.CurrentDrumSound, 174);
+    EXPECT_EQ(s.Score.InstrumentArray.get(10, 4), 174);
     EXPECT_EQ(w.Text5->Text(), "Open Triangle");
-    EXPECT_EQ(s.TrackInstrument.get(10), 174);
+    EXPECT_EQ(s.Score.TrackInstrument.get(10), 174);
     EXPECT_TRUE(midiCalls().contains("reset"));
     EXPECT_TRUE(midiCalls().filter("short CA").isEmpty());  // no program change on the track's channel
 }
@@ -279,7 +279,7 @@ TEST_F(Tracks, TheInstrumentButtonOpensTheChooserForTheNote) {
         chooser.LstInstruments_DblClick();
     });
     w.CmdInst_Click();
-    EXPECT_EQ(Shared().InstrumentArray.get(1, 2), 0);
+    EXPECT_EQ(Shared().Score.InstrumentArray.get(1, 2), 0);
     EXPECT_EQ(w.Text5->Text(), "Acoustic Grand Piano");
 }
 
@@ -292,13 +292,13 @@ TEST_F(Tracks, ChordListTakesTheNotePropertiesRowWithMissingTonesMarked) {
     } cases[] = {{0, {-1, -1, -1}}, {1, {4, 7, 12}}, {6, {-12, -1, -1}}, {7, {-12, 12, -1}}};
     for (const auto& c : cases) {
         form5().Combo3->SetListIndex(c.row);  // runs the main window's handler
-        EXPECT_EQ((std::array<int16_t, 3>{s.ChordIntervals.get(0), s.ChordIntervals.get(1), s.ChordIntervals.get(2)}),
+        EXPECT_EQ((std::array<int16_t, 3>{s.Run.ChordIntervals.get(0), s.Run.ChordIntervals.get(1), s.Run.ChordIntervals.get(2)}),
                   c.want)
             << c.row;
     }
     const QString caption = w.Label7->Caption();
     w.Combo3->SetListIndex(3);  // the main list reads the other window's row
-    EXPECT_EQ(s.ChordIntervals.get(0), -12);
+    EXPECT_EQ(s.Run.ChordIntervals.get(0), -12);
     EXPECT_EQ(w.Label7->Caption(), caption);
 }
 
@@ -306,18 +306,18 @@ TEST_F(Tracks, SelectChordSetsTheExactOffsetsAndTheChordName) {
     Form1& w = form1();
     SharedState& s = Shared();
     w.SelectChord(0);
-    EXPECT_EQ(s.ChordIntervals.get(0), 0);
-    EXPECT_EQ(s.ChordIntervals.get(2), 0);
+    EXPECT_EQ(s.Run.ChordIntervals.get(0), 0);
+    EXPECT_EQ(s.Run.ChordIntervals.get(2), 0);
     EXPECT_EQ(w.Label7->Caption(), "1 note: 5C ");
     w.SelectChord(2);
     EXPECT_EQ(w.Label7->Caption(), "4 note chord: 5C 5D#  5G 6C");
-    EXPECT_EQ(s.ChordIntervals.get(1), 7);
+    EXPECT_EQ(s.Run.ChordIntervals.get(1), 7);
     w.SelectChord(5);
-    EXPECT_EQ((std::array<int16_t, 3>{s.ChordIntervals.get(0), s.ChordIntervals.get(1), s.ChordIntervals.get(2)}),
+    EXPECT_EQ((std::array<int16_t, 3>{s.Run.ChordIntervals.get(0), s.Run.ChordIntervals.get(1), s.Run.ChordIntervals.get(2)}),
               (std::array<int16_t, 3>{3, 6, 10}));
     w.SelectChord(8);
     w.SelectChord(-1);
-    EXPECT_EQ(s.ChordIntervals.get(0), 3);
+    EXPECT_EQ(s.Run.ChordIntervals.get(0), 3);
     EXPECT_EQ(w.Label7->Caption(), "4 note chord: 5C 5D# 5F# 5A#");
 }
 

@@ -22,8 +22,8 @@ TEST_F(GridDrawing, SelectionAndInsertionTintsAtTheirColours) {
         if (gridPixel(PlainX(3), y) == qRgb(255, 255, 255)) rows.push_back(y);
     ASSERT_FALSE(rows.empty());
 
-    s.SelectionStart = 2;
-    s.SelectionEnd = 5;
+    s.Run.SelectionStart = 2;
+    s.Run.SelectionEnd = 5;
     s.Main.InsertPosition = 10;  // the three pixel columns 117..119
     w.DrawNoteArray();
     for (int y : rows) {
@@ -36,8 +36,8 @@ TEST_F(GridDrawing, SelectionAndInsertionTintsAtTheirColours) {
     // A selection entirely left of the view and a position before it draw
     // nothing.
     view(40, 42);
-    s.SelectionStart = 2;
-    s.SelectionEnd = 5;
+    s.Run.SelectionStart = 2;
+    s.Run.SelectionEnd = 5;
     s.Main.InsertPosition = 10;
     w.DrawNoteArray();
     for (int y : rows) EXPECT_EQ(gridPixel(PlainX(3), y), qRgb(255, 255, 255)) << y;
@@ -47,8 +47,8 @@ TEST_F(GridDrawing, CurrentTrackInItsColourOthersPaleHiddenOnesNot) {
     Form1& w = form1();
     SharedState& s = Shared();
     for (int t : {0, 1, 2}) {
-        s.TrackUsed.set(t, -1);
-        s.TrackDrawn.set(t, -1);
+        s.Score.TrackUsed.set(t, -1);
+        s.Score.TrackDrawn.set(t, -1);
     }
     note(0, 2, 4, 50);   // y = 64
     note(1, 10, 12, 50);
@@ -59,10 +59,10 @@ TEST_F(GridDrawing, CurrentTrackInItsColourOthersPaleHiddenOnesNot) {
     EXPECT_EQ(gridPixel(11 * 12 + 6, 69), ui::FromVbColor(static_cast<int32_t>(s.Main.TrackPaleColor.get(1))).rgb());
     EXPECT_NE(gridPixel(21 * 12 + 6, 69), ui::FromVbColor(static_cast<int32_t>(s.Main.TrackPaleColor.get(2))).rgb());
     form3().TrackHide(2)->SetValue(0);
-    s.TrackDrawn.set(1, 0);  // a melodic track not drawn keeps its cells
+    s.Score.TrackDrawn.set(1, 0);  // a melodic track not drawn keeps its cells
     w.DrawNoteArray();
     EXPECT_NE(gridPixel(11 * 12 + 6, 69), ui::FromVbColor(static_cast<int32_t>(s.Main.TrackPaleColor.get(1))).rgb());
-    EXPECT_EQ(s.NoteArray.get(1, 10), 50);
+    EXPECT_EQ(s.Score.NoteArray.get(1, 10), 50);
 }
 
 TEST_F(GridDrawing, RulerLabelsMarkEveryMeasure) {
@@ -77,7 +77,7 @@ TEST_F(GridDrawing, RulerLabelsMarkEveryMeasure) {
     EXPECT_EQ(w.TopBar(1)->Top(), w.TopBar(0)->Top());
     // 13 labels: marks beyond the last one are not shown; with 16 beats a
     // measure fewer marks are needed and the rest are hidden.
-    Shared().MeasureBeats = 16;
+    Shared().Score.MeasureBeats = 16;
     w.DrawMeasureRuler();
     EXPECT_EQ(w.TopBar(0)->Caption(), "17");
     EXPECT_FALSE(w.TopBar(12)->Visible());

@@ -42,11 +42,11 @@ protected:
         Form1& w = form1();
         SharedState& s = Shared();
         MainWindowFields& m = s.Main;
-        s.ScorePlaying = 0;
+        s.Run.ScorePlaying = 0;
         if (w.Check4) w.Check4->SetValue(0);
         if (w.Check1) w.Check1->SetValue(0);
         w.ClearAll();
-        s.RightClickMode = 0;
+        s.Run.RightClickMode = 0;
         m.EditMode = 0;
         w.TrackSel_Click(0);
         for (int t = 0; t <= 12; ++t) {
@@ -54,10 +54,10 @@ protected:
             if (ui::CheckBox* b = form3().Ch(t)) b->SetValue(0);
             if (ui::CheckBox* b = form3().Chkstrum(t)) b->SetValue(0);
         }
-        s.TrackDrawn.fill(0);
-        s.TrackDrawn.set(0, -1);
-        s.LineHeight = 8;
-        s.MeasureBeats = 4;
+        s.Score.TrackDrawn.fill(0);
+        s.Score.TrackDrawn.set(0, -1);
+        s.Run.LineHeight = 8;
+        s.Score.MeasureBeats = 4;
         view(0, 42);
         m.DragLastColumn = 0;
         m.MouseRow = 0;
@@ -94,11 +94,11 @@ protected:
     // Writes a note of `row` on `track` from column `from` to `to`.
     static void note(int track, int from, int to, int row, int instrument = 0) {
         SharedState& s = Shared();
-        s.NoteArray.set(track, from, row);
-        s.InstrumentArray.set(track, from, instrument);
+        s.Score.NoteArray.set(track, from, row);
+        s.Score.InstrumentArray.set(track, from, instrument);
         for (int c = from + 1; c <= to; ++c) {
-            s.NoteArray.set(track, c, row + 1000);
-            s.InstrumentArray.set(track, c, instrument);
+            s.Score.NoteArray.set(track, c, row + 1000);
+            s.Score.InstrumentArray.set(track, c, instrument);
         }
     }
 };

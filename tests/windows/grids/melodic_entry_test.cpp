@@ -22,18 +22,18 @@ TEST_F(MelodicEntry, PressDragReleaseSoundsWritesAndDrawsTheNote) {
     w.MusicBox_MouseMove(1, 0, 80, 132);
     EXPECT_EQ(midiCalls(), (QStringList{Short(0xB0, 1, 0), Short(0xB0, 10, 64), Short(0xB0, 91, 0),
                                         Short(0xB0, 93, 0), Short(0x90, 0x45, 0x7F)}));
-    EXPECT_EQ(s.NoteArray.get(0, 3), -1);  // nothing is written before the release
+    EXPECT_EQ(s.Score.NoteArray.get(0, 3), -1);  // nothing is written before the release
     EXPECT_EQ(gridPixel(70, 133), trackColour(0));  // the drag bar
 
     clearMidiLog();
     w.MusicBox_MouseUp(1, 0, 80, 132);
-    EXPECT_EQ(s.NoteArray.get(0, 3), 58);
-    for (int c = 4; c <= 6; ++c) EXPECT_EQ(s.NoteArray.get(0, c), 1058) << c;
-    EXPECT_EQ(s.NoteArray.get(0, 7), -1);
-    for (int c = 3; c <= 6; ++c) EXPECT_EQ(s.InstrumentArray.get(0, c), s.TrackInstrument.get(0));
+    EXPECT_EQ(s.Score.NoteArray.get(0, 3), 58);
+    for (int c = 4; c <= 6; ++c) EXPECT_EQ(s.Score.NoteArray.get(0, c), 1058) << c;
+    EXPECT_EQ(s.Score.NoteArray.get(0, 7), -1);
+    for (int c = 3; c <= 6; ++c) EXPECT_EQ(s.Score.InstrumentArray.get(0, c), s.Score.TrackInstrument.get(0));
     // The preview's off, then the shown tracks' notes of the pressed column
     // (with the cell's instrument first), then all notes off.
-    const int program = s.TrackInstrument.get(0);
+    const int program = s.Score.TrackInstrument.get(0);
     EXPECT_EQ(midiCalls(), (QStringList{Short(0x80, 0x45, 0), Short(0xB0, 0, 0), Short(0xB0, 32, 0),
                                         Short(0xC0, program, 0), Short(0x80, 0x45, 0), "reset"}));
     EXPECT_EQ(gridPixel(60, 133), trackColour(0));
@@ -57,11 +57,11 @@ TEST_F(MelodicEntry, ReleasePlaceDecidesWhereTheNoteEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        Shared().LineHeight = static_cast<int16_t>(c.lineHeight);
+        Shared().Run.LineHeight = static_cast<int16_t>(c.lineHeight);
         view(c.firstColumn, c.firstRow);
         form1().MusicBox_MouseDown(1, 0, c.pressX, c.pressY);
         form1().MusicBox_MouseUp(1, 0, c.releaseX, c.pressY);
-        const Grid& notes = Shared().NoteArray;
+        const Grid& notes = Shared().Score.NoteArray;
         EXPECT_EQ(notes.get(0, c.start - 1), -1);
         EXPECT_EQ(notes.get(0, c.start), c.value);
         for (int k = c.start + 1; k <= c.end; ++k) EXPECT_EQ(notes.get(0, k), c.value + 1000) << k;
@@ -73,23 +73,23 @@ TEST_F(MelodicEntry, RightClickErasesTheWholeNoteOrOnlyMarksChords) {
     Form1& w = form1();
     SharedState& s = Shared();
     note(0, 4, 9, 60);
-    for (int c = 4; c <= 10; ++c) s.ChordArray.set(1, c, 5);
+    for (int c = 4; c <= 10; ++c) s.Score.ChordArray.set(1, c, 5);
     const float y = 18 * 8 + 2;  // row 60
-    s.RightClickMode = 2;
+    s.Run.RightClickMode = 2;
     w.Combo3->SetListIndex(3);
     w.MusicBox_MouseDown(2, 0, 7 * 12 + 2, y);
-    EXPECT_EQ(s.ChordArray.get(1, 4), 3);
-    for (int c = 5; c <= 7; ++c) EXPECT_EQ(s.ChordArray.get(1, c), 0) << c;
-    EXPECT_EQ(s.ChordArray.get(1, 8), 5);
-    EXPECT_EQ(s.NoteArray.get(0, 4), 60);  // the note stays
+    EXPECT_EQ(s.Score.ChordArray.get(1, 4), 3);
+    for (int c = 5; c <= 7; ++c) EXPECT_EQ(s.Score.ChordArray.get(1, c), 0) << c;
+    EXPECT_EQ(s.Score.ChordArray.get(1, 8), 5);
+    EXPECT_EQ(s.Score.NoteArray.get(0, 4), 60);  // the note stays
 
-    s.RightClickMode = 0;
-    s.VolumeArray.set(0, 5, 77);
-    s.PanArray.set(0, 5, 10);
+    s.Run.RightClickMode = 0;
+    s.Score.VolumeArray.set(0, 5, 77);
+    s.Score.PanArray.set(0, 5, 10);
     w.MusicBox_MouseDown(2, 0, 7 * 12 + 2, y);
-    for (int c = 4; c <= 9; ++c) EXPECT_EQ(s.NoteArray.get(0, c), -1) << c;
-    EXPECT_EQ(s.PanArray.get(0, 5), 64);
-    EXPECT_EQ(s.VolumeArray.get(0, 5), 77);
+    for (int c = 4; c <= 9; ++c) EXPECT_EQ(s.Score.NoteArray.get(0, c), -1) << c;
+    EXPECT_EQ(s.Score.PanArray.get(0, 5), 64);
+    EXPECT_EQ(s.Score.VolumeArray.get(0, 5), 77);
 
     // An empty cell without a mark: nothing changes, not even the picture.
     w.MusicBox->PSet(3, 3, QColor(1, 2, 3));
@@ -97,7 +97,7 @@ TEST_F(MelodicEntry, RightClickErasesTheWholeNoteOrOnlyMarksChords) {
     EXPECT_EQ(gridPixel(3, 3), qRgb(1, 2, 3));
 
     // Menu mode pops up the main menu.
-    s.RightClickMode = 1;
+    s.Run.RightClickMode = 1;
     frmmenu().Calls.clear();
     w.MusicBox_MouseDown(2, 0, 20 * 12 + 2, y);
     EXPECT_TRUE(frmmenu().Calls.contains("Command1_Click"));
@@ -119,14 +119,14 @@ TEST_F(MelodicEntry, EffectsTickedGivesTheNoteThePanelsProperties) {
     clearMidiLog();
     w.MusicBox_MouseDown(2, 0, 4 * 12 + 2, 18 * 8 + 2);
     for (int c = 4; c <= 6; ++c) {
-        EXPECT_EQ(s.InstrumentArray.get(0, c), 40);
-        EXPECT_EQ(s.ChordArray.get(1, c), 2);
+        EXPECT_EQ(s.Score.InstrumentArray.get(0, c), 40);
+        EXPECT_EQ(s.Score.ChordArray.get(1, c), 2);
     }
-    EXPECT_EQ(s.VolumeArray.get(0, 5), 90);
-    EXPECT_EQ(s.ModulationArray.get(0, 5), 10);
-    EXPECT_EQ(s.PanArray.get(0, 5), 44);
-    EXPECT_EQ(s.ReverbArray.get(0, 5), 30);
-    EXPECT_EQ(s.ChorusArray.get(0, 5), 40);
+    EXPECT_EQ(s.Score.VolumeArray.get(0, 5), 90);
+    EXPECT_EQ(s.Score.ModulationArray.get(0, 5), 10);
+    EXPECT_EQ(s.Score.PanArray.get(0, 5), 44);
+    EXPECT_EQ(s.Score.ReverbArray.get(0, 5), 30);
+    EXPECT_EQ(s.Score.ChorusArray.get(0, 5), 40);
     EXPECT_TRUE(midiCalls().contains(Short(0xC0, 40, 0)));
     w.MusicBox_MouseUp(2, 0, 4 * 12 + 2, 18 * 8 + 2);
     EXPECT_EQ(midiCalls().last(), "reset");
@@ -146,8 +146,8 @@ TEST_F(MelodicEntry, TestBoxAuditionsStoredNotesWithoutEditing) {
     clearMidiLog();
     w.MusicBox_MouseDown(1, 0, 30 * 12 + 2, 2);  // empty: nothing sounds
     EXPECT_TRUE(midiCalls().isEmpty());
-    EXPECT_EQ(s.NoteArray.get(0, 30), -1);
-    EXPECT_EQ(s.NoteArray.get(0, 10), 60);
+    EXPECT_EQ(s.Score.NoteArray.get(0, 30), -1);
+    EXPECT_EQ(s.Score.NoteArray.get(0, 10), 60);
 }
 
 TEST_F(MelodicEntry, InsertionPositionAndSelectionModes) {
@@ -168,37 +168,37 @@ TEST_F(MelodicEntry, InsertionPositionAndSelectionModes) {
     w.MusicBox_MouseDown(1, 0, 2 * 12 + 2, 20);
     w.MusicBox_MouseMove(1, 0, 8 * 12 + 2, 20);
     w.MusicBox_MouseUp(1, 0, 8 * 12 + 2, 20);
-    EXPECT_EQ(s.SelectionStart, 2);
-    EXPECT_EQ(s.SelectionEnd, 8);
+    EXPECT_EQ(s.Run.SelectionStart, 2);
+    EXPECT_EQ(s.Run.SelectionEnd, 8);
     EXPECT_EQ(m.PlayRangeEnd, 8);
     EXPECT_EQ(m.InsertPosition, 2);
     // The redraw shows the selection tinted blue.
     EXPECT_GT(qBlue(gridPixel(5 * 12 + 3, 300)), qRed(gridPixel(5 * 12 + 3, 300)) + 50);
 
-    s.SelectionStart = -1;
+    s.Run.SelectionStart = -1;
     w.MusicBox_MouseDown(1, 0, 6 * 12 + 2, 20);
     w.MusicBox_MouseUp(1, 0, 1 * 12 + 2, 20);  // left of the press
-    EXPECT_EQ(s.SelectionEnd, s.SelectionStart);
+    EXPECT_EQ(s.Run.SelectionEnd, s.Run.SelectionStart);
 
     // A press in note mode ends the selection whatever the button.
     m.EditMode = 0;
     w.MusicBox_MouseDown(4, 0, 20, 20);
-    EXPECT_EQ(s.SelectionStart, -1);
+    EXPECT_EQ(s.Run.SelectionStart, -1);
     EXPECT_EQ(m.InsertPosition, 0);
 }
 
 TEST_F(MelodicEntry, PressWhilePlayingOrOnAPercussionTrack) {
     Form1& w = form1();
     SharedState& s = Shared();
-    s.CurrentTrack = 9;
-    s.ScorePlaying = -1;
+    s.Run.CurrentTrack = 9;
+    s.Run.ScorePlaying = -1;
     w.MusicBox_MouseDown(1, 0, 40, 132);
-    EXPECT_EQ(s.CurrentTrack, 0);  // the switch away from percussion happens all the same
+    EXPECT_EQ(s.Run.CurrentTrack, 0);  // the switch away from percussion happens all the same
     EXPECT_TRUE(form3().TrackSel(0)->Value());
     EXPECT_EQ(s.Main.GridPressed, 0);
     w.MusicBox_MouseUp(1, 0, 80, 132);
-    EXPECT_EQ(s.NoteArray.get(0, 3), -1);
-    s.ScorePlaying = 0;
+    EXPECT_EQ(s.Score.NoteArray.get(0, 3), -1);
+    s.Run.ScorePlaying = 0;
 }
 
 TEST_F(MelodicEntry, DraggingOntoTheRightEdgeWritesAndScrolls) {
@@ -211,8 +211,8 @@ TEST_F(MelodicEntry, DraggingOntoTheRightEdgeWritesAndScrolls) {
     w.MusicBox_MouseDown(1, 0, 40, 20);
     w.MusicBox_MouseMove(1, 0, edge, 20);
     const int end = std::min<int>(static_cast<int>(edge) / 12, m.VisibleColumns);
-    EXPECT_EQ(s.NoteArray.get(0, 3), 44);
-    EXPECT_EQ(s.NoteArray.get(0, end), 1044);
+    EXPECT_EQ(s.Score.NoteArray.get(0, 3), 44);
+    EXPECT_EQ(s.Score.NoteArray.get(0, end), 1044);
     EXPECT_EQ(m.FirstVisibleColumn, 1);
     EXPECT_EQ(w.MusicBox->ToolTipText(), "Scroll ahead ");
     w.MusicBox_MouseMove(2, 0, edge, 20);

@@ -7,12 +7,12 @@ using zl::testing::MainWindowTest;
 namespace {
 
 void putNote(SharedState& s, int track, int column, int row, int length) {
-    s.NoteArray.set(track, column, row);
-    for (int i = 1; i < length; ++i) s.NoteArray.set(track, column + i, row + 1000);
-    s.InstrumentArray.set(track, column, 40);
-    s.VolumeArray.set(track, column + 1, 90);
-    s.PanArray.set(track, column + 1, 10);
-    s.ChordArray.set(track + 1, column, 3);
+    s.Score.NoteArray.set(track, column, row);
+    for (int i = 1; i < length; ++i) s.Score.NoteArray.set(track, column + i, row + 1000);
+    s.Score.InstrumentArray.set(track, column, 40);
+    s.Score.VolumeArray.set(track, column + 1, 90);
+    s.Score.PanArray.set(track, column + 1, 10);
+    s.Score.ChordArray.set(track + 1, column, 3);
 }
 
 }  // namespace
@@ -21,25 +21,25 @@ TEST_F(MainWindowTest, ClearAllEmptiesTheScoreAndPutsEveryDefaultBack) {
     form1();
     SharedState& s = Shared();
     putNote(s, 2, 10, 60, 3);
-    putNote(s, 12, s.SongLength, 60, 1);
-    s.ChordArray.set(0, 5, 7);
-    s.SelectionStart = 3;
-    s.SelectionEnd = 9;
-    s.TracksInUse = 6;
+    putNote(s, 12, s.Score.SongLength, 60, 1);
+    s.Score.ChordArray.set(0, 5, 7);
+    s.Run.SelectionStart = 3;
+    s.Run.SelectionEnd = 9;
+    s.Score.TracksInUse = 6;
     form1().ClearAll();
     for (int t = 0; t <= 12; ++t) {
-        for (int c : {0, 10, 11, static_cast<int>(s.SongLength)}) {
-            EXPECT_EQ(s.NoteArray.get(t, c), -1);
-            EXPECT_EQ(s.InstrumentArray.get(t, c), 0);
-            EXPECT_EQ(s.VolumeArray.get(t, c), 127);
-            EXPECT_EQ(s.PanArray.get(t, c), 64);
-            EXPECT_EQ(s.ChordArray.get(t + 1, c), 0);
+        for (int c : {0, 10, 11, static_cast<int>(s.Score.SongLength)}) {
+            EXPECT_EQ(s.Score.NoteArray.get(t, c), -1);
+            EXPECT_EQ(s.Score.InstrumentArray.get(t, c), 0);
+            EXPECT_EQ(s.Score.VolumeArray.get(t, c), 127);
+            EXPECT_EQ(s.Score.PanArray.get(t, c), 64);
+            EXPECT_EQ(s.Score.ChordArray.get(t + 1, c), 0);
         }
-        EXPECT_EQ(s.TrackUsed.get(t), 0) << t;  // the toolbar is hidden
+        EXPECT_EQ(s.Score.TrackUsed.get(t), 0) << t;  // the toolbar is hidden
     }
-    EXPECT_EQ(s.SelectionStart, -1);
-    EXPECT_EQ(s.SelectionEnd, -1);
-    EXPECT_EQ(s.TracksInUse, 1);
+    EXPECT_EQ(s.Run.SelectionStart, -1);
+    EXPECT_EQ(s.Run.SelectionEnd, -1);
+    EXPECT_EQ(s.Score.TracksInUse, 1);
     EXPECT_EQ(s.Main.Busy, 0);
     EXPECT_EQ(s.Main.FirstVisibleColumn, 0);
 }
@@ -48,18 +48,18 @@ TEST_F(MainWindowTest, ClearEffectsKeepsTheNotesAndGivesEveryCellTheCurrentInstr
     form1();
     SharedState& s = Shared();
     putNote(s, 2, 10, 60, 3);
-    s.ChordArray.set(0, 5, 7);
-    s.ChordArray.set(14, 5, 7);
-    s.CurrentInstrument = 33;
+    s.Score.ChordArray.set(0, 5, 7);
+    s.Score.ChordArray.set(14, 5, 7);
+    s.Run.CurrentInstrument = 33;
     form1().ClearEffects();
-    EXPECT_EQ(s.NoteArray.get(2, 10), 60);
-    EXPECT_EQ(s.NoteArray.get(2, 12), 1060);
-    for (int t : {0, 2, 9, 12}) EXPECT_EQ(s.InstrumentArray.get(t, 500), 33);
-    EXPECT_EQ(s.VolumeArray.get(2, 11), 127);
-    EXPECT_EQ(s.ChordArray.get(3, 10), 0);
+    EXPECT_EQ(s.Score.NoteArray.get(2, 10), 60);
+    EXPECT_EQ(s.Score.NoteArray.get(2, 12), 1060);
+    for (int t : {0, 2, 9, 12}) EXPECT_EQ(s.Score.InstrumentArray.get(t, 500), 33);
+    EXPECT_EQ(s.Score.VolumeArray.get(2, 11), 127);
+    EXPECT_EQ(s.Score.ChordArray.get(3, 10), 0);
     // Row 0 and rows 14 and 15 carry no track's marks and are left alone.
-    EXPECT_EQ(s.ChordArray.get(0, 5), 7);
-    EXPECT_EQ(s.ChordArray.get(14, 5), 7);
+    EXPECT_EQ(s.Score.ChordArray.get(0, 5), 7);
+    EXPECT_EQ(s.Score.ChordArray.get(14, 5), 7);
 }
 
 TEST_F(MainWindowTest, ClearAllWithTheSetupToolbarShownResetsItAndSoundsTheTestNote) {
@@ -69,14 +69,14 @@ TEST_F(MainWindowTest, ClearAllWithTheSetupToolbarShownResetsItAndSoundsTheTestN
     s.ToolWindowFlags.SetupToolbarOpen = -1;
     form3().Ch(3)->SetValue(1);
     form3().Chkstrum(5)->SetValue(1);
-    s.Tempo = 250;
+    s.Score.Tempo = 250;
     clearMidiLog();
     form1().ClearAll();
-    EXPECT_EQ(s.Tempo, 100);
+    EXPECT_EQ(s.Score.Tempo, 100);
     EXPECT_EQ(form3().Ch(3)->Value(), 0);
     EXPECT_EQ(form3().Chkstrum(5)->Value(), 0);
     EXPECT_TRUE(form3().TrackSel(0)->Value());
-    EXPECT_EQ(s.TrackUsed.get(0), -1);
+    EXPECT_EQ(s.Score.TrackUsed.get(0), -1);
     // Busy is set while clearing, so the track selection lets the user hear
     // track 0's instrument: key 60 for a quarter of a second.
     EXPECT_TRUE(zl::testing::InOrder(midiCalls(), {"short C0 18 00", "short 90 3C 7F", "short 80 3C 00"}))
@@ -95,22 +95,22 @@ TEST_F(MainWindowTest, TheTrackInstrumentGoesToTheSelectedNotesOfTheCurrentTrack
     for (const Case& c : cases) {
         form1().ClearAll();
         putNote(s, c.track, 12, 60, 4);
-        s.InstrumentArray.set(c.track, 40, 7);
-        s.NoteArray.set(c.track, 40, 50);
-        s.CurrentTrack = c.track;
-        s.CurrentInstrument = 24;
-        s.CurrentDrumSound = 130;
-        s.SelectionStart = c.selStart;
-        s.SelectionEnd = 20;
+        s.Score.InstrumentArray.set(c.track, 40, 7);
+        s.Score.NoteArray.set(c.track, 40, 50);
+        s.Run.CurrentTrack = c.track;
+        s.Run.CurrentInstrument = 24;
+        s.Run.CurrentDrumSound = 130;
+        s.Run.SelectionStart = c.selStart;
+        s.Run.SelectionEnd = 20;
         clearMidiLog();
         form1().Command9_Click();
         const int16_t inSelection = c.selStart > -1 ? c.instrument : 40;
-        EXPECT_EQ(s.InstrumentArray.get(c.track, 12), inSelection) << c.track;
-        EXPECT_EQ(s.InstrumentArray.get(c.track, 15), c.selStart > -1 ? c.instrument : 0) << c.track;
-        EXPECT_EQ(s.InstrumentArray.get(c.track, 40), 7) << "outside the selection";
-        EXPECT_EQ(s.TrackInstrument.get(c.track), c.instrument);
+        EXPECT_EQ(s.Score.InstrumentArray.get(c.track, 12), inSelection) << c.track;
+        EXPECT_EQ(s.Score.InstrumentArray.get(c.track, 15), c.selStart > -1 ? c.instrument : 0) << c.track;
+        EXPECT_EQ(s.Score.InstrumentArray.get(c.track, 40), 7) << "outside the selection";
+        EXPECT_EQ(s.Score.TrackInstrument.get(c.track), c.instrument);
         EXPECT_EQ(midiCalls(), c.sent);  // Busy is clear: no test note
     }
-    EXPECT_TRUE(s.TrackIsPercussion.get(10));
-    EXPECT_EQ(s.TrackDrumKey.get(10), 37);
+    EXPECT_TRUE(s.Score.TrackIsPercussion.get(10));
+    EXPECT_EQ(s.Score.TrackDrumKey.get(10), 37);
 }

@@ -18,9 +18,9 @@ TEST_F(MainWindowTest, ResizingLaysTheGridOutAndKeepsTheViewInsideTheSong) {
     EXPECT_EQ(m.InResize, 0);
 
     // A view scrolled past the end is pulled back to the last column.
-    Shared().Main.FirstVisibleColumn = static_cast<int16_t>(Shared().SongLength - 10);
+    Shared().Main.FirstVisibleColumn = static_cast<int16_t>(Shared().Score.SongLength - 10);
     w.Form_Resize();
-    EXPECT_EQ(m.LastVisibleColumn, Shared().SongLength - 1);
+    EXPECT_EQ(m.LastVisibleColumn, Shared().Score.SongLength - 1);
     EXPECT_EQ(m.FirstVisibleColumn, m.LastVisibleColumn - m.VisibleColumns);
 }
 
@@ -30,11 +30,11 @@ TEST_F(MainWindowTest, TheSetupToolbarsRowHeightReLaysTheGrid) {
     form1().MovePx(0, 0, 1000, 700);
     const int rowsAt8 = Shared().Main.VisibleRows;
     form3().Text3->SetText("12");
-    EXPECT_EQ(Shared().LineHeight, 12);
+    EXPECT_EQ(Shared().Run.LineHeight, 12);
     EXPECT_LT(Shared().Main.VisibleRows, rowsAt8);
     EXPECT_EQ(settings::GetSetting("Line_Height"), "12");
     form3().Text3->SetText("0");  // cannot divide by it: the grid keeps 12
-    EXPECT_EQ(Shared().LineHeight, 12);
+    EXPECT_EQ(Shared().Run.LineHeight, 12);
 }
 
 TEST_F(MainWindowTest, MinimizedWindowKeepsItsLayout) {

@@ -51,11 +51,11 @@ TEST_F(MainWindowTest, ComingBackFromAnotherApplicationIsNoActivation) {
 TEST_F(MainWindowTest, ActivationStopsPlaybackAndOpensTheMapperWhenNoDeviceIsStored) {
     form1();
     settings::DeleteSetting("Devices");
-    Shared().ScorePlaying = -1;
+    Shared().Run.ScorePlaying = -1;
     ui::NotifyWindowActivated(form5());
     clearMidiLog();
     ui::NotifyWindowActivated(form1());
-    EXPECT_EQ(Shared().ScorePlaying, 0);
+    EXPECT_EQ(Shared().Run.ScorePlaying, 0);
     // Stop-all-sound opens device 0 (its default); the activation then opens
     // the mapper (its own default).
     EXPECT_EQ(midiCalls(), (QStringList{"reset", "close", "open 0", "short C9 00 00"} + kInstrument +
@@ -88,13 +88,13 @@ TEST_F(MainWindowTest, WithoutAnyMidiDeviceTheWindowStillOpensAndWorks) {
 TEST_F(MainWindowTest, LoadSetsTheStartStateAndTheChordListLeavesNoTones) {
     form1();
     const SharedState& s = Shared();
-    EXPECT_EQ(s.Tempo, 100);
-    EXPECT_EQ(s.CurrentTrack, 0);
+    EXPECT_EQ(s.Score.Tempo, 100);
+    EXPECT_EQ(s.Run.CurrentTrack, 0);
     EXPECT_EQ(s.Main.CurrentTrackColor, 0xFFu);  // track 0 is red
     EXPECT_EQ(s.Main.TrackColor.get(12), 0xC0C0u);
-    EXPECT_EQ(s.NoteNames.get(67), "5C");
-    EXPECT_EQ(s.NoteArray.get(0, 0), -1);
-    EXPECT_EQ(s.PanArray.get(3, 500), 64);
+    EXPECT_EQ(s.Score.NoteNames.get(67), "5C");
+    EXPECT_EQ(s.Score.NoteArray.get(0, 0), -1);
+    EXPECT_EQ(s.Score.PanArray.get(3, 500), 64);
     EXPECT_EQ(s.Main.MenuBarTop, 33);
     EXPECT_EQ(form1().Text5->Text(), "Nylon Guitar");  // program 24
     EXPECT_TRUE(QDir(s.SongsFolder).exists());
@@ -109,8 +109,8 @@ TEST_F(MainWindowTest, BadDividingSettingsFallBackToTheirDefaults) {
         settings::SaveSetting("Line_Height", c.lineHeight);
         settings::SaveSetting("Beats per measure", c.beats);
         form1();
-        EXPECT_EQ(Shared().LineHeight, c.wantHeight) << c.lineHeight;
-        EXPECT_EQ(Shared().MeasureBeats, c.wantBeats) << c.beats;
+        EXPECT_EQ(Shared().Run.LineHeight, c.wantHeight) << c.lineHeight;
+        EXPECT_EQ(Shared().Score.MeasureBeats, c.wantBeats) << c.beats;
     }
 }
 

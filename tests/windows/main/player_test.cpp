@@ -16,12 +16,12 @@ namespace {
 // Track 0: key 60 (row 67) in columns 0-1; track 1: key 72 (row 55) in column 3.
 void fixtureScore(SharedState& s) {
     form1().ClearAll();
-    s.NoteArray.set(0, 0, 67);
-    s.NoteArray.set(0, 1, 1067);
-    s.InstrumentArray.set(0, 0, 24);
-    s.NoteArray.set(1, 3, 55);
-    s.InstrumentArray.set(1, 3, 40);
-    s.VolumeArray.set(1, 4, 100);
+    s.Score.NoteArray.set(0, 0, 67);
+    s.Score.NoteArray.set(0, 1, 1067);
+    s.Score.InstrumentArray.set(0, 0, 24);
+    s.Score.NoteArray.set(1, 3, 55);
+    s.Score.InstrumentArray.set(1, 3, 40);
+    s.Score.VolumeArray.set(1, 4, 100);
 }
 
 int count(const QStringList& calls, const QString& call) { return static_cast<int>(calls.count(call)); }
@@ -31,7 +31,7 @@ int count(const QStringList& calls, const QString& call) { return static_cast<in
 void atColumn(int column, std::function<void()> f) {
     auto* poll = new QTimer(QCoreApplication::instance());
     QObject::connect(poll, &QTimer::timeout, [poll, column, f = std::move(f)] {
-        if (Shared().ScorePlaying == 0 || Shared().Main.PlayColumn < column) return;
+        if (Shared().Run.ScorePlaying == 0 || Shared().Main.PlayColumn < column) return;
         poll->stop();
         poll->deleteLater();
         f();
@@ -47,10 +47,10 @@ protected:
         MainWindowTest::SetUp();
         form1();
         SharedState& s = Shared();
-        s.LoopPlayback = 0;
-        s.ShowPlayPosition = -1;
-        s.PauseRequested = 0;
-        s.Tempo = 400;  // 0.0345 s a step
+        s.Run.LoopPlayback = 0;
+        s.Run.ShowPlayPosition = -1;
+        s.Run.PauseRequested = 0;
+        s.Score.Tempo = 400;  // 0.0345 s a step
         fixtureScore(s);
         clearMidiLog();
     }
@@ -58,8 +58,8 @@ protected:
 
 TEST_F(PlayerTest, PlaysEachColumnInOrderAndFinishesAfterTheSongEnd) {
     SharedState& s = Shared();
-    s.SelectionStart = 2;
-    s.SelectionEnd = 5;
+    s.Run.SelectionStart = 2;
+    s.Run.SelectionEnd = 5;
     form1().PlayAndStop_Click(0);
     const QStringList calls = midiCalls();
     EXPECT_TRUE(InOrder(calls, {"short C0 18 00", "short 90 3C 7F",   // column 0
@@ -71,9 +71,9 @@ TEST_F(PlayerTest, PlaysEachColumnInOrderAndFinishesAfterTheSongEnd) {
     EXPECT_EQ(count(calls, "short 90 3C 7F"), 1);
     EXPECT_EQ(count(calls, "reset"), 1);
     EXPECT_EQ(calls.last(), "reset");
-    EXPECT_EQ(s.UsedColumns, 4);
-    EXPECT_EQ(s.ScorePlaying, 0);
-    EXPECT_EQ(s.SelectionStart, -1);
+    EXPECT_EQ(s.Score.UsedColumns, 4);
+    EXPECT_EQ(s.Run.ScorePlaying, 0);
+    EXPECT_EQ(s.Run.SelectionStart, -1);
     EXPECT_EQ(s.Main.InsertPosition, 0);
     EXPECT_TRUE(form1().MusicBox->isEnabled());
 }
@@ -90,52 +90,52 @@ TEST_F(PlayerTest, AHiddenTrackSendsNothing) {
 
 TEST_F(PlayerTest, PauseKeepsTheColumnAndTheNextPlayResumesThere) {
     SharedState& s = Shared();
-    s.Tempo = 100;  // 0.138 s a step
-    atColumn(2, [&] { s.PauseRequested = -1; });
+    s.Score.Tempo = 100;  // 0.138 s a step
+    atColumn(2, [&] { s.Run.PauseRequested = -1; });
     form1().PlayAndStop_Click(0);
-    EXPECT_EQ(s.ScorePlaying, 0);
-    EXPECT_EQ(s.PauseRequested, -1);
+    EXPECT_EQ(s.Run.ScorePlaying, 0);
+    EXPECT_EQ(s.Run.PauseRequested, -1);
     const int16_t paused = s.Main.InsertPosition;
     EXPECT_GE(paused, 2);
     EXPECT_LT(paused, 4);
     EXPECT_EQ(count(midiCalls(), "reset"), 1);  // the pause silences the output
 
     clearMidiLog();
-    s.Tempo = 400;
+    s.Score.Tempo = 400;
     form1().PlayAndStop_Click(0);
     // Resumed past column 0: the first note is not played again.
     EXPECT_EQ(count(midiCalls(), "short 90 3C 7F"), 0);
     EXPECT_EQ(count(midiCalls(), "short 91 48 64"), 1);
-    EXPECT_EQ(s.PauseRequested, 0);
+    EXPECT_EQ(s.Run.PauseRequested, 0);
 }
 
 TEST_F(PlayerTest, RewindAfterAPauseStartsAgainAtColumnZero) {
     SharedState& s = Shared();
-    s.Tempo = 100;
-    atColumn(2, [&] { s.PauseRequested = -1; });
+    s.Score.Tempo = 100;
+    atColumn(2, [&] { s.Run.PauseRequested = -1; });
     form1().PlayAndStop_Click(0);
     form1().RewindBut_Click();
     EXPECT_EQ(s.Main.InsertPosition, 0);
     clearMidiLog();
-    s.Tempo = 400;
+    s.Score.Tempo = 400;
     form1().PlayAndStop_Click(0);
     EXPECT_EQ(count(midiCalls(), "short 90 3C 7F"), 1);
 }
 
 TEST_F(PlayerTest, PlayPressedDuringAPlayStopsIt) {
     SharedState& s = Shared();
-    s.Tempo = 100;
-    s.NoteArray.set(2, 200, 60);  // a long song
+    s.Score.Tempo = 100;
+    s.Score.NoteArray.set(2, 200, 60);  // a long song
     atColumn(2, [] { form1().PlayAndStop_Click(0); });
     form1().PlayAndStop_Click(0);
-    EXPECT_EQ(s.ScorePlaying, 0);
+    EXPECT_EQ(s.Run.ScorePlaying, 0);
     EXPECT_EQ(count(midiCalls(), "reset"), 1);
     EXPECT_EQ(count(midiCalls(), "short 92 43 7F"), 0);
 }
 
 TEST_F(PlayerTest, StopWithNoPlayOnlyGivesTheControlsBack) {
     form1().PlayAndStop_Click(1);
-    EXPECT_EQ(Shared().ScorePlaying, 0);
+    EXPECT_EQ(Shared().Run.ScorePlaying, 0);
     EXPECT_TRUE(midiCalls().isEmpty());
 }
 
@@ -144,9 +144,9 @@ TEST_F(PlayerTest, StopWithNoPlayOnlyGivesTheControlsBack) {
 TEST_F(PlayerTest, LoopedStartOversNeverNestAndFinishOnce) {
     SharedState& s = Shared();
     form1().ClearAll();  // an empty score: every step is a song end
-    s.LoopPlayback = -1;
-    s.ShowPlayPosition = -1;
-    s.Tempo = 1380;  // 0.01 s, the shortest step
+    s.Run.LoopPlayback = -1;
+    s.Run.ShowPlayPosition = -1;
+    s.Score.Tempo = 1380;  // 0.01 s, the shortest step
     // A fast clock lets 1000 start-overs pass in a moment.
     int64_t fake = 0;
     clock::SetFakeCounter([&] { return fake += 4'000'000; });
@@ -167,41 +167,41 @@ TEST_F(PlayerTest, LoopedStartOversNeverNestAndFinishOnce) {
     EXPECT_GE(restarts, 1000);
     EXPECT_LT(highest - lowest, 4096u) << "the loop nested plays inside plays";
     EXPECT_EQ(count(midiCalls(), "reset"), 1);
-    s.LoopPlayback = 0;
+    s.Run.LoopPlayback = 0;
 }
 
 TEST_F(PlayerTest, ALoopedStartOverWithTempoZeroEndsThePlay) {
     SharedState& s = Shared();
-    s.LoopPlayback = -1;
-    atColumn(2, [&] { s.Tempo = 0; });
+    s.Run.LoopPlayback = -1;
+    atColumn(2, [&] { s.Score.Tempo = 0; });
     form1().PlayAndStop_Click(0);
-    EXPECT_EQ(s.ScorePlaying, 0);
+    EXPECT_EQ(s.Run.ScorePlaying, 0);
     EXPECT_EQ(count(midiCalls(), "reset"), 1);
-    s.LoopPlayback = 0;
+    s.Run.LoopPlayback = 0;
 }
 
 TEST_F(PlayerTest, TempoZeroPlaysNothing) {
-    Shared().Tempo = 0;
+    Shared().Score.Tempo = 0;
     form1().PlayAndStop_Click(0);
     EXPECT_TRUE(midiCalls().isEmpty());
-    EXPECT_EQ(Shared().ScorePlaying, 0);
+    EXPECT_EQ(Shared().Run.ScorePlaying, 0);
 }
 
 TEST_F(PlayerTest, ASelectionPlayStopsAfterItsRangeAndKeepsTheSelection) {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
-    s.SelectionStart = 0;
-    s.SelectionEnd = 1;
+    s.Run.SelectionStart = 0;
+    s.Run.SelectionEnd = 1;
     m.InsertPosition = 0;
     m.PlayRangeStart = 0;
     m.PlayRangeEnd = 1;
-    s.ScorePlaying = -1;
+    s.Run.ScorePlaying = -1;
     form1().PlaySelection();
     const QStringList calls = midiCalls();
     EXPECT_EQ(count(calls, "short 90 3C 7F"), 1);
     EXPECT_EQ(count(calls, "short 91 48 64"), 0);  // column 3 is past the range
     EXPECT_EQ(count(calls, "reset"), 0);
-    EXPECT_EQ(s.SelectionStart, 0);
+    EXPECT_EQ(s.Run.SelectionStart, 0);
     EXPECT_EQ(m.PlayRangeEnd, 1);
     EXPECT_EQ(m.SelectionPlay, 0);
 }
@@ -211,11 +211,11 @@ TEST_F(PlayerTest, ASelectionPlayWithAnUnusableStepPlaysNothing) {
     MainWindowFields& m = s.Main;
     m.PlayRangeStart = 0;
     m.PlayRangeEnd = 3;
-    s.Tempo = 10000;  // 0.0012 s a step: below the shortest step
-    s.ScorePlaying = -1;
+    s.Score.Tempo = 10000;  // 0.0012 s a step: below the shortest step
+    s.Run.ScorePlaying = -1;
     form1().PlaySelection();
     EXPECT_TRUE(midiCalls().isEmpty());
-    EXPECT_EQ(s.ScorePlaying, 0);
+    EXPECT_EQ(s.Run.ScorePlaying, 0);
 }
 
 TEST_F(PlayerTest, TheRecordersProgressFollowsThePlay) {
@@ -236,16 +236,16 @@ TEST_F(PlayerTest, ARecordingOfTheScoreIsStoppedAtTheSongEnd) {
     SharedState& s = Shared();
     Record& rec = record();
     rec.Calls.clear();
-    s.RecordingActive = -1;
+    s.Run.RecordingActive = -1;
     form1().PlayAndStop_Click(0);
-    EXPECT_EQ(s.RecordingActive, 0);
+    EXPECT_EQ(s.Run.RecordingActive, 0);
     EXPECT_TRUE(rec.Calls.contains("CmdStopRecording_Click"));
     rec.Unload();
 }
 
 TEST_F(PlayerTest, TheMarkerIsDrawnAtThePlayColumnAndTheGridRestoredBehindIt) {
     SharedState& s = Shared();
-    s.Tempo = 100;
+    s.Score.Tempo = 100;
     QColor atMarker;
     atColumn(2, [&] {
         const int column = s.Main.MarkerColumn;

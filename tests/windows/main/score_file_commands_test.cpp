@@ -55,10 +55,10 @@ protected:
     void SetUp() override {
         form1().ClearAll();
         SharedState& s = Shared();
-        s.Tempo = 100;
-        s.MeasureBeats = 4;
-        s.ChordTracksInUse = 0;
-        s.CurrentInstrument = 5;
+        s.Score.Tempo = 100;
+        s.Score.MeasureBeats = 4;
+        s.Score.ChordTracksInUse = 0;
+        s.Run.CurrentInstrument = 5;
         s.Main.ScoreFileName.clear();
         s.SaveFolder = dir_.path();
         s.OpenFolder = dir_.path();
@@ -109,15 +109,15 @@ TEST_F(ScoreFileCommands, OpenPoliFileShowsTheTempoAndReturnsTheViewToColumn0) {
 
     form1().OpenPoliFile(path("song.sng"));
     EXPECT_EQ(form3().TempoLabel->Caption(), "77");
-    EXPECT_EQ(Shared().Tempo, 77);
+    EXPECT_EQ(Shared().Score.Tempo, 77);
     EXPECT_EQ(m.FirstVisibleColumn, 0);
     EXPECT_EQ(m.LastVisibleColumn, m.VisibleColumns);
     EXPECT_EQ(m.InsertPosition, 0);
     EXPECT_EQ(m.Busy, 0);
     EXPECT_EQ(form1().Beatbox->Height(), scorefile::kPercussionBandHeight);
-    EXPECT_EQ(Shared().NoteArray.get(1, 3), 50);
-    EXPECT_EQ(Shared().VolumeArray.get(1, 4), 90);
-    EXPECT_EQ(Shared().CurrentInstrument, 5);
+    EXPECT_EQ(Shared().Score.NoteArray.get(1, 3), 50);
+    EXPECT_EQ(Shared().Score.VolumeArray.get(1, 4), 90);
+    EXPECT_EQ(Shared().Run.CurrentInstrument, 5);
 }
 
 TEST_F(ScoreFileCommands, WithoutPercussionTheBandKeepsItsHeight) {
@@ -125,28 +125,28 @@ TEST_F(ScoreFileCommands, WithoutPercussionTheBandKeepsItsHeight) {
     form1().Beatbox->SetHeight(60);
     form1().OpenFile(path("song.sng"));
     EXPECT_EQ(form1().Beatbox->Height(), 60);
-    EXPECT_EQ(Shared().CurrentInstrument, 24);
+    EXPECT_EQ(Shared().Run.CurrentInstrument, 24);
     EXPECT_EQ(form3().TempoLabel->Caption(), "90");
 }
 
 TEST_F(ScoreFileCommands, AMissingFileEmptiesTheScoreAndKeepsTheTempo) {
-    PutNote(Shared(), 0, 60, 0, 2, 24);
-    Shared().Tempo = 140;
+    PutNote(Shared().Score, 0, 60, 0, 2, 24);
+    Shared().Score.Tempo = 140;
     Shared().Main.FirstVisibleColumn = 12;
     form1().OpenFile(path("nothing-here.sng"));
-    EXPECT_EQ(Shared().NoteArray.get(0, 0), -1);
-    EXPECT_EQ(Shared().Tempo, 140);
+    EXPECT_EQ(Shared().Score.NoteArray.get(0, 0), -1);
+    EXPECT_EQ(Shared().Score.Tempo, 140);
     EXPECT_EQ(form3().TempoLabel->Caption(), "140");
-    EXPECT_EQ(Shared().CurrentInstrument, 24);
+    EXPECT_EQ(Shared().Run.CurrentInstrument, 24);
     EXPECT_EQ(Shared().Main.FirstVisibleColumn, 0);
 }
 
 TEST_F(ScoreFileCommands, SavingReplacesAnExistingFileWhole) {
     writeFile(path("old.sng"), QByteArray(200000, 'x'));
-    PutNote(Shared(), 2, 70, 5, 9, 12, 99);
+    PutNote(Shared().Score, 2, 70, 5, 9, 12, 99);
     Shared().Main.ScoreFileName = path("old.sng");
     form1().SaveScoreFile();
-    EXPECT_EQ(readFile(path("old.sng")), scorefile::WriteScore(Shared()));
+    EXPECT_EQ(readFile(path("old.sng")), scorefile::WriteScore(Shared().Score));
 
     writeFile(path("old.mid"), QByteArray(200000, 'x'));
     Shared().Main.ScoreFileName = path("old.mid");
@@ -159,7 +159,7 @@ TEST_F(ScoreFileCommands, SavingReplacesAnExistingFileWhole) {
 TEST_F(ScoreFileCommands, AFailedSaveKeepsTheOldFileAndNamesItInAMessage) {
     // Large enough in both formats to run into the limit below.
     for (int t = 0; t < 13; ++t)
-        for (int c = 0; c + 1 < Shared().SongLength; c += 2) PutNote(Shared(), t, 40, c, c, t < 8 ? 1 : 128);
+        for (int c = 0; c + 1 < Shared().Score.SongLength; c += 2) PutNote(Shared().Score, t, 40, c, c, t < 8 ? 1 : 128);
     for (const char* name : {"keep.sng", "keep.mid"}) {
         writeFile(path(name), "the old contents");
         Shared().Main.ScoreFileName = path(name);
@@ -186,8 +186,8 @@ TEST_F(ScoreFileCommands, AFailedSaveKeepsTheOldFileAndNamesItInAMessage) {
 }
 
 TEST_F(ScoreFileCommands, TheExportSkipsHiddenTracksAndRemembersALargerBuffer) {
-    PutNote(Shared(), 0, 60, 0, 1, 24, 100);
-    PutNote(Shared(), 2, 60, 0, 5, 24, 100);
+    PutNote(Shared().Score, 0, 60, 0, 1, 24, 100);
+    PutNote(Shared().Score, 2, 60, 0, 5, 24, 100);
     form3().TrackHide(2)->SetValue(1);
     settings::SaveSetting("NumBytes", "50");
     Shared().Main.ScoreFileName = path("hidden.mid");
@@ -204,7 +204,7 @@ TEST_F(ScoreFileCommands, TheExportSkipsHiddenTracksAndRemembersALargerBuffer) {
 }
 
 TEST_F(ScoreFileCommands, SaveAsTheFilterDecidesTheFormatAndTheExtension) {
-    PutNote(Shared(), 0, 60, 0, 1, 24, 100);
+    PutNote(Shared().Score, 0, 60, 0, 1, 24, 100);
     const struct {
         const char* answer;
         int filter;
@@ -230,7 +230,7 @@ TEST_F(ScoreFileCommands, SaveAsTheFilterDecidesTheFormatAndTheExtension) {
         if (c.midi) {
             EXPECT_TRUE(bytes.startsWith("MThd")) << c.answer;
         } else {
-            EXPECT_EQ(bytes, scorefile::WriteScore(Shared())) << c.answer;
+            EXPECT_EQ(bytes, scorefile::WriteScore(Shared().Score)) << c.answer;
         }
     }
 }
@@ -257,17 +257,17 @@ TEST_F(ScoreFileCommands, TheOpenCommandLoadsTheChosenScoreKeepingTheNamesCase) 
     EXPECT_EQ(r.title, "Open Score File");
     EXPECT_EQ(r.initialFolder, Shared().OpenFolder);
     EXPECT_EQ(Shared().Main.ScoreFileName, path("Mixed Case.sng"));
-    EXPECT_EQ(Shared().Tempo, 66);
-    EXPECT_EQ(Shared().NoteArray.get(1, 3), 50);
+    EXPECT_EQ(Shared().Score.Tempo, 66);
+    EXPECT_EQ(Shared().Score.NoteArray.get(1, 3), 50);
 }
 
 TEST_F(ScoreFileCommands, OpeningNothingOrAMissingFileLeavesTheScore) {
-    PutNote(Shared(), 0, 60, 0, 2, 24);
+    PutNote(Shared().Score, 0, 60, 0, 2, 24);
     ScopedFileDialogScript script;
     script.cancel();
     script.answer(path("gone.sng"));
     form1().Command33_Click();
     form1().Command33_Click();
     EXPECT_EQ(script.requests().size(), 2u);
-    EXPECT_EQ(Shared().NoteArray.get(0, 0), 60);
+    EXPECT_EQ(Shared().Score.NoteArray.get(0, 0), 60);
 }

@@ -16,10 +16,10 @@ class Chooser : public ::testing::Test {
 protected:
     void SetUp() override {
         SharedState& s = Shared();
-        s.CurrentInstrument = 24;
-        s.CurrentInstrumentName.clear();
-        s.CurrentDrumSound = 128;
-        s.CurrentDrumName.clear();
+        s.Run.CurrentInstrument = 24;
+        s.Run.CurrentInstrumentName.clear();
+        s.Run.CurrentDrumSound = 128;
+        s.Run.CurrentDrumName.clear();
         s.ChooseForNote = 0;
         s.ChosenProgram = 0;
         s.ChosenProgramName.clear();
@@ -57,8 +57,8 @@ TEST_F(Chooser, ListsHoldTheGeneralMidiNamesByRow) {
 }
 
 TEST_F(Chooser, LoadingSelectsTheCurrentInstrumentAndDrum) {
-    Shared().CurrentInstrument = 40;
-    Shared().CurrentDrumSound = 130;
+    Shared().Run.CurrentInstrument = 40;
+    Shared().Run.CurrentDrumSound = 130;
     FrmInst& c = frmInst();
     EXPECT_EQ(c.LstInstruments->ListIndex(), 40);
     EXPECT_EQ(c.LstInstruments2->ListIndex(), 2);
@@ -70,10 +70,10 @@ TEST_F(Chooser, OkMakesTheSelectedProgramCurrentAndStoresIt) {
     c.LstInstruments2->SetListIndex(3);  // OK never reads the percussion list
     c.CmdOk_Click();
     SharedState& s = Shared();
-    EXPECT_EQ(s.CurrentInstrument, 56);
-    EXPECT_EQ(s.CurrentInstrumentName, "Trumpet");
+    EXPECT_EQ(s.Run.CurrentInstrument, 56);
+    EXPECT_EQ(s.Run.CurrentInstrumentName, "Trumpet");
     EXPECT_EQ(settings::GetSetting("Intrumentval"), "56");
-    EXPECT_EQ(s.CurrentDrumSound, 128);
+    EXPECT_EQ(s.Run.CurrentDrumSound, 128);
     EXPECT_FALSE(c.isVisible());
     EXPECT_TRUE(c.Loaded());
     EXPECT_EQ(c.LastOutcome(), FrmInst::Outcome::Melodic);
@@ -91,14 +91,14 @@ TEST_F(Chooser, ForOneNoteOkOnlyAnswersTheCaller) {
     c.LstInstruments_DblClick();  // the same as OK
     EXPECT_EQ(s.ChosenProgram, 40);
     EXPECT_EQ(s.ChosenProgramName, "Violin");
-    EXPECT_EQ(s.CurrentInstrument, 24);
-    EXPECT_EQ(s.CurrentInstrumentName, "");
+    EXPECT_EQ(s.Run.CurrentInstrument, 24);
+    EXPECT_EQ(s.Run.CurrentInstrumentName, "");
     EXPECT_EQ(settings::GetSetting("Intrumentval", "none"), "none");
     EXPECT_FALSE(c.isVisible());
 }
 
 TEST_F(Chooser, OkWithoutAProgramAsksForASelectionAndStaysOpen) {
-    Shared().CurrentInstrument = 300;  // outside the list: nothing selected
+    Shared().Run.CurrentInstrument = 300;  // outside the list: nothing selected
     FrmInst& c = shown();
     ASSERT_EQ(c.LstInstruments->ListIndex(), -1);
     c.LstInstruments2->SetListIndex(5);
@@ -109,7 +109,7 @@ TEST_F(Chooser, OkWithoutAProgramAsksForASelectionAndStaysOpen) {
     EXPECT_EQ(boxes.calls()[0].title, "Zembrio Lumo");
     EXPECT_TRUE(c.isVisible());
     EXPECT_EQ(c.LastOutcome(), FrmInst::Outcome::None);
-    EXPECT_EQ(Shared().CurrentInstrument, 300);
+    EXPECT_EQ(Shared().Run.CurrentInstrument, 300);
 }
 
 TEST_F(Chooser, PercussionRowsGiveSoundsFrom128To174) {
@@ -124,8 +124,8 @@ TEST_F(Chooser, PercussionRowsGiveSoundsFrom128To174) {
         FrmInst& chooser = shown();
         chooser.LstInstruments2->SetListIndex(c.row);
         chooser.LstInstruments2_DblClick();
-        EXPECT_EQ(s.CurrentDrumSound, c.sound);
-        EXPECT_EQ(s.CurrentDrumName, c.name);
+        EXPECT_EQ(s.Run.CurrentDrumSound, c.sound);
+        EXPECT_EQ(s.Run.CurrentDrumName, c.name);
         EXPECT_EQ(settings::GetSetting("Intrumentval2"), QString::number(c.sound));
         EXPECT_FALSE(chooser.isVisible());
         EXPECT_EQ(chooser.LastOutcome(), FrmInst::Outcome::Percussion);
@@ -134,20 +134,20 @@ TEST_F(Chooser, PercussionRowsGiveSoundsFrom128To174) {
 
 TEST_F(Chooser, CancelForgetsTheInstrumentNameAndUnloads) {
     SharedState& s = Shared();
-    s.CurrentInstrumentName = "Trumpet";
+    s.Run.CurrentInstrumentName = "Trumpet";
     s.ChosenProgram = 40;
     s.ChosenProgramName = "Violin";
     s.ChooseForNote = -1;
     FrmInst& c = shown();
     c.LstInstruments->SetListIndex(3);
     c.CmdCancel_Click();
-    EXPECT_EQ(s.CurrentInstrumentName, "");
+    EXPECT_EQ(s.Run.CurrentInstrumentName, "");
     EXPECT_FALSE(c.Loaded());
     EXPECT_EQ(c.LastOutcome(), FrmInst::Outcome::Cancelled);
     EXPECT_EQ(s.ChosenProgram, 40);
     EXPECT_EQ(s.ChosenProgramName, "Violin");
     // Reopened, it selects from the shared values again.
-    s.CurrentInstrument = 7;
+    s.Run.CurrentInstrument = 7;
     EXPECT_EQ(frmInst().LstInstruments->ListIndex(), 7);
 }
 
