@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""Reads a MIDI log of a timed play (one note starting in every column of
+track 1) and reports how far each note's start lies from its place on the
+step grid.
+
+usage: analyze.py MIDI_LOG STEP_MS
+
+deviation: inter-onset interval minus the step, in ms (p50, p99, max of the
+absolute values); first step: the first interval minus the step; then the
+longest later steps (the page turns, where the view moves, are among them).
+"""
+import statistics
+import sys
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    if not ordered:
+        return float("nan")
+    k = min(len(ordered) - 1, max(0, round(p / 100 * (len(ordered) - 1))))
+    return ordered[k]
+
+
+def main():
+    log, step = sys.argv[1], float(sys.argv[2])
+    onsets = []
+    with open(log) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) >= 5 and parts[1] == "short" and parts[2].startswith("9") and parts[4] != "00":
+                onsets.append(float(parts[0]) * 1000.0)
+    if len(onsets) < 3:
+        print("too few notes in the log:", len(onsets))
+        return 1
+    intervals = [b - a for a, b in zip(onsets, onsets[1:])]
+    deviation = [abs(i - step) for i in intervals]
+    print(f"notes {len(onsets)}  step {step:.1f} ms  mean interval {statistics.mean(intervals):.2f} ms")
+    print(f"deviation  p50 {percentile(deviation, 50):.2f}  p99 {percentile(deviation, 99):.2f}  "
+          f"max {max(deviation):.2f} ms")
+    print(f"first step {intervals[0] - step:+.2f} ms over nominal")
+    later = sorted(((i - step, n + 1) for n, i in enumerate(intervals[1:], start=1)), reverse=True)[:4]
+    print("longest later steps over nominal: " + ", ".join(f"{d:+.2f} ms (note {n + 1})" for d, n in later))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
