@@ -2,12 +2,13 @@
 
 #include "platform/audio_fluid_setup.h"
 #include "platform/audio_paced_output.h"
+#include "platform/audio_source_list.h"
 #include "platform/audio_tap.h"
 
 #include <fluidsynth.h>
 
-#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -16,21 +17,16 @@
 namespace zl::audio {
 namespace {
 
-struct Source {
-    int id;
-    RenderFn render;
-    void* user;
-};
+// How long RemoveSource waits for a block in progress to end. A block lasts
+// a few milliseconds; only a source that hangs inside one reaches this.
+constexpr std::chrono::seconds kRemoveLimit{5};
 
 struct Bus {
-    // Serialises starting and stopping the output (user-interface side).
+    // Serialises starting and stopping the output (user-interface side; the
+    // render thread never takes it).
     std::mutex control;
-    // Held by the render thread for one block while it calls the sources, and
-    // by AddSource/RemoveSource: a removed source is guaranteed idle. Nothing
-    // else takes it, so the render thread waits at most for a list edit.
-    std::mutex sourcesLock;
-    std::vector<Source> sources;
-    int nextId = 1;
+    // Read by the render thread without a lock (audio_source_list.h).
+    SourceList sources;
 
     fluid_settings_t* driverSettings = nullptr;
     fluid_audio_driver_t* driver = nullptr;
@@ -50,10 +46,7 @@ void Mix(void*, int frames, float* left, float* right) {
     Bus& bus = TheBus();
     std::memset(left, 0, sizeof(float) * frames);
     std::memset(right, 0, sizeof(float) * frames);
-    {
-        std::lock_guard<std::mutex> lock(bus.sourcesLock);
-        for (const Source& s : bus.sources) s.render(s.user, frames, left, right);
-    }
+    bus.sources.Render(frames, left, right);
     FeedTap(left, right, static_cast<size_t>(frames));
 }
 
@@ -126,24 +119,12 @@ struct ExitGuard {
 }  // namespace
 
 int AddSource(RenderFn render, void* user) {
-    Bus& bus = TheBus();
-    int id;
-    {
-        std::lock_guard<std::mutex> lock(bus.sourcesLock);
-        id = bus.nextId++;
-        bus.sources.push_back({id, render, user});
-    }
+    const int id = TheBus().sources.Add(render, user);
     EnsureOutputRunning();
     return id;
 }
 
-void RemoveSource(int id) {
-    Bus& bus = TheBus();
-    std::lock_guard<std::mutex> lock(bus.sourcesLock);
-    bus.sources.erase(std::remove_if(bus.sources.begin(), bus.sources.end(),
-                                     [id](const Source& s) { return s.id == id; }),
-                      bus.sources.end());
-}
+bool RemoveSource(int id) { return TheBus().sources.Remove(id, kRemoveLimit); }
 
 bool EnsureOutputRunning() {
     Bus& bus = TheBus();

@@ -33,10 +33,15 @@ inline constexpr int kPulseBlockFrames = 256;
 using RenderFn = void (*)(void* user, int frames, float* left, float* right);
 
 // Registers a source and starts the output if it is stopped. Returns an id
-// for RemoveSource (never 0).
+// for RemoveSource (never 0). User-interface side; the render thread never
+// waits for it.
 int AddSource(RenderFn render, void* user);
-// After this returns the source is not running and is never called again.
-void RemoveSource(int id);
+// User-interface side. Once this returns true the source is not running and
+// is never called again (it waits for the block in progress, if any, to end).
+// False only when that block did not end within seconds (a source hung in
+// it): the source is out of the mix but may still be running, so its data
+// must not be freed.
+bool RemoveSource(int id);
 
 // Starts the output if it is stopped; true when it runs afterwards.
 bool EnsureOutputRunning();

@@ -28,12 +28,20 @@ constexpr size_t kQueueLength = 16384;
 
 class Engine {
 public:
+    // Only once out of the mix (Detach), so no block can be rendering while
+    // the synth goes; then its settings.
     ~Engine() {
-        // Out of the mix first, so no block can be rendering while the synth
-        // goes; then the synth, then its settings.
-        if (sourceId_) audio::RemoveSource(sourceId_);
         if (synth_) delete_fluid_synth(synth_);
         if (settings_) delete_fluid_settings(settings_);
+    }
+
+    // Takes the engine out of the mix. False when the render thread did not
+    // leave its block in time: the engine may still be rendering and must not
+    // be deleted.
+    bool Detach() {
+        if (sourceId_ && !audio::RemoveSource(sourceId_)) return false;
+        sourceId_ = 0;
+        return true;
     }
 
     bool Start(const std::string& soundfont) {
@@ -185,7 +193,9 @@ std::unique_ptr<MidiOutDevice> MakeBuiltinSynthDevice(std::string soundfont) {
 void ShutdownBuiltinSynth() {
     EngineSlot& slot = Slot();
     std::lock_guard<std::mutex> lock(slot.lock);
-    delete slot.engine;
+    // An engine still inside a hung block is left alive rather than freed
+    // under the render thread; the next opening starts a fresh one.
+    if (slot.engine && slot.engine->Detach()) delete slot.engine;
     slot.engine = nullptr;
 }
 

@@ -13,10 +13,10 @@
 #include <gtest/gtest.h>
 
 using namespace zl::winmm;
-using namespace std::chrono_literals;
 using zl::testing::CollectTap;
 using zl::testing::PeakDbfs;
 using zl::testing::ScopedMidiEnv;
+using zl::testing::WaitUntil;
 
 namespace {
 
@@ -58,21 +58,19 @@ public:
 
     // True once a client can talk to it; waits at most `limit`.
     bool WaitReady(std::chrono::milliseconds limit, QString& why) {
-        if (!server_.waitForStarted(2000)) {
+        if (!server_.waitForStarted(10000)) {
             why = "pulseaudio did not start: " + server_.errorString();
             return false;
         }
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (server_.state() == QProcess::NotRunning) {
-                why = "pulseaudio exited: " + QString::fromLocal8Bit(server_.readAll());
-                return false;
-            }
-            if (QFile::exists(socket_) && Pactl({"info"}, nullptr)) return true;
-            std::this_thread::sleep_for(100ms);
+        const bool answered = WaitUntil(
+            [&] { return server_.state() == QProcess::NotRunning || (QFile::exists(socket_) && Pactl({"info"}, nullptr)); },
+            limit);
+        if (server_.state() == QProcess::NotRunning) {
+            why = "pulseaudio exited: " + QString::fromLocal8Bit(server_.readAll());
+            return false;
         }
-        why = "pulseaudio did not answer within the time limit";
-        return false;
+        if (!answered) why = "pulseaudio did not answer within the time limit";
+        return answered;
     }
 
     bool Pactl(const QStringList& args, QString* out) const {
@@ -81,7 +79,7 @@ public:
         env.insert("PULSE_SERVER", Address());
         pactl.setProcessEnvironment(env);
         pactl.start("pactl", args);
-        if (!pactl.waitForFinished(2000)) {
+        if (!pactl.waitForFinished(10000)) {
             pactl.kill();
             pactl.waitForFinished(1000);
             return false;
@@ -96,7 +94,8 @@ private:
     QProcess server_;
 };
 
-// Records the null sink's monitor as raw 16-bit stereo while it lives.
+// Records the null sink's monitor as raw 16-bit stereo while it lives, and
+// keeps the loudest sample seen so far.
 class MonitorRecorder {
 public:
     explicit MonitorRecorder(const QString& server) {
@@ -108,31 +107,51 @@ public:
     }
     ~MonitorRecorder() { Stop(); }
 
-    bool Started() { return parec_.waitForStarted(2000); }
+    bool Started() { return parec_.waitForStarted(10000); }
 
-    std::vector<int16_t> Stop() {
-        if (parec_.state() != QProcess::NotRunning) {
-            parec_.terminate();
-            if (!parec_.waitForFinished(3000)) {
-                parec_.kill();
-                parec_.waitForFinished(2000);
-            }
+    // Reads the recording as it arrives until `done()` holds, the recorder
+    // exits or `limit` passes; returns whether `done()` held.
+    template <typename Pred>
+    bool ReadUntil(Pred done, std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            Take(parec_.readAllStandardOutput());
+            if (done()) return true;
+            if (parec_.state() == QProcess::NotRunning || std::chrono::steady_clock::now() >= deadline) return false;
+            parec_.waitForReadyRead(50);
         }
-        const QByteArray raw = parec_.readAllStandardOutput();
-        std::vector<int16_t> samples(raw.size() / 2);
-        if (!samples.empty()) std::memcpy(samples.data(), raw.constData(), samples.size() * 2);
-        return samples;
+    }
+
+    size_t Samples() const { return raw_.size() / 2; }
+    // The loudest sample so far in dB below full scale (-400 for silence).
+    double PeakDbfs() const { return peak_ > 0 ? 20.0 * std::log10(peak_ / 32768.0) : -400.0; }
+
+    void Stop() {
+        if (parec_.state() == QProcess::NotRunning) return;
+        parec_.terminate();
+        if (!parec_.waitForFinished(3000)) {
+            parec_.kill();
+            parec_.waitForFinished(2000);
+        }
+        Take(parec_.readAllStandardOutput());
     }
 
 private:
-    QProcess parec_;
-};
+    void Take(const QByteArray& bytes) {
+        raw_ += bytes;
+        // Whole samples only; an odd byte waits for its partner.
+        for (; scanned_ + 2 <= raw_.size(); scanned_ += 2) {
+            int16_t sample;
+            std::memcpy(&sample, raw_.constData() + scanned_, 2);
+            peak_ = std::max(peak_, std::abs(int(sample)));
+        }
+    }
 
-double PeakDbfs16(const std::vector<int16_t>& samples) {
-    int peak = 0;
-    for (int16_t s : samples) peak = std::max(peak, std::abs(int(s)));
-    return peak > 0 ? 20.0 * std::log10(peak / 32768.0) : -400.0;
-}
+    QProcess parec_;
+    QByteArray raw_;
+    qsizetype scanned_ = 0;
+    int peak_ = 0;
+};
 
 }  // namespace
 
@@ -144,7 +163,8 @@ TEST(AudioPulse, BuiltInSynthesizerPlaysIntoAPrivateServer) {
 
     PrivatePulseServer server;
     QString why;
-    if (!server.WaitReady(8000ms, why)) GTEST_SKIP() << "no PulseAudio server could start here: " << why.toStdString();
+    if (!server.WaitReady(zl::testing::kPatience, why))
+        GTEST_SKIP() << "no PulseAudio server could start here: " << why.toStdString();
 
     {
         // Destroyed before the server, so our stream closes while it still
@@ -166,18 +186,26 @@ TEST(AudioPulse, BuiltInSynthesizerPlaysIntoAPrivateServer) {
         EXPECT_TRUE(server.Pactl({"list", "short", "sink-inputs"}, &inputs));
         EXPECT_FALSE(inputs.trimmed().isEmpty()) << "no stream plays into the server";
 
-        std::this_thread::sleep_for(200ms);  // let the monitor recording settle
-        midiOutShortMsg(h, PackShortMsg(0xC1, 0, 0));
+        // The monitor records the sink's silence as soon as its stream runs;
+        // the note starts only then, so a slow start cannot miss it.
+        if (recording) {
+            EXPECT_TRUE(monitor.ReadUntil([&] { return monitor.Samples() > 0; }, zl::testing::kPatience))
+                << "the monitor recorded nothing";
+        }
+        // An organ holds its level while the key is down, so the note is still
+        // there however late the server passes it on.
+        midiOutShortMsg(h, PackShortMsg(0xC1, 16, 0));
         midiOutShortMsg(h, PackShortMsg(0x91, 60, 100));
-        const auto heard = CollectTap(44100 / 2, 5000ms);
+        const auto heard = CollectTap(44100 / 2, zl::testing::kPatience);
         EXPECT_EQ(heard.size(), size_t(44100));
         EXPECT_GT(PeakDbfs(heard.data(), heard.size()), -40.0);
-        std::this_thread::sleep_for(200ms);
 
-        const auto recorded = monitor.Stop();
         if (recording) {
-            EXPECT_GT(recorded.size(), size_t(44100 / 4)) << "the monitor recorded almost nothing";
-            EXPECT_GT(PeakDbfs16(recorded), -40.0) << "the server's sink did not receive the note";
+            EXPECT_TRUE(monitor.ReadUntil([&] { return monitor.PeakDbfs() > -40.0; }, zl::testing::kPatience))
+                << "the server's sink did not receive the note (peak " << monitor.PeakDbfs() << " dB after "
+                << monitor.Samples() / 2 << " frames)";
+            monitor.Stop();
+            EXPECT_GT(monitor.Samples(), size_t(44100 / 4)) << "the monitor recorded almost nothing";
         }
         midiOutReset(h);
         midiOutClose(h);

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 using namespace zl::winmm;
-using namespace std::chrono_literals;
 using zl::testing::CollectTap;
 using zl::testing::PeakDbfs;
 using zl::testing::ScopedMidiEnv;
+using zl::testing::WaitUntil;
 
 namespace {
 
@@ -37,7 +37,7 @@ protected:
 
     // Half a second of the mix after the calls made so far.
     std::vector<float> HalfSecond() {
-        auto frames = CollectTap(kHalfSecond, 5000ms);
+        auto frames = CollectTap(kHalfSecond, zl::testing::kPatience);
         EXPECT_EQ(frames.size(), kHalfSecond * 2) << "the paced output stopped delivering";
         return frames;
     }
@@ -122,7 +122,8 @@ TEST_F(MidiBuiltinSynth, ShutdownJoinsEveryThreadItStarted) {
     HMIDIOUT h = 0;
     ASSERT_EQ(midiOutOpen(&h, MIDI_MAPPER), MMSYSERR_NOERROR);
     midiOutShortMsg(h, PackShortMsg(0x90, 60, 100));
-    std::this_thread::sleep_for(50ms);
+    // The render thread has taken the note: the synthesizer is running.
+    EXPECT_TRUE(WaitUntil([] { return zl::midi::BuiltinSynthPendingEvents() == 0; }));
     EXPECT_GT(threads(), before);
     ShutdownMidiOut();
     EXPECT_EQ(threads(), before);

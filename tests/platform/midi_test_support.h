@@ -83,6 +83,22 @@ inline std::vector<std::string> LoggedCalls(const std::string& path) {
     return calls;
 }
 
+// Long enough for any healthy wait on a heavily loaded machine or under the
+// address sanitizer; a wait that reaches it means the thing never happened.
+inline constexpr std::chrono::seconds kPatience{20};
+
+// Waits until `done()` holds or `limit` passes, looking again every
+// millisecond; returns whether it held.
+template <typename Pred>
+bool WaitUntil(Pred done, std::chrono::milliseconds limit = kPatience) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return done();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 // Reads `frames` stereo frames from the tap (interleaved), waiting at most
 // `limit`; returns what arrived.
 inline std::vector<float> CollectTap(size_t frames, std::chrono::milliseconds limit) {

@@ -71,7 +71,25 @@ void FormTouchesItself::Form_Unload(int& Cancel) {
     if (Touch<FormTouchesItself>().Loaded()) ++touchesSeenLoaded;  // still loaded while unloading
 }
 
-TEST(FormRegistry, FirstTouchLoadsOnceAndTheWindowStaysHidden) {
+// The registry keeps each window for the life of the process; every test here
+// starts from windows that were never touched, so a repeated run in the same
+// process sees a first touch again and no counts of an earlier run.
+template <typename T>
+void Forget() {
+    delete FormSlot<T>();
+    FormSlot<T>() = nullptr;
+}
+
+class FormRegistry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Forget<FormLoadOnce>();
+        Forget<FormUnloadCycle>();
+        Forget<FormTouchesItself>();
+    }
+};
+
+TEST_F(FormRegistry, FirstTouchLoadsOnceAndTheWindowStaysHidden) {
     FormLoadOnce& a = Touch<FormLoadOnce>();
     FormLoadOnce& b = Touch<FormLoadOnce>();
     EXPECT_EQ(&a, &b);
@@ -86,7 +104,7 @@ TEST(FormRegistry, FirstTouchLoadsOnceAndTheWindowStaysHidden) {
     EXPECT_TRUE(a.windowFlags() & Qt::FramelessWindowHint);
 }
 
-TEST(FormRegistry, UnloadRunsItsHandlersHidesAndTheNextTouchLoadsAgain) {
+TEST_F(FormRegistry, UnloadRunsItsHandlersHidesAndTheNextTouchLoadsAgain) {
     FormUnloadCycle& w = Touch<FormUnloadCycle>();
     w.Show();
     w.lblTitle->SetCaption(QStringLiteral("changed"));
@@ -111,7 +129,7 @@ TEST(FormRegistry, UnloadRunsItsHandlersHidesAndTheNextTouchLoadsAgain) {
     EXPECT_EQ(w.Ch(1)->Value(), 0);
 }
 
-TEST(FormRegistry, ACancelledUnloadKeepsTheWindowLoadedAndShown) {
+TEST_F(FormRegistry, ACancelledUnloadKeepsTheWindowLoadedAndShown) {
     CountingForm w(QStringLiteral("CancelForm"));
     w.Show();
     w.cancelQuery = 1;
@@ -129,7 +147,7 @@ TEST(FormRegistry, ACancelledUnloadKeepsTheWindowLoadedAndShown) {
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST(FormRegistry, TouchesFromInsideTheWindowsOwnLoadAndUnloadDoNotReload) {
+TEST_F(FormRegistry, TouchesFromInsideTheWindowsOwnLoadAndUnloadDoNotReload) {
     FormTouchesItself& w = Touch<FormTouchesItself>();
     EXPECT_EQ(w.loads, 1);
     w.Unload();
