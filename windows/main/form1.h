@@ -202,9 +202,10 @@ public:
     void ClearPolies();
     void Command9_Click();  // the selection and the track take the track's default instrument
 
-    // ---- clip and column operations (form1_clipboard.cpp): each edits the
-    // selected columns (or those at InsertPosition) of the current track in
-    // one-track mode, else of every shown track, and redraws both grids.
+    // ---- clip and column operations (form1_clipboard.cpp): the selected
+    // columns, or those at InsertPosition, of the current track in one-track
+    // mode (CopyonlyOneTrack -1), else of every shown track. All but
+    // CopySelectedArea redraw both grids.
     void copyIt();
     void CopySelectedArea();
     void CutBut_Click();
