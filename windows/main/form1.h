@@ -202,6 +202,27 @@ public:
     void ClearPolies();
     void Command9_Click();  // the selection and the track take the track's default instrument
 
+    // ---- clip and column operations (form1_clipboard.cpp): the selected
+    // columns, or those at InsertPosition, of the current track in one-track
+    // mode (CopyonlyOneTrack -1), else of every shown track. All but
+    // CopySelectedArea redraw both grids.
+    void copyIt();
+    void CopySelectedArea();
+    void CutBut_Click();
+    void PasteBut_Click();            // overwrite at InsertPosition
+    void PasteIntoBut_Click();        // open ClipLength + 1 columns, then paste
+    void Command6_Click();            // paste the song's first "Beats" columns
+    void InsertColumnBut_Click();     // open the Editing toolbar's "Spaces" count
+    void CopyNotes(int16_t first, int16_t last);  // the repeated copy of tracks first..last
+
+    // ---- chord marks along held notes (form1_chord_marks.cpp): x is the
+    // strip's x + 1 + FirstVisibleColumn, as the strips' release passes it.
+    void GetNoteLength(double x);
+    void DrawPolynote(double x);
+    // The chord strip's paint (button 1) or erase (button 2) of the mark of
+    // the column under X.
+    void Pic3_MouseMove(int Button, int Shift, float X, float Y);
+
     // ---- grids and live notes
     // Drawing (editor/grid_draw.cpp): each repaints its whole grid from the
     // score; the ruler labels TopBar(0..12) mark the measures.
@@ -280,6 +301,10 @@ private:
     void ApplyLayout();
     bool layoutReady_ = false;
     void ClearScore(bool keepNotes);
+    // Column operations the public ones above are built from.
+    void PreparePaste();
+    void InsertColumns(int16_t& count);
+    void PasteClipRange(int16_t first, int16_t last);
     // The step loop shared by the whole-score and the selection play; false
     // when the play paused (the finishing steps then do not run).
     bool RunPlayLoop(bool wholeScore);
