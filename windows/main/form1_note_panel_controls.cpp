@@ -15,7 +15,9 @@ constexpr int kCustomPointer = 99;
 // where the grid does.
 constexpr int kContentLeft = 31;
 constexpr int kBarSlotWidth = 120;
-constexpr int kBarNumberWidth = 34;
+constexpr int kBarNumberWidth = 24;
+// A bar at its full value, 127, ends short of the next slot.
+constexpr int kBarTravel = kBarSlotWidth - kBarNumberWidth - 12;
 constexpr double kPanelFontPoints = 6.5;
 
 // The strips' pointer: a small arrow pointing down at the cell, its tip the
@@ -109,14 +111,17 @@ void Form1::DesignNotePanelControls() {
                 {S4, L4a, "Chorus Value", QColor(160, 50, 160)}};
     for (int i = 0; i < 4; ++i) {
         const int left = kContentLeft + i * kBarSlotWidth;
-        // The bar grows from the slot's left edge in proportion to its value.
-        bars[i].bar->Move(left, 2, 0, 6);
+        // The number, then the bar, which grows to the right in proportion
+        // to its value.
+        DesignCaption(*bars[i].number, left, kBarNumberWidth, QString(), bars[i].tip);
+        bars[i].number->SetHeight(10);
+        bars[i].number->SetAlignment(1);
+        bars[i].bar->Move(left + kBarNumberWidth + 2, 2, 0, 6);
+        bars[i].bar->SetTag(QString::number(kBarTravel));
         bars[i].bar->SetBackStyle(1);
         bars[i].bar->SetBackColor(bars[i].colour);
         bars[i].bar->SetBorderStyle(0);
         bars[i].bar->SetToolTipText(QString::fromLatin1(bars[i].tip));
-        DesignCaption(*bars[i].number, left + kBarSlotWidth - kBarNumberWidth, kBarNumberWidth, QString(), bars[i].tip);
-        bars[i].number->SetHeight(10);
     }
 }
 

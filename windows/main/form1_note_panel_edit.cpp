@@ -165,9 +165,8 @@ void ShowControllers(Form1& w, int t, int64_t c) {
     for (const auto& r : rows) {
         if (!r.value) continue;
         r.number->SetCaption(QString::number(*r.value + r.shownOffset));
-        // The bar's travel ends a little before its number.
-        const int travel = r.number->Left() - r.bar->Left() - 4;
-        r.bar->SetWidth(notepanel::BarLength(travel, *r.value));
+        // The bar's full length is kept in its tag by the panel's design.
+        r.bar->SetWidth(notepanel::BarLength(CInt(r.bar->Tag()).value_or(0), *r.value));
     }
 }
 

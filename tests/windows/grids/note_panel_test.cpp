@@ -167,6 +167,8 @@ TEST_F(NotePanel, LeftPressOnAHeldCellShowsThatColumnsMarkAndInstrument) {
     note(0, 10, 14, 67, 0);  // 5C, Acoustic Grand Piano
     s.Score.InstrumentArray.set(0, 11, 40);
     s.Score.ChordArray.set(1, 11, 2);
+    s.Score.ModulationArray.set(0, 12, 127);
+    s.Score.PanArray.set(0, 12, 32);
     w.Pic2a_MouseDown(1, 0, 11 * 12 + 3, 4);
     EXPECT_EQ(w.LblNote->Caption(), "12");
     EXPECT_EQ(w.LblNoteName->Caption(), "C");
@@ -174,6 +176,12 @@ TEST_F(NotePanel, LeftPressOnAHeldCellShowsThatColumnsMarkAndInstrument) {
     EXPECT_EQ(w.Label5->Caption(), "12-C");
     EXPECT_EQ(w.LblInst->Caption(), "Violin");
     EXPECT_EQ(w.Label7->Caption(), w.Combo3->List(2));
+    // The controllers as numbers and as bars in proportion to v / 127.
+    EXPECT_EQ(w.L1a->Caption(), "127");
+    EXPECT_EQ(w.L2a->Caption(), "-32");
+    EXPECT_GT(w.S1->Width(), 40);
+    EXPECT_NEAR(w.S2->Width(), w.S1->Width() * 32 / 127.0, 1.0);
+    EXPECT_EQ(w.S3->Width(), 0);
 
     w.Pic2a_MouseDown(1, 0, 10 * 12, 4);  // the onset: no mark
     EXPECT_EQ(w.LblInst->Caption(), "Acoustic Grand Piano");
