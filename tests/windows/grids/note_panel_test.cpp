@@ -68,9 +68,10 @@ TEST_F(NotePanel, RulerLabelsStaffLinesAndSharpBandsLineUpWithTheGrid) {
     }
 }
 
-TEST_F(NotePanel, ScrollingAndRowHeightRedrawTheRulerAndTheGrid) {
+TEST_F(NotePanel, ViewTrackAndRowHeightChangesRedrawThePanel) {
     Form1& w = form1();
-    MainWindowFields& m = Shared().Main;
+    SharedState& s = Shared();
+    MainWindowFields& m = s.Main;
     // A view with no staff row: the slots keep the positions they had.
     w.DrawPitchRuler();
     const auto before = m.StaffRowY;
@@ -81,19 +82,33 @@ TEST_F(NotePanel, ScrollingAndRowHeightRedrawTheRulerAndTheGrid) {
     // The vertical scroll bar moves the ruler and the grid together.
     w.VScroll1->SetValue(30 + m.HalfVisibleRows - 1);
     ASSERT_EQ(m.FirstVisibleRow, 30);
-    const int y = (63 - m.FirstVisibleRow) * Shared().Run.LineHeight;
+    const int y = (63 - m.FirstVisibleRow) * s.Run.LineHeight;
     EXPECT_EQ(m.StaffRowY.get(4), y + 5);
     EXPECT_EQ(gridPixel(6, y + 5), qRgb(128, 128, 128));
 
-    // A taller row takes the larger font and moves every staff row.
-    Shared().Run.LineHeight = 12;
-    view(0, 42);
-    w.DrawPitchRuler();
+    // The horizontal one moves the strips' lines and marks.
+    s.Score.ChordArray.set(1, 45, 2);
+    w.HScroll1->SetValue(40 + m.HalfVisibleColumns);
+    ASSERT_EQ(m.FirstVisibleColumn, 40);
+    EXPECT_EQ(chordPixel(5 * 12 + 6, 5), labelColour(w.LblTrk));
+    EXPECT_EQ(notePixel(0, 4), kMeasureLine);
+
+    // Choosing another track shows that track's marks in its colour.
+    s.Score.ChordArray.set(3, 46, 1);
+    w.Label8_Click(2);
+    EXPECT_EQ(chordPixel(5 * 12 + 6, 5), kBlack);
+    EXPECT_EQ(chordPixel(6 * 12 + 6, 5), labelColour(w.Label8(2)));
+    w.Label8_Click(0);
+
+    // A row height typed on the Setup toolbar lays the window out again: the
+    // larger font, and every staff row moved.
+    form3().Text3->SetText("12");
     EXPECT_EQ(w.PicX->Drawing().FontSize(), 7);
-    EXPECT_EQ(m.StaffRowY.get(0), (50 - 42) * 12 + 5);
-    Shared().Run.LineHeight = 8;
-    w.DrawPitchRuler();
+    EXPECT_EQ(m.StaffRowY.get(0), (50 - m.FirstVisibleRow) * 12 + 5);
+    EXPECT_EQ(gridPixel(6, m.StaffRowY.get(0)), qRgb(128, 128, 128));
+    form3().Text3->SetText("8");
     EXPECT_EQ(w.PicX->Drawing().FontSize(), 6);
+    EXPECT_EQ(m.StaffRowY.get(0), (50 - m.FirstVisibleRow) * 8 + 5);
 }
 
 TEST_F(NotePanel, StripsShowCellAndMeasureLinesAndTheTracksChordMarks) {
