@@ -68,6 +68,7 @@ Form1::Form1() : Form("form1") {
     });
     CreateGridControls();
     CreateCommandControls();
+    CreateNotePanelControls();
 }
 
 void Form1::Design() {
@@ -95,9 +96,9 @@ void Form1::Design() {
     Pic2->SetToolTipText("Note selector");
     Picture10->Move(0, 0, 949, 10);
     Picture4->Move(0, 10, 949, 11);
-    Pic2a->Move(0, 21, 949, 9);
+    Pic2a->Move(31, 21, 949, 9);
     Pic2a->SetToolTipText("Note Selector");
-    Pic3->Move(0, 30, 949, 10);
+    Pic3->Move(31, 30, 949, 10);
     Pic3->SetToolTipText("Polinote Selector");
     Beatbox->Move(31, 20, 880, 60);
     Beatbox->SetBackColor(ui::Rgb(192, 255, 192));
@@ -148,6 +149,7 @@ void Form1::Design() {
     layoutReady_ = false;
     DesignGridControls();
     DesignCommandControls();
+    DesignNotePanelControls();
 }
 
 void Form1::Resizer_MouseDown(int /*Index*/, int Button, int, float, float) {

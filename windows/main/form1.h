@@ -191,10 +191,40 @@ private:
 public:
 
     // ---- note panel
+    // Drawing (main/form1_note_panel_draw.cpp). The pitch ruler also sets
+    // SharpRowFlags and StaffRowY, which the melodic grid draws from.
     void DrawPitchRuler();
     void DrawNoteStrip();
     void DrawSelectorGrid();
     void DrawChordStrip();
+    // What the note strip shows of one column (main/form1_note_panel_controls.cpp):
+    // Picture4 holds the captions, Picture10 the controller bars S1..S4 with
+    // their numbers L1a..L4a.
+    ui::Label* Label5 = nullptr;       // LblNote, "-" and the note name
+    ui::Label* LblNoteName = nullptr;
+    ui::Label* LblVol = nullptr;       // the note's velocity
+    ui::Label* LblInst = nullptr;      // the note's instrument
+    ui::Shape* S1 = nullptr;           // modulation, pan, reverb, chorus
+    ui::Shape* S2 = nullptr;
+    ui::Shape* S3 = nullptr;
+    ui::Shape* S4 = nullptr;
+    ui::Label* L1a = nullptr;
+    ui::Label* L2a = nullptr;
+    ui::Label* L3a = nullptr;
+    ui::Label* L4a = nullptr;
+    void CreateNotePanelControls();
+    void DesignNotePanelControls();
+    // Editing (main/form1_note_panel_edit.cpp): the note strip shows (left
+    // button) or writes (right button) one column's properties; the chord
+    // strip paints (left) or erases (right) chord marks; a release on either
+    // spreads the marks over held notes and redraws.
+    void Pic2a_MouseDown(int Button, int Shift, float X, float Y);
+    void Pic2a_MouseMove(int Button, int Shift, float X, float Y);
+    void Pic2a_MouseUp(int Button, int Shift, float X, float Y);
+    void Pic3_MouseDown(int Button, int Shift, float X, float Y);
+    void Pic3_MouseMove(int Button, int Shift, float X, float Y);
+    void Pic3_MouseUp(int Button, int Shift, float X, float Y);
+    void Pic3_LostFocus();
 
     // ---- clearing
     void ClearAll();
