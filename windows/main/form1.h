@@ -249,9 +249,6 @@ public:
     // strip's x + 1 + FirstVisibleColumn, as the strips' release passes it.
     void GetNoteLength(double x);
     void DrawPolynote(double x);
-    // The chord strip's paint (button 1) or erase (button 2) of the mark of
-    // the column under X.
-    void Pic3_MouseMove(int Button, int Shift, float X, float Y);
 
     // ---- grids and live notes
     // Drawing (editor/grid_draw.cpp): each repaints its whole grid from the

@@ -3,11 +3,7 @@
 // the current track in view over the note's held cells (through the chord
 // strip's own paint) and rings each such cell on the melodic grid. The rings
 // last until the grid is next redrawn.
-#include <cmath>
-
-#include "core/base/vb_math.h"
 #include "core/editing/chord_spread.h"
-#include "core/editing/grid_geometry.h"
 #include "windows/main/form1.h"
 #include "core/score/shared_state.h"
 
@@ -54,31 +50,6 @@ void Form1::GetNoteLength(double x) {
 
 void Form1::DrawPolynote(double x) {
     ForMarkedCellsFrom(x, [this](const chordspread::HeldCell& cell) { RingAndMark(*this, cell, kPaint); });
-}
-
-void Form1::Pic3_MouseMove(int Button, int /*Shift*/, float X, float /*Y*/) {
-    if (Button != kPaint && Button != kErase) return;
-    SharedState& s = Shared();
-    const int t = s.Run.CurrentTrack;
-    // Down to the left edge of the cell under the pointer.
-    double x = X;
-    while (x >= 1 && std::fmod(std::floor(x), grid::kColumnWidth) != 0) x -= 1;
-    const auto view = VbIntDiv(x, grid::kColumnWidth);
-    if (!view) return;
-    const int64_t c = *view + s.Main.FirstVisibleColumn;
-    const int64_t chordRow = int64_t{t} + 1;
-    if (Button == kErase) {
-        Pic3->Line(x + 1, 0, x + 11, 16, QColor(0, 0, 0), ui::LineMode::BoxFilled);
-        s.Score.ChordArray.set(chordRow, c, 0);
-        return;
-    }
-    // Track 9 has no label, so no colour to paint in; the mark is written all
-    // the same.
-    if (const ui::Label* label = Label8(t)) Pic3->Line(x + 1, 1, x + 11, 16, label->BackColor(), ui::LineMode::BoxFilled);
-    s.Score.ChordArray.set(chordRow, c, Combo3->ListIndex());
-    if (t > kLastMelodicTrack) return;
-    if (t >= s.Score.ChordTracksInUse) s.Score.ChordTracksInUse = static_cast<int16_t>(t + 1);
-    if (t >= s.Score.TracksInUse) s.Score.TracksInUse = static_cast<int16_t>(t + 1);
 }
 
 }  // namespace zl

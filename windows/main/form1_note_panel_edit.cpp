@@ -9,7 +9,6 @@
 // next steps. A position whose column lies outside the song addresses no
 // cells and changes nothing but the strip's own lines.
 #include "core/base/vb_math.h"
-#include "core/editing/chord_spread_release.h"
 #include "core/editing/note_panel.h"
 #include "core/score/command_bar_tables.h"
 #include "core/score/shared_state.h"
@@ -23,8 +22,6 @@ namespace {
 
 constexpr int kLeft = 1;
 constexpr int kRight = 2;
-const QColor kSpreadPaint(255, 0, 0);
-const QColor kSpreadErase(255, 255, 255);
 
 // A caption read as one of the panel's numbers: a decimal number rounded
 // half to even to 16 bits; empty for any other text.
@@ -174,16 +171,8 @@ void ShowControllers(Form1& w, int t, int64_t c) {
 // paints or erases, a second that paints; each cell gets a circle on the
 // grid and the chord strip's own paint or erase.
 void SpreadOnRelease(Form1& w, double pointer) {
-    const SharedState& s = Shared();
-    const MainWindowFields& m = s.Main;
-    const chordspread::SpreadView view{m.FirstVisibleColumn, m.LastVisibleColumn, m.FirstVisibleRow, s.Run.LineHeight};
-    for (const auto pass : {chordspread::Pass::PaintOrErase, chordspread::Pass::Paint}) {
-        chordspread::SpreadChordMarks(s.Score, s.Run.CurrentTrack, view, pointer, pass, [&](const chordspread::SpreadCell& cell) {
-            w.MusicBox->Circle(static_cast<double>(cell.circleX), static_cast<double>(cell.circleY),
-                               chordspread::kSpreadCircleRadius, cell.paint ? kSpreadPaint : kSpreadErase);
-            w.Pic3_MouseMove(cell.paint ? kLeft : kRight, 1, static_cast<float>(cell.x), 1);
-        });
-    }
+    w.GetNoteLength(pointer);
+    w.DrawPolynote(pointer);
 }
 
 }  // namespace
