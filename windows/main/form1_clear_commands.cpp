@@ -31,16 +31,8 @@ void resetEffects(SharedState& s, ClearKind kind) {
 void resetSetupToolbar(SharedState& s) {
     Form3* setup = form3IfCreated();
     if (!setup || s.ToolWindowFlags.SetupToolbarOpen != -1) return;
-    setup->TrackSel_MouseDown(0, 1, 0, 0, 0);
-    if (ui::CheckBox* hide = setup->TrackHide(0)) hide->SetPicture(setup->Image3->Picture());
-    setup->TrackSel_Click(0);
-    for (int i = 0; i <= 7; ++i) {
-        if (ui::CheckBox* ch = setup->Ch(i)) ch->SetValue(0);
-        if (ui::CheckBox* strum = setup->Chkstrum(i)) strum->SetValue(0);
-    }
-    setup->SSTab1->SetTab(0);
+    setup->ResetForClearedScore();
     s.Score.Tempo = 100;
-    if (ui::OptionButton* b = setup->TrackSel(0)) b->SetValue(true);
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ void Form1::Device_Click(int16_t /*Index*/) {
     StoreInt32(m.MidiDeviceId, settings::GetSetting("Devices", "0"));
     // Selecting the mapper row makes the Setup toolbar store -1 and call back
     // here, which then opens the mapper with the program change.
-    mididevice::OpenWithFallbacks(sharedOutput(), m.MidiDeviceId, [] { form3().Combo2->SetListIndex(0); });
+    mididevice::OpenWithFallbacks(sharedOutput(), m.MidiDeviceId, [] { form3().SelectMapperDevice(); });
 }
 
 void Form1::Combo2_Click() { Device_Click(static_cast<int16_t>(Combo2->ListIndex())); }
