@@ -8,6 +8,7 @@
 #include "windows/main/form1.h"
 #include "core/score/shared_state.h"
 #include "core/base/message_box.h"
+#include "core/base/scope_restore.h"
 #include "core/base/vb_math.h"
 #include "windows/tools/form3.h"
 #include "windows/tools/form5.h"
@@ -109,9 +110,11 @@ void Form1::Text5_DblClick() {
     SharedState& s = Shared();
     FrmInst& chooser = frmInst();
     chooser.BeginChoice();
-    s.ChooseForNote = -1;
-    chooser.Show(ui::kModal, this);
-    s.ChooseForNote = 0;
+    {
+        // While it is up, the chooser picks one note's instrument.
+        ScopedValue<int16_t> forNote(s.ChooseForNote, -1);
+        chooser.Show(ui::kModal, this);
+    }
 
     // Closing the chooser without a choice changes nothing: the answer of an
     // earlier choice is not applied again.
