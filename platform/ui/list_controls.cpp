@@ -7,8 +7,8 @@ namespace zl::ui {
 
 namespace {
 
-// Row at which `text` keeps a sorted list in order (case-insensitive, as the
-// original sorted lists compare).
+// Row at which `text` keeps a sorted list in order. The order ignores case,
+// so "bass" and "Bassoon" stand together however they were typed.
 template <typename List>
 int SortedRow(const List& list, const QString& text) {
     int row = 0;
@@ -142,7 +142,7 @@ bool ComboBox::AddItem(const QString& text, int index) {
     const QString keep = style_ == 0 ? currentText() : QString();
     const int current = currentIndex();
     insertItem(index, text);
-    // Adding rows never selects one (the original list keeps ListIndex -1).
+    // Adding rows never selects one: ListIndex stays -1 until a row is chosen.
     if (current == -1) setCurrentIndex(-1);
     if (style_ == 0) setEditText(keep);
     quiet_ = false;
