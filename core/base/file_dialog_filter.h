@@ -4,7 +4,7 @@
 // them into what a dialog needs, without any widget:
 //
 //   ParseDialogFilter       the (display, pattern) pairs
-//   NulSeparatedFilter      the classic NUL-separated list (a final "|" added
+//   NulSeparatedFilter      the NUL-separated form (a final "|" added
 //                           when missing, then every "|" a NUL)
 //   DialogNameFilters       the name filters our dialog shows; the patterns
 //                           match without regard to case, so "Song.SNG" is

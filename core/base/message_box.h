@@ -1,7 +1,7 @@
 #pragma once
 // Message boxes, through one small interface so tests can answer them without
-// blocking. The style and result numbers are the classic ones the windows
-// compare with (a style is buttons + icon + default button).
+// blocking. The style and result numbers are fixed values the windows pass
+// and compare with (a style is buttons + icon + default button).
 #include <QString>
 #include <deque>
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 // Command buttons, check boxes and option buttons.
 //
-// As on the original controls, code that changes a value runs the same Click
-// handler a user's click runs:
+// Code that changes a value runs the same Click handler a user's click runs,
+// so a handler acts alike whoever set the value:
 //  - CheckBox::SetValue(v) raises Click when the value changes (0 unticked,
 //    1 ticked, 2 greyed); a user's click toggles between 0 and 1.
 //  - OptionButton::SetValue(true) raises Click when the button was not set;

@@ -5,7 +5,7 @@
 // and text, a fill colour and fill style for the inside of boxes and circles,
 // and a pen width. Coordinates are pixels with (0, 0) at the top left.
 //
-// Drawing rules kept from the original surface:
+// Drawing rules the windows' drawing code relies on:
 //  - Line (x1, y1)-(x2, y2) draws every pixel from the first point up to but
 //    not including the last one (the last point is left for the next line
 //    that starts there); afterwards the current position is (x2, y2).
@@ -17,8 +17,8 @@
 //  - Print writes text with its top-left at the current position; with a new
 //    line the position goes back to x = 0 one text height lower, without it
 //    the position moves right by the text's width.
-//  - Changing the back colour clears the surface, as it does on the
-//    original picture boxes.
+//  - Changing the back colour clears the surface, so a new colour always
+//    starts a blank picture.
 #include <QColor>
 #include <QFont>
 #include <QImage>

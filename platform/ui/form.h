@@ -79,7 +79,7 @@ public:
     bool Loaded() const { return loaded_; }
     void Show(int modal = kModeless, Form* owner = nullptr);
     void Hide();
-    // The window is shown (the original's Visible property of a window).
+    // Whether the window is shown.
     bool Visible() const { return isVisible(); }
     void SetVisible(bool visible);
     bool ShownModally() const { return modalLoop_ != nullptr; }

@@ -16,7 +16,7 @@ namespace zl::ui {
 
 // Every window created so far, in order of creation.
 const std::vector<Form*>& AllForms();
-// The loaded ones (the original's Forms collection).
+// The loaded ones, in order of creation (the program unloads them at its end).
 std::vector<Form*> LoadedForms();
 Form* FindForm(const QString& name);
 

@@ -7,8 +7,8 @@ namespace zl::ui {
 
 namespace {
 
-// Row at which `text` keeps a sorted list in order (case-insensitive, as the
-// original sorted lists compare).
+// Row at which `text` keeps a sorted list in order. The order ignores case,
+// so "bass" and "Bassoon" stand together however they were typed.
 template <typename List>
 int SortedRow(const List& list, const QString& text) {
     int row = 0;
@@ -65,12 +65,17 @@ bool ListBox::SetList(int index, const QString& text) {
 }
 
 bool ListBox::SetListIndex(int index) {
+    if (!SetListIndexSilently(index)) return false;
+    Fire(Click);
+    return true;
+}
+
+bool ListBox::SetListIndexSilently(int index) {
     if (index < -1 || index >= count()) return false;
     quiet_ = true;
     setCurrentRow(index);
     if (index == -1) clearSelection();
     quiet_ = false;
-    Fire(Click);
     return true;
 }
 
@@ -137,7 +142,7 @@ bool ComboBox::AddItem(const QString& text, int index) {
     const QString keep = style_ == 0 ? currentText() : QString();
     const int current = currentIndex();
     insertItem(index, text);
-    // Adding rows never selects one (the original list keeps ListIndex -1).
+    // Adding rows never selects one: ListIndex stays -1 until a row is chosen.
     if (current == -1) setCurrentIndex(-1);
     if (style_ == 0) setEditText(keep);
     quiet_ = false;
@@ -174,20 +179,22 @@ bool ComboBox::SetList(int index, const QString& text) {
 }
 
 bool ComboBox::SetListIndex(int index) {
+    const QString textBefore = lastText_;
+    if (!SetListIndexSilently(index)) return false;
+    // Choosing a row puts its text in the edit part, which is a change of
+    // the text as well.
+    if (style_ == 0 && lastText_ != textBefore) Fire(Change);
+    Fire(Click);
+    return true;
+}
+
+bool ComboBox::SetListIndexSilently(int index) {
     if (index < -1 || index >= count()) return false;
     quiet_ = true;
     setCurrentIndex(index);
     quiet_ = false;
-    if (style_ == 0) {
-        // Choosing a row puts its text in the edit part, which is a change
-        // of the text as well.
-        const QString now = currentText();
-        if (now != lastText_) {
-            lastText_ = now;
-            Fire(Change);
-        }
-    }
-    Fire(Click);
+    // The edit part shows the row's text now; a later edit is compared with it.
+    if (style_ == 0) lastText_ = currentText();
     return true;
 }
 

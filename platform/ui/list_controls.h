@@ -1,8 +1,10 @@
 #pragma once
 // List box and combo box. Setting ListIndex from code raises Click, even
 // when the index does not change (code sets it again to rerun the handler),
-// as a user's choice does. An editable combo box raises Change when its text
-// is typed or written from code. AddItem, RemoveItem and Clear raise nothing.
+// as a user's choice does; SetListIndexSilently moves the selection without
+// raising anything, for a list that only shows a choice made elsewhere. An
+// editable combo box raises Change when its text is typed or written from
+// code. AddItem, RemoveItem and Clear raise nothing.
 // Indexes out of range are refused (the call returns false, nothing changes).
 #include <QComboBox>
 #include <QListWidget>
@@ -27,6 +29,7 @@ public:
     bool SetList(int index, const QString& text);
     int ListIndex() const { return currentRow(); }
     bool SetListIndex(int index);
+    bool SetListIndexSilently(int index);
     // The selected row's text (empty when none).
     QString Text() const;
     int32_t ItemData(int index) const;
@@ -59,6 +62,7 @@ public:
     bool SetList(int index, const QString& text);
     int ListIndex() const { return currentIndex(); }
     bool SetListIndex(int index);
+    bool SetListIndexSilently(int index);
     // The edit text (style 0) or the selected row's text.
     QString Text() const;
     // Style 0: sets the edit text (Change when it differs). Style 2: selects

@@ -20,7 +20,7 @@ public:
 
     // The drawing surface with all properties and calls.
     ::zl::ui::Canvas& Drawing() const { return C(); }
-    // The retained image (what the original calls the Image property).
+    // The retained image: what the drawing calls wrote, kept between repaints.
     const QImage& Surface() const { return C().Surface(); }
 
     int ScaleWidth() const { return C().ScaleWidth(); }

@@ -1,8 +1,8 @@
 #pragma once
-// Horizontal and vertical scroll bars with the original value model: Min,
-// Max, Value, SmallChange (arrows) and LargeChange (page). Min may be above
-// Max; the bar then counts the other way (the top or left end is Min), which
-// is how the small up/down spinners make their up arrow add one.
+// Horizontal and vertical scroll bars with the value model the windows use:
+// Min, Max, Value, SmallChange (arrows) and LargeChange (page). Min may be
+// above Max; the bar then counts the other way (the top or left end is Min),
+// which is how the small up/down spinners make their up arrow add one.
 //
 // Events: Scroll while the thumb is dragged (Value follows the thumb);
 // Change after any other change of Value: arrows, page clicks, the end of a

@@ -293,6 +293,8 @@ public:
     void ChangeInstrument(int16_t instrument, int16_t track);
     // The chord type a played note or the export asks for (score/form1_tracks.cpp).
     void SelectChord(int16_t index);
+    // The instrument box shows a name the chooser picked (form1_tracks.cpp).
+    void ShowInstrumentName(const QString& name);
     // Creates the ruler labels and connects the grids' and scroll bars'
     // handlers (constructor); their design state (Design).
     void CreateGridControls();

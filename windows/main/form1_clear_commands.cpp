@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "windows/main/form1.h"
 #include "core/score/shared_state.h"
+#include "core/base/scope_restore.h"
 #include "core/base/stopwatch.h"
 #include "windows/tools/form3.h"
 
@@ -31,16 +32,8 @@ void resetEffects(SharedState& s, ClearKind kind) {
 void resetSetupToolbar(SharedState& s) {
     Form3* setup = form3IfCreated();
     if (!setup || s.ToolWindowFlags.SetupToolbarOpen != -1) return;
-    setup->TrackSel_MouseDown(0, 1, 0, 0, 0);
-    if (ui::CheckBox* hide = setup->TrackHide(0)) hide->SetPicture(setup->Image3->Picture());
-    setup->TrackSel_Click(0);
-    for (int i = 0; i <= 7; ++i) {
-        if (ui::CheckBox* ch = setup->Ch(i)) ch->SetValue(0);
-        if (ui::CheckBox* strum = setup->Chkstrum(i)) strum->SetValue(0);
-    }
-    setup->SSTab1->SetTab(0);
+    setup->ResetForClearedScore();
     s.Score.Tempo = 100;
-    if (ui::OptionButton* b = setup->TrackSel(0)) b->SetValue(true);
 }
 
 }  // namespace
@@ -50,7 +43,8 @@ void resetSetupToolbar(SharedState& s) {
 void Form1::ClearScore(bool keepNotes) {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
-    m.Busy = -1;
+    // Command-bar clicks that arrive while this pumps input are dropped.
+    ScopedValue<int16_t> busy(m.Busy, -1);
     s.Run.SelectionStart = -1;
     s.Run.SelectionEnd = -1;
     m.InsertPosition = 0;
@@ -63,13 +57,14 @@ void Form1::ClearScore(bool keepNotes) {
     m.NoteTrackArgument = 0;
     m.CurrentTrackColor = m.TrackColor.get(0);
     m.InsertPosition = 0;
-    m.SuppressScrollRedraw = -1;
-    HScroll1->SetValue(HScroll1->Min());
-    m.SuppressScrollRedraw = 0;
+    {
+        // The view moves back without a redraw; both grids are drawn below.
+        ScopedValue<int16_t> quietScroll(m.SuppressScrollRedraw, -1);
+        HScroll1->SetValue(HScroll1->Min());
+    }
     DrawNoteArray();
     DrawBeatArray();
     if (!keepNotes) ResetAll();
-    m.Busy = 0;
     s.Score.TracksInUse = 1;
     s.Score.ChordTracksInUse = 0;
 }

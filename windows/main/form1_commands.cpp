@@ -336,8 +336,9 @@ void Form1::FunctionBut_Click(int Index) {
     // the pointer change all the same.
     if (MusicBox->Enabled() && MusicBox->isVisibleTo(this)) {
         MusicBox->SetFocus();
-        // A window that is not active yet keeps the focus request for later;
-        // the grid's focus handler runs now, as it would on Windows.
+        // A window that is not active yet keeps the focus request for later,
+        // but the grid's focus handler (which reselects the current track)
+        // must run now, before the mode changes.
         if (!MusicBox->hasFocus()) MusicBox_GotFocus();
     }
     Shared().Main.EditMode = static_cast<int16_t>(Index);

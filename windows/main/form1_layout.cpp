@@ -3,6 +3,7 @@
 #include "windows/main/form1.h"
 #include "core/score/main_layout.h"
 #include "core/score/shared_state.h"
+#include "core/base/scope_restore.h"
 #include "core/base/vb_math.h"
 #include "windows/tools/form3.h"
 
@@ -17,24 +18,27 @@ void Form1::Form_Resize() {
     if (WindowState() == ui::kStateMinimized || !layoutReady_) return;
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
-    m.InResize = -1;
+    {
+        // The scroll bars that the layout moves leave the view to the
+        // redraw below.
+        ScopedValue<int16_t> resizing(m.InResize, -1);
 
-    // The row height comes from the Setup toolbar's box; a value the grid
-    // cannot divide by keeps the last good one.
-    if (Form3* setup = form3IfCreated()) {
-        int16_t h = s.Run.LineHeight;
-        if (StoreInt16(h, VbRound(Val(setup->Text3->Text()))) && h >= 1) s.Run.LineHeight = h;
+        // The row height comes from the Setup toolbar's box; a value the
+        // grid cannot divide by keeps the last good one.
+        if (Form3* setup = form3IfCreated()) {
+            int16_t h = s.Run.LineHeight;
+            if (StoreInt16(h, VbRound(Val(setup->Text3->Text()))) && h >= 1) s.Run.LineHeight = h;
+        }
+        ApplyLayout();
+
+        DrawPitchRuler();
+        DrawNoteStrip();
+        DrawSelectorGrid();
+        DrawMeasureRuler();
+        m.ViewChanged = -1;
+        DrawNoteArray();
+        DrawBeatArray();
     }
-    ApplyLayout();
-
-    DrawPitchRuler();
-    DrawNoteStrip();
-    DrawSelectorGrid();
-    DrawMeasureRuler();
-    m.ViewChanged = -1;
-    DrawNoteArray();
-    DrawBeatArray();
-    m.InResize = 0;
     Picmain->SetVisible(true);
 }
 

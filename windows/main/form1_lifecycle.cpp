@@ -8,6 +8,7 @@
 #include "core/playback/midi_device_open.h"
 #include "core/score/shared_state.h"
 #include "core/score/midi_helpers.h"
+#include "core/base/scope_restore.h"
 #include "core/base/stopwatch.h"
 #include "core/base/vb_math.h"
 #include "windows/tools/form3.h"
@@ -50,12 +51,17 @@ void Form1::Form_Load() {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
     datafolder::MakeProgramFolderCurrent();
-    m.Busy = -1;
-
-    ReadStartSettings();
-    AllocateScore(s.Score);
-    s.Score.TracksInUse = 1;
-    s.Score.ChordTracksInUse = 0;
+    {
+        // Busy while the settings are read and the score is sized. The clear
+        // below sets and clears it itself, so the rest of the load and the
+        // first showing run with Busy clear: the activation's one-time
+        // set-up does not run at start-up.
+        ScopedValue<int16_t> busy(m.Busy, -1);
+        ReadStartSettings();
+        AllocateScore(s.Score);
+        s.Score.TracksInUse = 1;
+        s.Score.ChordTracksInUse = 0;
+    }
     ClearAll();
 
     s.SongsFolder = datafolder::SongsFolder();
@@ -130,6 +136,7 @@ void Form1::Form_Load() {
 
     Show();
     if (CBool(settings::GetSetting("Form3", "True")).value_or(true)) setup.Show(ui::kModeless, this);
+    // The load ends with Busy clear, whatever it found when it started.
     m.Busy = 0;
 }
 
@@ -181,7 +188,7 @@ void Form1::Device_Click(int16_t /*Index*/) {
     StoreInt32(m.MidiDeviceId, settings::GetSetting("Devices", "0"));
     // Selecting the mapper row makes the Setup toolbar store -1 and call back
     // here, which then opens the mapper with the program change.
-    mididevice::OpenWithFallbacks(sharedOutput(), m.MidiDeviceId, [] { form3().Combo2->SetListIndex(0); });
+    mididevice::OpenWithFallbacks(sharedOutput(), m.MidiDeviceId, [] { form3().SelectMapperDevice(); });
 }
 
 void Form1::Combo2_Click() { Device_Click(static_cast<int16_t>(Combo2->ListIndex())); }

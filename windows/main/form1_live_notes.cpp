@@ -12,16 +12,12 @@ namespace zl {
 namespace {
 
 // A played chord note shows its type: SelectChord sets the intervals and the
-// caption, and the chord list moves to the type with its own handler kept
-// out, since that handler would replace the intervals with the list row's.
+// caption, and the chord list moves to the type silently, since its handler
+// would replace the intervals with the note-properties list's row.
 void ShowChordType(int16_t type) {
     Form1& w = form1();
     w.SelectChord(type);
-    if (!w.Combo3) return;
-    ui::EventHook handler = std::move(w.Combo3->Click);
-    w.Combo3->Click = nullptr;
-    w.Combo3->SetListIndex(type);
-    w.Combo3->Click = std::move(handler);
+    if (w.Combo3) w.Combo3->SetListIndexSilently(type);
 }
 
 const live::LiveNoteIo& ProgramIo() {

@@ -158,10 +158,7 @@ void Form1::MusicBox_MouseDown(int Button, int /*Shift*/, float X, float Y) {
         // goes to track 0, selected as the Setup toolbar would select it.
         s.Run.CurrentTrack = 0;
         Combo1_Click();
-        Form3& setup = form3();
-        setup.TrackSel_MouseDown(0, 1, 0, 0, 0);
-        if (ui::CheckBox* hide = setup.TrackHide(0)) hide->SetPicture(setup.Image3->Picture());
-        if (ui::OptionButton* sel = setup.TrackSel(0)) sel->SetValue(true);
+        form3().SelectTrack(0);
     }
     if (s.Run.ScorePlaying != 0) return;
 
@@ -365,9 +362,8 @@ void Form1::MusicBox_GotFocus() {
     SharedState& s = Shared();
     MusicBox->SetToolTipText(QString());
     if (s.Run.CurrentTrack < 0 || s.Run.CurrentTrack > kLastMelodicTrack) return;
+    // Selects the track again here and on the Setup toolbar, with its marker.
     Label8_Click(s.Run.CurrentTrack);
-    Form3& setup = form3();
-    if (ui::CheckBox* hide = setup.TrackHide(s.Run.CurrentTrack)) hide->SetPicture(setup.Image3->Picture());
 }
 
 }  // namespace zl

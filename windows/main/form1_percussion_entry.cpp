@@ -52,15 +52,6 @@ QString DrumName(const Form1& w, int instrument) {
     return PercussionListName(row);
 }
 
-// Selects a track on the Setup toolbar as its own button press would, with
-// the current-track marker on the track's hide box.
-void SelectOnSetupToolbar(int track) {
-    Form3& setup = form3();
-    setup.TrackSel_MouseDown(track, 1, 0, 0, 0);
-    if (ui::CheckBox* hide = setup.TrackHide(track)) hide->SetPicture(setup.Image3->Picture());
-    if (ui::OptionButton* sel = setup.TrackSel(track)) sel->SetValue(true);
-}
-
 // The note head at a view cell of the band, in the current track's colour.
 void DrawBeatHead(ui::PictureBox& box, int64_t column, int64_t row) {
     box.SetFillColor(ui::FromVbColor(static_cast<int32_t>(Shared().Main.CurrentTrackColor)));
@@ -91,10 +82,8 @@ void Form1::Beatbox_GotFocus() {
     MusicBox->SetToolTipText(QString());
     const int t = s.Run.CurrentTrack;
     if (t < kFirstPercussionTrack || t > kLastPercussionTrack) return;
-    Form3& setup = form3();
-    if (ui::OptionButton* sel = setup.TrackSel(t)) sel->SetValue(true);
+    // Selects the track again here and on the Setup toolbar, with its marker.
     Label8_Click(t);
-    if (ui::CheckBox* hide = setup.TrackHide(t)) hide->SetPicture(setup.Image3->Picture());
 }
 
 void Form1::Beatbox_LostFocus() { Beatbox->SetToolTipText(QString()); }
@@ -106,7 +95,7 @@ void Form1::Beatbox_MouseDown(int Button, int /*Shift*/, float X, float Y) {
         s.Run.CurrentTrack = kFirstPercussionTrack;
         s.Score.TrackUsed.set(kFirstPercussionTrack, -1);
         Combo5_Click();
-        SelectOnSetupToolbar(kFirstPercussionTrack);
+        form3().SelectTrack(kFirstPercussionTrack);
     }
     // Every press leaves the current track a percussion track with the
     // current drum sound, even one refused below.

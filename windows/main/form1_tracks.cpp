@@ -8,6 +8,7 @@
 #include "windows/main/form1.h"
 #include "core/score/shared_state.h"
 #include "core/base/message_box.h"
+#include "core/base/scope_restore.h"
 #include "core/base/vb_math.h"
 #include "windows/tools/form3.h"
 #include "windows/tools/form5.h"
@@ -24,10 +25,6 @@ void applyToSelection(SharedState& s, int t, int16_t k) {
     if (s.Run.SelectionStart <= -1) return;
     for (int c = s.Run.SelectionStart; c <= s.Run.SelectionEnd; ++c)
         if (IsNoteCell(s.Score.NoteArray.get(t, c))) s.Score.InstrumentArray.set(t, c, k);
-}
-
-void setSetupLabel(Form3& setup, const char* name, const QString& caption) {
-    if (auto* label = setup.Named<ui::Label>(QString::fromLatin1(name))) label->SetCaption(caption);
 }
 
 }  // namespace
@@ -55,7 +52,7 @@ void Form1::Label8_Click(int Index) {
     if (const ui::Label* label = Label8(Index)) {
         LblTrk->SetBackColor(label->BackColor());
         LblTrk->SetForeColor(label->ForeColor());  // stays readable on dark colours
-        form5().LblTrk->SetBackColor(label->BackColor());
+        form5().ShowTrackColour(label->BackColor());
     }
     s.Run.CurrentTrack = static_cast<int16_t>(Index);
     s.Score.TrackUsed.set(Index, -1);
@@ -63,11 +60,8 @@ void Form1::Label8_Click(int Index) {
     TrackSel_Click(s.Run.CurrentTrack);
 
     Form3& setup = form3();
-    setup.TrackSel_MouseDown(Index, 1, 0, 0, 0);
-    if (ui::CheckBox* hide = setup.TrackHide(Index)) hide->SetPicture(setup.Image3->Picture());
-    if (ui::OptionButton* b = setup.TrackSel(Index)) b->SetValue(true);
-    setSetupLabel(setup, "Label2", QString::number(s.Score.TrackVolume.get(s.Run.CurrentTrack)));
-    setSetupLabel(setup, "Label15", tracks::TrackVolumeHeading(Index));
+    setup.SelectTrack(static_cast<int16_t>(Index));
+    setup.ShowTrackVolume(static_cast<int16_t>(Index), s.Score.TrackVolume.get(s.Run.CurrentTrack));
 
     DrawNoteStrip();
     DrawSelectorGrid();
@@ -116,9 +110,11 @@ void Form1::Text5_DblClick() {
     SharedState& s = Shared();
     FrmInst& chooser = frmInst();
     chooser.BeginChoice();
-    s.ChooseForNote = -1;
-    chooser.Show(ui::kModal, this);
-    s.ChooseForNote = 0;
+    {
+        // While it is up, the chooser picks one note's instrument.
+        ScopedValue<int16_t> forNote(s.ChooseForNote, -1);
+        chooser.Show(ui::kModal, this);
+    }
 
     // Closing the chooser without a choice changes nothing: the answer of an
     // earlier choice is not applied again.
@@ -137,8 +133,8 @@ void Form1::Text5_DblClick() {
         if (column >= 0 && column <= s.Score.SongLength) s.Score.InstrumentArray.set(t, column, k);
     };
     auto showName = [&](const QString& name) {
-        Text5->SetText(name);
-        form5().Text5->SetText(name);
+        ShowInstrumentName(name);
+        form5().ShowInstrumentName(name);
     };
 
     if (outcome == FrmInst::Outcome::Melodic && !s.ChosenProgramName.isEmpty() && s.Run.CurrentInstrument < 128) {
@@ -163,6 +159,8 @@ void Form1::Combo3_Click() {
     const auto offsets = ChordListOffsets(form5().Combo3->ListIndex());
     if (offsets) Shared().Run.ChordIntervals = {(*offsets)[0], (*offsets)[1], (*offsets)[2]};
 }
+
+void Form1::ShowInstrumentName(const QString& name) { Text5->SetText(name); }
 
 void Form1::SelectChord(int16_t index) {
     // The chord list is left where it is: moving it would run its handler,

@@ -42,8 +42,8 @@ FileDialogRequest makeRequest(FileDialogKind kind, QWidget* owner, const QString
     return r;
 }
 
-// The path as the classic dialogs handed it back: blanks removed, then the
-// terminating NUL.
+// The answer as the commands take it apart: blanks removed, then one
+// terminating NUL, which they drop again.
 QString withNul(const QString& path) {
     const QString p = trimBlanks(path);
     return p.isEmpty() ? QString() : p + QChar(0);

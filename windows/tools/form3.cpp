@@ -5,6 +5,7 @@
 #include "windows/main/form1.h"
 #include "core/score/shared_state.h"
 #include "core/base/vb_math.h"
+#include "core/score/command_bar_tables.h"
 #include "windows/shell/window_frame.h"
 
 namespace zl {
@@ -235,6 +236,41 @@ void Form3::TrackSel_Click(int Index) {
     s.Score.TrackDrawn.set(Index, b->Value() ? -1 : 0);
     form1().TrackSel_Click(Index);
 }
+
+void Form3::SelectTrack(int16_t track) {
+    if (!TrackSel(track)) return;
+    TrackSel_MouseDown(track, 1, 0, 0, 0);
+    if (ui::CheckBox* hide = TrackHide(track)) hide->SetPicture(Image3->Picture());
+    if (ui::OptionButton* b = TrackSel(track)) b->SetValue(true);
+}
+
+void Form3::ResetForClearedScore() {
+    SelectTrack(0);
+    TrackSel_Click(0);
+    for (int i = 0; i <= 7; ++i) {
+        if (ui::CheckBox* ch = Ch(i)) ch->SetValue(0);
+        if (ui::CheckBox* strum = Chkstrum(i)) strum->SetValue(0);
+    }
+    SSTab1->SetTab(0);
+    // TrackSel_Click pumps input too (its test note), which may move it.
+    if (ui::OptionButton* b = TrackSel(0)) b->SetValue(true);
+}
+
+void Form3::SelectMapperDevice() { Combo2->SetListIndex(0); }
+
+// The volume and instrument labels are not built on every page yet; a
+// missing one is skipped.
+void Form3::SetLabelIfBuilt(const char* name, const QString& caption) {
+    if (auto* label = Named<ui::Label>(QString::fromLatin1(name))) label->SetCaption(caption);
+}
+
+void Form3::ShowTrackVolume(int16_t track, int16_t volume) {
+    SetLabelIfBuilt("Label2", QString::number(volume));
+    SetLabelIfBuilt("Label15", tracks::TrackVolumeHeading(track));
+}
+
+void Form3::ShowMelodicInstrument(const QString& name) { SetLabelIfBuilt("LblInst1", name); }
+void Form3::ShowPercussionInstrument(const QString& name) { SetLabelIfBuilt("LblInst2", name); }
 
 bool Form3::TrackHidden(int track) const { return ticked(TrackHide, track); }
 bool Form3::ChordTicked(int track) const { return track < 8 && ticked(Ch, track); }

@@ -44,6 +44,24 @@ public:
     void TrackSel_MouseDown(int Index, int Button, int Shift, float X, float Y);
     void TrackSel_Click(int Index);
 
+    // What the other windows ask of this toolbar.
+    // Makes `track` the current track as a press on its button does (its
+    // Click calls back the main window), then sets the button and the
+    // current-track marker on its hide box once more: the call back pumps
+    // input, which may have moved them. A number without a button is skipped.
+    void SelectTrack(int16_t track);
+    // After a clear: track 0 selected, and its Click run once more for the
+    // main window; no chord or strum switch ticked; the first page in front.
+    void ResetForClearedScore();
+    // The device list on its mapper row; its Click stores -1 and has the main
+    // window open the mapper.
+    void SelectMapperDevice();
+    // The volume page's heading and value for a track, and the names of the
+    // chosen instrument and drum sound.
+    void ShowTrackVolume(int16_t track, int16_t volume);
+    void ShowMelodicInstrument(const QString& name);
+    void ShowPercussionInstrument(const QString& name);
+
     // Whether track t's switch is ticked (value 1); a missing box counts as
     // not ticked, as for the percussion tracks' chord switches.
     bool TrackHidden(int track) const;
@@ -52,6 +70,7 @@ public:
 
 private:
     void SelectStoredDevice();
+    void SetLabelIfBuilt(const char* name, const QString& caption);
     int32_t deviceCount_ = 0;
     int32_t storedDevice_ = 0;
 };

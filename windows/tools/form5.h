@@ -20,6 +20,11 @@ public:
     void Design() override;
     void Form_Load() override;
     void Combo3_Click();
+
+    // What the main window shows here too: the current track's colour and
+    // the instrument name in its box.
+    void ShowTrackColour(const QColor& colour);
+    void ShowInstrumentName(const QString& name);
 };
 
 // The one note-properties window, loaded (hidden) on first touch.

@@ -11,15 +11,9 @@
 namespace zl {
 namespace {
 
-// The Setup toolbar's instrument labels, which not every build of the
-// toolbar has yet; a missing one is skipped.
-void setSetupLabel(const char* name, const QString& caption) {
-    if (Form3* setup = form3IfCreated())
-        if (auto* label = setup->Named<ui::Label>(QString::fromLatin1(name))) label->SetCaption(caption);
-}
-
+// The main window shows the choice only when it exists already.
 void setMainInstrumentText(const QString& text) {
-    if (Form1* main = ui::Peek<Form1>(); main && main->Text5) main->Text5->SetText(text);
+    if (Form1* main = ui::Peek<Form1>()) main->ShowInstrumentName(text);
 }
 
 }  // namespace
@@ -106,7 +100,7 @@ void FrmInst::CmdOk_Click() {
         s.Run.CurrentInstrumentName = name;
         s.Run.CurrentInstrument = static_cast<int16_t>(row);
         settings::SaveSetting("Intrumentval", QString::number(s.Run.CurrentInstrument));
-        setSetupLabel("LblInst1", name);
+        if (Form3* setup = form3IfCreated()) setup->ShowMelodicInstrument(name);
     }
     outcome_ = Outcome::Melodic;
     Hide();
@@ -121,7 +115,7 @@ void FrmInst::LstInstruments2_DblClick() {
     s.Run.CurrentDrumName = LstInstruments2->List(row);
     s.Run.CurrentDrumSound = static_cast<int16_t>(kFirstPercussionSound + row);
     settings::SaveSetting("Intrumentval2", QString::number(s.Run.CurrentDrumSound));
-    setSetupLabel("LblInst2", s.Run.CurrentDrumName);
+    if (Form3* setup = form3IfCreated()) setup->ShowPercussionInstrument(s.Run.CurrentDrumName);
     setMainInstrumentText(s.Run.CurrentDrumName);
     outcome_ = Outcome::Percussion;
     Hide();

@@ -114,7 +114,7 @@ TEST_F(CommandBarDispatch, RewindPutsTheInsertionPositionBackWhileNothingPlays) 
 static void duringAPlay(Form1& w, const std::function<void()>& probe) {
     Shared().Score.Tempo = 400;
     Shared().Score.NoteArray.set(0, 12, 60);
-    // Windows shown just before are activated now, not inside the play: an
+    // The windows shown just before are activated now, not inside the play: an
     // activation of the main window would stop it.
     QCoreApplication::processEvents();
     QTimer poll;

@@ -321,5 +321,23 @@ TEST_F(Tracks, SelectChordSetsTheExactOffsetsAndTheChordName) {
     EXPECT_EQ(w.Label7->Caption(), "4 note chord: 5C 5D# 5F# 5A#");
 }
 
+TEST_F(Tracks, APlayedChordNoteShowsItsTypeInTheChordListWithoutRunningTheList) {
+    Form1& w = form1();
+    SharedState& s = Shared();
+    form5().Combo3->SetListIndex(7);  // the row the list's handler would take
+    s.Score.ChordArray.set(1, 6, 5);   // track 0, column 6: chord type 5
+    s.Main.PlayColumn = 6;
+    w.StartNote(60, 0);
+    w.StopNote(60, 0);
+    EXPECT_EQ(w.Combo3->ListIndex(), 5);
+    // The played type's tones, not those of the note-properties row.
+    EXPECT_EQ((std::array<int16_t, 3>{s.Run.ChordIntervals.get(0), s.Run.ChordIntervals.get(1), s.Run.ChordIntervals.get(2)}),
+              (std::array<int16_t, 3>{3, 6, 10}));
+    EXPECT_EQ(w.Label7->Caption(), "4 note chord: 5C 5D# 5F# 5A#");
+    // The list still answers a choice afterwards.
+    w.Combo3->SetListIndex(1);
+    EXPECT_EQ(s.Run.ChordIntervals.get(0), -12);
+}
+
 }  // namespace
 }  // namespace zl

@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, PlacementComesFromTheSettingsAndANarrowWindowIsRescued) {
     form1().Unload();
     settings::SaveSetting("form1 width", "100");
     form1();
-    // Windows sit on whole pixels: 500 twips is 33 pixels.
+    // A window sits on whole pixels: 500 twips is 33 pixels.
     EXPECT_EQ(form1().LeftPx(), 33);
     EXPECT_EQ(form1().TopPx(), 33);
     EXPECT_NEAR(form1().Width(), screenW - 1001, 15);
