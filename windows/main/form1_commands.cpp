@@ -162,7 +162,8 @@ void Form1::DesignCommandControls() {
     Check1->Move(474, 7, 66, 18);
     Check1->SetCaption("Effects");
     Check1->SetToolTipText("Single Note Effects");
-    Check1->setChecked(true);  // the per-note controls start enabled
+    // Unticked: a right-click erases a note until the user asks for effects.
+    Check1->setChecked(false);
     Check4->Move(542, 7, 46, 18);
     Check4->SetCaption("Test");
     Check4->SetToolTipText("Static note Test");
