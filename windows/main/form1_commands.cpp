@@ -208,6 +208,7 @@ void Form1::DesignCommandControls() {
     LblTrk->SetBorderStyle(1);
     LblTrk->SetFontBold(true);
     LblTrk->SetBackColor(ui::FromVbColor(tracks::DesignTrackColour(0)));
+    LblTrk->SetForeColor(ui::ReadableTextOn(LblTrk->BackColor()));
     LblNote->Move(282, 35, 34, 22);
     LblNote->SetCaption("0");
     LblNote->SetAlignment(2);
@@ -243,6 +244,8 @@ void Form1::Cmd2_Click(int Index) {
             ClearAll();
             Label8_Click(0);
             break;
+        // Only these two buttons put the tool windows away around their
+        // dialog; the same commands from the menus leave them.
         case commandbar::kOpen:
             HideOpenToolbars();
             Command33_Click();
