@@ -199,8 +199,7 @@ void Form1::DesignCommandControls() {
         label.SetFontSize(7.5);
         const QColor back = ui::FromVbColor(tracks::DesignTrackColour(t));
         label.SetBackColor(back);
-        // Dark track colours get a light number.
-        label.SetForeColor(back.lightness() < 100 ? ui::Rgb(255, 255, 255) : ui::Rgb(0, 0, 0));
+        label.SetForeColor(ui::ReadableTextOn(back));
     });
     LblTrk->Move(256, 35, 24, 22);
     LblTrk->SetCaption("1");

@@ -3,7 +3,6 @@
 #include <QFileDialog>
 
 #include "core/score/shared_state.h"
-#include "windows/shell/file_dialog_toolbars.h"
 
 namespace zl {
 namespace {
@@ -22,11 +21,7 @@ QString trimBlanks(const QString& text) {
 }
 
 FileDialogAnswer ask(const FileDialogRequest& request) {
-    // The tool windows would cover the dialog; they come back afterwards.
-    HideOpenToolbars();
-    const FileDialogAnswer answer = hook() ? hook()(request) : RunFileDialog(request);
-    ShowOpenToolbars();
-    return answer;
+    return hook() ? hook()(request) : RunFileDialog(request);
 }
 
 FileDialogRequest makeRequest(FileDialogKind kind, QWidget* owner, const QString& filter, const QString& title,

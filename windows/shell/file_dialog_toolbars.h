@@ -1,7 +1,8 @@
 #pragma once
 // Hiding and re-showing the open tool windows around a modal dialog, so none
-// of them covers it. A tool window counts as open while its flag in
-// Shared().ToolWindowFlags holds -1; the windows stay loaded throughout.
+// of them covers it; a caller that wants this wraps its dialog in the pair.
+// A tool window counts as open while its flag in Shared().ToolWindowFlags
+// holds -1; the windows stay loaded throughout.
 namespace zl {
 
 // Hides the Editing toolbar, the Setup toolbar, the Recording toolbar and the
