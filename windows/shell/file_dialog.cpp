@@ -3,6 +3,7 @@
 #include <QFileDialog>
 
 #include "core/score/shared_state.h"
+#include "platform/ui/form.h"
 
 namespace zl {
 namespace {
@@ -21,6 +22,8 @@ QString trimBlanks(const QString& text) {
 }
 
 FileDialogAnswer ask(const FileDialogRequest& request) {
+    // Closing the dialog activates the window it was opened from.
+    const ui::ModalReturn back(request.owner);
     return hook() ? hook()(request) : RunFileDialog(request);
 }
 

@@ -26,6 +26,10 @@
 // of the way wraps its call in HideOpenToolbars / ShowOpenToolbars
 // (file_dialog_toolbars.h), as the main window's open and save buttons do.
 //
+// Closing a dialog, answered on the screen or by a test's hook, activates
+// the window it was opened from (the owner, else the active one) at once
+// (ui::ModalReturn).
+//
 // Tests answer the dialogs without showing anything through a hook
 // (ScopedFileDialogScript below).
 #include <QString>

@@ -9,7 +9,8 @@ namespace zl {
 // tutorial, in that order, each only while its flag is set.
 void HideOpenToolbars();
 // Shows the same windows again, same order, each only while its flag is set
-// (a window closed in between is left alone).
+// (a window closed in between is left alone). They come back without taking
+// the activation: the window the dialog was opened from stays the active one.
 void ShowOpenToolbars();
 
 }  // namespace zl
