@@ -1,7 +1,9 @@
 #include "core/playback/live_notes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/midi_out.h"
@@ -24,6 +26,16 @@ constexpr int kLastMelodicTrack = kMelodicTrackCount - 1;
 int DataByte(int v) { return std::clamp(v, 0, 127); }
 bool IsKey(int key) { return key >= 0 && key <= 127; }
 bool Ticked(const std::function<bool(int)>& box, int track) { return box && box(track); }
+
+// A strum wait sleeps in naps of at most a millisecond and spins only its
+// last 0.3 ms: it ends close to its time without holding a core.
+constexpr double kSpinSeconds = 0.0003;
+constexpr double kLongestNapSeconds = 0.001;
+
+void sleepMostOf(double seconds) {
+    if (seconds <= kSpinSeconds) return;
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds - kSpinSeconds, kLongestNapSeconds)));
+}
 
 // A cell of a score grid; empty outside the grid, where a read fails and the
 // step that needed it is skipped.
@@ -212,9 +224,17 @@ void ChangeInstrument(const LiveNoteEnv& env, int16_t instrument, int16_t track)
 
 void StrumWait(int ms) {
     if (ms <= 0) return;
-    const uint32_t start = clock::TickCount();
-    // The tick count wraps; the unsigned difference does not care.
-    while (clock::TickCount() - start < static_cast<uint32_t>(ms)) {
+    // Measured on the high-resolution counter: a millisecond tick may be
+    // almost over when the wait starts, so counting ticks ends it up to a
+    // millisecond early.
+    clock::UsePreciseSleeps();
+    const int64_t perSecond = clock::CounterFrequency();
+    const int64_t length = (int64_t{ms} * perSecond + 999) / 1000;
+    const int64_t start = clock::QueryCounter();
+    for (;;) {
+        const int64_t left = length - (clock::QueryCounter() - start);
+        if (left <= 0) return;
+        sleepMostOf(static_cast<double>(left) / static_cast<double>(perSecond));
     }
 }
 

@@ -31,7 +31,7 @@ inline constexpr double kPreviewToneFactor = 0.65;
 struct LiveNoteIo {
     // One packed short message (status + data1 * 256 + data2 * 65536).
     std::function<void(uint32_t)> Send;
-    // Blocks for n milliseconds without handling any event.
+    // Blocks for at least n milliseconds without handling any event.
     std::function<void(int ms)> StrumWait;
     // Handles pending input, if there is any.
     std::function<void()> PumpIfInput;
@@ -92,8 +92,9 @@ void StopShownTracks(const LiveNoteEnv& env);
 // becomes percussion with key instrument - 93; nothing is sent).
 void ChangeInstrument(const LiveNoteEnv& env, int16_t instrument, int16_t track);
 
-// Busy-waits until the millisecond tick count has advanced by `ms`, without
-// handling any event (the strum of a chord).
+// Waits until the high-resolution counter (clock::QueryCounter) has advanced
+// by at least `ms` milliseconds, without handling any event (the strum of a
+// chord).
 void StrumWait(int ms);
 
 }  // namespace zl::live

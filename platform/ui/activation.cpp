@@ -12,6 +12,16 @@ ActivationRule::Outcome ActivationRule::Activated(Form* w, bool previousShown) {
     return out;
 }
 
+ActivationRule::Outcome ActivationRule::Returned(Form* w, bool previousShown) {
+    Outcome out;
+    if (!w) return out;
+    appActive_ = true;
+    if (last_ && last_ != w && previousShown) out.deactivate = last_;
+    out.activate = w;
+    last_ = w;
+    return out;
+}
+
 void ActivationRule::Gone(Form* w) {
     if (w && w == last_) last_ = nullptr;
 }

@@ -12,6 +12,11 @@
 // again, or activating the window the system picks next, counts as a new
 // activation (returning from a modal window activates its owner again).
 //
+// A modal dialog or message box that is not one of these windows is active
+// in between as well: when it closes, the window it was opened from counts
+// as activated at once, even when it was the last active one, and the
+// platform's own report of that return, which comes later, runs nothing.
+//
 // Free of widgets: the window class feeds it and runs the events it returns.
 
 namespace zl::ui {
@@ -29,6 +34,9 @@ public:
     // the last active window is still shown (only a shown window receives
     // Deactivate).
     Outcome Activated(Form* w, bool previousShown);
+    // A modal dialog or box opened from `w` closed: `w` is active again,
+    // and its Activate runs even when it was the last active window.
+    Outcome Returned(Form* w, bool previousShown);
     // `w` was hidden, unloaded or destroyed.
     void Gone(Form* w);
     void SetApplicationActive(bool active) { appActive_ = active; }

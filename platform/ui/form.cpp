@@ -114,6 +114,26 @@ void NotifyWindowActivated(Form& form) {
 
 void NotifyApplicationActive(bool active) { Rule().SetApplicationActive(active); }
 
+void NotifyModalReturned(Form& form) {
+    if (!form.Loaded() || !form.isVisible() || zl::clock::Quitting()) return;
+    Form* last = Rule().LastActive();
+    const bool lastShown = last && last->isVisible() && last->Loaded();
+    const ActivationRule::Outcome out = Rule().Returned(&form, lastShown);
+    form.activateWindow();
+    if (out.deactivate) out.deactivate->Form_Deactivate();
+    if (out.activate) out.activate->Form_Activate();
+}
+
+ModalReturn::ModalReturn(QObject* owner) {
+    const auto* widget = qobject_cast<QWidget*>(owner);
+    back_ = widget ? dynamic_cast<Form*>(widget->window()) : nullptr;
+    if (!back_) back_ = Rule().LastActive();
+}
+
+ModalReturn::~ModalReturn() {
+    if (back_) NotifyModalReturned(*back_);
+}
+
 Form* LastActiveForm() { return Rule().LastActive(); }
 
 double ScreenWidthTwips() {
@@ -249,6 +269,17 @@ void Form::RunModalLoop() {
     poll.start();
     loop.exec();
     modalLoop_ = nullptr;
+}
+
+void Form::ShowWithoutActivating() {
+    if (!loaded_ || isVisible()) return;
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    if (state_ == kStateMinimized)
+        showMinimized();
+    else
+        show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    CheckResize(true);
 }
 
 void Form::Hide() { hide(); }

@@ -78,6 +78,10 @@ public:
     bool Unload(int unloadMode = kUnloadFromCode);
     bool Loaded() const { return loaded_; }
     void Show(int modal = kModeless, Form* owner = nullptr);
+    // Shows a loaded window that was hidden again without making it the
+    // active one: the active window stays so (tool windows coming back after
+    // a dialog).
+    void ShowWithoutActivating();
     void Hide();
     // Whether the window is shown.
     bool Visible() const { return isVisible(); }
@@ -238,6 +242,29 @@ auto BindIndex(Obj* obj, R (Obj::*handler)(I, A...), int index) {
 void NotifyWindowActivated(Form& form);
 void NotifyApplicationActive(bool active);
 Form* LastActiveForm();
+
+// A modal dialog or message box that is not a Form (a file dialog, a message
+// box) closed, and `form`, the window it was opened from, is active again: its
+// Activate runs now, even when it was the last active window, and the
+// platform is asked to activate it too, so the platform's report of the same
+// return, which arrives later, runs nothing. Nothing happens for a window
+// that is no longer loaded and shown, or while the program is quitting.
+void NotifyModalReturned(Form& form);
+
+// Lives as long as such a dialog is up: made before it opens, it remembers
+// the window to come back to (`owner`'s window when that is one of ours,
+// else the active one) and, when it goes, makes that window active again
+// with NotifyModalReturned.
+class ModalReturn {
+public:
+    explicit ModalReturn(QObject* owner);
+    ~ModalReturn();
+    ModalReturn(const ModalReturn&) = delete;
+    ModalReturn& operator=(const ModalReturn&) = delete;
+
+private:
+    QPointer<Form> back_;
+};
 
 // ---- the screen
 // Size of the primary screen in twips and pixels.

@@ -1,6 +1,7 @@
 #include "platform/ui/label.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace zl::ui {
 
@@ -35,7 +36,19 @@ void Label::SetBackStyle(int style) {
 void Label::SetBorderStyle(int style) {
     if (style != 0 && style != 1) return;
     borderStyle_ = style;
-    setFrameStyle(style == 1 ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    // The line is drawn in paintEvent: a frame of the label's own would take
+    // the text colour and vanish around light text. The text keeps the
+    // frame's one-pixel inset.
+    setContentsMargins(style == 1 ? QMargins(1, 1, 1, 1) : QMargins());
+    update();
+}
+
+void Label::paintEvent(QPaintEvent* e) {
+    QLabel::paintEvent(e);
+    if (borderStyle_ != 1) return;
+    QPainter p(this);
+    p.setPen(QColor(0, 0, 0));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void Label::SetAutoSize(bool on) {

@@ -21,7 +21,8 @@ public:
     // 0 transparent (the container shows through), 1 opaque in BackColor.
     int BackStyle() const { return backStyle_; }
     void SetBackStyle(int style);
-    // 0 none, 1 a single dark line around the label.
+    // 0 none, 1 a single black line around the label, whatever its text
+    // colour.
     int BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int style);
     bool AutoSize() const { return autoSize_; }
@@ -34,6 +35,7 @@ public:
     EventHook Change;
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;

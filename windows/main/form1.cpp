@@ -35,9 +35,11 @@ Form1::Form1() : Form("form1") {
     Pic2a = Add<ui::PictureBox>("Pic2a", Pic2);
     Pic3 = Add<ui::PictureBox>("Pic3", Pic2);
     Beatbox = Add<ui::PictureBox>("Beatbox", panel);
+    // L7 runs the panel's whole width along the horizontal scroll bar; made
+    // first, it lies under the bar, which keeps the mouse.
+    L7 = Add<ui::Label>("L7", panel);
     HScroll1 = Add<ui::HScrollBar>("HScroll1", panel);
     VScroll1 = Add<ui::VScrollBar>("VScroll1", panel);
-    L7 = Add<ui::Label>("L7", panel);
     Combo2 = Add<ui::ComboBox>("Combo2", toolbMenu);
     Combo2->Click = ui::Bind(this, &Form1::Combo2_Click);
     Combo1 = Add<ui::ComboBox>("Combo1", toolbMenu);

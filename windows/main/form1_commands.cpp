@@ -162,7 +162,8 @@ void Form1::DesignCommandControls() {
     Check1->Move(474, 7, 66, 18);
     Check1->SetCaption("Effects");
     Check1->SetToolTipText("Single Note Effects");
-    Check1->setChecked(true);  // the per-note controls start enabled
+    // Unticked: a right-click erases a note until the user asks for effects.
+    Check1->setChecked(false);
     Check4->Move(542, 7, 46, 18);
     Check4->SetCaption("Test");
     Check4->SetToolTipText("Static note Test");
@@ -198,8 +199,7 @@ void Form1::DesignCommandControls() {
         label.SetFontSize(7.5);
         const QColor back = ui::FromVbColor(tracks::DesignTrackColour(t));
         label.SetBackColor(back);
-        // Dark track colours get a light number.
-        label.SetForeColor(back.lightness() < 100 ? ui::Rgb(255, 255, 255) : ui::Rgb(0, 0, 0));
+        label.SetForeColor(ui::ReadableTextOn(back));
     });
     LblTrk->Move(256, 35, 24, 22);
     LblTrk->SetCaption("1");
@@ -207,6 +207,7 @@ void Form1::DesignCommandControls() {
     LblTrk->SetBorderStyle(1);
     LblTrk->SetFontBold(true);
     LblTrk->SetBackColor(ui::FromVbColor(tracks::DesignTrackColour(0)));
+    LblTrk->SetForeColor(ui::ReadableTextOn(LblTrk->BackColor()));
     LblNote->Move(282, 35, 34, 22);
     LblNote->SetCaption("0");
     LblNote->SetAlignment(2);
@@ -242,6 +243,8 @@ void Form1::Cmd2_Click(int Index) {
             ClearAll();
             Label8_Click(0);
             break;
+        // Only these two buttons put the tool windows away around their
+        // dialog; the same commands from the menus leave them.
         case commandbar::kOpen:
             HideOpenToolbars();
             Command33_Click();

@@ -50,9 +50,10 @@ void Form1::Label8_Click(int Index) {
 
     // Track 9 has no label: the current-track label keeps its colour.
     if (const ui::Label* label = Label8(Index)) {
+        // The track's number stays readable on its colour.
         LblTrk->SetBackColor(label->BackColor());
         LblTrk->SetForeColor(label->ForeColor());  // stays readable on dark colours
-        form5().ShowTrackColour(label->BackColor());
+        form5().ShowTrackColour(label->BackColor(), label->ForeColor());
     }
     s.Run.CurrentTrack = static_cast<int16_t>(Index);
     s.Score.TrackUsed.set(Index, -1);

@@ -3,7 +3,7 @@
 #include <QFileDialog>
 
 #include "core/score/shared_state.h"
-#include "windows/shell/file_dialog_toolbars.h"
+#include "platform/ui/form.h"
 
 namespace zl {
 namespace {
@@ -22,11 +22,9 @@ QString trimBlanks(const QString& text) {
 }
 
 FileDialogAnswer ask(const FileDialogRequest& request) {
-    // The tool windows would cover the dialog; they come back afterwards.
-    HideOpenToolbars();
-    const FileDialogAnswer answer = hook() ? hook()(request) : RunFileDialog(request);
-    ShowOpenToolbars();
-    return answer;
+    // Closing the dialog activates the window it was opened from.
+    const ui::ModalReturn back(request.owner);
+    return hook() ? hook()(request) : RunFileDialog(request);
 }
 
 FileDialogRequest makeRequest(FileDialogKind kind, QWidget* owner, const QString& filter, const QString& title,

@@ -22,8 +22,13 @@
 //                empty on cancel.
 // The save dialogs ask before replacing an existing file.
 //
-// While a dialog is up the open tool windows are hidden (HideOpenToolbars)
-// and they are shown again afterwards, so they never cover it.
+// A dialog leaves the tool windows as they are; a caller that wants them out
+// of the way wraps its call in HideOpenToolbars / ShowOpenToolbars
+// (file_dialog_toolbars.h), as the main window's open and save buttons do.
+//
+// Closing a dialog, answered on the screen or by a test's hook, activates
+// the window it was opened from (the owner, else the active one) at once
+// (ui::ModalReturn).
 //
 // Tests answer the dialogs without showing anything through a hook
 // (ScopedFileDialogScript below).

@@ -35,7 +35,7 @@ void HideOpenToolbars() {
 
 void ShowOpenToolbars() {
     for (const ToolWindow& t : toolWindows())
-        if (t.flag == -1 && t.window && t.window->Loaded()) t.window->SetVisible(true);
+        if (t.flag == -1 && t.window && t.window->Loaded()) t.window->ShowWithoutActivating();
 }
 
 }  // namespace zl

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/message_box.h"
+#include "platform/ui/form.h"
 
 namespace zl::ui {
 namespace {
@@ -47,6 +48,8 @@ int Show(const MessageBoxCall& call, QObject* owner) {
         box.addButton(button);
         if (result == wanted) box.setDefaultButton(button);
     }
+    // Closing the box activates the window it was opened from.
+    const ModalReturn back(owner);
     const int clicked = box.exec();
     for (const auto& [button, result] : buttons)
         if (clicked == button) return result;

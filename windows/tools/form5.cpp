@@ -36,7 +36,10 @@ void Form5::Form_Load() {
 
 void Form5::Combo3_Click() { form1().Combo3_Click(); }
 
-void Form5::ShowTrackColour(const QColor& colour) { LblTrk->SetBackColor(colour); }
+void Form5::ShowTrackColour(const QColor& back, const QColor& text) {
+    LblTrk->SetBackColor(back);
+    LblTrk->SetForeColor(text);
+}
 
 void Form5::ShowInstrumentName(const QString& name) { Text5->SetText(name); }
 

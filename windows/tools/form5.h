@@ -23,7 +23,8 @@ public:
 
     // What the main window shows here too: the current track's colour and
     // the instrument name in its box.
-    void ShowTrackColour(const QColor& colour);
+    // The current track's colour, with the text colour that reads on it.
+    void ShowTrackColour(const QColor& back, const QColor& text);
     void ShowInstrumentName(const QString& name);
 };
 

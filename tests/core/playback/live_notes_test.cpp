@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -249,10 +250,38 @@ TEST_F(LiveNotes, ValuesFromDamagedFilesNeverReachTheOutputOutOfRange) {
     EXPECT_EQ(joined(), "90 43 7F");  // no effect cells after the last column
 }
 
-TEST(LiveStrumWait, BlocksForAtLeastTheGivenTime) {
-    const uint32_t start = clock::TickCount();
-    live::StrumWait(20);
-    EXPECT_GE(clock::TickCount() - start, 20u);
+// A strum wait ends at the first reading of the high-resolution counter that
+// is its full length after the start, whatever part of a millisecond it
+// starts in.
+TEST(LiveStrumWait, LastsItsFullLengthOnTheHighResolutionCounter) {
+    const struct {
+        int ms;
+        int64_t startNs, stepNs;  // the counter's first reading and its advance per reading
+    } cases[] = {
+        {live::kFirstStrumMs, 10'900'000, 700'000},  // started late in a millisecond
+        {live::kNextStrumMs, 10'100'000, 250'000},
+        {live::kNextStrumMs, 0, 5'000'000},
+    };
+    ASSERT_EQ(clock::CounterFrequency(), 1'000'000'000);
+    for (const auto& c : cases) {
+        int64_t next = c.startNs, last = -1;
+        clock::SetFakeCounter([&] {
+            last = next;
+            next += c.stepNs;
+            return last;
+        });
+        live::StrumWait(c.ms);
+        clock::SetFakeCounter(nullptr);
+        const int64_t waitedNs = last - c.startNs;
+        EXPECT_GE(waitedNs, c.ms * 1'000'000LL) << c.ms << " ms from " << c.startNs;
+        EXPECT_LT(waitedNs, c.ms * 1'000'000LL + c.stepNs) << c.ms << " ms from " << c.startNs;
+    }
+    // On the real clock, too, never shorter.
+    for (int ms : {live::kFirstStrumMs, live::kNextStrumMs}) {
+        const auto start = std::chrono::steady_clock::now();
+        live::StrumWait(ms);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ms));
+    }
     live::StrumWait(-5);  // nothing to wait for
 }
 

@@ -53,7 +53,7 @@ TEST_F(CommandBarDispatch, ClearEmptiesTheScoreShrinksThePercussionGridAndSelect
     EXPECT_EQ(w.LblTrk->Caption(), "1");
 }
 
-TEST_F(CommandBarDispatch, OpenAndSaveAskWithTheToolWindowsHidden) {
+TEST_F(CommandBarDispatch, OnlyTheOpenAndSaveButtonsAskWithTheToolWindowsHidden) {
     Form1& w = form1();
     form2().Show(ui::kModeless, &w);
     ASSERT_EQ(Shared().ToolWindowFlags.EditingToolbarOpen, -1);
@@ -63,13 +63,16 @@ TEST_F(CommandBarDispatch, OpenAndSaveAskWithTheToolWindowsHidden) {
 
     w.Cmd2_Click(commandbar::kOpen);
     w.Cmd2_Click(commandbar::kSaveAs);
+    // The same commands as the menus and the Editing toolbar call them.
+    w.Command33_Click();
+    w.Command34_Click();
 
-    ASSERT_EQ(script.requests().size(), 2u);
+    ASSERT_EQ(script.requests().size(), 4u);
     EXPECT_EQ(script.requests()[0].kind, FileDialogKind::Open);
     EXPECT_EQ(script.requests()[0].title, "Open Score File");
     EXPECT_EQ(script.requests()[1].kind, FileDialogKind::Save);
     EXPECT_EQ(script.requests()[1].title, "Save music file");
-    EXPECT_EQ(editingToolbarShownDuringDialog, (std::vector<bool>{false, false}));
+    EXPECT_EQ(editingToolbarShownDuringDialog, (std::vector<bool>{false, false, true, true}));
     EXPECT_TRUE(form2().isVisible());
 }
 

@@ -146,13 +146,32 @@ TEST_F(CommandBarHover, EffectsBoxEnablesThePerNoteControls) {
         return std::vector<bool>{w.Text5->Enabled(), w.CmdInst->Enabled(), w.Picture7->Enabled(), w.Combo3->Enabled(),
                                  w.Picture9->Enabled()};
     };
-    EXPECT_EQ(w.Check1->Value(), 1);
-    w.Check1->SetValue(0);
-    EXPECT_EQ(states(), std::vector<bool>(5, false));
+    EXPECT_EQ(w.Check1->Value(), 0);
     w.Check1->SetValue(1);
     EXPECT_EQ(states(), std::vector<bool>(5, true));
+    w.Check1->SetValue(0);
+    EXPECT_EQ(states(), std::vector<bool>(5, false));
     EXPECT_EQ(w.Check1->Caption(), "Effects");
     EXPECT_EQ(w.Check1->ToolTipText(), "Single Note Effects");
+}
+
+// As the window starts, a right-click on a note erases it: no instrument
+// change, nothing sent, no reset at the release.
+TEST_F(CommandBarHover, AtStartARightClickErasesTheNote) {
+    Form1& w = form1();
+    SharedState& s = Shared();
+    const MainWindowFields& m = s.Main;
+    const int row = m.FirstVisibleRow + 5;
+    s.Score.NoteArray.set(0, 4, static_cast<int16_t>(row));
+    s.Score.NoteArray.set(0, 5, static_cast<int16_t>(row + 1000));
+    s.Score.InstrumentArray.set(0, 4, 40);
+    clearMidiLog();
+    const float x = 4 * 12 + 2, y = 5 * s.Run.LineHeight + 2;
+    w.MusicBox_MouseDown(2, 0, x, y);
+    w.MusicBox_MouseUp(2, 0, x, y);
+    EXPECT_EQ(s.Score.NoteArray.get(0, 4), -1);
+    EXPECT_EQ(s.Score.NoteArray.get(0, 5), -1);
+    EXPECT_EQ(midiCalls(), QStringList());
 }
 
 TEST_F(CommandBarHover, PercussionSwitchTogglesTheGridAndWidensItToTheLeft) {

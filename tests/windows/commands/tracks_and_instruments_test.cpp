@@ -2,6 +2,7 @@
 // drum sound applied to the selection and the track, one note's instrument
 // through the chooser, and the chord type in use.
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "support/main_window_fixture.h"
@@ -65,6 +66,24 @@ TEST_F(Tracks, LabelColoursAreTheSetupToolbarsTrackColours) {
     Form1& w = form1();
     w.Label8.ForEach([&](int t, ui::Label& label) {
         EXPECT_EQ(label.BackColor(), form3().TrackSel(t)->BackColor()) << t;
+    });
+}
+
+// Luminance contrast of text on its background; 4.5 to 1 and more reads well
+// at the labels' small size.
+double contrast(const QColor& a, const QColor& b) {
+    const double la = ui::RelativeLuminance(a), lb = ui::RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(Tracks, EveryTrackNumberIsReadableOnItsColour) {
+    Form1& w = form1();
+    w.Label8.ForEach([&](int t, ui::Label& label) {
+        EXPECT_GE(contrast(label.ForeColor(), label.BackColor()), 4.5) << "track label " << t;
+        label.Click();
+        EXPECT_GE(contrast(w.LblTrk->ForeColor(), w.LblTrk->BackColor()), 4.5) << "current track " << t;
+        EXPECT_GE(contrast(form5().LblTrk->ForeColor(), form5().LblTrk->BackColor()), 4.5)
+            << "note properties, track " << t;
     });
 }
 

@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QMouseEvent>
+
 #include "support/main_window_fixture.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/form3.h"
@@ -93,4 +96,47 @@ TEST_F(MainWindowTest, MaximizeAndRestoreGiveBackTheSameGeometry) {
     EXPECT_EQ(w.WindowState(), ui::kStateMaximized);
     ASSERT_TRUE(shell::ToggleMaximize(w));
     EXPECT_EQ(w.geometry(), before);
+}
+
+// A left click as the window system delivers it: to the widget under the
+// point (in `panel`'s coordinates).
+static void clickIn(QWidget* panel, QPoint at) {
+    QWidget* target = panel->childAt(at);
+    ASSERT_NE(target, nullptr);
+    const QPointF local = target->mapFrom(panel, at);
+    const QPointF global = target->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+TEST_F(MainWindowTest, TheHorizontalScrollBarTakesTheMouseAlongItsWholeLength) {
+    Form1& w = form1();
+    w.MovePx(0, 0, 1000, 700);
+    // The label along the bar keeps its place, under the bar.
+    EXPECT_EQ(w.L7->Left(), 0);
+    EXPECT_EQ(w.L7->Top(), w.HScroll1->Top());
+    EXPECT_EQ(w.L7->Width(), w.Picmain->Width());
+
+    const MainWindowFields& m = Shared().Main;
+    const QRect bar = w.HScroll1->geometry();
+    const int y = bar.center().y();
+    const int page = w.HScroll1->LargeChange();
+    const struct {
+        const char* name;
+        QPoint at;
+        int columns;  // how far the view moves
+    } cases[] = {
+        {"right arrow", {bar.right() - 4, y}, 1},
+        {"trough right of the thumb", {bar.right() - 3 * bar.height(), y}, page},
+        {"left arrow", {bar.left() + 4, y}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(w.Picmain->childAt(c.at), w.HScroll1);
+        const int before = m.FirstVisibleColumn;
+        clickIn(w.Picmain, c.at);
+        EXPECT_EQ(m.FirstVisibleColumn, before + c.columns);
+    }
 }

@@ -9,6 +9,7 @@
 
 #include "core/score/shared_state.h"
 #include "windows/shell/file_dialog.h"
+#include "windows/shell/file_dialog_toolbars.h"
 #include "windows/standins/standins_form2.h"
 #include "windows/standins/standins_wiz.h"
 
@@ -56,18 +57,26 @@ TEST(FileDialog, SaveWithNameAndOpenLeaveOneNulAtTheEnd) {
     EXPECT_EQ(script.requests()[1].kind, FileDialogKind::Open);
 }
 
-TEST(FileDialog, OpenToolWindowsAreHiddenWhileTheDialogIsUpAndShownAfter) {
+// A dialog leaves the tool windows alone; the pair around it hides the open
+// ones and brings them back, skipping one closed in between.
+TEST(FileDialog, ToolWindowsAreHiddenOnlyWhenTheCallerAsks) {
     Form2& editing = form2();
     Wiz& tutorial = wiz();
     editing.Show();
     tutorial.Show();
-    tutorial.Unload();  // closed: its flag is clear and it stays away
     ASSERT_EQ(Shared().ToolWindowFlags.EditingToolbarOpen, -1);
     ScopedFileDialogScript script;
-    bool editingShownDuring = true;
-    script.during = [&](const FileDialogRequest&) { editingShownDuring = editing.isVisible(); };
+    std::vector<bool> editingShownDuring;
+    script.during = [&](const FileDialogRequest&) { editingShownDuring.push_back(editing.isVisible()); };
     clsDialog().OpenDialog(nullptr, "Score Files (*.sng) |*.sng|", "Open Score File", "/songs");
-    EXPECT_FALSE(editingShownDuring);
+
+    HideOpenToolbars();
+    EXPECT_FALSE(editing.isVisible());
+    EXPECT_FALSE(tutorial.isVisible());
+    tutorial.Unload();  // closed meanwhile: its flag is clear and it stays away
+    clsDialog().OpenDialog(nullptr, "Score Files (*.sng) |*.sng|", "Open Score File", "/songs");
+    ShowOpenToolbars();
+    EXPECT_EQ(editingShownDuring, (std::vector<bool>{true, false}));
     EXPECT_TRUE(editing.isVisible());
     EXPECT_FALSE(tutorial.isVisible());
     editing.Unload();
