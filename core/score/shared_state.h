@@ -115,6 +115,9 @@ struct MainWindowFields {
     int16_t PlayRangeStart = 0;
     int16_t PlayRangeEnd = 0;
     int16_t SelectionPlay = 0;
+    // Set at the song end of a looped play that starts over; the running
+    // loop does that itself, so a start-over never nests a play in a play.
+    bool StartOverPending = false;
     int16_t MarkerColumn = 0;
     int16_t MarkerSaved = 0;
     int32_t StepsPlayed = 0;

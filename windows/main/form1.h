@@ -8,6 +8,7 @@
 // layout, grids, commands ...); this header declares them all.
 #include <cstdint>
 
+#include "core/playback/player.h"
 #include "platform/ui/controls.h"
 #include "windows/shell/window_frame.h"
 
@@ -149,9 +150,6 @@ public:
     void cmdStop_Click();
     void CmdUndo_Click();
 
-    // Player entry points the command bar calls (the player replaces their
-    // stand-in bodies in playback/player_standin.cpp): 0 plays, 1 stops.
-
     void TrackSel_Click(int Index);
     void Label8_Click(int Index);
     void Label8_MouseMove(int Index, int Button, int Shift, float X, float Y);
@@ -250,7 +248,7 @@ public:
     void CreateGridControls();
     void DesignGridControls();
 
-    // ---- player (playback/player.cpp)
+    // ---- player (form1_player.cpp over core/playback/player.h)
     // 0 plays and returns when the play has ended; any other value, or 0
     // while a play runs, stops it and returns at once.
     void PlayAndStop_Click(int16_t StopFlag);
@@ -280,20 +278,8 @@ private:
     void ApplyLayout();
     bool layoutReady_ = false;
     void ClearScore(bool keepNotes);
-    // The step loop shared by the whole-score and the selection play; false
-    // when the play paused (the finishing steps then do not run).
-    bool RunPlayLoop(bool wholeScore);
-    // The player's start-up steps; false when no step length can be had.
-    bool StartWholeScorePlay();
-    bool StartSelectionPlay();
-    void PreparePlayView();
-    void FinishPlay(bool wholeScore);
-    void ShowRecorderProgress(int32_t steps, int32_t total);
-    void ClearRecorderProgress();
-    void DrawPlayMarker();
-    // Set when the song end asks a looped play to start over; the running
-    // loop does that itself, so a start-over never nests a play in a play.
-    bool restartRequested_ = false;
+    // The player's logic run on the shared state, with this window's hooks.
+    player::PlayerEnv PlayerContext();
     shell::ResizeGesture resize_;
 };
 

@@ -3,6 +3,7 @@
 // reading the Setup toolbar's track switches each time.
 #include "platform/midi_out.h"
 #include "core/playback/live_notes.h"
+#include "windows/main/live_note_hooks.h"
 #include "windows/main/form1.h"
 #include "core/score/shared_state.h"
 #include "core/base/stopwatch.h"
@@ -24,7 +25,14 @@ void ShowChordType(int16_t type) {
     w.Combo3->Click = std::move(handler);
 }
 
-const live::LiveNoteIo& ProgramIo() {
+live::LiveNoteEnv ProgramEnv() {
+    SharedState& s = Shared();
+    return {s.Score, s.Run, s.Main, ProgramLiveNoteIo()};
+}
+
+}  // namespace
+
+const live::LiveNoteIo& ProgramLiveNoteIo() {
     static const live::LiveNoteIo io = [] {
         live::LiveNoteIo o;
         o.Send = [](uint32_t message) { winmm::midiOutShortMsg(Shared().MidiOutHandle, message); };
@@ -38,13 +46,6 @@ const live::LiveNoteIo& ProgramIo() {
     }();
     return io;
 }
-
-live::LiveNoteEnv ProgramEnv() {
-    SharedState& s = Shared();
-    return {s.Score, s.Run, s.Main, ProgramIo()};
-}
-
-}  // namespace
 
 void Form1::StartNote(int16_t row, int16_t track) { live::StartNote(ProgramEnv(), row, track); }
 
