@@ -1,0 +1,95 @@
+// The song end: a play that ends, a looped play that goes back to column 0
+// or starts over in its own loop, and the ways a loop must end (the tempo
+// made unusable, the program quitting).
+#include <cstdint>
+
+#include "support/player_fixture.h"
+
+namespace zl {
+namespace {
+
+class PlayerLoop : public testing::PlayerFixture {};
+
+// However often a looped play starts over, the stack does not grow and the
+// finishing steps run once.
+TEST_F(PlayerLoop, StartOversNeverNestAndFinishOnce) {
+    model.NoteArray.fillRow(0, -1);  // an empty score: every step is a song end
+    model.NoteArray.fillRow(1, -1);
+    run.LoopPlayback = -1;
+    uintptr_t lowest = UINTPTR_MAX, highest = 0;
+    int steps = 0;
+    io.StepWait = [&](float) {
+        int marker = 0;
+        const auto here = reinterpret_cast<uintptr_t>(&marker);
+        lowest = std::min(lowest, here);
+        highest = std::max(highest, here);
+        if (++steps == 1000) player::PlayAndStop(env(), 1);
+    };
+    player::PlayAndStop(env(), 0);
+    EXPECT_GE(steps, 1000);
+    EXPECT_LT(highest - lowest, 4096u) << "the loop nested plays inside plays";
+    EXPECT_EQ(count("reset"), 1);
+    EXPECT_EQ(run.ScorePlaying, 0);
+    // Every start-over redraws from column 0.
+    EXPECT_GE(count("scroll 20"), 1000);
+}
+
+TEST_F(PlayerLoop, AStartOverRecomputesTheSongAndTheStep) {
+    run.LoopPlayback = -1;
+    atColumn(3, [this] {
+        model.Tempo = 200;              // 0.069 s from the next start-over
+        model.NoteArray.set(2, 6, 60);  // and the song is longer
+    });
+    onPump = [this] {
+        if (waits.size() >= 12) run.ScorePlaying = 0;
+    };
+    player::PlayAndStop(env(), 0);
+    // Columns 0 to 4 of the first round at the old step, the rest at the new.
+    std::vector<float> expected(5, 0.138f);
+    expected.resize(waits.size(), 0.069f);
+    EXPECT_EQ(waits, expected);
+    EXPECT_EQ(model.UsedColumns, 7);
+}
+
+TEST_F(PlayerLoop, WithoutTheMarkerALoopGoesBackToColumnZeroKeepingItsStep) {
+    run.LoopPlayback = -1;
+    run.ShowPlayPosition = 0;
+    atColumn(3, [this] { model.Tempo = 200; });  // only the next play uses it
+    onPump = [this] {
+        if (waits.size() >= 12) run.ScorePlaying = 0;
+    };
+    player::PlayAndStop(env(), 0);
+    EXPECT_EQ(count("90 3C 7F"), 3);  // columns 0, 5 and 10 of the play
+    EXPECT_EQ(waits, std::vector<float>(13, 0.138f));
+    EXPECT_EQ(count("scroll 20"), 1);  // no start-over: the view was set once
+    EXPECT_EQ(count("reset"), 1);
+}
+
+TEST_F(PlayerLoop, AStartOverWithTempoZeroEndsThePlayOnce) {
+    run.LoopPlayback = -1;
+    atColumn(2, [this] { model.Tempo = 0; });
+    player::PlayAndStop(env(), 0);
+    EXPECT_EQ(run.ScorePlaying, 0);
+    EXPECT_EQ(count("reset"), 1);
+    EXPECT_EQ(count("enable"), 2);  // the finishing steps, then the transport
+}
+
+TEST_F(PlayerLoop, EveryLoopEndsWhenTheProgramQuits) {
+    run.LoopPlayback = -1;
+    atColumn(2, [this] { quitting = true; });
+    player::PlayAndStop(env(), 0);
+    EXPECT_LT(waits.size(), 8u);
+
+    // The selection play too.
+    waits.clear();
+    quitting = false;
+    main.PlayRangeStart = 0;
+    main.PlayRangeEnd = 4;
+    run.ScorePlaying = -1;
+    atColumn(2, [this] { quitting = true; });
+    player::PlaySelection(env());
+    EXPECT_LT(waits.size(), 8u);
+}
+
+}  // namespace
+}  // namespace zl
