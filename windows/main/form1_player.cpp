@@ -2,8 +2,6 @@
 // player.h) run on the program's shared state, with the main window's grids,
 // scroll bar and controls, the Recording toolbar and the shared MIDI output
 // behind its hooks.
-#include <cmath>
-
 #include "core/base/stopwatch.h"
 #include "core/playback/player.h"
 #include "core/score/shared_state.h"
@@ -30,12 +28,6 @@ void stepWait(float seconds) {
     const double started = clock::SecondsSinceStart();
     WaitForIfInput(Shared().Main.PlayStopwatch, seconds);
     if (stepObserver()) stepObserver()(started, clock::SecondsSinceStart());
-}
-
-// The recorder's percentage: whole numbers, nothing below half a per cent.
-QString percentText(double fraction) {
-    const long long whole = std::llround(fraction * 100.0);
-    return (whole == 0 ? QString() : QString::number(whole)) + " %";
 }
 
 // Saves the grid under the marker's column and draws the 4-pixel bar.
@@ -66,16 +58,8 @@ player::PlayerIo makeHooks(Form1& w) {
     io.DrawMarker = [&w](int16_t column) { drawMarker(w, column); };
     io.FocusGrid = [&w] { w.MusicBox->SetFocus(); };
     io.RecorderOpen = [] { return Shared().ToolWindowFlags.RecordingToolbarOpen == -1; };
-    io.ShowProgress = [](double fraction) {
-        Record& rec = record();
-        rec.L2->SetWidth(fraction * rec.P2->Width());
-        if (fraction <= 1) rec.Status->SetCaption(percentText(fraction));
-    };
-    io.ClearProgress = [] {
-        Record& rec = record();
-        rec.L2->SetWidth(1);
-        rec.Status->SetCaption("");
-    };
+    io.ShowProgress = [](double fraction) { record().ShowPlayProgress(fraction); };
+    io.ClearProgress = [] { record().ClearPlayProgress(); };
     io.StopRecording = [] { record().CmdStopRecording_Click(); };
     io.EnableControls = [&w] { w.EnableControls(); };
     io.DisableControls = [&w] { w.DisableControls(); };

@@ -111,3 +111,30 @@ TEST_F(PlayerWindowTest, TheRecordingToolbarShowsTheProgressAndItsRecordingIsSto
     rec.Status->Change = nullptr;  // the hook holds this test's list
     rec.Unload();
 }
+
+TEST_F(PlayerWindowTest, TheRecordingToolbarsProgressDisplay) {
+    Record& rec = record();
+    const int frame = rec.P2->Width();
+    struct Case {
+        double fraction;
+        int barWidth;
+        const char* status;
+    };
+    const Case cases[] = {
+        {0.5, frame / 2, "50 %"},
+        {0.004, 1, " %"},          // below half a per cent: no digits
+        {0.255, frame * 255 / 1000, "26 %"},
+        {1.0, frame, "100 %"},
+        {1.25, frame * 5 / 4, "100 %"},  // past the end: the text stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fraction);
+        rec.ShowPlayProgress(c.fraction);
+        EXPECT_NEAR(rec.L2->Width(), c.barWidth, 1);
+        EXPECT_EQ(rec.Status->Caption(), c.status);
+    }
+    rec.ClearPlayProgress();
+    EXPECT_EQ(rec.L2->Width(), 1);
+    EXPECT_EQ(rec.Status->Caption(), "");
+    rec.Unload();
+}
