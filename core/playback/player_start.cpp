@@ -27,7 +27,7 @@ void bringPositionIntoView(const PlayerEnv& env) {
     MainWindowFields& m = env.main;
     if (!positionOutsideView(m)) return;
     m.FirstVisibleColumn = m.InsertPosition;
-    m.LastVisibleColumn = static_cast<int16_t>(m.FirstVisibleColumn + m.VisibleColumns);
+    m.LastVisibleColumn = NarrowColumn(int64_t{m.FirstVisibleColumn} + m.VisibleColumns);
 }
 
 // Scroll bar to the view, no marker saved yet, the grid redrawn, and no note
@@ -48,12 +48,12 @@ void prepareView(const PlayerEnv& env) {
 
 void ClampViewToSong(const PlayerEnv& env) {
     MainWindowFields& m = env.main;
-    const int32_t last = env.model.SongLength - 1;
+    const int16_t last = NarrowColumn(int64_t{env.model.SongLength} - 1);
     if (m.FirstVisibleColumn > last) {
-        m.FirstVisibleColumn = static_cast<int16_t>(last);
-        m.LastVisibleColumn = static_cast<int16_t>(last);
+        m.FirstVisibleColumn = last;
+        m.LastVisibleColumn = last;
     }
-    if (m.LastVisibleColumn > last) m.LastVisibleColumn = static_cast<int16_t>(last);
+    if (m.LastVisibleColumn > last) m.LastVisibleColumn = last;
 }
 
 void ScrollToView(const PlayerEnv& env) {
@@ -80,10 +80,10 @@ bool StartSelectionPlay(const PlayerEnv& env) {
     m.SelectionPlay = -1;
     bringPositionIntoView(env);
     // A full page stays visible at the end of the song.
-    if (m.FirstVisibleColumn > env.model.SongLength - 1 - m.VisibleColumns) {
-        m.FirstVisibleColumn =
-            static_cast<int16_t>(std::max<int32_t>(0, env.model.SongLength - 1 - m.VisibleColumns));
-        m.LastVisibleColumn = static_cast<int16_t>(env.model.SongLength - 1);
+    const int64_t lastFullPage = int64_t{env.model.SongLength} - 1 - m.VisibleColumns;
+    if (m.FirstVisibleColumn > lastFullPage) {
+        m.FirstVisibleColumn = NarrowColumn(std::max<int64_t>(0, lastFullPage));
+        m.LastVisibleColumn = NarrowColumn(int64_t{env.model.SongLength} - 1);
     }
     m.PlayColumn = m.InsertPosition;
     prepareView(env);

@@ -32,7 +32,7 @@ void drawMarker(const PlayerEnv& env) {
 void turnPage(const PlayerEnv& env) {
     MainWindowFields& m = env.main;
     m.FirstVisibleColumn = m.PlayColumn;
-    m.LastVisibleColumn = static_cast<int16_t>(m.FirstVisibleColumn + m.VisibleColumns);
+    m.LastVisibleColumn = NarrowColumn(int64_t{m.FirstVisibleColumn} + m.VisibleColumns);
     detail::ClampViewToSong(env);
     m.MarkerColumn = 0;
     detail::ScrollToView(env);
@@ -79,13 +79,16 @@ void AdvancePlayPosition(const PlayerEnv& env) {
     m.ViewChanged = 0;
 
     if (run.ShowPlayPosition != 0) {
-        m.MarkerColumn = static_cast<int16_t>(m.PlayColumn - m.FirstVisibleColumn);
+        m.MarkerColumn = NarrowColumn(int64_t{m.PlayColumn} - m.FirstVisibleColumn);
         if (m.MarkerColumn > m.VisibleColumns) turnPage(env);
         drawMarker(env);
     }
 
-    ++m.PlayColumn;
-    if (m.PlayColumn > env.model.UsedColumns) {
+    // The song end is judged on the wide value: the column after 32,767 does
+    // not fit the 16-bit field, which stays at 32,767.
+    const int64_t next = int64_t{m.PlayColumn} + 1;
+    m.PlayColumn = NarrowColumn(next);
+    if (next > env.model.UsedColumns) {
         if (run.LoopPlayback == 0) run.ScorePlaying = 0;
         else if (run.ShowPlayPosition == 0) m.PlayColumn = 0;
         else m.StartOverPending = true;

@@ -76,7 +76,7 @@ protected:
     // Every pump runs the due handlers and counts; a play that never ends
     // fails instead of hanging the test.
     void pump() {
-        if (++pumps > kPumpLimit) {
+        if (++pumps == kPumpLimit) {
             ADD_FAILURE() << "the play did not end";
             run.ScorePlaying = 0;
             quitting = true;

@@ -54,5 +54,54 @@ TEST_F(PlayerView, APageTurnMovesTheViewToThePlayColumnAndRedrawsBothGrids) {
     EXPECT_EQ(main.SuppressScrollRedraw, 0);  // set only while the player moved the bar
 }
 
+// At the end of a 32,766-column song the first visible column plus the
+// columns shown passes 32,767, and the column after the last note is 32,767
+// itself: neither may wrap to a negative column.
+TEST_F(PlayerView, TheEndOfTheLongestSongNeverWrapsToANegativeColumn) {
+    model.SongLength = kMaxSongLength;
+    AllocateScore(model);
+    model.NoteArray.set(0, kMaxSongLength, 67);  // a note in the last column
+    model.InstrumentArray.set(0, kMaxSongLength, 24);
+    struct Case {
+        const char* name;
+        int16_t firstVisible, resumeAt, expectedFirst;
+    };
+    const Case cases[] = {
+        {"the start moves the view to the play position", 0, 32765, 32765},
+        {"a page turn near the end", 32700, 32730, 32740},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        waits.clear();
+        main.FirstVisibleColumn = c.firstVisible;
+        main.LastVisibleColumn = static_cast<int16_t>(c.firstVisible + 39);
+        main.InsertPosition = c.resumeAt;
+        run.PauseRequested = -1;  // resume there
+        player::PlayAndStop(env(), 0);
+        EXPECT_EQ(main.FirstVisibleColumn, c.expectedFirst);
+        EXPECT_EQ(main.LastVisibleColumn, kMaxSongLength - 1);
+        EXPECT_EQ(model.UsedColumns, 32767);
+        // Up to column 32,767 (the note-off), then the finishing wait.
+        EXPECT_EQ(waits.size(), static_cast<size_t>(32767 - c.resumeAt + 2));
+        EXPECT_EQ(count("90 3C 7F"), 1);
+        EXPECT_EQ(count("80 3C 00"), 1);
+        EXPECT_EQ(run.ScorePlaying, 0);
+    }
+}
+
+TEST_F(PlayerView, ASelectionAtTheEndOfTheLongestSongKeepsAFullPage) {
+    model.SongLength = kMaxSongLength;
+    AllocateScore(model);
+    main.InsertPosition = 32760;
+    main.PlayRangeStart = 0;
+    main.PlayRangeEnd = 32762;
+    run.ScorePlaying = -1;
+    player::PlaySelection(env());
+    EXPECT_EQ(main.FirstVisibleColumn, kMaxSongLength - 1 - 39);
+    EXPECT_EQ(main.LastVisibleColumn, kMaxSongLength - 1);
+    EXPECT_EQ(waits.size(), 4u);  // columns 32,760 to 32,762 and the finishing wait
+}
+
 }  // namespace
 }  // namespace zl
