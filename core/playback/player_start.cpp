@@ -30,14 +30,16 @@ void bringPositionIntoView(const PlayerEnv& env) {
     m.LastVisibleColumn = NarrowColumn(int64_t{m.FirstVisibleColumn} + m.VisibleColumns);
 }
 
-// Scroll bar to the view, no marker saved yet, the grid redrawn, and no note
-// or instrument remembered from an earlier play.
+// Scroll bar to the view, no marker saved yet, both grids redrawn (the view
+// may have moved to the play position), and no note or instrument remembered
+// from an earlier play.
 void prepareView(const PlayerEnv& env) {
     MainWindowFields& m = env.main;
     ScrollToView(env);
     m.MarkerSaved = 0;
     m.ViewChanged = 0;
     Call(env.io.RedrawNotes);
+    Call(env.io.RedrawBeats);
     for (int t = 0; t <= tracks::kLastTrack; ++t) {
         env.model.TrackLastNote.set(t, -1);
         env.model.TrackLastInstrument.set(t, -1);

@@ -134,7 +134,8 @@ TEST_F(PlayerPlay, TheViewJumpsToThePlayPositionButThePlayStartsAtColumnZero) {
     EXPECT_EQ(main.FirstVisibleColumn, 100);
     EXPECT_EQ(main.LastVisibleColumn, 139);
     EXPECT_EQ(waits.size(), 123u);  // columns 0 to 121 and the finishing wait
-    EXPECT_TRUE(inOrder({"scroll 120", "draw notes", "marker 0", "restore 0", "marker 1"})) << joined();
+    // Both grids show the new view from the start.
+    EXPECT_TRUE(inOrder({"scroll 120", "draw notes", "draw beats", "marker 0", "restore 0", "marker 1"})) << joined();
     // The marker shows only once the play reaches the view.
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("marker", 0) == 0; }),
               22);

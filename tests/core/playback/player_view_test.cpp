@@ -22,7 +22,7 @@ protected:
 
 TEST_F(PlayerView, TheMarkerMovesColumnByColumnOverTheGridPutBackBehindIt) {
     player::PlayAndStop(env(), 0);
-    EXPECT_EQ(viewLog(), (Strings{"scroll 20", "draw notes", "marker 0", "restore 0", "marker 1", "restore 1",
+    EXPECT_EQ(viewLog(), (Strings{"scroll 20", "draw notes", "draw beats", "marker 0", "restore 0", "marker 1", "restore 1",
                                   "marker 2", "restore 2", "marker 3", "restore 3", "marker 4", "draw notes"}));
 }
 
@@ -36,7 +36,7 @@ TEST_F(PlayerView, AGridRedrawnDuringThePlayIsNotPatchedWithAnOldStrip) {
 TEST_F(PlayerView, WithoutThePlayPositionNothingIsDrawnDuringThePlay) {
     run.ShowPlayPosition = 0;
     player::PlayAndStop(env(), 0);
-    EXPECT_EQ(viewLog(), (Strings{"scroll 20", "draw notes", "draw notes"}));
+    EXPECT_EQ(viewLog(), (Strings{"scroll 20", "draw notes", "draw beats", "draw notes"}));
 }
 
 TEST_F(PlayerView, APageTurnMovesTheViewToThePlayColumnAndRedrawsBothGrids) {
@@ -44,7 +44,7 @@ TEST_F(PlayerView, APageTurnMovesTheViewToThePlayColumnAndRedrawsBothGrids) {
     main.HalfVisibleColumns = 2;
     main.LastVisibleColumn = 3;
     player::PlayAndStop(env(), 0);
-    EXPECT_EQ(viewLog(), (Strings{"scroll 2", "draw notes", "marker 0", "restore 0", "marker 1", "restore 1",
+    EXPECT_EQ(viewLog(), (Strings{"scroll 2", "draw notes", "draw beats", "marker 0", "restore 0", "marker 1", "restore 1",
                                   "marker 2", "restore 2", "marker 3",
                                   // column 4 lies past the page: the redraw
                                   // replaces the last strip

@@ -95,6 +95,31 @@ TEST_F(PlayerWindowTest, TheMarkerIsDrawnOnTheMelodicGridAtThePlayColumn) {
     EXPECT_EQ(atMarker, QColor(255, 192, 192));
 }
 
+// A play whose position lies outside the view moves the view there: both
+// grids show the new view from the first step on.
+TEST_F(PlayerWindowTest, APlayThatMovesTheViewRedrawsBothGrids) {
+    SharedState& s = Shared();
+    Form1& w = form1();
+    ASSERT_TRUE(w.Beatbox->Visible());
+    // A drum note on the new page only, in the grid's top row.
+    s.Score.NoteArray.set(8, 100, s.Main.FirstVisibleRow);
+    s.Score.InstrumentArray.set(8, 100, 130);
+    s.Score.TrackUsed.set(8, -1);
+    s.Main.InsertPosition = 100;
+    s.Run.PauseRequested = -1;  // resume there: a short play
+    QImage duringPlay;
+    atColumn(101, [&] { duringPlay = w.Beatbox->Surface().copy(); });
+    w.PlayAndStop_Click(0);
+    ASSERT_EQ(s.Main.FirstVisibleColumn, 100);
+
+    w.DrawBeatArray();  // the percussion grid as the new view shows it
+    const QImage newView = w.Beatbox->Surface().copy();
+    s.Main.FirstVisibleColumn = 0;
+    w.DrawBeatArray();
+    ASSERT_TRUE(w.Beatbox->Surface() != newView) << "the two views must look different";
+    EXPECT_TRUE(duringPlay == newView) << "the percussion grid still showed the old view";
+}
+
 TEST_F(PlayerWindowTest, TheRecordingToolbarShowsTheProgressAndItsRecordingIsStopped) {
     SharedState& s = Shared();
     Record& rec = record();
