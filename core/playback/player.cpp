@@ -2,6 +2,7 @@
 // finishing steps.
 #include "core/playback/player.h"
 
+#include "core/base/scope_restore.h"
 #include "core/playback/player_start.h"
 #include "core/score/command_bar_tables.h"
 
@@ -33,16 +34,9 @@ bool runPlayLoop(const PlayerEnv& env, bool wholeScore) {
     int32_t selectionSteps = 0;
     const bool clockRuns = env.io.StartStopwatch && env.io.StartStopwatch();
     while (clockRuns && run.ScorePlaying != 0 && !detail::Quitting(env)) {
-        if (m.StartOverPending) {
-            m.StartOverPending = false;
-            // A tempo that became unusable while looping ends the play here.
-            const bool started = wholeScore ? detail::StartWholeScorePlay(env) : detail::StartSelectionPlay(env);
-            if (!started || !env.io.StartStopwatch()) break;
-        }
         Call(env.io.StepWait, run.StepSeconds);
         if (run.PauseRequested != 0) {
             pause(env);
-            m.StartOverPending = false;
             return false;
         }
         PlayNotes(env);
@@ -56,7 +50,6 @@ bool runPlayLoop(const PlayerEnv& env, bool wholeScore) {
         // The whole-score play pumps only for input, a selection play always.
         Call(wholeScore ? env.io.PumpIfInput : env.io.Pump);
     }
-    m.StartOverPending = false;
     return true;
 }
 
@@ -123,13 +116,12 @@ void Rewind(const PlayerEnv& env) {
 }
 
 void PlaySong2(const PlayerEnv& env) {
-    env.main.StartOverPending = false;
     if (!detail::StartWholeScorePlay(env)) return;
+    ScopedValue<PlayKind> running(env.main.RunningPlay, PlayKind::WholeScore);
     if (runPlayLoop(env, true)) finishPlay(env, true);
 }
 
 void PlaySelection(const PlayerEnv& env) {
-    env.main.StartOverPending = false;
     if (!detail::StartSelectionPlay(env)) {
         // Nothing to play: the caller set the play flag, so give the grids back.
         env.run.ScorePlaying = 0;
@@ -137,6 +129,7 @@ void PlaySelection(const PlayerEnv& env) {
         Call(env.io.EnableControls);
         return;
     }
+    ScopedValue<PlayKind> running(env.main.RunningPlay, PlayKind::Selection);
     if (runPlayLoop(env, false)) finishPlay(env, false);
 }
 

@@ -102,8 +102,9 @@ void PlaySong2(const PlayerEnv& env);
 void PlaySelection(const PlayerEnv& env);
 // The note changes of PlayColumn on every shown track.
 void PlayNotes(const PlayerEnv& env);
-// Ends a step: the marker, a page turn, the next column, the song end or the
-// start-over of a looped play.
+// Ends a step: the marker, a page turn, the next column and the song end: a
+// play ends there, or a looped one goes on from column 0 or starts over (its
+// start-up steps run again here, so the running loop simply goes on).
 void AdvancePlayPosition(const PlayerEnv& env);
 
 }  // namespace zl::player

@@ -1,6 +1,7 @@
 // One step's work: the column's note changes, then the marker, the page
 // turn, the next column and the song end.
 #include "core/base/column16.h"
+#include "core/base/scope_restore.h"
 #include "core/playback/player_start.h"
 #include "core/score/command_bar_tables.h"
 
@@ -39,6 +40,23 @@ void turnPage(const PlayerEnv& env) {
     Call(env.io.RedrawNotes);
     Call(env.io.RedrawBeats);
     m.ViewChanged = 0;
+}
+
+// A looped play that shows its position starts over in the running loop, so
+// plays never nest: the running play's start-up steps again, from column 0
+// (a whole-score play) or the play position (a selection), with the song's
+// length and the step computed anew. They run before the song end's pump,
+// and a Pause pending from it is neither taken for a resume nor lost: it
+// pauses the new round. False when the play cannot go on (no usable step,
+// an empty range, no stopwatch).
+bool startOver(const PlayerEnv& env) {
+    bool started = false;
+    {
+        ScopedValue<int16_t> noResume(env.run.PauseRequested, 0);
+        started = env.main.RunningPlay == PlayKind::Selection ? detail::StartSelectionPlay(env)
+                                                               : detail::StartWholeScorePlay(env);
+    }
+    return started && env.io.StartStopwatch && env.io.StartStopwatch();
 }
 
 }  // namespace
@@ -91,7 +109,7 @@ void AdvancePlayPosition(const PlayerEnv& env) {
     if (next > env.model.UsedColumns) {
         if (run.LoopPlayback == 0) run.ScorePlaying = 0;
         else if (run.ShowPlayPosition == 0) m.PlayColumn = 0;
-        else m.StartOverPending = true;
+        else if (!startOver(env)) run.ScorePlaying = 0;
     }
     Call(env.io.Pump);
 }

@@ -65,6 +65,51 @@ TEST_F(PlayerLoop, WithoutTheMarkerALoopGoesBackToColumnZeroKeepingItsStep) {
     EXPECT_EQ(count("reset"), 1);
 }
 
+// The start-over runs before the song end's pumps: a Pause that arrives in
+// them pauses the new round at its first column, and the next play resumes
+// there.
+TEST_F(PlayerLoop, APauseRightAfterAStartOverIsKeptAndPausesAtColumnZero) {
+    run.LoopPlayback = -1;
+    main.InsertPosition = 3;  // the play position, inside the view
+    bool paused = false;
+    onPump = [&] {
+        // The first pump after column 4, the song's last, was played.
+        if (!paused && count("81 48 00") == 1) {
+            paused = true;
+            run.PauseRequested = -1;
+        }
+        if (waits.size() > 20) run.ScorePlaying = 0;  // a lost pause would loop on
+    };
+    player::PlayAndStop(env(), 0);
+    EXPECT_EQ(run.PauseRequested, -1);
+    EXPECT_EQ(main.InsertPosition, 0);
+    EXPECT_EQ(waits.size(), 6u);  // columns 0 to 4, then the paused step's wait
+    EXPECT_EQ(count("reset"), 1);
+
+    log.clear();
+    run.LoopPlayback = 0;
+    player::PlayAndStop(env(), 0);
+    EXPECT_EQ(count("90 3C 7F"), 1);  // resumed at column 0
+}
+
+TEST_F(PlayerLoop, ALoopedSelectionStartsOverAtThePlayPosition) {
+    run.LoopPlayback = -1;
+    main.InsertPosition = 3;
+    main.PlayRangeStart = 0;
+    main.PlayRangeEnd = 4;
+    run.ScorePlaying = -1;
+    onPump = [this] {
+        if (waits.size() >= 7) run.ScorePlaying = 0;
+    };
+    player::PlaySelection(env());
+    // Columns 3, 4, 3, 4, 3, 4, 3: the note of column 3 in every round.
+    EXPECT_EQ(count("91 48 64"), 4);
+    EXPECT_EQ(count("90 3C 7F"), 0);
+    EXPECT_EQ(count("81 48 00"), 4);  // three rounds' ends and the finishing steps
+    EXPECT_EQ(main.SelectionPlay, 0);
+    EXPECT_EQ(main.RunningPlay, PlayKind::None);
+}
+
 TEST_F(PlayerLoop, AStartOverWithTempoZeroEndsThePlayOnce) {
     run.LoopPlayback = -1;
     atColumn(2, [this] { model.Tempo = 0; });
