@@ -35,6 +35,7 @@ bool runPlayLoop(const PlayerEnv& env, bool wholeScore) {
     const bool clockRuns = env.io.StartStopwatch && env.io.StartStopwatch();
     while (clockRuns && run.ScorePlaying != 0 && !detail::Quitting(env)) {
         Call(env.io.StepWait, run.StepSeconds);
+        if (detail::Quitting(env)) break;  // the program ended during the wait
         if (run.PauseRequested != 0) {
             pause(env);
             return false;
@@ -55,11 +56,16 @@ bool runPlayLoop(const PlayerEnv& env, bool wholeScore) {
 
 // After the last step: one more step's wait, the shown tracks' last notes
 // released, and for a whole-score play the output silenced, the selection
-// and the play position cleared and a recording of the score stopped.
-void finishPlay(const PlayerEnv& env, bool wholeScore) {
+// and the play position cleared and a recording of the score stopped. Runs
+// once per play: it ends the play's running state first.
+enum class LastWait { Keep, Skip };
+void finishPlay(const PlayerEnv& env, LastWait lastWait) {
     MainWindowFields& m = env.main;
     RunState& run = env.run;
-    Call(env.io.StepWait, run.StepSeconds);
+    if (m.RunningPlay == PlayKind::None) return;  // finished already
+    const bool wholeScore = m.RunningPlay == PlayKind::WholeScore;
+    m.RunningPlay = PlayKind::None;
+    if (lastWait == LastWait::Keep) Call(env.io.StepWait, run.StepSeconds);
     for (int t = 0; t <= tracks::kLastTrack; ++t) {
         if (!detail::TrackShown(env, t)) continue;
         m.NoteTrackArgument = static_cast<int16_t>(t);
@@ -118,7 +124,7 @@ void Rewind(const PlayerEnv& env) {
 void PlaySong2(const PlayerEnv& env) {
     if (!detail::StartWholeScorePlay(env)) return;
     ScopedValue<PlayKind> running(env.main.RunningPlay, PlayKind::WholeScore);
-    if (runPlayLoop(env, true)) finishPlay(env, true);
+    if (runPlayLoop(env, true)) finishPlay(env, LastWait::Keep);
 }
 
 void PlaySelection(const PlayerEnv& env) {
@@ -130,7 +136,13 @@ void PlaySelection(const PlayerEnv& env) {
         return;
     }
     ScopedValue<PlayKind> running(env.main.RunningPlay, PlayKind::Selection);
-    if (runPlayLoop(env, false)) finishPlay(env, false);
+    if (runPlayLoop(env, false)) finishPlay(env, LastWait::Keep);
+}
+
+void FinishForProgramEnd(const PlayerEnv& env) {
+    if (env.main.RunningPlay == PlayKind::None) return;
+    env.run.ScorePlaying = 0;
+    finishPlay(env, LastWait::Skip);
 }
 
 }  // namespace zl::player

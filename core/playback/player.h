@@ -100,6 +100,11 @@ void PlaySong2(const PlayerEnv& env);
 // The selection play, from the play position up to PlaySelectionEnd; the
 // caller sets ScorePlaying first.
 void PlaySelection(const PlayerEnv& env);
+// The program is ending while a play runs: that play's finishing steps run
+// now, while the output is still open (every note it holds released, the
+// output reset), without the last step's wait; the loop, as it unwinds,
+// runs them no second time. Nothing when no play runs.
+void FinishForProgramEnd(const PlayerEnv& env);
 // The note changes of PlayColumn on every shown track.
 void PlayNotes(const PlayerEnv& env);
 // Ends a step: the marker, a page turn, the next column and the song end: a

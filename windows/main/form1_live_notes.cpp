@@ -7,6 +7,7 @@
 #include "windows/main/form1.h"
 #include "core/score/shared_state.h"
 #include "core/base/stopwatch.h"
+#include "platform/ui/form_registry.h"
 #include "windows/tools/form3.h"
 
 namespace zl {
@@ -16,13 +17,22 @@ namespace {
 // caption, and the chord list moves to the type with its own handler kept
 // out, since that handler would replace the intervals with the list row's.
 void ShowChordType(int16_t type) {
-    Form1& w = form1();
-    w.SelectChord(type);
-    if (!w.Combo3) return;
-    ui::EventHook handler = std::move(w.Combo3->Click);
-    w.Combo3->Click = nullptr;
-    w.Combo3->SetListIndex(type);
-    w.Combo3->Click = std::move(handler);
+    Form1* w = ui::Peek<Form1>();
+    if (!w) return;
+    w->SelectChord(type);
+    if (!w->Combo3) return;
+    ui::EventHook handler = std::move(w->Combo3->Click);
+    w->Combo3->Click = nullptr;
+    w->Combo3->SetListIndex(type);
+    w->Combo3->Click = std::move(handler);
+}
+
+// The Setup toolbar's track boxes, read where they are: a note sounded or
+// released while the program ends must not load the toolbar (and with it
+// the main window and the output) again.
+bool SetupBoxTicked(bool (Form3::*box)(int) const, int track) {
+    const Form3* setup = form3IfCreated();
+    return setup && (setup->*box)(track);
 }
 
 live::LiveNoteEnv ProgramEnv() {
@@ -39,9 +49,9 @@ const live::LiveNoteIo& ProgramLiveNoteIo() {
         o.StrumWait = live::StrumWait;
         o.PumpIfInput = [] { PumpMessagesIfInput(); };
         o.SelectChord = ShowChordType;
-        o.ChordTicked = [](int track) { return form3().ChordTicked(track); };
-        o.StrumTicked = [](int track) { return form3().StrumTicked(track); };
-        o.TrackHidden = [](int track) { return form3().TrackHidden(track); };
+        o.ChordTicked = [](int track) { return SetupBoxTicked(&Form3::ChordTicked, track); };
+        o.StrumTicked = [](int track) { return SetupBoxTicked(&Form3::StrumTicked, track); };
+        o.TrackHidden = [](int track) { return SetupBoxTicked(&Form3::TrackHidden, track); };
         return o;
     }();
     return io;

@@ -10,7 +10,6 @@
 #include "windows/main/form1.h"
 #include "windows/main/live_note_hooks.h"
 #include "windows/standins/standins_record.h"
-#include "windows/tools/form3.h"
 
 namespace zl {
 namespace {
@@ -40,11 +39,6 @@ void drawMarker(Form1& w, int16_t viewColumn) {
 player::PlayerIo makeHooks(Form1& w) {
     player::PlayerIo io;
     io.notes = ProgramLiveNoteIo();
-    // The player reads the track switches without loading the Setup toolbar.
-    io.notes.TrackHidden = [](int t) {
-        const Form3* setup = form3IfCreated();
-        return setup && setup->TrackHidden(t);
-    };
     io.ResetOutput = [] { winmm::midiOutReset(Shared().MidiOutHandle); };
     io.StartStopwatch = [] { return StartStopWatch(Shared().Main.PlayStopwatch) == 1; };
     io.StepWait = stepWait;

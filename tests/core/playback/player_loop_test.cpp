@@ -121,9 +121,13 @@ TEST_F(PlayerLoop, AStartOverWithTempoZeroEndsThePlayOnce) {
 
 TEST_F(PlayerLoop, EveryLoopEndsWhenTheProgramQuits) {
     run.LoopPlayback = -1;
-    atColumn(2, [this] { quitting = true; });
+    io.StepWait = [this](float s) {
+        waits.push_back(s);
+        if (waits.size() == 4) quitting = true;  // the program ends waiting for column 3
+    };
     player::PlayAndStop(env(), 0);
-    EXPECT_LT(waits.size(), 8u);
+    EXPECT_EQ(waits.size(), 5u);  // column 3 is not played, only the finishing
+    EXPECT_EQ(count("91 48 64"), 0);
 
     // The selection play too.
     waits.clear();
@@ -131,9 +135,52 @@ TEST_F(PlayerLoop, EveryLoopEndsWhenTheProgramQuits) {
     main.PlayRangeStart = 0;
     main.PlayRangeEnd = 4;
     run.ScorePlaying = -1;
-    atColumn(2, [this] { quitting = true; });
     player::PlaySelection(env());
-    EXPECT_LT(waits.size(), 8u);
+    EXPECT_EQ(waits.size(), 5u);
+    EXPECT_EQ(count("91 48 64"), 0);
+}
+
+// The program's end during a play finishes it at once, while the output is
+// still open; the loop, unwinding afterwards, adds nothing.
+TEST_F(PlayerLoop, TheProgramsEndFinishesThePlayOnce) {
+    struct Case {
+        const char* name;
+        bool selection;
+        std::vector<std::string> finishing;
+    };
+    const Case cases[] = {
+        {"whole score", false, {"80 3C 00", "reset", "draw notes", "stop recording", "enable"}},
+        {"selection", true, {"80 3C 00", "draw notes", "enable"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        waits.clear();
+        run.RecordingActive = -1;
+        atColumn(1, [this] {
+            player::FinishForProgramEnd(env());
+            quitting = true;
+            log.push_back("output closed");
+            player::FinishForProgramEnd(env());  // a second call finds nothing to do
+        });
+        if (c.selection) {
+            main.PlayRangeStart = 0;
+            main.PlayRangeEnd = 4;
+            run.ScorePlaying = -1;
+            player::PlaySelection(env());
+        } else {
+            player::PlayAndStop(env(), 0);
+        }
+        std::vector<std::string> fromFinish(std::find(log.begin(), log.end(), "80 3C 00"), log.end());
+        std::vector<std::string> expected = c.finishing;
+        expected.push_back("output closed");
+        if (!c.selection) expected.push_back("enable");  // the transport's own
+        EXPECT_EQ(fromFinish, expected) << joined();
+        EXPECT_EQ(waits.size(), 1u);  // column 0's only: no last wait
+        EXPECT_EQ(run.ScorePlaying, 0);
+        EXPECT_EQ(main.RunningPlay, PlayKind::None);
+        quitting = false;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cstdint>
 
+#include "platform/clock.h"
 #include "support/main_window_fixture.h"
 #include "windows/standins/standins_record.h"
 #include "windows/tools/form3.h"
@@ -162,4 +163,43 @@ TEST_F(PlayerWindowTest, TheRecordingToolbarsProgressDisplay) {
     EXPECT_EQ(rec.L2->Width(), 1);
     EXPECT_EQ(rec.Status->Caption(), "");
     rec.Unload();
+}
+
+// Ending the program during a play: the play's finishing steps run once
+// while the output is still open (the playing note gets its own note-off,
+// then the reset), the output is closed once and nothing opens it again.
+class PlayerQuitTest : public PlayerWindowTest {
+protected:
+    void closeDuringALongNote(const std::function<void()>& close) {
+        for (int col = 1; col < 60; ++col) Shared().Score.NoteArray.set(0, col, 1067);
+        clearMidiLog();
+        SetEndProgramHandler([] { clock::SetQuitting(true); });
+        atColumn(3, close);
+        form1().PlayAndStop_Click(0);
+        clock::SetQuitting(false);
+        SetEndProgramHandler([] {});
+    }
+
+    void expectEveryNoteOffThenOneClose() {
+        const QStringList calls = midiCalls();
+        const qsizetype noteOn = calls.indexOf("short 90 3C 7F");
+        ASSERT_GE(noteOn, 0) << calls.join(" | ").toStdString();
+        const QStringList after = calls.mid(noteOn + 1);
+        EXPECT_TRUE(InOrder(after, {"short 80 3C 00", "reset", "close"})) << after.join(" | ").toStdString();
+        EXPECT_EQ(count(after, "close"), 1);
+        EXPECT_EQ(after.last(), "close") << "something was sent or opened after the close";
+        EXPECT_FALSE(ui::IsLoaded<Form1>()) << "the main window was loaded again";
+        EXPECT_FALSE(ui::IsLoaded<Form3>()) << "the Setup toolbar was loaded again";
+        EXPECT_EQ(Shared().Run.ScorePlaying, 0);
+    }
+};
+
+TEST_F(PlayerQuitTest, TheExitCommandDuringAPlay) {
+    closeDuringALongNote([] { form1().Command3_Click(); });
+    expectEveryNoteOffThenOneClose();
+}
+
+TEST_F(PlayerQuitTest, TheWindowsCloseDuringAPlay) {
+    closeDuringALongNote([] { form1().close(); });
+    expectEveryNoteOffThenOneClose();
 }
