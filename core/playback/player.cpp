@@ -46,7 +46,7 @@ bool runPlayLoop(const PlayerEnv& env, bool wholeScore) {
             if (wholeScore)
                 showProgress(env, ++m.StepsPlayed, env.model.UsedColumns);
             else
-                showProgress(env, ++selectionSteps, m.PlayRangeEnd);
+                showProgress(env, ++selectionSteps, m.PlaySelectionEnd);
         }
         // The whole-score play pumps only for input, a selection play always.
         Call(wholeScore ? env.io.PumpIfInput : env.io.Pump);
@@ -78,8 +78,8 @@ void finishPlay(const PlayerEnv& env, LastWait lastWait) {
         run.SelectionStart = -1;
         run.SelectionEnd = -1;
         m.InsertPosition = 0;
-        m.PlayRangeStart = 0;
-        m.PlayRangeEnd = 0;
+        m.SelectionViewColumn = 0;
+        m.PlaySelectionEnd = 0;
     }
     Call(env.io.RedrawNotes);
     if (wholeScore && run.RecordingActive != 0) {

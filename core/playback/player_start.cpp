@@ -77,7 +77,7 @@ bool StartWholeScorePlay(const PlayerEnv& env) {
 
 bool StartSelectionPlay(const PlayerEnv& env) {
     MainWindowFields& m = env.main;
-    if (m.PlayRangeEnd < 1 || m.PlayRangeEnd - m.PlayRangeStart < 1) return false;
+    if (m.PlaySelectionEnd < 1 || m.PlaySelectionEnd - m.SelectionViewColumn < 1) return false;
     env.run.PauseRequested = 0;
     m.SelectionPlay = -1;
     bringPositionIntoView(env);
@@ -89,7 +89,7 @@ bool StartSelectionPlay(const PlayerEnv& env) {
     }
     m.PlayColumn = m.InsertPosition;
     prepareView(env);
-    env.model.UsedColumns = m.PlayRangeEnd;
+    env.model.UsedColumns = m.PlaySelectionEnd;
     return computeStep(env, kSelectionStepFactor);
 }
 

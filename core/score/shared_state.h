@@ -115,8 +115,11 @@ struct MainWindowFields {
 
     // Player.
     int16_t PlayColumn = 0;
-    int16_t PlayRangeStart = 0;
-    int16_t PlayRangeEnd = 0;
+    // The first visible column at the press that began a selection drag, and
+    // the selection's end when the drag ended: the selection play runs up
+    // to PlaySelectionEnd, and only when that lies after SelectionViewColumn.
+    int16_t SelectionViewColumn = 0;
+    int16_t PlaySelectionEnd = 0;
     int16_t SelectionPlay = 0;
     // The play whose loop is running: the song end of a looped play runs
     // that play's start-up steps again, in the same loop.

@@ -93,7 +93,7 @@ public:
     ui::CommandButton* CmdInst = nullptr;
     ui::CommandButton* CmdUndo = nullptr;
     ui::CommandButton* C22 = nullptr;      // invisible: the note-properties window
-    ui::CommandButton* Cmdstop = nullptr;  // invisible, does nothing
+    ui::CommandButton* Cmdstop = nullptr;  // "Command24": shown, does nothing
     // Tracks and chord type (score/form1_tracks.cpp).
     ui::ControlArray<ui::Label> Label8{this, "Label8"};  // 0..8 and 10..12
     ui::Label* LblTrk = nullptr;   // the current track

@@ -95,8 +95,8 @@ TEST_F(PlayerLoop, APauseRightAfterAStartOverIsKeptAndPausesAtColumnZero) {
 TEST_F(PlayerLoop, ALoopedSelectionStartsOverAtThePlayPosition) {
     run.LoopPlayback = -1;
     main.InsertPosition = 3;
-    main.PlayRangeStart = 0;
-    main.PlayRangeEnd = 4;
+    main.SelectionViewColumn = 0;
+    main.PlaySelectionEnd = 4;
     run.ScorePlaying = -1;
     onPump = [this] {
         if (waits.size() >= 7) run.ScorePlaying = 0;
@@ -132,8 +132,8 @@ TEST_F(PlayerLoop, EveryLoopEndsWhenTheProgramQuits) {
     // The selection play too.
     waits.clear();
     quitting = false;
-    main.PlayRangeStart = 0;
-    main.PlayRangeEnd = 4;
+    main.SelectionViewColumn = 0;
+    main.PlaySelectionEnd = 4;
     run.ScorePlaying = -1;
     player::PlaySelection(env());
     EXPECT_EQ(waits.size(), 5u);
@@ -164,8 +164,8 @@ TEST_F(PlayerLoop, TheProgramsEndFinishesThePlayOnce) {
             player::FinishForProgramEnd(env());  // a second call finds nothing to do
         });
         if (c.selection) {
-            main.PlayRangeStart = 0;
-            main.PlayRangeEnd = 4;
+            main.SelectionViewColumn = 0;
+            main.PlaySelectionEnd = 4;
             run.ScorePlaying = -1;
             player::PlaySelection(env());
         } else {

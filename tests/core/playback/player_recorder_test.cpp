@@ -18,7 +18,7 @@ TEST_F(PlayerRecorder, TheProgressFollowsThePlayAndIsClearedAtTheEnd) {
 
     // A selection play counts its own steps against the range end.
     progress.clear();
-    main.PlayRangeEnd = 2;
+    main.PlaySelectionEnd = 2;
     run.ScorePlaying = -1;
     player::PlaySelection(env());
     EXPECT_EQ(progress, (std::vector<double>{0.5, 1.0, 1.5}));

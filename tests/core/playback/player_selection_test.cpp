@@ -14,8 +14,8 @@ protected:
         run.SelectionStart = from;
         run.SelectionEnd = to;
         main.InsertPosition = from;
-        main.PlayRangeStart = 0;
-        main.PlayRangeEnd = to;
+        main.SelectionViewColumn = 0;
+        main.PlaySelectionEnd = to;
         run.ScorePlaying = -1;  // the caller's part
     }
 };
@@ -31,7 +31,7 @@ TEST_F(PlayerSelection, StopsAfterItsRangeAndKeepsTheSelection) {
     EXPECT_EQ(run.SelectionStart, 0);
     EXPECT_EQ(run.SelectionEnd, 1);
     EXPECT_EQ(main.InsertPosition, 0);
-    EXPECT_EQ(main.PlayRangeEnd, 1);
+    EXPECT_EQ(main.PlaySelectionEnd, 1);
     EXPECT_EQ(main.SelectionPlay, 0);
     EXPECT_EQ(log.back(), "enable");
     EXPECT_EQ(count("disable"), 0);  // its caller did not disable anything
@@ -61,8 +61,8 @@ TEST_F(PlayerSelection, AnEmptyRangeOrAnUnusableStepPlaysNothingAndClearsTheFlag
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
-        main.PlayRangeStart = c.start;
-        main.PlayRangeEnd = c.end;
+        main.SelectionViewColumn = c.start;
+        main.PlaySelectionEnd = c.end;
         model.Tempo = c.tempo;
         run.ScorePlaying = -1;
         player::PlaySelection(env());
@@ -88,7 +88,7 @@ TEST_F(PlayerSelection, APauseKeepsTheColumnAndLeavesTheSelectionPlayUnfinished)
 TEST_F(PlayerSelection, AtTheSongEndAFullPageStaysVisible) {
     model.SongLength = 200;
     selectColumns(190, 199);
-    main.PlayRangeEnd = 199;
+    main.PlaySelectionEnd = 199;
     player::PlaySelection(env());
     EXPECT_EQ(main.FirstVisibleColumn, 200 - 1 - 39);
     EXPECT_EQ(main.LastVisibleColumn, 199);

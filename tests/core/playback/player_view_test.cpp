@@ -94,8 +94,8 @@ TEST_F(PlayerView, ASelectionAtTheEndOfTheLongestSongKeepsAFullPage) {
     model.SongLength = kMaxSongLength;
     AllocateScore(model);
     main.InsertPosition = 32760;
-    main.PlayRangeStart = 0;
-    main.PlayRangeEnd = 32762;
+    main.SelectionViewColumn = 0;
+    main.PlaySelectionEnd = 32762;
     run.ScorePlaying = -1;
     player::PlaySelection(env());
     EXPECT_EQ(main.FirstVisibleColumn, kMaxSongLength - 1 - 39);
