@@ -58,10 +58,11 @@ TEST_F(PlayerView, APageTurnMovesTheViewToThePlayColumnAndRedrawsBothGrids) {
 // columns shown passes 32,767, and the column after the last note is 32,767
 // itself: neither may wrap to a negative column.
 TEST_F(PlayerView, TheEndOfTheLongestSongNeverWrapsToANegativeColumn) {
+    // Only the note grid needs the song's full length here; the other
+    // grids read as empty past their end.
     model.SongLength = kMaxSongLength;
-    AllocateScore(model);
+    model.NoteArray.resize(kMaxSongLength + 1);
     model.NoteArray.set(0, kMaxSongLength, 67);  // a note in the last column
-    model.InstrumentArray.set(0, kMaxSongLength, 24);
     struct Case {
         const char* name;
         int16_t firstVisible, resumeAt, expectedFirst;
@@ -92,7 +93,6 @@ TEST_F(PlayerView, TheEndOfTheLongestSongNeverWrapsToANegativeColumn) {
 
 TEST_F(PlayerView, ASelectionAtTheEndOfTheLongestSongKeepsAFullPage) {
     model.SongLength = kMaxSongLength;
-    AllocateScore(model);
     main.InsertPosition = 32760;
     main.SelectionViewColumn = 0;
     main.PlaySelectionEnd = 32762;
