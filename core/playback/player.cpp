@@ -58,14 +58,13 @@ bool runPlayLoop(const PlayerEnv& env, bool wholeScore) {
 // released, and for a whole-score play the output silenced, the selection
 // and the play position cleared and a recording of the score stopped. Runs
 // once per play: it ends the play's running state first.
-enum class LastWait { Keep, Skip };
-void finishPlay(const PlayerEnv& env, LastWait lastWait) {
+void finishPlay(const PlayerEnv& env) {
     MainWindowFields& m = env.main;
     RunState& run = env.run;
     if (m.RunningPlay == PlayKind::None) return;  // finished already
     const bool wholeScore = m.RunningPlay == PlayKind::WholeScore;
     m.RunningPlay = PlayKind::None;
-    if (lastWait == LastWait::Keep) Call(env.io.StepWait, run.StepSeconds);
+    Call(env.io.StepWait, run.StepSeconds);
     for (int t = 0; t <= tracks::kLastTrack; ++t) {
         if (!detail::TrackShown(env, t)) continue;
         m.NoteTrackArgument = static_cast<int16_t>(t);
@@ -124,7 +123,7 @@ void Rewind(const PlayerEnv& env) {
 void PlaySong2(const PlayerEnv& env) {
     if (!detail::StartWholeScorePlay(env)) return;
     ScopedValue<PlayKind> running(env.main.RunningPlay, PlayKind::WholeScore);
-    if (runPlayLoop(env, true)) finishPlay(env, LastWait::Keep);
+    if (runPlayLoop(env, true)) finishPlay(env);
 }
 
 void PlaySelection(const PlayerEnv& env) {
@@ -136,13 +135,20 @@ void PlaySelection(const PlayerEnv& env) {
         return;
     }
     ScopedValue<PlayKind> running(env.main.RunningPlay, PlayKind::Selection);
-    if (runPlayLoop(env, false)) finishPlay(env, LastWait::Keep);
+    if (runPlayLoop(env, false)) finishPlay(env);
 }
 
 void FinishForProgramEnd(const PlayerEnv& env) {
     if (env.main.RunningPlay == PlayKind::None) return;
     env.run.ScorePlaying = 0;
-    finishPlay(env, LastWait::Skip);
+    // No wait and no pump: the program is closing, and nothing else (a
+    // Play click among them) may run in between.
+    PlayerIo closing = env.io;
+    closing.StepWait = nullptr;
+    closing.PumpIfInput = nullptr;
+    closing.Pump = nullptr;
+    closing.notes.PumpIfInput = nullptr;
+    finishPlay({env.model, env.run, env.main, closing});
 }
 
 }  // namespace zl::player

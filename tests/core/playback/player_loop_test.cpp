@@ -149,16 +149,20 @@ TEST_F(PlayerLoop, TheProgramsEndFinishesThePlayOnce) {
         std::vector<std::string> finishing;
     };
     const Case cases[] = {
-        {"whole score", false, {"80 3C 00", "reset", "draw notes", "stop recording", "enable"}},
-        {"selection", true, {"80 3C 00", "draw notes", "enable"}},
+        {"whole score", false, {"80 3C 00", "80 3F 00", "80 43 00", "80 48 00",  // the note and its chord tones
+                                "reset", "draw notes", "stop recording", "enable"}},
+        {"selection", true, {"80 3C 00", "80 3F 00", "80 43 00", "80 48 00", "draw notes", "enable"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
         waits.clear();
         run.RecordingActive = -1;
+        io.notes.ChordTicked = [](int) { return true; };  // chord tones, whose release pumps
         atColumn(1, [this] {
+            const long pumpsBefore = pumps;
             player::FinishForProgramEnd(env());
+            EXPECT_EQ(pumps, pumpsBefore) << "something ran in between";
             quitting = true;
             log.push_back("output closed");
             player::FinishForProgramEnd(env());  // a second call finds nothing to do
