@@ -45,10 +45,10 @@ void turnPage(const PlayerEnv& env) {
 // A looped play that shows its position starts over in the running loop, so
 // plays never nest: the running play's start-up steps again, from column 0
 // (a whole-score play) or the play position (a selection), with the song's
-// length and the step computed anew. They run before the song end's pump,
-// and a Pause pending from it is neither taken for a resume nor lost: it
-// pauses the new round. False when the play cannot go on (no usable step,
-// an empty range, no stopwatch).
+// length and the step computed anew. They run before the song end's pump:
+// a Pause arriving there, or one already pending, is neither taken for a
+// resume nor lost, and pauses the new round at its first step. False when
+// the play cannot go on (no usable step, an empty range, no stopwatch).
 bool startOver(const PlayerEnv& env) {
     bool started = false;
     {
