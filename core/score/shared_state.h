@@ -51,6 +51,9 @@ struct ChannelRecord {
     bool operator==(const ChannelRecord&) const = default;
 };
 
+// Which of the two plays runs its loop.
+enum class PlayKind : int8_t { None, WholeScore, Selection };
+
 // Fields of the main window that the layout, the grids, the note panel, the
 // player and the tool windows share (start-up values). Where two parts of the
 // program know one field under two names, the other name is noted.
@@ -112,9 +115,15 @@ struct MainWindowFields {
 
     // Player.
     int16_t PlayColumn = 0;
-    int16_t PlayRangeStart = 0;
-    int16_t PlayRangeEnd = 0;
+    // The first visible column at the press that began a selection drag, and
+    // the selection's end when the drag ended: the selection play runs up
+    // to PlaySelectionEnd, and only when that lies after SelectionViewColumn.
+    int16_t SelectionViewColumn = 0;
+    int16_t PlaySelectionEnd = 0;
     int16_t SelectionPlay = 0;
+    // The play whose loop is running: the song end of a looped play runs
+    // that play's start-up steps again, in the same loop.
+    PlayKind RunningPlay = PlayKind::None;
     int16_t MarkerColumn = 0;
     int16_t MarkerSaved = 0;
     int32_t StepsPlayed = 0;

@@ -8,6 +8,7 @@
 // layout, grids, commands ...); this header declares them all.
 #include <cstdint>
 
+#include "core/playback/player.h"
 #include "platform/ui/controls.h"
 #include "windows/shell/window_frame.h"
 
@@ -92,7 +93,7 @@ public:
     ui::CommandButton* CmdInst = nullptr;
     ui::CommandButton* CmdUndo = nullptr;
     ui::CommandButton* C22 = nullptr;      // invisible: the note-properties window
-    ui::CommandButton* Cmdstop = nullptr;  // invisible, does nothing
+    ui::CommandButton* Cmdstop = nullptr;  // "Command24": shown, does nothing
     // Tracks and chord type (score/form1_tracks.cpp).
     ui::ControlArray<ui::Label> Label8{this, "Label8"};  // 0..8 and 10..12
     ui::Label* LblTrk = nullptr;   // the current track
@@ -148,9 +149,6 @@ public:
     void CmdInst_Click();
     void cmdStop_Click();
     void CmdUndo_Click();
-
-    // Player entry points the command bar calls (the player replaces their
-    // stand-in bodies in playback/player_standin.cpp): 0 plays, 1 stops.
 
     void TrackSel_Click(int Index);
     void Label8_Click(int Index);
@@ -300,7 +298,7 @@ public:
     void CreateGridControls();
     void DesignGridControls();
 
-    // ---- player (playback/player.cpp)
+    // ---- player (form1_player.cpp over core/playback/player.h)
     // 0 plays and returns when the play has ended; any other value, or 0
     // while a play runs, stops it and returns at once.
     void PlayAndStop_Click(int16_t StopFlag);
@@ -334,20 +332,8 @@ private:
     void PreparePaste();
     void InsertColumns(int16_t& count);
     void PasteClipRange(int16_t first, int16_t last);
-    // The step loop shared by the whole-score and the selection play; false
-    // when the play paused (the finishing steps then do not run).
-    bool RunPlayLoop(bool wholeScore);
-    // The player's start-up steps; false when no step length can be had.
-    bool StartWholeScorePlay();
-    bool StartSelectionPlay();
-    void PreparePlayView();
-    void FinishPlay(bool wholeScore);
-    void ShowRecorderProgress(int32_t steps, int32_t total);
-    void ClearRecorderProgress();
-    void DrawPlayMarker();
-    // Set when the song end asks a looped play to start over; the running
-    // loop does that itself, so a start-over never nests a play in a play.
-    bool restartRequested_ = false;
+    // The player's logic run on the shared state, with this window's hooks.
+    player::PlayerEnv PlayerContext();
     shell::ResizeGesture resize_;
 };
 

@@ -186,8 +186,9 @@ void Form1::DesignCommandControls() {
     Check2->setChecked(false);
     C22->SetCaption("Command1");
     C22->SetVisible(false);
+    // A plain button after the volume slider; clicking it does nothing.
+    Cmdstop->Move(852, 4, 76, 24);
     Cmdstop->SetCaption("Command24");
-    Cmdstop->SetVisible(false);
 
     // ---- row 2: tracks, chord type, instrument, sliders
     Label8.ForEach([](int t, ui::Label& label) {

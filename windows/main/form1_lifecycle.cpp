@@ -201,12 +201,14 @@ void Form1::Command32_Click() {
 
 void Form1::Command3_Click() {
     SharedState& s = Shared();
+    player::FinishForProgramEnd(PlayerContext());  // its notes off before the output closes
     s.Main.MidiResult = static_cast<int32_t>(winmm::midiOutClose(s.MidiOutHandle));
     Unload(ui::kUnloadFromMenu);
 }
 
 void Form1::Form_Unload(int& /*Cancel*/) {
     SharedState& s = Shared();
+    player::FinishForProgramEnd(PlayerContext());  // its notes off before the output closes
     CloseMidiOut();
     ClearNoteArrays(s.Score);
     settings::SaveSetting("form1 left", twipsText(Left()));

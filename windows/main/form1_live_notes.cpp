@@ -3,9 +3,11 @@
 // reading the Setup toolbar's track switches each time.
 #include "platform/midi_out.h"
 #include "core/playback/live_notes.h"
+#include "windows/main/live_note_hooks.h"
 #include "windows/main/form1.h"
 #include "core/score/shared_state.h"
 #include "core/base/stopwatch.h"
+#include "platform/ui/form_registry.h"
 #include "windows/tools/form3.h"
 
 namespace zl {
@@ -15,32 +17,43 @@ namespace {
 // caption, and the chord list moves to the type silently, since its handler
 // would replace the intervals with the note-properties list's row.
 void ShowChordType(int16_t type) {
-    Form1& w = form1();
-    w.SelectChord(type);
-    if (w.Combo3) w.Combo3->SetListIndexSilently(type);
+    // Never loads the window: a note released while the program ends must
+    // not bring the main window (and the output) back.
+    Form1* w = ui::Peek<Form1>();
+    if (!w) return;
+    w->SelectChord(type);
+    if (w->Combo3) w->Combo3->SetListIndexSilently(type);
 }
 
-const live::LiveNoteIo& ProgramIo() {
+// The Setup toolbar's track boxes, read where they are: a note sounded or
+// released while the program ends must not load the toolbar (and with it
+// the main window and the output) again.
+bool SetupBoxTicked(bool (Form3::*box)(int) const, int track) {
+    const Form3* setup = form3IfCreated();
+    return setup && (setup->*box)(track);
+}
+
+live::LiveNoteEnv ProgramEnv() {
+    SharedState& s = Shared();
+    return {s.Score, s.Run, s.Main, ProgramLiveNoteIo()};
+}
+
+}  // namespace
+
+const live::LiveNoteIo& ProgramLiveNoteIo() {
     static const live::LiveNoteIo io = [] {
         live::LiveNoteIo o;
         o.Send = [](uint32_t message) { winmm::midiOutShortMsg(Shared().MidiOutHandle, message); };
         o.StrumWait = live::StrumWait;
         o.PumpIfInput = [] { PumpMessagesIfInput(); };
         o.SelectChord = ShowChordType;
-        o.ChordTicked = [](int track) { return form3().ChordTicked(track); };
-        o.StrumTicked = [](int track) { return form3().StrumTicked(track); };
-        o.TrackHidden = [](int track) { return form3().TrackHidden(track); };
+        o.ChordTicked = [](int track) { return SetupBoxTicked(&Form3::ChordTicked, track); };
+        o.StrumTicked = [](int track) { return SetupBoxTicked(&Form3::StrumTicked, track); };
+        o.TrackHidden = [](int track) { return SetupBoxTicked(&Form3::TrackHidden, track); };
         return o;
     }();
     return io;
 }
-
-live::LiveNoteEnv ProgramEnv() {
-    SharedState& s = Shared();
-    return {s.Score, s.Run, s.Main, ProgramIo()};
-}
-
-}  // namespace
 
 void Form1::StartNote(int16_t row, int16_t track) { live::StartNote(ProgramEnv(), row, track); }
 

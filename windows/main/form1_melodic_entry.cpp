@@ -128,7 +128,7 @@ void RightClickAction(Form1& w, int64_t c) {
 void SelectionStartAction(Form1& w, int64_t c) {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
-    m.PlayRangeStart = m.FirstVisibleColumn;  // the selection player's view column
+    m.SelectionViewColumn = m.FirstVisibleColumn;  // the selection player's view column
     const auto drawStartMark = [&] {
         DrawSelectionBand(w, m.MouseColumn, m.MouseColumn, 2);
     };
@@ -352,7 +352,7 @@ void Form1::MusicBox_MouseUp(int Button, int /*Shift*/, float X, float Y) {
         int16_t e = ViewColumn(X, m.MouseColumn);
         e = std::max(std::min(e, m.VisibleColumns), m.DragStartColumn);
         StoreInt16(s.Run.SelectionEnd, Absolute(m.FirstVisibleColumn, e));
-        m.PlayRangeEnd = s.Run.SelectionEnd;  // the selection player plays up to it
+        m.PlaySelectionEnd = s.Run.SelectionEnd;  // the selection player plays up to it
         DrawNoteArray();
     }
 }

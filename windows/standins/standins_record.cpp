@@ -1,9 +1,20 @@
 #include "windows/standins/standins_record.h"
 
+#include <cmath>
+
 #include "core/score/shared_state.h"
 #include "core/score/midi_helpers.h"
 
 namespace zl {
+namespace {
+
+// Whole per cent; nothing below half a per cent.
+QString percentText(double fraction) {
+    const long long whole = std::llround(fraction * 100.0);
+    return (whole == 0 ? QString() : QString::number(whole)) + " %";
+}
+
+}  // namespace
 
 Record::Record() : StandInForm("Record", "Recording Toolbar") {
     P2 = Add<ui::PictureBox>("P2");
@@ -17,6 +28,16 @@ void Record::Design() {
     L2->Move(0, 0, 1, 12);
     L2->SetBackColor(ui::Rgb(0, 0, 160));
     Status->Move(10, 76, 200, 16);
+    Status->SetCaption("");
+}
+
+void Record::ShowPlayProgress(double fraction) {
+    L2->SetWidth(fraction * P2->Width());
+    if (fraction <= 1) Status->SetCaption(percentText(fraction));
+}
+
+void Record::ClearPlayProgress() {
+    L2->SetWidth(1);
     Status->SetCaption("");
 }
 

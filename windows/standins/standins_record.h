@@ -20,6 +20,12 @@ public:
     ui::PictureBox* P2 = nullptr;
     ui::Label* L2 = nullptr;
     ui::Label* Status = nullptr;
+    // The share of the song played so far (1 = all): the bar fills that
+    // share of its frame and the status line shows it in whole per cent;
+    // past the end (a looped play) the status line keeps its last text.
+    void ShowPlayProgress(double fraction);
+    // An empty bar and status line, at the end of a play.
+    void ClearPlayProgress();
     // Stops and saves a recording of the score.
     void CmdStopRecording_Click();
 };

@@ -196,6 +196,16 @@ TEST_F(CommandBarHover, TestBoxBlanksTheChordNameAndSmallButtonsDoTheirPart) {
     EXPECT_FALSE(w.C22->Visible());
     EXPECT_EQ(w.C22->Caption(), "Command1");
     EXPECT_EQ(w.CmdUndo->ToolTipText(), "Undo Effects");
+    // "Command24" is shown, clear of its neighbours, and a click on it
+    // changes nothing.
+    EXPECT_TRUE(w.Cmdstop->isVisibleTo(&w));
+    EXPECT_EQ(w.Cmdstop->Caption(), "Command24");
+    for (const ui::Control* other : std::initializer_list<const ui::Control*>{w.Check2, w.Picture7, w.CmdUndo})
+        EXPECT_FALSE(w.Cmdstop->geometry().intersects(other->Widget()->geometry())) << other->Name().toStdString();
+    const int16_t playing = Shared().Run.ScorePlaying, mode = Shared().Main.EditMode;
+    w.Cmdstop->click();
+    EXPECT_EQ(Shared().Run.ScorePlaying, playing);
+    EXPECT_EQ(Shared().Main.EditMode, mode);
     EXPECT_EQ(w.CmdInst->ToolTipText(), "Change instrument");
     for (int i = 0; i <= 2; ++i) EXPECT_EQ(w.FunctionBut(i)->ToolTipText(), "Start/Insertion Position");
 }

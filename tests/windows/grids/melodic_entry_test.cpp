@@ -170,7 +170,7 @@ TEST_F(MelodicEntry, InsertionPositionAndSelectionModes) {
     w.MusicBox_MouseUp(1, 0, 8 * 12 + 2, 20);
     EXPECT_EQ(s.Run.SelectionStart, 2);
     EXPECT_EQ(s.Run.SelectionEnd, 8);
-    EXPECT_EQ(m.PlayRangeEnd, 8);
+    EXPECT_EQ(m.PlaySelectionEnd, 8);
     EXPECT_EQ(m.InsertPosition, 2);
     // The redraw shows the selection tinted blue.
     EXPECT_GT(qBlue(gridPixel(5 * 12 + 3, 300)), qRed(gridPixel(5 * 12 + 3, 300)) + 50);

@@ -1,11 +1,15 @@
+// The player through the main window: a real play on the shared MIDI output
+// with the Setup toolbar's switches, the marker on the melodic grid and the
+// Recording toolbar's display. The player's logic itself is tested in
+// tests/core/playback with a fake clock.
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdint>
 
-#include "support/main_window_fixture.h"
 #include "platform/clock.h"
-#include "windows/tools/form3.h"
+#include "support/main_window_fixture.h"
 #include "windows/standins/standins_record.h"
+#include "windows/tools/form3.h"
 
 using namespace zl;
 using zl::testing::InOrder;
@@ -41,7 +45,7 @@ void atColumn(int column, std::function<void()> f) {
 
 }  // namespace
 
-class PlayerTest : public MainWindowTest {
+class PlayerWindowTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
@@ -56,194 +60,31 @@ protected:
     }
 };
 
-TEST_F(PlayerTest, PlaysEachColumnInOrderAndFinishesAfterTheSongEnd) {
+TEST_F(PlayerWindowTest, APlaySendsTheScoreOnTheSharedOutputAndSkipsHiddenTracks) {
     SharedState& s = Shared();
-    s.Run.SelectionStart = 2;
-    s.Run.SelectionEnd = 5;
     form1().PlayAndStop_Click(0);
-    const QStringList calls = midiCalls();
-    EXPECT_TRUE(InOrder(calls, {"short C0 18 00", "short 90 3C 7F",   // column 0
-                                "short 80 3C 00",                      // column 2: the note ended
-                                "short C1 28 00", "short 91 48 64",    // column 3
-                                "short 81 48 00",                      // column 4, past the last note
+    QStringList calls = midiCalls();
+    EXPECT_TRUE(InOrder(calls, {"short C0 18 00", "short 90 3C 7F",  // column 0
+                                "short 80 3C 00",                     // column 2: the note ended
+                                "short C1 28 00", "short 91 48 64",   // column 3
+                                "short 81 48 00",                     // column 4, past the last note
                                 "reset"}))
         << calls.join(" | ").toStdString();
-    EXPECT_EQ(count(calls, "short 90 3C 7F"), 1);
-    EXPECT_EQ(count(calls, "reset"), 1);
     EXPECT_EQ(calls.last(), "reset");
-    EXPECT_EQ(s.Score.UsedColumns, 4);
     EXPECT_EQ(s.Run.ScorePlaying, 0);
-    EXPECT_EQ(s.Run.SelectionStart, -1);
-    EXPECT_EQ(s.Main.InsertPosition, 0);
     EXPECT_TRUE(form1().MusicBox->isEnabled());
-}
 
-TEST_F(PlayerTest, AHiddenTrackSendsNothing) {
+    // The Setup toolbar's hide box keeps a track out of the play.
+    clearMidiLog();
     form3().TrackHide(1)->SetValue(1);
     form1().PlayAndStop_Click(0);
-    const QStringList calls = midiCalls();
-    for (const QString& c : calls) EXPECT_FALSE(c.startsWith("short 91") || c.startsWith("short 81") ||
-                                                c.startsWith("short C1") || c.startsWith("short B1")) << c.toStdString();
+    calls = midiCalls();
+    for (const QString& c : calls) EXPECT_FALSE(c.startsWith("short 91") || c.startsWith("short C1")) << c.toStdString();
     EXPECT_EQ(count(calls, "short 90 3C 7F"), 1);
     form3().TrackHide(1)->SetValue(0);
 }
 
-TEST_F(PlayerTest, PauseKeepsTheColumnAndTheNextPlayResumesThere) {
-    SharedState& s = Shared();
-    s.Score.Tempo = 100;  // 0.138 s a step
-    atColumn(2, [&] { s.Run.PauseRequested = -1; });
-    form1().PlayAndStop_Click(0);
-    EXPECT_EQ(s.Run.ScorePlaying, 0);
-    EXPECT_EQ(s.Run.PauseRequested, -1);
-    const int16_t paused = s.Main.InsertPosition;
-    EXPECT_GE(paused, 2);
-    EXPECT_LT(paused, 4);
-    EXPECT_EQ(count(midiCalls(), "reset"), 1);  // the pause silences the output
-
-    clearMidiLog();
-    s.Score.Tempo = 400;
-    form1().PlayAndStop_Click(0);
-    // Resumed past column 0: the first note is not played again.
-    EXPECT_EQ(count(midiCalls(), "short 90 3C 7F"), 0);
-    EXPECT_EQ(count(midiCalls(), "short 91 48 64"), 1);
-    EXPECT_EQ(s.Run.PauseRequested, 0);
-}
-
-TEST_F(PlayerTest, RewindAfterAPauseStartsAgainAtColumnZero) {
-    SharedState& s = Shared();
-    s.Score.Tempo = 100;
-    atColumn(2, [&] { s.Run.PauseRequested = -1; });
-    form1().PlayAndStop_Click(0);
-    form1().RewindBut_Click();
-    EXPECT_EQ(s.Main.InsertPosition, 0);
-    clearMidiLog();
-    s.Score.Tempo = 400;
-    form1().PlayAndStop_Click(0);
-    EXPECT_EQ(count(midiCalls(), "short 90 3C 7F"), 1);
-}
-
-TEST_F(PlayerTest, PlayPressedDuringAPlayStopsIt) {
-    SharedState& s = Shared();
-    s.Score.Tempo = 100;
-    s.Score.NoteArray.set(2, 200, 60);  // a long song
-    atColumn(2, [] { form1().PlayAndStop_Click(0); });
-    form1().PlayAndStop_Click(0);
-    EXPECT_EQ(s.Run.ScorePlaying, 0);
-    EXPECT_EQ(count(midiCalls(), "reset"), 1);
-    EXPECT_EQ(count(midiCalls(), "short 92 43 7F"), 0);
-}
-
-TEST_F(PlayerTest, StopWithNoPlayOnlyGivesTheControlsBack) {
-    form1().PlayAndStop_Click(1);
-    EXPECT_EQ(Shared().Run.ScorePlaying, 0);
-    EXPECT_TRUE(midiCalls().isEmpty());
-}
-
-// A looped play starts over in its own loop: the stack does not grow with
-// the number of start-overs, and the finishing steps run once.
-TEST_F(PlayerTest, LoopedStartOversNeverNestAndFinishOnce) {
-    SharedState& s = Shared();
-    form1().ClearAll();  // an empty score: every step is a song end
-    s.Run.LoopPlayback = -1;
-    s.Run.ShowPlayPosition = -1;
-    s.Score.Tempo = 1380;  // 0.01 s, the shortest step
-    // A fast clock lets 1000 start-overs pass in a moment.
-    int64_t fake = 0;
-    clock::SetFakeCounter([&] { return fake += 4'000'000; });
-    uintptr_t lowest = UINTPTR_MAX, highest = 0;
-    int restarts = 0;
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        int marker = 0;
-        const auto here = reinterpret_cast<uintptr_t>(&marker);
-        lowest = std::min(lowest, here);
-        highest = std::max(highest, here);
-        if (++restarts >= 1000) form1().PlayAndStop_Click(1);
-    });
-    probe.start(0);
-    form1().PlayAndStop_Click(0);
-    probe.stop();
-    clock::SetFakeCounter(nullptr);
-    EXPECT_GE(restarts, 1000);
-    EXPECT_LT(highest - lowest, 4096u) << "the loop nested plays inside plays";
-    EXPECT_EQ(count(midiCalls(), "reset"), 1);
-    s.Run.LoopPlayback = 0;
-}
-
-TEST_F(PlayerTest, ALoopedStartOverWithTempoZeroEndsThePlay) {
-    SharedState& s = Shared();
-    s.Run.LoopPlayback = -1;
-    atColumn(2, [&] { s.Score.Tempo = 0; });
-    form1().PlayAndStop_Click(0);
-    EXPECT_EQ(s.Run.ScorePlaying, 0);
-    EXPECT_EQ(count(midiCalls(), "reset"), 1);
-    s.Run.LoopPlayback = 0;
-}
-
-TEST_F(PlayerTest, TempoZeroPlaysNothing) {
-    Shared().Score.Tempo = 0;
-    form1().PlayAndStop_Click(0);
-    EXPECT_TRUE(midiCalls().isEmpty());
-    EXPECT_EQ(Shared().Run.ScorePlaying, 0);
-}
-
-TEST_F(PlayerTest, ASelectionPlayStopsAfterItsRangeAndKeepsTheSelection) {
-    SharedState& s = Shared();
-    MainWindowFields& m = s.Main;
-    s.Run.SelectionStart = 0;
-    s.Run.SelectionEnd = 1;
-    m.InsertPosition = 0;
-    m.PlayRangeStart = 0;
-    m.PlayRangeEnd = 1;
-    s.Run.ScorePlaying = -1;
-    form1().PlaySelection();
-    const QStringList calls = midiCalls();
-    EXPECT_EQ(count(calls, "short 90 3C 7F"), 1);
-    EXPECT_EQ(count(calls, "short 91 48 64"), 0);  // column 3 is past the range
-    EXPECT_EQ(count(calls, "reset"), 0);
-    EXPECT_EQ(s.Run.SelectionStart, 0);
-    EXPECT_EQ(m.PlayRangeEnd, 1);
-    EXPECT_EQ(m.SelectionPlay, 0);
-}
-
-TEST_F(PlayerTest, ASelectionPlayWithAnUnusableStepPlaysNothing) {
-    SharedState& s = Shared();
-    MainWindowFields& m = s.Main;
-    m.PlayRangeStart = 0;
-    m.PlayRangeEnd = 3;
-    s.Score.Tempo = 10000;  // 0.0012 s a step: below the shortest step
-    s.Run.ScorePlaying = -1;
-    form1().PlaySelection();
-    EXPECT_TRUE(midiCalls().isEmpty());
-    EXPECT_EQ(s.Run.ScorePlaying, 0);
-}
-
-TEST_F(PlayerTest, TheRecordersProgressFollowsThePlay) {
-    SharedState& s = Shared();
-    Record& rec = record();
-    QStringList captions;
-    rec.Status->Change = [&] { captions << rec.Status->Caption(); };
-    form1().PlayAndStop_Click(0);
-    // Four columns used: 25 % after the first step ... then cleared.
-    EXPECT_TRUE(InOrder(captions, {"25 %", "50 %", "75 %", "100 %", ""})) << captions.join(" | ").toStdString();
-    EXPECT_EQ(rec.L2->Width(), 1);
-    rec.Status->Change = nullptr;  // the hook holds this test's list
-    rec.Unload();
-    (void)s;
-}
-
-TEST_F(PlayerTest, ARecordingOfTheScoreIsStoppedAtTheSongEnd) {
-    SharedState& s = Shared();
-    Record& rec = record();
-    rec.Calls.clear();
-    s.Run.RecordingActive = -1;
-    form1().PlayAndStop_Click(0);
-    EXPECT_EQ(s.Run.RecordingActive, 0);
-    EXPECT_TRUE(rec.Calls.contains("CmdStopRecording_Click"));
-    rec.Unload();
-}
-
-TEST_F(PlayerTest, TheMarkerIsDrawnAtThePlayColumnAndTheGridRestoredBehindIt) {
+TEST_F(PlayerWindowTest, TheMarkerIsDrawnOnTheMelodicGridAtThePlayColumn) {
     SharedState& s = Shared();
     s.Score.Tempo = 100;
     QColor atMarker;
@@ -253,4 +94,112 @@ TEST_F(PlayerTest, TheMarkerIsDrawnAtThePlayColumnAndTheGridRestoredBehindIt) {
     });
     form1().PlayAndStop_Click(0);
     EXPECT_EQ(atMarker, QColor(255, 192, 192));
+}
+
+// A play whose position lies outside the view moves the view there: both
+// grids show the new view from the first step on.
+TEST_F(PlayerWindowTest, APlayThatMovesTheViewRedrawsBothGrids) {
+    SharedState& s = Shared();
+    Form1& w = form1();
+    ASSERT_TRUE(w.Beatbox->Visible());
+    // A drum note on the new page only, in the grid's top row.
+    s.Score.NoteArray.set(8, 100, s.Main.FirstVisibleRow);
+    s.Score.InstrumentArray.set(8, 100, 130);
+    s.Score.TrackUsed.set(8, -1);
+    s.Main.InsertPosition = 100;
+    s.Run.PauseRequested = -1;  // resume there: a short play
+    QImage duringPlay;
+    atColumn(101, [&] { duringPlay = w.Beatbox->Surface().copy(); });
+    w.PlayAndStop_Click(0);
+    ASSERT_EQ(s.Main.FirstVisibleColumn, 100);
+
+    w.DrawBeatArray();  // the percussion grid as the new view shows it
+    const QImage newView = w.Beatbox->Surface().copy();
+    s.Main.FirstVisibleColumn = 0;
+    w.DrawBeatArray();
+    ASSERT_TRUE(w.Beatbox->Surface() != newView) << "the two views must look different";
+    EXPECT_TRUE(duringPlay == newView) << "the percussion grid still showed the old view";
+}
+
+TEST_F(PlayerWindowTest, TheRecordingToolbarShowsTheProgressAndItsRecordingIsStopped) {
+    SharedState& s = Shared();
+    Record& rec = record();
+    QStringList captions;
+    rec.Status->Change = [&] { captions << rec.Status->Caption(); };
+    rec.Calls.clear();
+    s.Run.RecordingActive = -1;
+    form1().PlayAndStop_Click(0);
+    // Four columns used: 25 % after the first step ... then cleared.
+    EXPECT_TRUE(InOrder(captions, {"25 %", "50 %", "75 %", "100 %", ""})) << captions.join(" | ").toStdString();
+    EXPECT_EQ(rec.L2->Width(), 1);
+    EXPECT_EQ(s.Run.RecordingActive, 0);
+    EXPECT_TRUE(rec.Calls.contains("CmdStopRecording_Click"));
+    rec.Status->Change = nullptr;  // the hook holds this test's list
+    rec.Unload();
+}
+
+TEST_F(PlayerWindowTest, TheRecordingToolbarsProgressDisplay) {
+    Record& rec = record();
+    const int frame = rec.P2->Width();
+    struct Case {
+        double fraction;
+        int barWidth;
+        const char* status;
+    };
+    const Case cases[] = {
+        {0.5, frame / 2, "50 %"},
+        {0.004, 1, " %"},          // below half a per cent: no digits
+        {0.255, frame * 255 / 1000, "26 %"},
+        {1.0, frame, "100 %"},
+        {1.25, frame * 5 / 4, "100 %"},  // past the end: the text stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fraction);
+        rec.ShowPlayProgress(c.fraction);
+        EXPECT_NEAR(rec.L2->Width(), c.barWidth, 1);
+        EXPECT_EQ(rec.Status->Caption(), c.status);
+    }
+    rec.ClearPlayProgress();
+    EXPECT_EQ(rec.L2->Width(), 1);
+    EXPECT_EQ(rec.Status->Caption(), "");
+    rec.Unload();
+}
+
+// Ending the program during a play: the play's finishing steps run once
+// while the output is still open (the playing note gets its own note-off,
+// then the reset), the output is closed once and nothing opens it again.
+class PlayerQuitTest : public PlayerWindowTest {
+protected:
+    void closeDuringALongNote(const std::function<void()>& close) {
+        for (int col = 1; col < 60; ++col) Shared().Score.NoteArray.set(0, col, 1067);
+        clearMidiLog();
+        SetEndProgramHandler([] { clock::SetQuitting(true); });
+        atColumn(3, close);
+        form1().PlayAndStop_Click(0);
+        clock::SetQuitting(false);
+        SetEndProgramHandler([] {});
+    }
+
+    void expectEveryNoteOffThenOneClose() {
+        const QStringList calls = midiCalls();
+        const qsizetype noteOn = calls.indexOf("short 90 3C 7F");
+        ASSERT_GE(noteOn, 0) << calls.join(" | ").toStdString();
+        const QStringList after = calls.mid(noteOn + 1);
+        EXPECT_TRUE(InOrder(after, {"short 80 3C 00", "reset", "close"})) << after.join(" | ").toStdString();
+        EXPECT_EQ(count(after, "close"), 1);
+        EXPECT_EQ(after.last(), "close") << "something was sent or opened after the close";
+        EXPECT_FALSE(ui::IsLoaded<Form1>()) << "the main window was loaded again";
+        EXPECT_FALSE(ui::IsLoaded<Form3>()) << "the Setup toolbar was loaded again";
+        EXPECT_EQ(Shared().Run.ScorePlaying, 0);
+    }
+};
+
+TEST_F(PlayerQuitTest, TheExitCommandDuringAPlay) {
+    closeDuringALongNote([] { form1().Command3_Click(); });
+    expectEveryNoteOffThenOneClose();
+}
+
+TEST_F(PlayerQuitTest, TheWindowsCloseDuringAPlay) {
+    closeDuringALongNote([] { form1().close(); });
+    expectEveryNoteOffThenOneClose();
 }

@@ -1,0 +1,38 @@
+#pragma once
+// The player's shared pieces: the start-up steps of the two plays (also run
+// again when a looped play starts over), the view helpers they and the page
+// turn use, and small helpers over PlayerIo. Internal to the player.
+#include <utility>
+
+#include "core/playback/player.h"
+
+namespace zl::player::detail {
+
+// Runs a hook when it is set.
+template <typename F, typename... Args>
+void Call(const F& hook, Args&&... args) {
+    if (hook) hook(std::forward<Args>(args)...);
+}
+
+inline bool TrackShown(const PlayerEnv& env, int t) {
+    return !(env.io.notes.TrackHidden && env.io.notes.TrackHidden(t));
+}
+inline bool Quitting(const PlayerEnv& env) { return env.io.Quitting && env.io.Quitting(); }
+inline bool RecorderOpen(const PlayerEnv& env) { return env.io.RecorderOpen && env.io.RecorderOpen(); }
+inline live::LiveNoteEnv LiveEnv(const PlayerEnv& env) { return {env.model, env.run, env.main, env.io.notes}; }
+
+// LastVisibleColumn (and FirstVisibleColumn) at most SongLength - 1.
+void ClampViewToSong(const PlayerEnv& env);
+// The scroll bar follows the view; its handler does not redraw the grids.
+void ScrollToView(const PlayerEnv& env);
+
+// The start-up steps of a whole-score play: the view, the start column
+// (the play position when resuming a pause, else 0), the scroll bar and a
+// fresh grid, the song's length and the step. False when no usable step can
+// be had: nothing may be played then.
+bool StartWholeScorePlay(const PlayerEnv& env);
+// The same for a selection play (from the play position, up to
+// PlaySelectionEnd); false for an empty range or no usable step.
+bool StartSelectionPlay(const PlayerEnv& env);
+
+}  // namespace zl::player::detail
