@@ -14,7 +14,7 @@ namespace {
 
 using namespace editbar;
 
-constexpr int kWidth = 392;
+constexpr int kWidth = 420;
 constexpr int kHeight = 164;
 constexpr int kTitleHeight = 20;
 constexpr int kPanelLeft = 6;
@@ -207,25 +207,25 @@ void Form2::DesignValueBoxes() {
     };
     for (int g = 0; g < 3; ++g) {
         const Box& b = boxes[g];
-        const int x = 6 + 96 * g;
+        const int x = 8 + 100 * g;
         b.label->Move(x, 27, 44, 16);
         b.label->SetCaption(b.caption);
         b.label->SetAlignment(1);
         b.label->SetBackStyle(0);
-        b.box->Move(x + 47, 24, 30, 22);
+        b.box->Move(x + 47, 24, 32, 22);
         b.box->SetText(b.text);
         b.box->SetToolTipText(b.tooltip);
-        b.spinner->Move(x + 78, 23, 15, 24);
+        b.spinner->Move(x + 80, 23, 15, 24);
         // Runs from its top end at `high` to `low`, so the up arrow adds one.
         b.spinner->SetMin(b.range.high);
         b.spinner->SetMax(b.range.low);
         b.spinner->SetValue(b.range.start);
     }
-    Check2->Move(294, 17, 82, 18);
+    Check2->Move(312, 17, 92, 18);
     Check2->SetCaption("Melody");
     Check2->SetToolTipText("Duplicate Instrument section");
     Check2->SetValue(1);
-    Check1->Move(294, 37, 82, 18);
+    Check1->Move(312, 37, 92, 18);
     Check1->SetCaption("Percussion");
     Check1->SetToolTipText("Duplicate Percussion section");
     Check1->SetValue(1);
