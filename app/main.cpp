@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/midi_out.h"
+#include "platform/ui/popup_menu.h"
 #include "windows/main/form1.h"
 #include "windows/shell/message_box_dialog.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { zl::clock::SetQuitting(true); });
 
     zl::ui::InstallMessageBoxDialog();
+    zl::ui::InstallPopupMenuPresenter();
     zl::form1();
     const int rc = zl::clock::Quitting() ? 0 : app.exec();
     zl::winmm::ShutdownMidiOut();

@@ -9,8 +9,8 @@ namespace {
 // A push-button face for the graphical style of check and option buttons:
 // no indicator, raised while clear, sunken while set.
 const char* kGraphicalSheet =
-    "::indicator { width: 0px; height: 0px; }"
-    "QCheckBox, QRadioButton { border: 2px outset #a0a0a0; background: palette(button); padding: 1px; }"
+    "::indicator { width: 0px; height: 0px; border: none; }"
+    "QCheckBox, QRadioButton { border: 2px outset #a0a0a0; background: palette(button); padding: 1px; spacing: 0px; }"
     "QCheckBox:checked, QRadioButton:checked { border: 2px inset #a0a0a0; background: #dcdcdc; }";
 
 void ShowPicture(QAbstractButton* b, const QPixmap& picture) {

@@ -13,6 +13,7 @@
 #include "platform/ui/label_slider.h"
 #include "platform/ui/list_controls.h"
 #include "platform/ui/picture_box.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/tab_container.h"
 #include "platform/ui/text_box.h"

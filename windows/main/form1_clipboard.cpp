@@ -10,7 +10,7 @@
 #include "core/base/vb_math.h"
 #include "windows/main/form1.h"
 #include "core/score/shared_state.h"
-#include "windows/standins/standins_form2.h"
+#include "windows/tools/form2.h"
 #include "windows/tools/form3.h"
 
 namespace zl {

@@ -11,9 +11,9 @@
 #include "windows/shell/file_dialog_toolbars.h"
 #include "windows/tools/form3.h"
 #include "windows/tools/form5.h"
-#include "windows/standins/standins_form2.h"
+#include "windows/tools/form2.h"
 #include "windows/standins/standins_frminfo.h"
-#include "windows/standins/standins_frmmenu.h"
+#include "windows/tools/frmmenu.h"
 #include "windows/standins/standins_record.h"
 #include "windows/standins/standins_wiz.h"
 

@@ -8,7 +8,7 @@
 #include "platform/midi_out.h"
 #include "core/score/shared_state.h"
 #include "core/base/vb_math.h"
-#include "windows/standins/standins_frmmenu.h"
+#include "windows/tools/frmmenu.h"
 
 namespace zl::gridentry {
 namespace {

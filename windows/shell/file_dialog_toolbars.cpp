@@ -5,7 +5,7 @@
 #include "platform/ui/form_registry.h"
 #include "core/score/shared_state.h"
 #include "windows/tools/form3.h"
-#include "windows/standins/standins_form2.h"
+#include "windows/tools/form2.h"
 #include "windows/standins/standins_record.h"
 #include "windows/standins/standins_wiz.h"
 

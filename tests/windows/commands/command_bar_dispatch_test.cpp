@@ -12,9 +12,9 @@
 #include "core/base/message_box.h"
 #include "windows/tools/form3.h"
 #include "windows/tools/form5.h"
-#include "windows/standins/standins_form2.h"
+#include "windows/tools/form2.h"
 #include "windows/standins/standins_frminfo.h"
-#include "windows/standins/standins_frmmenu.h"
+#include "windows/tools/frmmenu.h"
 #include "windows/standins/standins_frmsynth.h"
 #include "windows/standins/standins_help.h"
 #include "windows/standins/standins_record.h"
@@ -28,11 +28,13 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         form1();
-        frmmenu().Unload();
-        menuCalls().clear();
     }
-    // What the menu window was asked, without loading it.
-    static QStringList& menuCalls() { return ui::Peek<Frmmenu>()->Calls; }
+    // The names of the menus popped up so far.
+    static QStringList menusShown(const ui::ScopedPopupMenuScript& script) {
+        QStringList names;
+        for (const ui::PopupRequest& r : script.requests()) names << r.menu;
+        return names;
+    }
     // Every control that playback disables, and whether it is usable now.
     static std::vector<bool> playbackControlsEnabled(Form1& w) {
         return {w.Picture11->isEnabled(), w.MusicBox->isEnabled(), w.Beatbox->isEnabled(), w.HScroll1->isEnabled(),
@@ -81,13 +83,13 @@ TEST_F(CommandBarDispatch, MenuButtonsPopTheirMenuAndUnloadTheMenuWindow) {
     const struct {
         int button;
         const char* menu;
-    } cases[] = {{commandbar::kRightClickMenu, "Command5_Click"},
-                 {commandbar::kSetupMenu, "Command4_Click"},
-                 {commandbar::kHelpMenu, "Command3_Click"}};
+    } cases[] = {{commandbar::kRightClickMenu, "mnupopup5"},
+                 {commandbar::kSetupMenu, "mnupopup4"},
+                 {commandbar::kHelpMenu, "mnupopup3"}};
     for (const auto& c : cases) {
-        menuCalls().clear();
+        ui::ScopedPopupMenuScript script;
         w.Cmd2_Click(c.button);
-        EXPECT_TRUE(menuCalls().contains(c.menu)) << c.button;
+        EXPECT_EQ(menusShown(script), QStringList{c.menu}) << c.button;
         EXPECT_FALSE(ui::IsLoaded<Frmmenu>()) << c.button;
     }
 }
@@ -249,12 +251,13 @@ TEST_F(CommandBarDispatch, WhileBusyEveryClickIsDroppedAndNothingIsReenabled) {
     SharedState& s = Shared();
     s.Score.NoteArray.set(1, 3, 50);
     w.DisableControls();
+    ui::ScopedPopupMenuScript script;
     s.Main.Busy = -1;
     for (int i = commandbar::kFirstButton; i <= commandbar::kLastButton; ++i) w.Cmd2_Click(i);
     s.Main.Busy = 0;
     EXPECT_EQ(s.Score.NoteArray.get(1, 3), 50);
     EXPECT_FALSE(ui::IsLoaded<Form2>());
-    EXPECT_TRUE(menuCalls().isEmpty());
+    EXPECT_TRUE(script.requests().empty());
     EXPECT_TRUE(ui::IsLoaded<Form1>());
     EXPECT_EQ(playbackControlsEnabled(w), std::vector<bool>(5, false));
     w.EnableControls();
@@ -270,7 +273,7 @@ TEST_F(CommandBarDispatch, AnIndexWithoutACommandOnlyReenablesTheControls) {
 
 TEST_F(CommandBarDispatch, AMouseClickOnAHoveredButtonRunsItsCommandOnce) {
     Form1& w = form1();
-    if (Form2* f = ui::Peek<Form2>()) f->Calls.clear();
+    ASSERT_FALSE(ui::IsLoaded<Form2>());
     w.ImgPic_MouseMove(commandbar::kEditingToolbar, 0, 0, 2, 2);
     ui::CommandButton* b = w.Cmd2(commandbar::kEditingToolbar);
     ASSERT_TRUE(b->isVisible());
@@ -282,7 +285,7 @@ TEST_F(CommandBarDispatch, AMouseClickOnAHoveredButtonRunsItsCommandOnce) {
     QApplication::sendEvent(b, &release);
     QApplication::processEvents();
     EXPECT_TRUE(form2().isVisible());
-    EXPECT_EQ(form2().Calls.count("Form_Load"), 1);
+    EXPECT_EQ(form2().Owner(), &w);
     EXPECT_FALSE(b->isVisible());  // the release ends the hover look
 }
 

@@ -213,20 +213,19 @@ TEST_F(CommandBarHover, TestBoxBlanksTheChordNameAndSmallButtonsDoTheirPart) {
 }  // namespace
 }  // namespace zl
 
-#include "windows/standins/standins_frmmenu.h"
+#include "windows/tools/frmmenu.h"
 
 namespace zl {
 namespace {
 
 TEST_F(CommandBarHover, RightClickOnTheMainStripPopsTheMainMenuLeftDoesNothing) {
     Form1& w = form1();
-    frmmenu().Unload();
-    QStringList& calls = ui::Peek<Frmmenu>()->Calls;
-    calls.clear();
+    ui::ScopedPopupMenuScript script;
     w.Picture11->MouseDown(1, 0, 200, 3);
-    EXPECT_FALSE(calls.contains("Command1_Click"));
+    EXPECT_TRUE(script.requests().empty());
     w.Picture11->MouseDown(2, 0, 200, 3);
-    EXPECT_TRUE(calls.contains("Command1_Click"));
+    ASSERT_EQ(script.requests().size(), 1u);
+    EXPECT_EQ(script.requests()[0].menu, "mnupopup2");
     EXPECT_FALSE(ui::IsLoaded<Frmmenu>());
     EXPECT_EQ(w.Picture11->ToolTipText(), "Right click for menu");
 }

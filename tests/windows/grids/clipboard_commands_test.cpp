@@ -4,7 +4,7 @@
 // count read from the Editing toolbar, the toolbar's editing buttons, and
 // chord marks spread along held notes with their rings.
 #include "grid_window_fixture.h"
-#include "windows/standins/standins_form2.h"
+#include "windows/tools/form2.h"
 
 namespace zl {
 namespace {
@@ -212,8 +212,6 @@ TEST_F(ClipboardCommands, EditingToolbarButtonsReachTheCommands) {
     bar.Cmd2_Click(17);
     EXPECT_EQ(noteAt(0, 42), 50);
     EXPECT_EQ(noteAt(0, 46), 50);
-    bar.Cmd2_Click(99);  // no such button
-    EXPECT_TRUE(bar.Calls.contains("Cmd2_Click 99"));
 }
 
 TEST_F(ClipboardCommands, ChordMarksSpreadAlongHeldNotesWithRings) {

@@ -3,7 +3,7 @@
 // bytes sent and what the grid shows.
 #include "grid_window_fixture.h"
 
-#include "windows/standins/standins_frmmenu.h"
+#include "windows/tools/frmmenu.h"
 
 namespace zl {
 namespace {
@@ -98,9 +98,10 @@ TEST_F(MelodicEntry, RightClickErasesTheWholeNoteOrOnlyMarksChords) {
 
     // Menu mode pops up the main menu.
     s.Run.RightClickMode = 1;
-    frmmenu().Calls.clear();
+    ui::ScopedPopupMenuScript menus;
     w.MusicBox_MouseDown(2, 0, 20 * 12 + 2, y);
-    EXPECT_TRUE(frmmenu().Calls.contains("Command1_Click"));
+    ASSERT_EQ(menus.requests().size(), 1u);
+    EXPECT_EQ(menus.requests()[0].menu, "mnupopup2");
 }
 
 TEST_F(MelodicEntry, EffectsTickedGivesTheNoteThePanelsProperties) {
@@ -158,10 +159,13 @@ TEST_F(MelodicEntry, InsertionPositionAndSelectionModes) {
     view(32, 42);
     w.MusicBox_MouseDown(1, 0, 5 * 12 + 2, 20);
     EXPECT_EQ(m.InsertPosition, 37);
-    frmmenu().Calls.clear();
-    w.MusicBox_MouseDown(2, 0, 9 * 12 + 2, 20);
-    EXPECT_EQ(m.InsertPosition, 37);
-    EXPECT_TRUE(frmmenu().Calls.contains("Command2_Click"));
+    {
+        ui::ScopedPopupMenuScript menus;
+        w.MusicBox_MouseDown(2, 0, 9 * 12 + 2, 20);
+        EXPECT_EQ(m.InsertPosition, 37);
+        ASSERT_EQ(menus.requests().size(), 1u);
+        EXPECT_EQ(menus.requests()[0].menu, "mnupopup");
+    }
 
     m.EditMode = 2;
     view(0, 42);

@@ -10,7 +10,7 @@
 #include "core/score/shared_state.h"
 #include "windows/shell/file_dialog.h"
 #include "windows/shell/file_dialog_toolbars.h"
-#include "windows/standins/standins_form2.h"
+#include "windows/tools/form2.h"
 #include "windows/standins/standins_wiz.h"
 
 namespace zl {
