@@ -14,7 +14,7 @@ void Label::SetCaption(const QString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
     setText(caption);
-    if (autoSize_) adjustSize();
+    if (autoSize_) FitToCaption();
     Fire(Change);
 }
 
@@ -40,7 +40,16 @@ void Label::SetBorderStyle(int style) {
 
 void Label::SetAutoSize(bool on) {
     autoSize_ = on;
-    if (on) adjustSize();
+    if (on) FitToCaption();
+}
+
+void Label::FitToCaption() {
+    // A word-wrapped label keeps its width and grows or shrinks in height;
+    // any other label takes the size of its one line.
+    if (wordWrap())
+        resize(width(), heightForWidth(width()));
+    else
+        adjustSize();
 }
 
 void Label::SetBackColor(const QColor& c) {

@@ -24,6 +24,9 @@ public:
     // 0 none, 1 a single dark line around the label.
     int BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int style);
+    // With AutoSize the label fits its caption: a word-wrapped label keeps
+    // its width and takes the height of its lines, any other label the size
+    // of its text.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool on);
     bool WordWrap() const { return wordWrap(); }
@@ -40,6 +43,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
+    void FitToCaption();
     QString caption_;
     int alignment_ = 0;
     int backStyle_ = 1;

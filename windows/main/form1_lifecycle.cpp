@@ -10,6 +10,8 @@
 #include "core/score/midi_helpers.h"
 #include "core/base/stopwatch.h"
 #include "core/base/vb_math.h"
+#include "core/shell/sample_songs.h"
+#include "windows/shell/startup/opener.h"
 #include "windows/tools/form3.h"
 #include "windows/tools/form5.h"
 #include "windows/tools/frminst.h"
@@ -122,6 +124,7 @@ void Form1::Form_Load() {
     s.Score.TrackDrawn.set(1, -1);
     PumpMessagesIfInput();
 
+    CloseStartupWindow();
     layoutReady_ = true;
     RestorePlacement();
     Beatbox->SetVisible(CBool(settings::GetSetting("Percussion", "True")).value_or(true));
@@ -207,6 +210,7 @@ void Form1::Form_Unload(int& /*Cancel*/) {
     settings::SaveSetting("form1 Width", twipsText(Width()));
     settings::SaveSetting("form1 Height", twipsText(Height()));
     settings::SaveSetting("Percussion", Beatbox->Visible() ? "True" : "False");
+    RemoveSampleFiles();
     for (ui::Form* f : ui::LoadedForms())
         if (f != this) f->Unload(ui::kUnloadAppClosing);
     EndProgram();

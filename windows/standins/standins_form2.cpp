@@ -2,6 +2,7 @@
 
 #include "windows/main/form1.h"
 #include "core/score/shared_state.h"
+#include "windows/shell/window_frame.h"
 
 namespace zl {
 
@@ -24,6 +25,8 @@ void Form2::Form_Unload(int& /*Cancel*/) {
     Note("Form_Unload");
     Shared().ToolWindowFlags.EditingToolbarOpen = 0;
 }
+
+void Form2::Form_MouseDown(int, int, float, float) { shell::DragWindow(*this); }
 
 Form2& form2() { return ui::Touch<Form2>(); }
 

@@ -13,6 +13,8 @@ public:
     void Form_Load() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
+    // A press on the toolbar's background drags it, whatever the button.
+    void Form_MouseDown(int Button, int Shift, float X, float Y) override;
 };
 
 // The one Editing toolbar, loaded (hidden) on first touch.

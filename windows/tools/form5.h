@@ -20,6 +20,11 @@ public:
     void Design() override;
     void Form_Load() override;
     void Combo3_Click();
+    // The window has no title bar: a press on its background, its picture or
+    // its instrument box drags it, whatever the button.
+    void Form_MouseDown(int Button, int Shift, float X, float Y) override;
+    void Pic2_MouseDown(int Button, int Shift, float X, float Y);
+    void Text5_MouseDown(int Button, int Shift, float X, float Y);
 };
 
 // The one note-properties window, loaded (hidden) on first touch.
