@@ -13,7 +13,10 @@ Label::Label(QWidget* parent) : QLabel(parent), Control(this) {
 void Label::SetCaption(const QString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    setText(caption);
+    // A caption breaks its lines with CR LF; the label shows one break there.
+    QString shown = caption;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    setText(shown);
     if (autoSize_) FitToCaption();
     Fire(Change);
 }

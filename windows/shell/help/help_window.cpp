@@ -1,5 +1,6 @@
 #include "windows/shell/help/help_window.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTextBrowser>
 
@@ -51,6 +52,10 @@ HelpWindow::HelpWindow() : Form("Help") {
     Pages = new QTextBrowser(this);
     Pages->setOpenLinks(true);
     Pages->setOpenExternalLinks(false);
+    // One look for every page, kept by the browser's document across pages.
+    ensureResources();
+    QFile style(QStringLiteral(":/help/style.css"));
+    if (style.open(QIODevice::ReadOnly)) Pages->document()->setDefaultStyleSheet(QString::fromUtf8(style.readAll()));
 }
 
 void HelpWindow::Design() {
