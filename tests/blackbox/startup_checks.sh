@@ -154,6 +154,7 @@ shot 03-already-running
 check "the second start shows no start-up window" test -z "$(xdotool search --all --pid "$second" --name '^Zembrio $' 2>/dev/null)"
 xdotool key --window "$box" Return 2>/dev/null || xdotool key Return
 check "the second start ends after its message" wait_gone "$second" 10
+wait "$second"; check "the second start exits with 0" test $? -eq 0
 check "the first instance runs on" alive "$first"
 check "the first instance's main window is still shown" window_shown "$main"
 
@@ -238,6 +239,7 @@ check "the changed 101.sng is kept" test "$(cat "$media/101.sng")" = "$(printf '
 echo "== the main window's unload removes the samples"
 command_button "$main" 14
 check "the program ends" wait_gone "$first" 20
+wait "$first"; check "the program exits with 0" test $? -eq 0
 check "media is empty" test -z "$(ls -A "$media" 2>/dev/null)"
 check "media itself stays" test -d "$media"
 
@@ -266,6 +268,7 @@ sleep 0.5
 shot 07-before-exit
 click_in "$opener" $((384 + 36)) $((258 + 13))
 check "Exit ends the program during the start-up" wait_gone "$fifth" 3
+wait "$fifth"; check "Exit exits with 0" test $? -eq 0
 check "no main window was made" test ! -s "$midilog"
 
 echo
