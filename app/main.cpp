@@ -3,7 +3,7 @@
 #include "platform/clock.h"
 #include "platform/midi_out.h"
 #include "platform/ui/popup_menu.h"
-#include "windows/main/form1.h"
+#include "windows/shell/startup/opener.h"
 #include "windows/shell/message_box_dialog.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +16,11 @@ int main(int argc, char** argv) {
 
     zl::ui::InstallMessageBoxDialog();
     zl::ui::InstallPopupMenuPresenter();
-    zl::form1();
+    // The start-up window's load is the whole start-up: the checks, its five
+    // seconds on screen and the main window's load. Its "Exit", a second
+    // instance or an unsupported system end the program before the main
+    // window exists.
+    zl::openerF();
     const int rc = zl::clock::Quitting() ? 0 : app.exec();
     zl::winmm::ShutdownMidiOut();
     return rc;

@@ -24,8 +24,8 @@ QSettings& store() {
 
 // QSettings compares keys with case on Linux; the store must not. Returns the
 // key as spelled in the file, or an empty string when none matches.
-QString storedSpelling(QSettings& s, const QString& key) {
-    s.beginGroup(kSection);
+QString storedSpelling(QSettings& s, const QString& section, const QString& key) {
+    s.beginGroup(section);
     const QStringList keys = s.childKeys();
     s.endGroup();
     for (const QString& k : keys)
@@ -33,34 +33,44 @@ QString storedSpelling(QSettings& s, const QString& key) {
     return {};
 }
 
-QString fullKey(const QString& spelled) { return QString::fromLatin1(kSection) + '/' + spelled; }
+QString fullKey(const QString& section, const QString& spelled) { return section + '/' + spelled; }
+
+QString settingsSection() { return QString::fromLatin1(kSection); }
 
 }  // namespace
 
-QString GetSetting(const QString& key, const QString& defaultValue) {
+QString GetSectionSetting(const QString& section, const QString& key, const QString& defaultValue) {
     QSettings& s = store();
-    const QString spelled = storedSpelling(s, key);
+    const QString spelled = storedSpelling(s, section, key);
     if (spelled.isEmpty()) return defaultValue;
-    return s.value(fullKey(spelled)).toString();
+    return s.value(fullKey(section, spelled)).toString();
 }
 
-void SaveSetting(const QString& key, const QString& value) {
+void SaveSectionSetting(const QString& section, const QString& key, const QString& value) {
     QSettings& s = store();
-    QString spelled = storedSpelling(s, key);
+    QString spelled = storedSpelling(s, section, key);
     if (spelled.isEmpty()) spelled = key;
-    s.setValue(fullKey(spelled), value);
+    s.setValue(fullKey(section, spelled), value);
     s.sync();
 }
 
-void DeleteSetting(const QString& key) {
+void DeleteSectionSetting(const QString& section, const QString& key) {
     QSettings& s = store();
-    const QString spelled = storedSpelling(s, key);
+    const QString spelled = storedSpelling(s, section, key);
     if (spelled.isEmpty()) return;
-    s.remove(fullKey(spelled));
+    s.remove(fullKey(section, spelled));
     s.sync();
 }
 
-bool HasSetting(const QString& key) { return !storedSpelling(store(), key).isEmpty(); }
+QString GetSetting(const QString& key, const QString& defaultValue) {
+    return GetSectionSetting(settingsSection(), key, defaultValue);
+}
+
+void SaveSetting(const QString& key, const QString& value) { SaveSectionSetting(settingsSection(), key, value); }
+
+void DeleteSetting(const QString& key) { DeleteSectionSetting(settingsSection(), key); }
+
+bool HasSetting(const QString& key) { return !storedSpelling(store(), settingsSection(), key).isEmpty(); }
 
 QString StoreFilePath() { return store().fileName(); }
 

@@ -16,6 +16,12 @@ void SaveSetting(const QString& key, const QString& value);
 void DeleteSetting(const QString& key);
 bool HasSetting(const QString& key);
 
+// The same for another section of the store (the multimedia entries live in
+// "MCI"); keys are again compared without regard to case.
+QString GetSectionSetting(const QString& section, const QString& key, const QString& defaultValue = QString());
+void SaveSectionSetting(const QString& section, const QString& key, const QString& value);
+void DeleteSectionSetting(const QString& section, const QString& key);
+
 // Where the store lives (for diagnostics and tests).
 QString StoreFilePath();
 // Drops the cached store so the next access reopens it (tests move

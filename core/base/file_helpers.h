@@ -2,6 +2,7 @@
 // File existence, writing and deletion as the windows use them.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 #include "core/base/vb_error.h"
 
@@ -22,6 +23,13 @@ bool FileExists(const QString& path);
 // missing files). The failure is passed back.
 VbError WriteBytesToFile(const QString& path, const QByteArray& bytes);
 
+// Writes a new file holding `bytes`, only when nothing of that name exists
+// yet: an existing file (or folder) is never touched, even when it appears
+// while the bytes are being written, and the file appears whole or not at
+// all (a full disk leaves no cut-off file behind). An existing name gives
+// the error kVbFileExists.
+VbError WriteNewFile(const QString& path, const QByteArray& bytes);
+
 // Makes sure the file exists (creating it empty), deletes it, then waits 0.2 s
 // of the time of day while handling every pending event, so the folder has
 // settled before the caller goes on. A missing file is no error. When the
@@ -31,7 +39,8 @@ VbError WriteBytesToFile(const QString& path, const QByteArray& bytes);
 VbError DeleteFileAndWait(const QString& path);
 
 // The wait of DeleteFileAndWait alone: `seconds` of the time of day, pumping
-// events on every pass.
-void WaitTimeOfDay(double seconds);
+// events on every pass. It ends early when `stop` (tested after each pass)
+// says so, or when the program is quitting.
+void WaitTimeOfDay(double seconds, const std::function<bool()>& stop = {});
 
 }  // namespace zl

@@ -15,6 +15,7 @@ namespace zl {
 inline constexpr int kVbInvalidArgument = 5;   // "Invalid procedure call or argument"
 inline constexpr int kVbBadFileName = 52;      // "Bad file name or number"
 inline constexpr int kVbFileNotFound = 53;     // "File not found"
+inline constexpr int kVbFileExists = 58;       // "File already exists"
 inline constexpr int kVbPermissionDenied = 70; // "Permission denied"
 inline constexpr int kVbPathFileAccess = 75;   // "Path/File access error"
 inline constexpr int kVbPathNotFound = 76;     // "Path not found"

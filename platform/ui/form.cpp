@@ -78,6 +78,11 @@ void EnsureWatcher() {
 
 int g_screenPointer = kPointerDefault;
 
+ModalHook& modalHook() {
+    static ModalHook hook;
+    return hook;
+}
+
 // Brings a window to the front where the platform can (the offscreen test
 // platform cannot, and says so on every call).
 void BringToFront(QWidget* w) {
@@ -164,6 +169,8 @@ void SetScreenMousePointer(int pointer) {
 }
 
 int ScreenMousePointer() { return g_screenPointer; }
+
+void SetModalHook(ModalHook hook) { modalHook() = std::move(hook); }
 
 // ---------------------------------------------------------------- Form
 
@@ -258,6 +265,10 @@ void Form::Show(int modal, Form* owner) {
 
 void Form::RunModalLoop() {
     if (!isVisible() || zl::clock::Quitting()) return;
+    if (modalHook()) {
+        modalHook()(*this);
+        return;
+    }
     QEventLoop loop;
     modalLoop_ = &loop;
     // Quitting is a flag, not an event: look at it a few times a second.
@@ -285,8 +296,9 @@ void Form::ShowWithoutActivating() {
 void Form::Hide() { hide(); }
 
 void Form::SetVisible(bool visible) {
+    // Showing again keeps the owner the window was last shown with.
     if (visible)
-        Show();
+        Show(kModeless, Owner());
     else
         Hide();
 }

@@ -266,6 +266,14 @@ private:
     QPointer<Form> back_;
 };
 
+// ---- modal windows
+// Test seam: while a hook is set, a modal Show shows the window and then
+// calls the hook instead of waiting for the user; the hook answers the
+// window as a user would (closes or hides it) and the Show returns after it.
+// Pass nullptr to wait for the user again.
+using ModalHook = std::function<void(Form& window)>;
+void SetModalHook(ModalHook hook);
+
 // ---- the screen
 // Size of the primary screen in twips and pixels.
 double ScreenWidthTwips();

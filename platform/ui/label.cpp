@@ -14,8 +14,11 @@ Label::Label(QWidget* parent) : QLabel(parent), Control(this) {
 void Label::SetCaption(const QString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    setText(caption);
-    if (autoSize_) adjustSize();
+    // A caption breaks its lines with CR LF; the label shows one break there.
+    QString shown = caption;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    setText(shown);
+    if (autoSize_) FitToCaption();
     Fire(Change);
 }
 
@@ -53,7 +56,16 @@ void Label::paintEvent(QPaintEvent* e) {
 
 void Label::SetAutoSize(bool on) {
     autoSize_ = on;
-    if (on) adjustSize();
+    if (on) FitToCaption();
+}
+
+void Label::FitToCaption() {
+    // A word-wrapped label keeps its width and grows or shrinks in height;
+    // any other label takes the size of its one line.
+    if (wordWrap())
+        resize(width(), heightForWidth(width()));
+    else
+        adjustSize();
 }
 
 void Label::SetBackColor(const QColor& c) {

@@ -25,6 +25,9 @@ public:
     // colour.
     int BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int style);
+    // With AutoSize the label fits its caption: a word-wrapped label keeps
+    // its width and takes the height of its lines, any other label the size
+    // of its text.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool on);
     bool WordWrap() const { return wordWrap(); }
@@ -42,6 +45,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
+    void FitToCaption();
     QString caption_;
     int alignment_ = 0;
     int backStyle_ = 1;

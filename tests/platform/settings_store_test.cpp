@@ -28,3 +28,17 @@ TEST(SettingsStore, ValuesRoundTripAsTextAndMissingKeysGiveTheDefault) {
     EXPECT_FALSE(HasSetting("Round trip"));
     EXPECT_TRUE(StoreFilePath().endsWith("Zembrio LumoTesk 2.3.1.ini"));
 }
+
+TEST(SettingsStore, OtherSectionsKeepTheirOwnKeys) {
+    SaveSetting("MPEGVideo", "in settings");
+    SaveSectionSetting("MCI", "MPEGVideo", "mciqtz.drv");
+    ReloadStore();
+    EXPECT_EQ(GetSectionSetting("MCI", "mpegvideo", "None"), "mciqtz.drv");
+    EXPECT_EQ(GetSetting("MPEGVideo"), "in settings");
+    SaveSectionSetting("MCI", "MPEGVIDEO", "other");  // one value, whatever the spelling
+    EXPECT_EQ(GetSectionSetting("MCI", "MPEGVideo"), "other");
+    DeleteSectionSetting("MCI", "mpegVideo");
+    EXPECT_EQ(GetSectionSetting("MCI", "MPEGVideo", "None"), "None");
+    EXPECT_EQ(GetSetting("MPEGVideo"), "in settings");
+    DeleteSetting("MPEGVideo");
+}

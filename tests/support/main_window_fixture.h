@@ -2,12 +2,14 @@
 // The main window is one object for the whole process, so each test starts
 // from a fresh load: it unloads the window (and with it every other window),
 // puts the settings and the MIDI devices in a known state and loads again.
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstdlib>
 
+#include "platform/data_folder.h"
 #include "platform/midi_out.h"
 #include "support/midi_log.h"
 #include "support/qt_printers.h"
@@ -31,6 +33,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetEndProgramHandler([] {});
+        dropSampleSongs();
         if (ui::IsLoaded<Form1>()) form1().Unload();
         for (const char* key : {"Devices", "form1 left", "form1 top", "form1 width", "form1 Height", "Form3",
                                 "Line_Height", "Beats per measure", "Percussion", "NumNotes", "XPInterface"})
@@ -40,11 +43,17 @@ protected:
         useDevices("2");
     }
     void TearDown() override {
+        dropSampleSongs();
         if (ui::IsLoaded<Form1>()) form1().Unload();
         unsetenv("ZEMBRIO_MIDI_LOG");
         unsetenv("ZEMBRIO_MIDI_DEVICES");
         winmm::ResetMidiOutForTesting();
     }
+
+    // Opening the tutorial writes the sample songs, and the main window's
+    // unload waits 0.2 s after deleting each; a test that does not look at
+    // them drops them at once.
+    static void dropSampleSongs() { QDir(datafolder::ProgramFolder() + "/media").removeRecursively(); }
 
     void useDevices(const char* devices) {
         logPath_ = dir_.filePath("midi.log");

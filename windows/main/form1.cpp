@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "core/base/stopwatch.h"
 #include "platform/clock.h"
 
 namespace zl {
@@ -54,13 +55,10 @@ Form1::Form1() : Form("form1") {
     Image1 = Add<ui::Image>("Image1", Picture2);
     imgTitleHelp = Add<ui::Image>("imgTitleHelp", Picture2);
     imgTitleMinimize = Add<ui::Image>("imgTitleMinimize", Picture2);
-    imgTitleMinimize->Click = [this] { SetWindowState(ui::kStateMinimized); };
     imgTitleMaxRestore = Add<ui::Image>("imgTitleMaxRestore", Picture2);
-    imgTitleMaxRestore->Click = [this] { shell::ToggleMaximize(*this); };
     imgTitleMaximize = Add<ui::Image>("imgTitleMaximize", Picture2);
     imgTitleRestore = Add<ui::Image>("imgTitleRestore", Picture2);
     imgTitleClose = Add<ui::Image>("imgTitleClose", Picture2);
-    imgTitleClose->Click = ui::Bind(this, &Form1::Command3_Click);
     for (int i = 0; i < 8; ++i) AddTo(Image2, i)->SetPicture(shell::EdgePicture(shell::EdgeLook::Modern, i));
     shell::AddSkinEdges(*this, Winedge, shell::EdgeLook::Classic3D);
     shell::AddResizeHandles(*this, Resizer, shell::HandleSizes{}, false);
@@ -71,6 +69,7 @@ Form1::Form1() : Form("form1") {
     CreateGridControls();
     CreateCommandControls();
     CreateNotePanelControls();
+    CreateFrameHandlers();
 }
 
 void Form1::Design() {
@@ -154,12 +153,12 @@ void Form1::Design() {
     DesignNotePanelControls();
 }
 
-void Form1::Resizer_MouseDown(int /*Index*/, int Button, int, float, float) {
-    if (Button == 1) resize_.Pressed();
-}
+// Any button: the window changes size once, when the handle is released.
+void Form1::Resizer_MouseDown(int /*Index*/, int, int, float, float) { resize_.Pressed(); }
 
-void Form1::Resizer_MouseUp(int Index, int Button, int, float, float) {
-    if (Button == 1) resize_.Released(*this, static_cast<int16_t>(Index));
+void Form1::Resizer_MouseUp(int Index, int, int, float, float) {
+    resize_.Released(*this, static_cast<int16_t>(Index));
+    PumpMessagesIfInput();
 }
 
 Form1& form1() { return ui::Touch<Form1>(); }

@@ -72,6 +72,42 @@ public:
     void Resizer_MouseDown(int Index, int Button, int Shift, float X, float Y);
     void Resizer_MouseUp(int Index, int Button, int Shift, float X, float Y);
 
+    // ---- title bar, frame and background (windows/main/form1_frame_handlers.cpp)
+    // Connects them (constructor).
+    void CreateFrameHandlers();
+    void imgTitleClose_Click();
+    void imgTitleHelp_Click();
+    void imgTitleMinimize_Click();
+    void imgTitleMaxRestore_Click();
+    void imgTitleRestore_Click();
+    // The pressed look of the four title images.
+    void imgTitleClose_MouseDown(int Button, int Shift, float X, float Y);
+    void imgTitleClose_MouseUp(int Button, int Shift, float X, float Y);
+    void imgTitleHelp_MouseDown(int Button, int Shift, float X, float Y);
+    void imgTitleHelp_MouseUp(int Button, int Shift, float X, float Y);
+    void imgTitleMinimize_MouseDown(int Button, int Shift, float X, float Y);
+    void imgTitleMinimize_MouseUp(int Button, int Shift, float X, float Y);
+    void imgTitleMaxRestore_MouseDown(int Button, int Shift, float X, float Y);
+    void imgTitleMaxRestore_MouseUp(int Button, int Shift, float X, float Y);
+    // Drag areas; the background also pops the main menu up on a right click.
+    void Form_MouseDown(int Button, int Shift, float X, float Y) override;
+    void Image1_MouseDown(int Button, int Shift, float X, float Y);
+    void Image22_MouseDown(int Button, int Shift, float X, float Y);
+    void lblTitle_MouseDown(int Button, int Shift, float X, float Y);
+    void Winedge_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    // Right click: the main menu, no drag.
+    void Picmain_MouseDown(int Button, int Shift, float X, float Y);
+    void toolbMenu_MouseDown(int Button, int Shift, float X, float Y);
+    void TopBarOverlay_MouseDown(int Button, int Shift, float X, float Y);
+    // Moving over the surroundings of the command bar ends its hover look.
+    void Image1_MouseMove(int Button, int Shift, float X, float Y);
+    void lblTitle_MouseMove(int Button, int Shift, float X, float Y);
+    void Winedge_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void toolbMenu_MouseMove(int Button, int Shift, float X, float Y);
+    void TopBarOverlay_MouseMove(int Button, int Shift, float X, float Y);
+    // Loads the menu window, pops its main menu up and unloads it again.
+    void ShowMainPopupMenu();
+
     // ---- command bar, tracks, instruments, chords, sliders
     // Command bar (score/form1_commands.cpp): hidden raised buttons Cmd2(1..15)
     // over always-visible icons ImgPic(0..15), in three strips inside

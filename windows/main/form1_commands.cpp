@@ -12,7 +12,7 @@
 #include "windows/tools/form3.h"
 #include "windows/tools/form5.h"
 #include "windows/tools/form2.h"
-#include "windows/standins/standins_frminfo.h"
+#include "windows/shell/info/frminfo.h"
 #include "windows/tools/frmmenu.h"
 #include "windows/standins/standins_record.h"
 #include "windows/standins/standins_wiz.h"

@@ -11,6 +11,8 @@
 #include "core/base/scope_restore.h"
 #include "core/base/stopwatch.h"
 #include "core/base/vb_math.h"
+#include "core/shell/sample_songs.h"
+#include "windows/shell/startup/opener.h"
 #include "windows/tools/form3.h"
 #include "windows/tools/form5.h"
 #include "windows/tools/frminst.h"
@@ -128,6 +130,7 @@ void Form1::Form_Load() {
     s.Score.TrackDrawn.set(1, -1);
     PumpMessagesIfInput();
 
+    CloseStartupWindow();
     layoutReady_ = true;
     RestorePlacement();
     Beatbox->SetVisible(CBool(settings::GetSetting("Percussion", "True")).value_or(true));
@@ -216,6 +219,7 @@ void Form1::Form_Unload(int& /*Cancel*/) {
     settings::SaveSetting("form1 Width", twipsText(Width()));
     settings::SaveSetting("form1 Height", twipsText(Height()));
     settings::SaveSetting("Percussion", Beatbox->Visible() ? "True" : "False");
+    RemoveSampleFiles();
     for (ui::Form* f : ui::LoadedForms())
         if (f != this) f->Unload(ui::kUnloadAppClosing);
     EndProgram();

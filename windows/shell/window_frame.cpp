@@ -229,6 +229,10 @@ bool ToggleMaximize(ui::Form& window) {
     return LayoutByPreference(window, FrameResizable == 1 ? 1 : 0);
 }
 
+void TitleImageDown(ui::Image& image) { image.Move(image.Left() + 1, image.Top() + 1); }
+
+void TitleImageUp(ui::Image& image) { image.Move(image.Left() - 1, image.Top() - 1); }
+
 QPixmap EdgePicture(EdgeLook look, int index) {
     EnsureResources();
     if (index < 0 || index > 7) return QPixmap();

@@ -43,6 +43,13 @@ bool LayoutSkinEdgesFixed(ui::Form& window, int16_t Resizable);
 void ResizeFromHandle(ui::Form& window, QPoint StartPoint, QPoint EndPoint, int16_t Index);
 bool ToggleMaximize(ui::Form& window);
 
+// The pressed look of a title image: while a mouse button is held on it the
+// image sits one pixel right and one pixel down. Its MouseDown handler calls
+// the first, its MouseUp handler the second (the release always reaches the
+// pressed image, wherever the pointer is then).
+void TitleImageDown(ui::Image& image);
+void TitleImageUp(ui::Image& image);
+
 // ---- the pointer, as the resize handles and dragging read it. Tests put a
 // fake source in place (nullptr restores the real pointer).
 QPoint CursorPosition();

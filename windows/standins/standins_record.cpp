@@ -4,6 +4,7 @@
 
 #include "core/score/shared_state.h"
 #include "core/score/midi_helpers.h"
+#include "windows/shell/info/frmlog.h"
 
 namespace zl {
 namespace {
@@ -20,6 +21,9 @@ Record::Record() : StandInForm("Record", "Recording Toolbar") {
     P2 = Add<ui::PictureBox>("P2");
     L2 = Add<ui::Label>("L2", P2);
     Status = Add<ui::Label>("Status");
+    Text2 = Add<ui::TextBox>("Text2");
+    CmdLog = Add<ui::CommandButton>("CmdLog");
+    CmdLog->Click = ui::Bind(this, &Record::CmdLog_Click);
 }
 
 void Record::Design() {
@@ -29,6 +33,16 @@ void Record::Design() {
     L2->SetBackColor(ui::Rgb(0, 0, 160));
     Status->Move(10, 76, 200, 16);
     Status->SetCaption("");
+    Text2->SetMultiLine(true);
+    Text2->SetText(QString());
+    Text2->SetVisible(false);
+    CmdLog->Move(104, 64, 70, 24);
+    CmdLog->SetCaption("Log");
+}
+
+void Record::CmdLog_Click() {
+    Note("CmdLog_Click");
+    frmLog().Show(ui::kModeless, this);
 }
 
 void Record::ShowPlayProgress(double fraction) {

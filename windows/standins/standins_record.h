@@ -3,7 +3,8 @@
 // built. It keeps the class name, the accessor and the members the rest of
 // the program uses: loading sets RecordingToolbarOpen; unloading clears it
 // and closes the MIDI output, which the main window opens again at its next
-// activation. Calls are logged.
+// activation. Its log box and log button are there for the log window.
+// Calls are logged.
 #include "windows/standins/standins_base.h"
 
 namespace zl {
@@ -28,6 +29,12 @@ public:
     void ClearPlayProgress();
     // Stops and saves a recording of the score.
     void CmdStopRecording_Click();
+
+    // The recording log (its text is the log) and the button that shows it
+    // in the log window, owned by this toolbar.
+    ui::TextBox* Text2 = nullptr;
+    ui::CommandButton* CmdLog = nullptr;
+    void CmdLog_Click();
 };
 
 // The one Recording toolbar, loaded (hidden) on first touch.

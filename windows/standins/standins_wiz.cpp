@@ -1,6 +1,7 @@
 #include "windows/standins/standins_wiz.h"
 
 #include "core/score/shared_state.h"
+#include "core/shell/sample_songs.h"
 
 namespace zl {
 
@@ -9,6 +10,8 @@ Wiz::Wiz() : StandInForm("Wiz", "Tutorial") {}
 void Wiz::Form_Load() {
     Note("Form_Load");
     Shared().ToolWindowFlags.TutorialOpen = -1;
+    // The lessons work on the sample songs: the missing ones are written now.
+    ExtractSampleFiles();
 }
 
 void Wiz::Form_Unload(int& /*Cancel*/) {

@@ -1,8 +1,8 @@
 #pragma once
 // Stand-in for the tutorial window `Wiz`, until the real window is built.
 // It keeps the class name, the accessor and the members the rest of the
-// program uses: loading sets TutorialOpen, unloading clears it. Calls are
-// logged.
+// program uses: loading sets TutorialOpen and writes the missing sample
+// songs, unloading clears the flag. Calls are logged.
 #include "windows/standins/standins_base.h"
 
 namespace zl {

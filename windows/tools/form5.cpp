@@ -2,15 +2,18 @@
 
 #include "windows/main/form1.h"
 #include "core/score/score_model.h"
+#include "windows/shell/window_frame.h"
 
 namespace zl {
 
 Form5::Form5() : Form("Form5") {
     Pic2 = Add<ui::PictureBox>("Pic2");
+    Pic2->MouseDown = ui::Bind(this, &Form5::Pic2_MouseDown);
     LblTrk = Add<ui::Label>("LblTrk");
     LblNote = Add<ui::Label>("LblNote");
     LblNoteName = Add<ui::Label>("LblNoteName");
     Text5 = Add<ui::TextBox>("Text5");
+    Text5->MouseDown = ui::Bind(this, &Form5::Text5_MouseDown);
     Combo3 = Add<ui::ComboBox>("Combo3");
     Combo3->Click = ui::Bind(this, &Form5::Combo3_Click);
 }
@@ -42,6 +45,10 @@ void Form5::ShowTrackColour(const QColor& back, const QColor& text) {
 }
 
 void Form5::ShowInstrumentName(const QString& name) { Text5->SetText(name); }
+
+void Form5::Form_MouseDown(int, int, float, float) { shell::DragWindow(*this); }
+void Form5::Pic2_MouseDown(int, int, float, float) { shell::DragWindow(*this); }
+void Form5::Text5_MouseDown(int, int, float, float) { shell::DragWindow(*this); }
 
 Form5& form5() { return ui::Touch<Form5>(); }
 

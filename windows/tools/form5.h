@@ -21,11 +21,16 @@ public:
     void Form_Load() override;
     void Combo3_Click();
 
-    // What the main window shows here too: the current track's colour and
-    // the instrument name in its box.
-    // The current track's colour, with the text colour that reads on it.
+    // What the main window shows here too: the current track's colour (with
+    // the text colour that reads on it) and the instrument name in its box.
     void ShowTrackColour(const QColor& back, const QColor& text);
     void ShowInstrumentName(const QString& name);
+
+    // The window has no title bar: a press on its background, its picture or
+    // its instrument box drags it, whatever the button.
+    void Form_MouseDown(int Button, int Shift, float X, float Y) override;
+    void Pic2_MouseDown(int Button, int Shift, float X, float Y);
+    void Text5_MouseDown(int Button, int Shift, float X, float Y);
 };
 
 // The one note-properties window, loaded (hidden) on first touch.

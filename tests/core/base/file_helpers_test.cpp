@@ -137,3 +137,26 @@ TEST_F(FileHelpers, TheWaitHandlesEventsAndEndsWhenTheProgramQuits) {
 
 }  // namespace
 }  // namespace zl
+
+TEST(WriteNewFile, WritesOnlyWhereNothingOfThatNameExists) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("song.sng");
+    EXPECT_FALSE(zl::WriteNewFile(path, "first").failed());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "first");
+    f.close();
+    // A second write, a folder of that name, and an empty name are refused
+    // and change nothing.
+    EXPECT_EQ(zl::WriteNewFile(path, "second, longer").number, zl::kVbFileExists);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "first");
+    f.close();
+    QDir(dir.path()).mkdir("folder");
+    EXPECT_EQ(zl::WriteNewFile(dir.filePath("folder"), "x").number, zl::kVbFileExists);
+    EXPECT_TRUE(zl::WriteNewFile(QString(), "x").failed());
+    EXPECT_TRUE(zl::WriteNewFile(dir.filePath("missing/x.sng"), "x").failed());
+    // Nothing but the two names is left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"folder", "song.sng"}));
+}

@@ -7,7 +7,7 @@
 #include "platform/ui/form_registry.h"
 #include "tool_window_fixture.h"
 #include "windows/shell/file_dialog.h"
-#include "windows/standins/standins_help.h"
+#include "windows/shell/help/help_window.h"
 #include "windows/standins/standins_record.h"
 #include "windows/standins/standins_wiz.h"
 #include "windows/tools/form2.h"
