@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <sys/resource.h>
 
@@ -156,26 +158,39 @@ TEST_F(ScoreFileCommands, SavingReplacesAnExistingFileWhole) {
     EXPECT_TRUE(SplitChunks(midi).ok);
 }
 
-TEST_F(ScoreFileCommands, AFailedSaveKeepsTheOldFileAndNamesItInAMessage) {
-    // Large enough in both formats to run into the limit below.
-    for (int t = 0; t < 13; ++t)
-        for (int c = 0; c + 1 < Shared().Score.SongLength; c += 2) PutNote(Shared().Score, t, 40, c, c, t < 8 ? 1 : 128);
-    for (const char* name : {"keep.sng", "keep.mid"}) {
-        writeFile(path(name), "the old contents");
-        Shared().Main.ScoreFileName = path(name);
-        ui::ScopedMessageBoxRecorder boxes;
-        {
-            FileSizeLimit limit(4096);
-            if (QString(name).endsWith(".sng"))
-                form1().SaveScoreFile();
-            else
-                form1().MidiFile();
+TEST_F(ScoreFileCommands, AFailedSaveKeepsTheOldFileAndNamesItAndTheReasonInAMessage) {
+    // A small song stays within the save file's 16 KiB buffer in both
+    // formats, a large one goes beyond it; each meets a limit below its size.
+    const struct {
+        const char* song;
+        bool large;
+        rlim_t limit;
+    } songs[] = {{"small", false, 100}, {"large", true, 4096}};
+    for (const auto& song : songs) {
+        form1().ClearAll();
+        PutNote(Shared().Score, 0, 60, 0, 1, 24, 100);
+        if (song.large)
+            for (int t = 0; t < 13; ++t)
+                for (int c = 2; c + 1 < Shared().Score.SongLength; c += 2) PutNote(Shared().Score, t, 40, c, c, t < 8 ? 1 : 128);
+        for (const char* name : {"keep.sng", "keep.mid"}) {
+            writeFile(path(name), "the old contents");
+            Shared().Main.ScoreFileName = path(name);
+            ui::ScopedMessageBoxRecorder boxes;
+            {
+                FileSizeLimit limit(song.limit);
+                if (QString(name).endsWith(".sng"))
+                    form1().SaveScoreFile();
+                else
+                    form1().MidiFile();
+            }
+            EXPECT_EQ(readFile(path(name)), "the old contents") << song.song << ' ' << name;
+            ASSERT_EQ(boxes.calls().size(), 1u) << song.song << ' ' << name;
+            const QString text = boxes.calls()[0].text;
+            EXPECT_TRUE(text.contains(path(name))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << text.toStdString();
+            EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
+            QFile::remove(path(name));
         }
-        EXPECT_EQ(readFile(path(name)), "the old contents") << name;
-        ASSERT_EQ(boxes.calls().size(), 1u) << name;
-        EXPECT_TRUE(boxes.calls()[0].text.contains(path(name))) << boxes.calls()[0].text.toStdString();
-        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
-        QFile::remove(path(name));
     }
     // A folder that does not exist: no file, and the message names it.
     ui::ScopedMessageBoxRecorder boxes;
