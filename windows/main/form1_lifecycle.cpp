@@ -2,10 +2,14 @@
 // its fall-backs, and the stop-all-sound and close commands.
 #include <QDir>
 
+#include <algorithm>
+
 #include "platform/data_folder.h"
 #include "platform/settings_store.h"
+#include "platform/ui/twips.h"
 #include "windows/main/form1.h"
 #include "core/playback/midi_device_open.h"
+#include "core/score/command_bar_tables.h"
 #include "core/score/shared_state.h"
 #include "core/score/midi_helpers.h"
 #include "core/base/stopwatch.h"
@@ -29,8 +33,10 @@ mididevice::Output sharedOutput() {
 
 void Form1::ReadStartSettings() {
     SharedState& s = Shared();
-    StoreInt16(s.Run.CurrentInstrument, settings::GetSetting("Intrumentval", "24"));
-    StoreInt16(s.Run.CurrentDrumSound, settings::GetSetting("Intrumentval2", "128"));
+    // Both name entries of the instrument lists: a stored value outside them
+    // falls back to its default.
+    s.Run.CurrentInstrument = instruments::ProgramFromSetting(settings::GetSetting("Intrumentval", "24"));
+    s.Run.CurrentDrumSound = instruments::DrumSoundFromSetting(settings::GetSetting("Intrumentval2", "128"));
     StoreFlag(s.Run.CopyonlyOneTrack, settings::GetSetting("CopyonlyOneTrack", "False"));
     s.Score.SongLength = ReadSongLengthSetting();
     HScroll1->SetMax(s.Score.SongLength);
@@ -142,6 +148,10 @@ void Form1::RestorePlacement() {
     StoreSingle(top, settings::GetSetting("form1 top", twipsText(top)));
     StoreSingle(width, settings::GetSetting("form1 width", twipsText(width)));
     StoreSingle(height, settings::GetSetting("form1 Height", twipsText(height)));
+    // A stored size below what the resize handles allow would leave no
+    // window to grab: it is raised to that minimum.
+    width = std::max(width, static_cast<float>(ui::PixelsToTwips(shell::kMinResizeWidthPx)));
+    height = std::max(height, static_cast<float>(ui::PixelsToTwips(shell::kMinResizeHeightPx)));
     Move(left, top, width, height);
     StoreFlag(s.Run.ShowPlayPosition, settings::GetSetting("Playing position", "True"));
 
@@ -162,7 +172,7 @@ void Form1::Form_Activate() {
     Command32_Click();
 
     int32_t device = -1;
-    StoreInt32(device, settings::GetSetting("Devices", "-1"));
+    mididevice::StoreDeviceId(device, settings::GetSetting("Devices", "-1"));
     m.MidiDeviceId = device;
     mididevice::ReopenOnActivate(sharedOutput(), device);
 
@@ -178,7 +188,7 @@ void Form1::Form_Activate() {
 
 void Form1::Device_Click(int16_t /*Index*/) {
     MainWindowFields& m = Shared().Main;
-    StoreInt32(m.MidiDeviceId, settings::GetSetting("Devices", "0"));
+    mididevice::StoreDeviceId(m.MidiDeviceId, settings::GetSetting("Devices", "0"));
     // Selecting the mapper row makes the Setup toolbar store -1 and call back
     // here, which then opens the mapper with the program change.
     mididevice::OpenWithFallbacks(sharedOutput(), m.MidiDeviceId, [] { form3().Combo2->SetListIndex(0); });

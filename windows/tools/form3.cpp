@@ -1,5 +1,6 @@
 #include "windows/tools/form3.h"
 
+#include "core/playback/midi_device_open.h"
 #include "platform/midi_out.h"
 #include "platform/settings_store.h"
 #include "windows/main/form1.h"
@@ -158,7 +159,7 @@ void Form3::Form_Load() {
 }
 
 void Form3::SelectStoredDevice() {
-    StoreInt32(storedDevice_, settings::GetSetting("Devices", "0"));
+    mididevice::StoreDeviceId(storedDevice_, settings::GetSetting("Devices", "0"));
     Combo2->SetListIndex(storedDevice_ + 1);
 }
 

@@ -2,6 +2,7 @@
 #include <QDir>
 
 #include "support/main_window_fixture.h"
+#include "platform/ui/twips.h"
 #include "platform/ui/form.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/form3.h"
@@ -111,6 +112,49 @@ TEST_F(MainWindowTest, BadDividingSettingsFallBackToTheirDefaults) {
         form1();
         EXPECT_EQ(Shared().Run.LineHeight, c.wantHeight) << c.lineHeight;
         EXPECT_EQ(Shared().Score.MeasureBeats, c.wantBeats) << c.beats;
+    }
+}
+
+TEST_F(MainWindowTest, SettingsOutOfTheirRangeFallBackBeforeAnyArithmetic) {
+    // Device numbers whose next number or list row would not fit, and
+    // instruments the lists do not hold.
+    for (const char* device : {"2147483647", "-2147483648", "32767", "-32769"}) {
+        if (ui::IsLoaded<Form1>()) form1().Unload();
+        settings::SaveSetting("Devices", device);
+        settings::SaveSetting("Intrumentval", "200");
+        settings::SaveSetting("Intrumentval2", "-5");
+        clearMidiLog();
+        form1();
+        // The Setup toolbar and the main window both keep their default:
+        // device 0, which the device list then stores.
+        EXPECT_EQ(settings::GetSetting("Devices"), "0") << device;
+        EXPECT_TRUE(zl::testing::InOrder(midiCalls(), {"open 0"})) << device;
+        EXPECT_EQ(Shared().Run.CurrentInstrument, 24) << device;
+        EXPECT_EQ(Shared().Run.CurrentDrumSound, 128) << device;
+
+        // An activation with the value stored meanwhile opens its own default.
+        settings::SaveSetting("Devices", device);
+        ui::NotifyWindowActivated(form5());
+        clearMidiLog();
+        ui::NotifyWindowActivated(form1());
+        const QStringList calls = midiCalls();
+        EXPECT_EQ(calls.mid(calls.size() - 3), (QStringList{"close", "open -1", "short C9 00 00"})) << device;
+    }
+    settings::DeleteSetting("Intrumentval");
+    settings::DeleteSetting("Intrumentval2");
+}
+
+TEST_F(MainWindowTest, AStoredSizeBelowTheResizeMinimumIsRaisedToIt) {
+    settings::SaveSetting("form1 left", "1500");
+    settings::SaveSetting("form1 top", "750");
+    const double wide = 0.5 * ui::ScreenWidthTwips();
+    settings::SaveSetting("form1 width", QString::number(wide));
+    for (const char* height : {"0", "1", "-300", "1349"}) {
+        if (ui::IsLoaded<Form1>()) form1().Unload();
+        settings::SaveSetting("form1 Height", height);
+        form1();
+        EXPECT_EQ(form1().HeightPx(), shell::kMinResizeHeightPx) << height;
+        EXPECT_EQ(form1().WidthPx(), ui::TwipsToPixels(wide)) << height;
     }
 }
 
