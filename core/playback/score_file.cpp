@@ -320,10 +320,10 @@ std::optional<int16_t> FieldValue(const char* begin, const char* end) {
         for (; q < end && *q >= '0' && *q <= '9'; ++q) v = v * 10 + (*q - '0');
         if (q == end) return VbToInteger<int16_t>(negative ? -v : v);
     }
-    // Anything else: the number the text starts with, as the language's Val
-    // reads it (blanks passed over, fractions rounded half to even).
-    const QString text = QString::fromLatin1(begin, end - begin);
-    return VbToInteger<int16_t>(Val(text));
+    // Anything else: the number the text starts with (leading blanks, sign,
+    // digits and a decimal point; no exponent, no blanks inside), rounded
+    // half to even; 0 when it starts with none.
+    return VbToInteger<int16_t>(LeadingNumber(begin, end).value_or(0.0));
 }
 
 QByteArray WriteScore(const ScoreModel& model) {

@@ -83,8 +83,9 @@ ReadResult ReadScore(const QByteArray& bytes, ScoreModel& model, Layout layout);
 // nothing else changes (Tempo and TrackInstrument keep their values).
 ReadResult ReadMissingScore(ScoreModel& model, Layout layout);
 
-// The cell value a file field stands for: its leading number (0 for an empty
-// or non-numeric field) rounded half to even; empty when it does not fit 16
+// The cell value a file field stands for: the number it starts with (sign,
+// digits and decimal point after leading blanks; 0 for an empty or
+// non-numeric field) rounded half to even; empty when it does not fit 16
 // bits. Exposed for tests.
 std::optional<int16_t> FieldValue(const char* begin, const char* end);
 

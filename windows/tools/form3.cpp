@@ -188,7 +188,7 @@ void Form3::Combo2_Click() {
     form1().Device_Click(0);
 }
 
-void Form3::TempoLabel_Change() { StoreInt16(Shared().Score.Tempo, VbRound(Val(TempoLabel->Caption()))); }
+void Form3::TempoLabel_Change() { StoreInt16(Shared().Score.Tempo, VbRound(Num(TempoLabel->Caption()))); }
 
 void Form3::TxBeats_Change() {
     SharedState& s = Shared();
@@ -207,7 +207,7 @@ void Form3::Text3_Change() {
     int16_t height = s.Run.LineHeight;
     // A row height the grid cannot divide by is refused; the box keeps it
     // but the grid goes on with the last good height.
-    if (StoreInt16(height, VbRound(Val(Text3->Text()))) && height >= 1) s.Run.LineHeight = height;
+    if (StoreInt16(height, VbRound(Num(Text3->Text()))) && height >= 1) s.Run.LineHeight = height;
     settings::SaveSetting("Line_Height", QString::number(s.Run.LineHeight));
     if (s.Run.LineHeight >= 2 && s.Run.LineHeight <= 16) VScroll3->SetValue(s.Run.LineHeight);
     if (ui::IsLoaded<Form1>()) form1().Form_Resize();

@@ -162,8 +162,10 @@ TEST(ScoreFileRead, FieldsAreConvertedByTheirLeadingNumberAndSkippedWhenTheyDoNo
         const char* field;
         int cell;  // -1: the cell keeps its cleared value
     } cases[] = {{"12", 12},     {"-7", -7},   {"abc", 0},    {"", 0},         {"12.5", 12},   {"13.5", 14},
-                 {" 7", 7},      {"3x", 3},    {"1e3", 1000}, {"32767", 32767}, {"-32768", -32768},
-                 {"32768", -1},  {"-40000", -1}, {"999999999999", -1}, {"-", 0}, {"+5", 5}};
+                 {" 7", 7},      {"3x", 3},    {"32767", 32767}, {"-32768", -32768},
+                 {"32768", -1},  {"-40000", -1}, {"999999999999", -1}, {"-", 0}, {"+5", 5},
+                 // Sign, digits and decimal point only: no exponent, no blanks inside.
+                 {"1e3", 1},     {"1d2", 1},   {"6 0", 6},    {"2.5e3", 2},    {"- 5", 0},  {"\t-3", -3}};
     for (const auto& c : cases) {
         ScoreModel m = MakeScore();
         ReadScore(FileOf({QString("1,%1,2").arg(c.field)}), m, Layout::Short);
