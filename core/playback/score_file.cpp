@@ -274,10 +274,13 @@ void storeRow(const LineReader& in, Grid& grid, int row, int64_t offset, int32_t
     storeRow(in, grid, row, offset, songLength, [](int16_t) {});
 }
 
-// The tempo line: the number the line starts with, blanks around it passed
-// over; a value that does not fit 16 bits leaves Tempo alone.
+// The tempo line: the number the line starts with after its leading blank.
+// A line without a number (empty, or only text) is an unreadable value and,
+// like one that does not fit 16 bits, leaves Tempo alone.
 void readTempo(const LineReader& in, ScoreModel& model) {
-    const auto v = FieldValue(in.lineBegin(), in.lineEnd());
+    const auto number = LeadingNumber(in.lineBegin(), in.lineEnd());
+    if (!number) return;
+    const auto v = VbToInteger<int16_t>(*number);
     if (!v) return;
     model.Tempo = std::min<int16_t>(*v, kMaxTempo);
 }

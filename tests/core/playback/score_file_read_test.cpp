@@ -80,12 +80,13 @@ TEST(ScoreFileRead, FilesEndingAt26Or27LinesTakeTrackInstrumentsFromColumn0) {
     }
 }
 
-TEST(ScoreFileRead, TheTempoIsCappedAt400WithNoLowerLimit) {
+TEST(ScoreFileRead, TheTempoIsCappedAt400WithNoLowerLimitAndALineWithoutANumberKeepsIt) {
     const struct {
         const char* line;
-        int tempo;
-    } cases[] = {{" 500 ", 400}, {" 400 ", 400}, {" 0 ", 0}, {"-20 ", -20}, {" 70", 70},
-                 {"", 0}, {"fast", 0}, {" 99999 ", 123}, {" 62.5 ", 62}};
+        int tempo;  // 123: unchanged
+    } cases[] = {{" 500 ", 400}, {" 400 ", 400}, {" 0 ", 0},      {"-20 ", -20},  {" 70", 70},
+                 {" 99999 ", 123}, {" 62.5 ", 62}, {" 1e2 ", 1},   {"", 123},      {"fast", 123},
+                 {" abc ", 123},  {" - ", 123},   {" . ", 123}};
     for (const auto& c : cases) {
         ScoreModel m = markedScore();
         ReadScore(FileOf(trackLines() << c.line << Repeated("1", 13)), m, Layout::Short);
