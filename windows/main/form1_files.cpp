@@ -62,6 +62,12 @@ void finishScoreLoad(Form1& w, const scorefile::ReadResult& result) {
     m.FirstVisibleColumn = 0;
     m.LastVisibleColumn = m.VisibleColumns;
     m.InsertPosition = 0;
+    // The scroll bar (its value is the view's centre column) follows the
+    // view back to column 0, and its handler redraws the measure ruler; the
+    // grids are drawn once, below.
+    m.SuppressScrollRedraw = -1;
+    w.HScroll1->SetValue(m.FirstVisibleColumn + m.HalfVisibleColumns);
+    m.SuppressScrollRedraw = 0;
     w.DrawNoteArray();
     w.DrawBeatArray();
 }

@@ -122,6 +122,21 @@ TEST_F(ScoreFileCommands, OpenPoliFileShowsTheTempoAndReturnsTheViewToColumn0) {
     EXPECT_EQ(Shared().Run.CurrentInstrument, 5);
 }
 
+TEST_F(ScoreFileCommands, AfterAnOpenScrollBarRulerAndGridAllShowColumn0) {
+    writeFile(path("song.sng"), songFile(90, false));
+    Form1& w = form1();
+    MainWindowFields& m = Shared().Main;
+    w.HScroll1->SetValue(w.HScroll1->Min() + 200);  // the user scrolls on
+    ASSERT_EQ(m.FirstVisibleColumn, 200);
+    ASSERT_EQ(w.TopBar(0)->Caption(), "201");
+
+    form1().OpenPoliFile(path("song.sng"));
+    EXPECT_EQ(m.FirstVisibleColumn, 0);
+    EXPECT_EQ(w.HScroll1->Value(), m.HalfVisibleColumns);
+    EXPECT_EQ(w.TopBar(0)->Caption(), "1");
+    EXPECT_EQ(w.TopBar(0)->Left(), 32);
+}
+
 TEST_F(ScoreFileCommands, WithoutPercussionTheBandKeepsItsHeight) {
     writeFile(path("song.sng"), songFile(90, false));
     form1().Beatbox->SetHeight(60);
