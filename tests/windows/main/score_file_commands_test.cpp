@@ -21,6 +21,7 @@
 #include "windows/main/form1.h"
 #include "core/score/shared_state.h"
 #include "support/score_file_test_support.h"
+#include "support/unreadable_file.h"
 #include "windows/shell/file_dialog.h"
 #include "core/base/message_box.h"
 #include "windows/tools/form3.h"
@@ -300,4 +301,20 @@ TEST_F(ScoreFileCommands, OpeningNothingOrAMissingFileLeavesTheScore) {
     form1().Command33_Click();
     EXPECT_EQ(script.requests().size(), 2u);
     EXPECT_EQ(Shared().Score.NoteArray.get(0, 0), 60);
+}
+
+TEST_F(ScoreFileCommands, AnExistingFileThatCannotBeReadLeavesTheScoreAsItWas) {
+    writeFile(path("locked.sng"), songFile(66, false));
+    PutNote(Shared().Score, 0, 60, 0, 2, 24);
+    Shared().Score.Tempo = 140;
+    ScopedFileDialogScript script;
+    script.answer(path("locked.sng"));
+    {
+        UnreadableFile locked(path("locked.sng"));
+        if (!locked.effective()) GTEST_SKIP() << "the file stays readable here";
+        form1().Command33_Click();
+    }
+    EXPECT_EQ(script.requests().size(), 1u);
+    EXPECT_EQ(Shared().Score.NoteArray.get(0, 0), 60);
+    EXPECT_EQ(Shared().Score.Tempo, 140);
 }
