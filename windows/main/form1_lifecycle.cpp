@@ -156,13 +156,15 @@ void Form1::RestorePlacement() {
     StoreFlag(s.Run.ShowPlayPosition, settings::GetSetting("Playing position", "True"));
 
     // A window squeezed below a third of the screen (or a size the window
-    // refused) is put back where it can be used, and that place is stored.
+    // refused) is put back where it can be used, and that place is stored:
+    // the values of the rule, not the window's whole-pixel read-back.
     if (Width() < static_cast<float>(0.3 * screenW)) {
-        Move(500, 500, screenW - 1001, screenH - 1001);
-        settings::SaveSetting("form1 left", twipsText(Left()));
-        settings::SaveSetting("form1 top", twipsText(Top()));
-        settings::SaveSetting("form1 Width", twipsText(Width()));
-        settings::SaveSetting("form1 Height", twipsText(Height()));
+        const double rescueLeft = 500, rescueTop = 500, rescueWidth = screenW - 1001, rescueHeight = screenH - 1001;
+        Move(rescueLeft, rescueTop, rescueWidth, rescueHeight);
+        settings::SaveSetting("form1 left", twipsText(rescueLeft));
+        settings::SaveSetting("form1 top", twipsText(rescueTop));
+        settings::SaveSetting("form1 Width", twipsText(rescueWidth));
+        settings::SaveSetting("form1 Height", twipsText(rescueHeight));
     }
 }
 

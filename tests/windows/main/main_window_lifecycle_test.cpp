@@ -179,8 +179,11 @@ TEST_F(MainWindowTest, PlacementComesFromTheSettingsAndANarrowWindowIsRescued) {
     EXPECT_EQ(form1().TopPx(), 33);
     EXPECT_NEAR(form1().Width(), screenW - 1001, 15);
     EXPECT_NEAR(form1().Height(), screenH - 1001, 15);
-    EXPECT_EQ(settings::GetSetting("form1 left").toDouble(), form1().Left());
-    EXPECT_EQ(settings::GetSetting("form1 Width").toDouble(), form1().Width());
+    // The stored values are the rule's own, not the window's whole pixels.
+    EXPECT_EQ(settings::GetSetting("form1 left"), "500");
+    EXPECT_EQ(settings::GetSetting("form1 top"), "500");
+    EXPECT_EQ(settings::GetSetting("form1 width"), QString::number(static_cast<float>(screenW - 1001)));
+    EXPECT_EQ(settings::GetSetting("form1 Height"), QString::number(static_cast<float>(screenH - 1001)));
 }
 
 TEST_F(MainWindowTest, UnloadSavesThePlaceAndThePercussionBandAndEndsTheProgram) {
