@@ -22,11 +22,11 @@ QString writeFailureReason(int err, const QFileDevice& f) {
 
 }  // namespace
 
-std::optional<QByteArray> ReadWholeFile(const QString& path) {
-    if (path.isEmpty()) return std::nullopt;
+ReadResult ReadScoreFile(const QString& path, ScoreModel& model, Layout layout) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    return f.read(kMaxReadBytes);
+    // Unbuffered: the reader has a buffer of its own.
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return ReadMissingScore(model, layout);
+    return ReadScore(f, model, layout, kMaxReadBytes);
 }
 
 std::optional<QString> ReplaceFile(const QString& path, const QByteArray& bytes) {

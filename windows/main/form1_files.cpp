@@ -34,9 +34,7 @@ QString cleanAnswer(const QString& answer) {
 
 scorefile::ReadResult readScoreFile(const QString& path, scorefile::Layout layout) {
     SharedState& s = Shared();
-    const auto bytes = scorefile::ReadWholeFile(path);
-    const scorefile::ReadResult result =
-        bytes ? scorefile::ReadScore(*bytes, s.Score, layout) : scorefile::ReadMissingScore(s.Score, layout);
+    const scorefile::ReadResult result = scorefile::ReadScoreFile(path, s.Score, layout);
     if (result.currentInstrument) s.Run.CurrentInstrument = *result.currentInstrument;
     return result;
 }
