@@ -82,9 +82,7 @@ void BM_SaveAndOpenFile(benchmark::State& state) {
     ScoreModel m = sharedScore();
     for (auto _ : state) {
         if (scorefile::ReplaceFile(path, scorefile::WriteScore(m))) state.SkipWithError("save failed");
-        const auto bytes = scorefile::ReadWholeFile(path);
-        if (!bytes) state.SkipWithError("open failed");
-        scorefile::ReadScore(*bytes, m, scorefile::Layout::Full);
+        if (scorefile::ReadScoreFile(path, m, scorefile::Layout::Full).linesRead == 0) state.SkipWithError("open failed");
         benchmark::DoNotOptimize(m.NoteArray.get(12, kMaxSongLength));
     }
 }

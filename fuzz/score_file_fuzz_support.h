@@ -1,13 +1,17 @@
 #pragma once
-// What every score file fuzz run checks after reading arbitrary bytes: the
-// grids keep their size, saving what was read and reading it back gives the
-// same file, and the MIDI export of it is a well-formed Standard MIDI File
-// in which every note that starts also ends. A broken promise traps, so
+// What every score file fuzz run checks after reading arbitrary bytes into a
+// song whose length the input chooses: the grids keep their size, reading
+// the bytes piece by piece from a device loads the same, saving what was
+// read and reading it back gives the same file, and the MIDI export of it is
+// a well-formed Standard MIDI File in which every note that starts also ends. A broken promise traps, so
 // libFuzzer reports the input.
 #include <QByteArray>
+#include <QIODevice>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
 
 #include "core/playback/midi_export.h"
 #include "core/playback/score_file.h"
@@ -19,17 +23,72 @@ inline void check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-// The score every run starts from: the shortest song, so runs are fast and
-// values easily land beyond its end.
-inline const ScoreModel& startScore() {
-    static const ScoreModel m = [] {
-        ScoreModel s;
-        s.SongLength = kMinSongLength;
-        AllocateScore(s);
-        s.ChordTracksInUse = 8;
-        return s;
-    }();
+// The score a run starts from, `songLength` columns long. The last few made
+// are kept: building a long one costs more than a whole run.
+inline const ScoreModel& startScore(int32_t songLength) {
+    static std::map<int32_t, ScoreModel> made;
+    if (const auto found = made.find(songLength); found != made.end()) return found->second;
+    if (made.size() >= 8) made.erase(made.begin());
+    ScoreModel& m = made[songLength];
+    m.SongLength = songLength;
+    AllocateScore(m);
+    m.ChordTracksInUse = 8;
     return m;
+}
+
+// The input's last two bytes choose the song length, so long songs are read
+// and exported too; the bytes before them are the file. Below 0xF000 the
+// value gives a short song (128..1151 columns: fast runs, and values easily
+// land beyond the end); from 0xF000 up it spreads over every length range up
+// to the longest song, 0xFFFF giving exactly kMaxSongLength. (A seed file
+// thus reads as a file cut by two bytes.)
+struct FuzzInput {
+    int32_t songLength = kMinSongLength;
+    QByteArray file;
+};
+inline FuzzInput splitInput(const uint8_t* data, size_t size) {
+    FuzzInput in;
+    if (size >= 2) {
+        const uint32_t pick = (static_cast<uint32_t>(data[size - 2]) << 8) | data[size - 1];
+        constexpr uint32_t kLongFrom = 0xF000;
+        constexpr uint32_t kLongSteps = 0xFFFF - kLongFrom;
+        in.songLength = pick < kLongFrom
+                            ? kMinSongLength + static_cast<int32_t>(pick % 1024)
+                            : kMinSongLength + static_cast<int32_t>(static_cast<uint64_t>(pick - kLongFrom) *
+                                                                     (kMaxSongLength - kMinSongLength) / kLongSteps);
+        size -= 2;
+    }
+    in.file = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    return in;
+}
+
+// Hands out its bytes at most `piece` at a time, so the reader's pieces end
+// anywhere: inside numbers, between CR and LF, just before the end.
+class Trickle : public QIODevice {
+public:
+    Trickle(const QByteArray& bytes, qint64 piece) : bytes_(bytes), piece_(piece) { open(QIODevice::ReadOnly); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 n = std::min({maxSize, piece_, static_cast<qint64>(bytes_.size()) - at_});
+        std::memcpy(data, bytes_.constData() + at_, static_cast<std::size_t>(n));
+        at_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+    bool isSequential() const override { return true; }
+
+private:
+    const QByteArray& bytes_;
+    qint64 piece_;
+    qint64 at_ = 0;
+};
+
+inline bool sameLoad(const ScoreModel& a, const ScoreModel& b) {
+    return a.NoteArray == b.NoteArray && a.InstrumentArray == b.InstrumentArray && a.ChordArray == b.ChordArray &&
+           a.VolumeArray == b.VolumeArray && a.ModulationArray == b.ModulationArray && a.PanArray == b.PanArray &&
+           a.ReverbArray == b.ReverbArray && a.ChorusArray == b.ChorusArray && a.Tempo == b.Tempo &&
+           a.TrackInstrument == b.TrackInstrument && a.TrackUsed == b.TrackUsed;
 }
 
 inline uint32_t be(const QByteArray& b, qsizetype at, int n) {
@@ -102,22 +161,36 @@ inline void checkMidiFile(const QByteArray& f) {
 
 // Reads the input with one reader and checks everything above.
 inline void runReader(const uint8_t* data, size_t size, scorefile::Layout layout) {
-    ScoreModel m = startScore();
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    scorefile::ReadScore(bytes, m, layout);
+    const FuzzInput in = splitInput(data, size);
+    // The three scores of a run are kept from run to run: assigning a score
+    // of the same length reuses their memory, which keeps long songs fast.
+    static ScoreModel m, streamed, again;
+    m = startScore(in.songLength);
+    const scorefile::ReadResult read = scorefile::ReadScore(in.file, m, layout);
     check(m.NoteArray.columns() == m.SongLength + 1 && m.VolumeArray.columns() == m.SongLength + 1);
     check(m.Tempo <= scorefile::kMaxTempo);
 
+    // Read from a device in pieces (their size picked by the input's first
+    // byte), the same bytes load the same score.
+    const uint8_t pick = size > 0 ? data[0] : 0;
+    {
+        constexpr qint64 kPieces[] = {1, 2, 3, 5, 64, 4096, 1 << 20};
+        streamed = startScore(in.songLength);
+        Trickle device(in.file, kPieces[pick % std::size(kPieces)]);
+        const scorefile::ReadResult streamedRead = scorefile::ReadScore(device, streamed, layout, 1 << 30);
+        check(sameLoad(m, streamed) && streamedRead.linesRead == read.linesRead &&
+              streamedRead.sectionsRead == read.sectionsRead);
+    }
+
     // Saving what was read and reading that back changes nothing.
     const QByteArray saved = scorefile::WriteScore(m);
-    ScoreModel again = m;
+    again = m;
     scorefile::ReadScore(saved, again, scorefile::Layout::Full);
     check(scorefile::WriteScore(again) == saved);
 
     // Whatever the cells hold, the export is a valid file. The input's first
     // byte picks the hidden tracks and the beats per measure.
     TrackHideFlags hidden{};
-    const uint8_t pick = size > 0 ? data[0] : 0;
     for (int t = 0; t < kTrackCount; ++t) hidden[static_cast<std::size_t>(t)] = ((pick >> (t % 8)) & 1) && t % 3 == 0;
     again.MeasureBeats = static_cast<int16_t>(static_cast<int8_t>(pick));
     checkMidiFile(midiexport::ExportMidi(again, hidden, 64).bytes);

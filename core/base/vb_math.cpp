@@ -109,6 +109,29 @@ Scanned scanNumber(const QString& t, qsizetype pos, bool skipBlanks) {
 
 double Val(const QString& text) { return scanNumber(text, 0, true).value; }
 
+std::optional<double> LeadingNumber(const char* begin, const char* end) {
+    const char* p = begin;
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    std::string intDigits, fracDigits;
+    while (p < end && *p >= '0' && *p <= '9') intDigits.push_back(*p++);
+    if (p < end && *p == '.') {
+        ++p;
+        while (p < end && *p >= '0' && *p <= '9') fracDigits.push_back(*p++);
+    }
+    if (intDigits.empty() && fracDigits.empty()) return std::nullopt;
+    return composeNumber(negative, intDigits, fracDigits, 0);
+}
+
+std::optional<double> LeadingNumber(const QString& text) {
+    // Characters beyond Latin-1 become "?", which ends a number like any other.
+    const QByteArray latin1 = text.toLatin1();
+    return LeadingNumber(latin1.constData(), latin1.constData() + latin1.size());
+}
+
+double Num(const QString& text) { return LeadingNumber(text).value_or(0.0); }
+
 std::optional<double> CDbl(const QString& text) {
     const QString t = text.trimmed();
     if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return -1.0;

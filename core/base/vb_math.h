@@ -11,7 +11,10 @@
 //   VbIntDiv(a, b)  a \ b: both operands rounded (half to even) to whole
 //                   numbers first, quotient truncated toward zero
 //   VbMod(a, b)     a Mod b: same operands, remainder takes the dividend's sign
-//   Val(t)          the number a text starts with (Num)
+//   Val(t)          the number a text starts with, as the language reads it
+//                   (blanks inside, exponents)
+//   Num(t)          the plainer reading of the song files and the Setup
+//                   toolbar: leading blanks, sign, digits, decimal point
 //   CInt/CLng/CSng/CDbl/CBool(t)  whole-text conversions of settings values
 //   StoreInt16/StoreInt32         stores that leave the field unchanged when
 //                                 the value does not fit
@@ -130,6 +133,16 @@ constexpr int16_t VbFlag(bool value) { return value ? int16_t{-1} : int16_t{0}; 
 // no number gives 0. A number beyond the double range gives +/- infinity,
 // which every store above rejects.
 double Val(const QString& text);
+
+// The number a text starts with, read plainly: blanks and tabs before it are
+// passed over, then an optional sign, digits and one decimal point; anything
+// else ends it ("1e2" reads 1, "6 0" reads 6, "2.5e3" reads 2.5). Empty when
+// no digit follows the blanks and the sign.
+std::optional<double> LeadingNumber(const QString& text);
+// LeadingNumber, 0 for a text that starts with no number.
+double Num(const QString& text);
+// The same for 8-bit text (the song files), without a conversion.
+std::optional<double> LeadingNumber(const char* begin, const char* end);
 
 // Whole-text conversions, as settings values are read. The text, without
 // surrounding blanks, must be one number in the form Val reads (nothing after

@@ -1,5 +1,9 @@
 #include "core/playback/midi_device_open.h"
 
+#include <limits>
+
+#include "core/base/vb_math.h"
+
 namespace zl::mididevice {
 namespace {
 
@@ -25,6 +29,13 @@ bool open(Output out, int32_t deviceId) {
 bool g_inMapperFallback = false;
 
 }  // namespace
+
+bool StoreDeviceId(int32_t& field, const QString& text) {
+    int32_t id = 0;
+    if (!StoreInt32(id, text) || id < kFirstDeviceId || id > kLastDeviceId) return false;
+    field = id;
+    return true;
+}
 
 void OpenWithFallbacks(Output out, int32_t deviceId, const std::function<void()>& selectMapperRow) {
     resetAndClose(out);
@@ -54,7 +65,7 @@ bool ReopenOnActivate(Output out, int32_t deviceId) {
         return true;
     }
     out.lastResult = static_cast<int32_t>(midiOutClose(out.handle));
-    open(out, deviceId + 1);
+    if (deviceId < std::numeric_limits<int32_t>::max()) open(out, deviceId + 1);
     return false;
 }
 

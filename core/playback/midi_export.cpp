@@ -135,15 +135,18 @@ public:
 
     bool percussion() const { return percussion_; }
 
-    // One cell of a voice by the track rules: a new onset ends the sounding
-    // note and starts its own, an empty cell ends it, a held cell continues.
-    void cell(Voice& voice, int64_t column, int16_t v, uint8_t velocity) {
+    // A cell of a voice goes by the track rules: a new onset ends the
+    // sounding note and starts its own, an empty cell ends it, a held cell
+    // continues. The ending half comes first for every voice of a column.
+    void endFor(Voice& voice, int64_t column, int16_t v) {
         const int16_t p = voice.previous;
-        const bool sounding = IsNoteCell(p);
-        if (sounding && (v == kEmptyNote || IsOnset(v))) {
+        if (IsNoteCell(p) && (v == kEmptyNote || IsOnset(v))) {
             delta(column);
             noteOff(voice, p);
         }
+    }
+    // The starting half; the cell then becomes the voice's previous one.
+    void startFor(Voice& voice, int64_t column, int16_t v, uint8_t velocity) {
         if (IsOnset(v)) {
             delta(column);
             noteOn(voice, v, velocity);
@@ -253,25 +256,28 @@ void writeScoreTrack(ByteWriter& out, const ScoreModel& model, int t, bool hidde
         const int16_t defaultVelocity = model.VolumeArray.emptyValue();
         Voice root;
         std::array<Voice, 3> tones;
+        const std::array<int16_t, 3> noTones{kEmptyNote, kEmptyNote, kEmptyNote};
         for (int64_t c = 0; c <= used; ++c) {
             const int16_t v = exportCell(cellAt(notes, c, kEmptyNote));
             const int16_t velocity = IsOnset(v) ? cellAt(velocities, EffectColumn(c), defaultVelocity) : 0;
-            if (IsOnset(v)) {
-                const int16_t instrument = cellAt(instruments, c, 0);
-                track.instrument(c, instrument);
-                track.cell(root, c, v, clampData(velocity));
-                track.rememberInstrument(instrument);
-            } else {
-                track.cell(root, c, v, 0);
-            }
-            if (!chords) continue;
+            const int16_t instrument = IsOnset(v) ? cellAt(instruments, c, 0) : 0;
+            if (IsOnset(v)) track.instrument(c, instrument);
             // Tones sound only with a melodic root, as the live player does.
-            const int16_t mark = track.percussion() ? 0 : cellAt(marks, EffectColumn(c), 0);
-            const auto toneCells = chordToneCells(v, mark);
+            const int16_t mark = !chords || track.percussion() ? 0 : cellAt(marks, EffectColumn(c), 0);
+            const auto toneCells = chords ? chordToneCells(v, mark) : noTones;
+
+            // Every note that ends in this column ends before any starts: a
+            // chord tone ending on the key the next root starts on must not
+            // cut that root.
+            track.endFor(root, c, v);
+            if (chords)
+                for (std::size_t j = 0; j < tones.size(); ++j) track.endFor(tones[j], c, toneCells[j]);
+
+            track.startFor(root, c, v, clampData(velocity));
+            if (IsOnset(v)) track.rememberInstrument(instrument);
+            if (!chords) continue;
             const uint8_t tonesVelocity = IsOnset(v) ? toneVelocity(velocity) : 0;
-            for (std::size_t j = 0; j < tones.size(); ++j)
-                if (toneCells[j] != kEmptyNote || tones[j].previous != kEmptyNote)
-                    track.cell(tones[j], c, toneCells[j], tonesVelocity);
+            for (std::size_t j = 0; j < tones.size(); ++j) track.startFor(tones[j], c, toneCells[j], tonesVelocity);
         }
     }
     track.end(used);

@@ -10,7 +10,8 @@
 //             status), then end of track. A melodic note plays on channel
 //             t, a percussion note (instrument 128 and above, key
 //             instrument - 93) on channel 10 (index 9). A hidden track holds
-//             only its end of track.
+//             only its end of track. At each column a program change comes
+//             first, then every note-off, then every note-on.
 //
 // Chord-marked notes of the melodic tracks carry their chord tones in the
 // root's own chunk and channel, so the header's 14 tracks always hold; each

@@ -4,7 +4,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <functional>
 
+#include <QIODevice>
 #include <QString>
 
 #include "core/base/vb_math.h"
@@ -156,29 +158,57 @@ std::array<Grid*, 5> effectGrids(ScoreModel& m) {
 
 // ---- reading
 
-// Lines of a file in memory. A line ends at CR LF, LF or CR. Reading past the
-// end fails and leaves the previous line's text in place, which the caller
-// then stores again: the readers rely on exactly that.
+// Lines of a file, taken from memory or read in pieces from a source. A line
+// ends at CR LF, LF or CR. Reading past the end fails and leaves the previous
+// line's text in place, which the caller then stores again: the readers rely
+// on exactly that.
+//
+// A source is read through a buffer that holds the current line and the next
+// piece, so even the largest song never needs a second copy of itself in
+// memory: its bytes are parsed while they are still in the processor's
+// cache, and no large block of fresh memory has to be mapped for them.
 class LineReader {
 public:
+    // Puts up to `room` bytes at `into` and returns their number; 0 (or
+    // less) at the end of the source.
+    using Source = std::function<qint64(char* into, qint64 room)>;
+
     explicit LineReader(const QByteArray& bytes)
         : pos_(bytes.constData()), end_(bytes.constData() + bytes.size()) {}
+    // At most `limit` bytes are taken from the source.
+    LineReader(Source source, qint64 limit) : source_(std::move(source)), budget_(limit), exhausted_(false) {}
 
-    bool atEnd() const { return pos_ >= end_; }
+    bool atEnd() {
+        settleLineFeed();
+        if (pos_ >= end_ && !exhausted_) refill(true);
+        return pos_ >= end_;
+    }
     int linesRead() const { return lines_; }
 
     // The next line, or the last line read again when the file has ended.
     void next() {
         if (atEnd()) return;
-        const char* lf = static_cast<const char*>(std::memchr(pos_, '\n', static_cast<std::size_t>(end_ - pos_)));
-        const char* stop = lf ? lf : end_;
-        const char* cr = static_cast<const char*>(std::memchr(pos_, '\r', static_cast<std::size_t>(stop - pos_)));
-        if (cr) stop = cr;
+        const char* stop = nullptr;
+        for (;;) {
+            const char* from = pos_ + scanned_;
+            const char* lf = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(end_ - from)));
+            const char* cr = static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>((lf ? lf : end_) - from)));
+            stop = cr ? cr : lf;
+            if (stop || exhausted_) break;
+            scanned_ = end_ - pos_;  // no line end among these: not looked at again
+            refill(false);           // the current line is about to be replaced
+        }
+        if (!stop) stop = end_;  // the last line, without a line end
+        scanned_ = 0;
         lineBegin_ = pos_;
         lineEnd_ = stop;
-        // Step over the line end: CR LF, a lone CR or a lone LF.
+        // Step over the line end: CR LF, a lone CR or a lone LF. A CR that
+        // ends the bytes read so far may have its LF in the next piece.
         pos_ = stop;
-        if (pos_ < end_ && *pos_ == '\r') ++pos_;
+        if (pos_ < end_ && *pos_ == '\r') {
+            ++pos_;
+            lineFeedMayFollow_ = pos_ == end_;
+        }
         if (pos_ < end_ && *pos_ == '\n') ++pos_;
         ++lines_;
     }
@@ -188,8 +218,53 @@ public:
     const char* bufferEnd() const { return end_; }
 
 private:
-    const char* pos_;
-    const char* end_;
+    static constexpr qsizetype kPiece = 256 * 1024;
+
+    void settleLineFeed() {
+        if (!lineFeedMayFollow_) return;
+        if (pos_ >= end_ && !exhausted_) refill(true);
+        lineFeedMayFollow_ = false;
+        if (pos_ < end_ && *pos_ == '\n') ++pos_;
+    }
+
+    // Moves the bytes still needed to the front of the buffer and reads the
+    // next piece after them; the buffer doubles while they fill it. The
+    // current line is kept when the caller may still store it again (a look
+    // for the end of the file), and dropped when a new line replaces it.
+    void refill(bool keepCurrentLine) {
+        if (buffer_.isEmpty()) {
+            buffer_.resize(kPiece);
+            pos_ = end_ = buffer_.constData();
+        }
+        const bool keepLine = keepCurrentLine && lineBegin_;
+        const char* from = keepLine ? std::min(lineBegin_, pos_) : pos_;
+        const qsizetype kept = end_ - from;
+        const qsizetype posAt = pos_ - from;
+        const qsizetype lineAt = keepLine ? lineBegin_ - from : 0;
+        const qsizetype lineLength = keepLine ? lineEnd_ - lineBegin_ : 0;
+        if (kept > 0 && from != buffer_.constData()) std::memmove(buffer_.data(), from, static_cast<std::size_t>(kept));
+        if (kept == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+        char* data = buffer_.data();
+        const qint64 room = std::min<qint64>(buffer_.size() - kept, budget_);
+        const qint64 got = room > 0 ? std::max<qint64>(source_(data + kept, room), 0) : 0;
+        if (got == 0) exhausted_ = true;
+        budget_ -= got;
+        pos_ = data + posAt;
+        end_ = data + kept + got;
+        if (keepLine) {
+            lineBegin_ = data + lineAt;
+            lineEnd_ = lineBegin_ + lineLength;
+        }
+    }
+
+    Source source_;
+    qint64 budget_ = 0;
+    bool exhausted_ = true;
+    QByteArray buffer_;
+    const char* pos_ = nullptr;
+    const char* end_ = nullptr;
+    qsizetype scanned_ = 0;  // bytes from pos_ known to hold no line end
+    bool lineFeedMayFollow_ = false;
     const char* lineBegin_ = nullptr;  // the line buffer starts empty
     const char* lineEnd_ = nullptr;
     int lines_ = 0;
@@ -274,10 +349,13 @@ void storeRow(const LineReader& in, Grid& grid, int row, int64_t offset, int32_t
     storeRow(in, grid, row, offset, songLength, [](int16_t) {});
 }
 
-// The tempo line: the number the line starts with, blanks around it passed
-// over; a value that does not fit 16 bits leaves Tempo alone.
+// The tempo line: the number the line starts with after its leading blank.
+// A line without a number (empty, or only text) is an unreadable value and,
+// like one that does not fit 16 bits, leaves Tempo alone.
 void readTempo(const LineReader& in, ScoreModel& model) {
-    const auto v = FieldValue(in.lineBegin(), in.lineEnd());
+    const auto number = LeadingNumber(in.lineBegin(), in.lineEnd());
+    if (!number) return;
+    const auto v = VbToInteger<int16_t>(*number);
     if (!v) return;
     model.Tempo = std::min<int16_t>(*v, kMaxTempo);
 }
@@ -320,10 +398,10 @@ std::optional<int16_t> FieldValue(const char* begin, const char* end) {
         for (; q < end && *q >= '0' && *q <= '9'; ++q) v = v * 10 + (*q - '0');
         if (q == end) return VbToInteger<int16_t>(negative ? -v : v);
     }
-    // Anything else: the number the text starts with, as the language's Val
-    // reads it (blanks passed over, fractions rounded half to even).
-    const QString text = QString::fromLatin1(begin, end - begin);
-    return VbToInteger<int16_t>(Val(text));
+    // Anything else: the number the text starts with (leading blanks, sign,
+    // digits and a decimal point; no exponent, no blanks inside), rounded
+    // half to even; 0 when it starts with none.
+    return VbToInteger<int16_t>(LeadingNumber(begin, end).value_or(0.0));
 }
 
 QByteArray WriteScore(const ScoreModel& model) {
@@ -353,10 +431,11 @@ QByteArray WriteScore(const ScoreModel& model) {
     return out.take();
 }
 
-ReadResult ReadScore(const QByteArray& bytes, ScoreModel& model, Layout layout) {
+namespace {
+
+ReadResult readScore(LineReader& in, ScoreModel& model, Layout layout) {
     ReadResult result;
     ClearNoteArrays(model);
-    LineReader in(bytes);
     const int32_t songLength = model.SongLength;
 
     // The 26 track lines are read without looking for the end of the file.
@@ -392,6 +471,18 @@ ReadResult ReadScore(const QByteArray& bytes, ScoreModel& model, Layout layout) 
     }
     result.linesRead = in.linesRead();
     return result;
+}
+
+}  // namespace
+
+ReadResult ReadScore(const QByteArray& bytes, ScoreModel& model, Layout layout) {
+    LineReader in(bytes);
+    return readScore(in, model, layout);
+}
+
+ReadResult ReadScore(QIODevice& device, ScoreModel& model, Layout layout, qint64 limit) {
+    LineReader in([&device](char* into, qint64 room) { return device.read(into, room); }, limit);
+    return readScore(in, model, layout);
 }
 
 ReadResult ReadMissingScore(ScoreModel& model, Layout layout) {

@@ -25,13 +25,15 @@
 // the end of the file repeats the text of the last line that was read (stored
 // files rely on this: a short file's missing rows take the last row's values).
 //
-// These functions work on bytes in memory so tests and the fuzzer can feed
-// them directly; the main window's OpenFile, OpenPoliFile and SaveScoreFile
-// (playback/form1_files.cpp) read or write the file and finish the window.
+// These functions work on bytes in memory (or a device read as it goes) so
+// tests and the fuzzer can feed them directly; the main window's OpenFile,
+// OpenPoliFile and SaveScoreFile (windows/main/form1_files.cpp) read or write
+// the file and finish the window.
 #include <cstdint>
 #include <optional>
 
 #include <QByteArray>
+#include <QIODevice>
 
 #include "core/score/score_model.h"
 
@@ -78,13 +80,18 @@ QByteArray WriteScore(const ScoreModel& model);
 // (0..12); Layout::Full also ChordArray rows 0..8, the velocity and effect
 // grids, and TrackUsed; Layout::Short sets CurrentInstrument to 24.
 ReadResult ReadScore(const QByteArray& bytes, ScoreModel& model, Layout layout);
+// The same, reading `device` (open for reading) as it goes, piece by piece,
+// at most `limit` bytes of it: a large file is parsed without first being
+// copied whole into memory.
+ReadResult ReadScore(QIODevice& device, ScoreModel& model, Layout layout, qint64 limit);
 
 // What reading a file that cannot be opened does: the score is emptied and
 // nothing else changes (Tempo and TrackInstrument keep their values).
 ReadResult ReadMissingScore(ScoreModel& model, Layout layout);
 
-// The cell value a file field stands for: its leading number (0 for an empty
-// or non-numeric field) rounded half to even; empty when it does not fit 16
+// The cell value a file field stands for: the number it starts with (sign,
+// digits and decimal point after leading blanks; 0 for an empty or
+// non-numeric field) rounded half to even; empty when it does not fit 16
 // bits. Exposed for tests.
 std::optional<int16_t> FieldValue(const char* begin, const char* end);
 

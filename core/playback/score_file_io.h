@@ -11,15 +11,18 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/playback/score_file.h"
+
 namespace zl::scorefile {
 
 // No file a song can produce comes near this; a larger one is read only this
-// far rather than exhausting memory.
+// far.
 inline constexpr qint64 kMaxReadBytes = 256ll * 1024 * 1024;
 
-// The file's bytes (at most kMaxReadBytes), or nothing when it cannot be
-// opened for reading.
-std::optional<QByteArray> ReadWholeFile(const QString& path);
+// Replaces `model`'s score by the score file at `path` (ReadScore, the file
+// read as it is parsed, at most kMaxReadBytes of it); a file that cannot be
+// opened for reading empties the score (ReadMissingScore).
+ReadResult ReadScoreFile(const QString& path, ScoreModel& model, Layout layout);
 
 // Replaces the file's contents atomically. Empty on success, else the
 // system's reason.

@@ -2,8 +2,6 @@
 // MIDI File export and the Save As and Open commands. The formats themselves
 // live in score_file.cpp and midi_export.cpp; this file reads or writes the
 // disk and does the window's part.
-#include <QFileInfo>
-
 #include "platform/settings_store.h"
 #include "core/playback/midi_export.h"
 #include "core/playback/score_file.h"
@@ -11,6 +9,7 @@
 #include "windows/main/form1.h"
 #include "core/score/shared_state.h"
 #include "windows/shell/file_dialog.h"
+#include "core/base/file_helpers.h"
 #include "core/base/text_helpers.h"
 #include "windows/tools/form3.h"
 
@@ -35,9 +34,7 @@ QString cleanAnswer(const QString& answer) {
 
 scorefile::ReadResult readScoreFile(const QString& path, scorefile::Layout layout) {
     SharedState& s = Shared();
-    const auto bytes = scorefile::ReadWholeFile(path);
-    const scorefile::ReadResult result =
-        bytes ? scorefile::ReadScore(*bytes, s.Score, layout) : scorefile::ReadMissingScore(s.Score, layout);
+    const scorefile::ReadResult result = scorefile::ReadScoreFile(path, s.Score, layout);
     if (result.currentInstrument) s.Run.CurrentInstrument = *result.currentInstrument;
     return result;
 }
@@ -62,6 +59,12 @@ void finishScoreLoad(Form1& w, const scorefile::ReadResult& result) {
     m.FirstVisibleColumn = 0;
     m.LastVisibleColumn = m.VisibleColumns;
     m.InsertPosition = 0;
+    // The scroll bar (its value is the view's centre column) follows the
+    // view back to column 0, and its handler redraws the measure ruler; the
+    // grids are drawn once, below.
+    m.SuppressScrollRedraw = -1;
+    w.HScroll1->SetValue(m.FirstVisibleColumn + m.HalfVisibleColumns);
+    m.SuppressScrollRedraw = 0;
     w.DrawNoteArray();
     w.DrawBeatArray();
 }
@@ -112,8 +115,9 @@ void Form1::Command33_Click() {
     if (answer.isEmpty()) return;
     // The name keeps its case: file names on this system are case-sensitive.
     s.Main.ScoreFileName = cleanAnswer(answer);
-    if (!s.Main.ScoreFileName.isEmpty() && QFileInfo(s.Main.ScoreFileName).isFile())
-        OpenPoliFile(s.Main.ScoreFileName);
+    // Only a file that can be read replaces the score: one that exists but
+    // cannot be opened (no permission) leaves the score as it was.
+    if (FileExists(s.Main.ScoreFileName)) OpenPoliFile(s.Main.ScoreFileName);
 }
 
 void Form1::Command34_Click() { mSaveAs_Click(); }

@@ -23,11 +23,12 @@ void Form1::Form_Resize() {
         // redraw below.
         ScopedValue<int16_t> resizing(m.InResize, -1);
 
-        // The row height comes from the Setup toolbar's box; a value the
-        // grid cannot divide by keeps the last good one.
+        // The row height comes from the Setup toolbar's box, read as the
+        // box's own handler reads it; a value the grid cannot divide by
+        // keeps the last good one.
         if (Form3* setup = form3IfCreated()) {
             int16_t h = s.Run.LineHeight;
-            if (StoreInt16(h, VbRound(Val(setup->Text3->Text()))) && h >= 1) s.Run.LineHeight = h;
+            if (StoreInt16(h, VbRound(Num(setup->Text3->Text()))) && h >= 1) s.Run.LineHeight = h;
         }
         ApplyLayout();
 

@@ -2,10 +2,14 @@
 // its fall-backs, and the stop-all-sound and close commands.
 #include <QDir>
 
+#include <algorithm>
+
 #include "platform/data_folder.h"
 #include "platform/settings_store.h"
+#include "platform/ui/twips.h"
 #include "windows/main/form1.h"
 #include "core/playback/midi_device_open.h"
+#include "core/score/command_bar_tables.h"
 #include "core/score/shared_state.h"
 #include "core/score/midi_helpers.h"
 #include "core/base/scope_restore.h"
@@ -32,8 +36,10 @@ mididevice::Output sharedOutput() {
 
 void Form1::ReadStartSettings() {
     SharedState& s = Shared();
-    StoreInt16(s.Run.CurrentInstrument, settings::GetSetting("Intrumentval", "24"));
-    StoreInt16(s.Run.CurrentDrumSound, settings::GetSetting("Intrumentval2", "128"));
+    // Both name entries of the instrument lists: a stored value outside them
+    // falls back to its default.
+    s.Run.CurrentInstrument = instruments::ProgramFromSetting(settings::GetSetting("Intrumentval", "24"));
+    s.Run.CurrentDrumSound = instruments::DrumSoundFromSetting(settings::GetSetting("Intrumentval2", "128"));
     StoreFlag(s.Run.CopyonlyOneTrack, settings::GetSetting("CopyonlyOneTrack", "False"));
     s.Score.SongLength = ReadSongLengthSetting();
     HScroll1->SetMax(s.Score.SongLength);
@@ -152,17 +158,23 @@ void Form1::RestorePlacement() {
     StoreSingle(top, settings::GetSetting("form1 top", twipsText(top)));
     StoreSingle(width, settings::GetSetting("form1 width", twipsText(width)));
     StoreSingle(height, settings::GetSetting("form1 Height", twipsText(height)));
+    // A stored size below what the resize handles allow would leave no
+    // window to grab: it is raised to that minimum.
+    width = std::max(width, static_cast<float>(ui::PixelsToTwips(shell::kMinResizeWidthPx)));
+    height = std::max(height, static_cast<float>(ui::PixelsToTwips(shell::kMinResizeHeightPx)));
     Move(left, top, width, height);
     StoreFlag(s.Run.ShowPlayPosition, settings::GetSetting("Playing position", "True"));
 
     // A window squeezed below a third of the screen (or a size the window
-    // refused) is put back where it can be used, and that place is stored.
+    // refused) is put back where it can be used, and that place is stored:
+    // the values of the rule, not the window's whole-pixel read-back.
     if (Width() < static_cast<float>(0.3 * screenW)) {
-        Move(500, 500, screenW - 1001, screenH - 1001);
-        settings::SaveSetting("form1 left", twipsText(Left()));
-        settings::SaveSetting("form1 top", twipsText(Top()));
-        settings::SaveSetting("form1 Width", twipsText(Width()));
-        settings::SaveSetting("form1 Height", twipsText(Height()));
+        const double rescueLeft = 500, rescueTop = 500, rescueWidth = screenW - 1001, rescueHeight = screenH - 1001;
+        Move(rescueLeft, rescueTop, rescueWidth, rescueHeight);
+        settings::SaveSetting("form1 left", twipsText(rescueLeft));
+        settings::SaveSetting("form1 top", twipsText(rescueTop));
+        settings::SaveSetting("form1 Width", twipsText(rescueWidth));
+        settings::SaveSetting("form1 Height", twipsText(rescueHeight));
     }
 }
 
@@ -172,7 +184,7 @@ void Form1::Form_Activate() {
     Command32_Click();
 
     int32_t device = -1;
-    StoreInt32(device, settings::GetSetting("Devices", "-1"));
+    mididevice::StoreDeviceId(device, settings::GetSetting("Devices", "-1"));
     m.MidiDeviceId = device;
     mididevice::ReopenOnActivate(sharedOutput(), device);
 
@@ -188,7 +200,7 @@ void Form1::Form_Activate() {
 
 void Form1::Device_Click(int16_t /*Index*/) {
     MainWindowFields& m = Shared().Main;
-    StoreInt32(m.MidiDeviceId, settings::GetSetting("Devices", "0"));
+    mididevice::StoreDeviceId(m.MidiDeviceId, settings::GetSetting("Devices", "0"));
     // Selecting the mapper row makes the Setup toolbar store -1 and call back
     // here, which then opens the mapper with the program change.
     mididevice::OpenWithFallbacks(sharedOutput(), m.MidiDeviceId, [] { form3().SelectMapperDevice(); });

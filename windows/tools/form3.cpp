@@ -1,5 +1,6 @@
 #include "windows/tools/form3.h"
 
+#include "core/playback/midi_device_open.h"
 #include "platform/midi_out.h"
 #include "platform/settings_store.h"
 #include "windows/main/form1.h"
@@ -159,7 +160,7 @@ void Form3::Form_Load() {
 }
 
 void Form3::SelectStoredDevice() {
-    StoreInt32(storedDevice_, settings::GetSetting("Devices", "0"));
+    mididevice::StoreDeviceId(storedDevice_, settings::GetSetting("Devices", "0"));
     Combo2->SetListIndex(storedDevice_ + 1);
 }
 
@@ -188,7 +189,7 @@ void Form3::Combo2_Click() {
     form1().Device_Click(0);
 }
 
-void Form3::TempoLabel_Change() { StoreInt16(Shared().Score.Tempo, VbRound(Val(TempoLabel->Caption()))); }
+void Form3::TempoLabel_Change() { StoreInt16(Shared().Score.Tempo, VbRound(Num(TempoLabel->Caption()))); }
 
 void Form3::TxBeats_Change() {
     SharedState& s = Shared();
@@ -207,7 +208,7 @@ void Form3::Text3_Change() {
     int16_t height = s.Run.LineHeight;
     // A row height the grid cannot divide by is refused; the box keeps it
     // but the grid goes on with the last good height.
-    if (StoreInt16(height, VbRound(Val(Text3->Text()))) && height >= 1) s.Run.LineHeight = height;
+    if (StoreInt16(height, VbRound(Num(Text3->Text()))) && height >= 1) s.Run.LineHeight = height;
     settings::SaveSetting("Line_Height", QString::number(s.Run.LineHeight));
     if (s.Run.LineHeight >= 2 && s.Run.LineHeight <= 16) VScroll3->SetValue(s.Run.LineHeight);
     if (ui::IsLoaded<Form1>()) form1().Form_Resize();

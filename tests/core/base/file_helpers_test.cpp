@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "support/unreadable_file.h"
 
 namespace zl {
 namespace {
@@ -60,9 +61,12 @@ TEST_F(FileHelpers, FileExistsOnlyForAFileThatOpensForReading) {
     EXPECT_FALSE(FileExists(path("folder")));   // a folder is not a file
     EXPECT_FALSE(FileExists(path("missing.sng")));
     EXPECT_FALSE(FileExists(QString()));
-    ASSERT_EQ(::chmod(QFile::encodeName(path("locked.sng")).constData(), 0), 0);
-    if (!runningAsRoot()) {
-        EXPECT_FALSE(FileExists(path("locked.sng")));
+    {
+        // An existing file that cannot be read does not count.
+        testing::UnreadableFile locked(path("locked.sng"));
+        if (locked.effective()) {
+            EXPECT_FALSE(FileExists(path("locked.sng")));
+        }
     }
     // A relative path is taken from the current folder.
     const QString before = QDir::currentPath();

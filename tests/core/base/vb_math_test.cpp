@@ -114,6 +114,22 @@ TEST(Val, ReadsTheNumberATextStartsWith) {
     EXPECT_EQ(field, 3);
 }
 
+TEST(Num, ReadsOnlySignDigitsAndDecimalPointAfterLeadingBlanks) {
+    struct Case { const char* text; std::optional<double> value; };
+    const std::vector<Case> cases{
+        {"", std::nullopt},  {"abc", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt},
+        {" - 5", std::nullopt}, {"12abc", 12},      {"  42", 42},        {"\t 7", 7},
+        {"-17", -17},        {"+5", 5},             {"3.75", 3.75},      {"-.25", -0.25},
+        {"5.", 5},           {"1.2.3", 1.2},        {"1e2", 1},          {"1d2", 1},
+        {"2.5e3", 2.5},      {"6 0", 6},            {"007", 7},          {" 70 ", 70},
+        {"00000000000000000000001", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.value) << '"' << c.text << '"';
+        EXPECT_EQ(Num(QString::fromLatin1(c.text)), c.value.value_or(0)) << '"' << c.text << '"';
+    }
+}
+
 TEST(SettingsConversions, AcceptOnlyAWholeNumberOrTrueOrFalse) {
     struct Case {
         const char* text;

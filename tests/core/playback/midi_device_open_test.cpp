@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <limits>
 
 using namespace zl::mididevice;
 
@@ -79,4 +80,25 @@ TEST_F(LoggedOutput, ActivationReopensAndFallsBackToTheNextDeviceSilently) {
     EXPECT_TRUE(ReopenOnActivate({handle, result}, 0));
     EXPECT_FALSE(ReopenOnActivate({handle, result}, -2));  // -2 fails, -1 opens
     EXPECT_EQ(calls(), (QStringList{"open 0", "short C9 00 00", "close", "open -1"}));
+}
+
+TEST(DeviceSetting, OnlyNumbersWhoseListRowFits16BitsAreTaken) {
+    const struct {
+        const char* text;
+        int32_t want;  // 99: the field kept its value
+    } cases[] = {{"0", 0},          {"-1", -1},         {"12", 12},         {"-2", -2},
+                 {"32766", 32766},  {"-32768", -32768}, {"32767", 99},      {"-32769", 99},
+                 {"2147483647", 99}, {"-2147483648", 99}, {"9e9", 99},      {"abc", 99}, {"", 99}};
+    for (const auto& c : cases) {
+        int32_t field = 99;
+        EXPECT_EQ(StoreDeviceId(field, c.text), c.want != 99) << c.text;
+        EXPECT_EQ(field, c.want) << c.text;
+    }
+}
+
+TEST_F(LoggedOutput, ActivationWithTheLargestDeviceNumberTriesNoNextDevice) {
+    useDevices("2");
+    // The next number does not exist; computing it must not wrap around.
+    EXPECT_FALSE(ReopenOnActivate({handle, result}, std::numeric_limits<int32_t>::max()));
+    EXPECT_TRUE(calls().isEmpty());
 }

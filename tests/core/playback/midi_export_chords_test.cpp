@@ -124,6 +124,39 @@ TEST(MidiExportChords, APercussionSoundOnAMelodicTrackHasNoTones) {
     EXPECT_EQ(events.front().status, 0x99);
 }
 
+TEST(MidiExportChords, EveryNoteOffOfAColumnComesBeforeItsNoteOns) {
+    // C major (60, 64, 67, 72) held for two columns, then G major on 67: the
+    // C chord's tone 67 must end before the new root 67 starts.
+    ScoreModel m = chordScore(0, RowOfKey(60), 0, 1, 1);
+    PutNote(m, 0, RowOfKey(67), 2, 3, 0, 127);
+    for (int c = 2; c <= 3; ++c) m.ChordArray.set(1, EffectColumn(c), 1);
+    const auto events = trackEvents(m, 0);
+    std::vector<std::pair<int, int>> atSecondChord;  // (kind, key) at the G chord's tick
+    for (const MidiEvent& e : events)
+        if (e.tick == 2 * midiexport::kTicksPerColumn && e.status != 0xFF) atSecondChord.push_back({e.status & 0xF0, e.a});
+    EXPECT_EQ(atSecondChord, (std::vector<std::pair<int, int>>{{0x80, 60}, {0x80, 64}, {0x80, 67}, {0x80, 72},
+                                                              {0x90, 67}, {0x90, 71}, {0x90, 74}, {0x90, 79}}));
+    EXPECT_EQ(HangingNotes(events), 0);
+
+    // The same holds on every column of a dense chord song.
+    ScoreModel dense = MakeScore();
+    dense.ChordTracksInUse = 8;
+    for (int c = 0; c < 60; ++c) {
+        PutNote(dense, 1, RowOfKey(48 + (c * 7) % 24), c, c, 0, 100);
+        dense.ChordArray.set(2, EffectColumn(c), 1 + c % 7);
+    }
+    int64_t tick = -1;
+    bool onSeen = false;
+    int offsAfterOns = 0;
+    for (const MidiEvent& e : trackEvents(dense, 1)) {
+        if (e.tick != tick) onSeen = false;
+        tick = e.tick;
+        if ((e.status & 0xF0) == 0x90) onSeen = true;
+        if ((e.status & 0xF0) == 0x80 && onSeen) ++offsAfterOns;
+    }
+    EXPECT_EQ(offsAfterOns, 0);
+}
+
 TEST(MidiExportChords, ToneVelocityIsRoundedHalfToEven) {
     const struct {
         int velocity;

@@ -80,12 +80,13 @@ TEST(ScoreFileRead, FilesEndingAt26Or27LinesTakeTrackInstrumentsFromColumn0) {
     }
 }
 
-TEST(ScoreFileRead, TheTempoIsCappedAt400WithNoLowerLimit) {
+TEST(ScoreFileRead, TheTempoIsCappedAt400WithNoLowerLimitAndALineWithoutANumberKeepsIt) {
     const struct {
         const char* line;
-        int tempo;
-    } cases[] = {{" 500 ", 400}, {" 400 ", 400}, {" 0 ", 0}, {"-20 ", -20}, {" 70", 70},
-                 {"", 0}, {"fast", 0}, {" 99999 ", 123}, {" 62.5 ", 62}};
+        int tempo;  // 123: unchanged
+    } cases[] = {{" 500 ", 400}, {" 400 ", 400}, {" 0 ", 0},      {"-20 ", -20},  {" 70", 70},
+                 {" 99999 ", 123}, {" 62.5 ", 62}, {" 1e2 ", 1},   {"", 123},      {"fast", 123},
+                 {" abc ", 123},  {" - ", 123},   {" . ", 123}};
     for (const auto& c : cases) {
         ScoreModel m = markedScore();
         ReadScore(FileOf(trackLines() << c.line << Repeated("1", 13)), m, Layout::Short);
@@ -162,8 +163,10 @@ TEST(ScoreFileRead, FieldsAreConvertedByTheirLeadingNumberAndSkippedWhenTheyDoNo
         const char* field;
         int cell;  // -1: the cell keeps its cleared value
     } cases[] = {{"12", 12},     {"-7", -7},   {"abc", 0},    {"", 0},         {"12.5", 12},   {"13.5", 14},
-                 {" 7", 7},      {"3x", 3},    {"1e3", 1000}, {"32767", 32767}, {"-32768", -32768},
-                 {"32768", -1},  {"-40000", -1}, {"999999999999", -1}, {"-", 0}, {"+5", 5}};
+                 {" 7", 7},      {"3x", 3},    {"32767", 32767}, {"-32768", -32768},
+                 {"32768", -1},  {"-40000", -1}, {"999999999999", -1}, {"-", 0}, {"+5", 5},
+                 // Sign, digits and decimal point only: no exponent, no blanks inside.
+                 {"1e3", 1},     {"1d2", 1},   {"6 0", 6},    {"2.5e3", 2},    {"- 5", 0},  {"\t-3", -3}};
     for (const auto& c : cases) {
         ScoreModel m = MakeScore();
         ReadScore(FileOf({QString("1,%1,2").arg(c.field)}), m, Layout::Short);

@@ -2,6 +2,7 @@
 #include <QDir>
 
 #include "support/main_window_fixture.h"
+#include "platform/ui/twips.h"
 #include "platform/ui/form.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/form3.h"
@@ -114,6 +115,49 @@ TEST_F(MainWindowTest, BadDividingSettingsFallBackToTheirDefaults) {
     }
 }
 
+TEST_F(MainWindowTest, SettingsOutOfTheirRangeFallBackBeforeAnyArithmetic) {
+    // Device numbers whose next number or list row would not fit, and
+    // instruments the lists do not hold.
+    for (const char* device : {"2147483647", "-2147483648", "32767", "-32769"}) {
+        if (ui::IsLoaded<Form1>()) form1().Unload();
+        settings::SaveSetting("Devices", device);
+        settings::SaveSetting("Intrumentval", "200");
+        settings::SaveSetting("Intrumentval2", "-5");
+        clearMidiLog();
+        form1();
+        // The Setup toolbar and the main window both keep their default:
+        // device 0, which the device list then stores.
+        EXPECT_EQ(settings::GetSetting("Devices"), "0") << device;
+        EXPECT_TRUE(zl::testing::InOrder(midiCalls(), {"open 0"})) << device;
+        EXPECT_EQ(Shared().Run.CurrentInstrument, 24) << device;
+        EXPECT_EQ(Shared().Run.CurrentDrumSound, 128) << device;
+
+        // An activation with the value stored meanwhile opens its own default.
+        settings::SaveSetting("Devices", device);
+        ui::NotifyWindowActivated(form5());
+        clearMidiLog();
+        ui::NotifyWindowActivated(form1());
+        const QStringList calls = midiCalls();
+        EXPECT_EQ(calls.mid(calls.size() - 3), (QStringList{"close", "open -1", "short C9 00 00"})) << device;
+    }
+    settings::DeleteSetting("Intrumentval");
+    settings::DeleteSetting("Intrumentval2");
+}
+
+TEST_F(MainWindowTest, AStoredSizeBelowTheResizeMinimumIsRaisedToIt) {
+    settings::SaveSetting("form1 left", "1500");
+    settings::SaveSetting("form1 top", "750");
+    const double wide = 0.5 * ui::ScreenWidthTwips();
+    settings::SaveSetting("form1 width", QString::number(wide));
+    for (const char* height : {"0", "1", "-300", "1349"}) {
+        if (ui::IsLoaded<Form1>()) form1().Unload();
+        settings::SaveSetting("form1 Height", height);
+        form1();
+        EXPECT_EQ(form1().HeightPx(), shell::kMinResizeHeightPx) << height;
+        EXPECT_EQ(form1().WidthPx(), ui::TwipsToPixels(wide)) << height;
+    }
+}
+
 TEST_F(MainWindowTest, PlacementComesFromTheSettingsAndANarrowWindowIsRescued) {
     settings::SaveSetting("form1 left", "1500");
     settings::SaveSetting("form1 top", "750");
@@ -135,8 +179,11 @@ TEST_F(MainWindowTest, PlacementComesFromTheSettingsAndANarrowWindowIsRescued) {
     EXPECT_EQ(form1().TopPx(), 33);
     EXPECT_NEAR(form1().Width(), screenW - 1001, 15);
     EXPECT_NEAR(form1().Height(), screenH - 1001, 15);
-    EXPECT_EQ(settings::GetSetting("form1 left").toDouble(), form1().Left());
-    EXPECT_EQ(settings::GetSetting("form1 Width").toDouble(), form1().Width());
+    // The stored values are the rule's own, not the window's whole pixels.
+    EXPECT_EQ(settings::GetSetting("form1 left"), "500");
+    EXPECT_EQ(settings::GetSetting("form1 top"), "500");
+    EXPECT_EQ(settings::GetSetting("form1 width"), QString::number(static_cast<float>(screenW - 1001)));
+    EXPECT_EQ(settings::GetSetting("form1 Height"), QString::number(static_cast<float>(screenH - 1001)));
 }
 
 TEST_F(MainWindowTest, UnloadSavesThePlaceAndThePercussionBandAndEndsTheProgram) {

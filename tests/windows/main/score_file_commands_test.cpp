@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <sys/resource.h>
 
@@ -19,6 +21,7 @@
 #include "windows/main/form1.h"
 #include "core/score/shared_state.h"
 #include "support/score_file_test_support.h"
+#include "support/unreadable_file.h"
 #include "windows/shell/file_dialog.h"
 #include "core/base/message_box.h"
 #include "windows/tools/form3.h"
@@ -120,6 +123,21 @@ TEST_F(ScoreFileCommands, OpenPoliFileShowsTheTempoAndReturnsTheViewToColumn0) {
     EXPECT_EQ(Shared().Run.CurrentInstrument, 5);
 }
 
+TEST_F(ScoreFileCommands, AfterAnOpenScrollBarRulerAndGridAllShowColumn0) {
+    writeFile(path("song.sng"), songFile(90, false));
+    Form1& w = form1();
+    MainWindowFields& m = Shared().Main;
+    w.HScroll1->SetValue(w.HScroll1->Min() + 200);  // the user scrolls on
+    ASSERT_EQ(m.FirstVisibleColumn, 200);
+    ASSERT_EQ(w.TopBar(0)->Caption(), "201");
+
+    form1().OpenPoliFile(path("song.sng"));
+    EXPECT_EQ(m.FirstVisibleColumn, 0);
+    EXPECT_EQ(w.HScroll1->Value(), m.HalfVisibleColumns);
+    EXPECT_EQ(w.TopBar(0)->Caption(), "1");
+    EXPECT_EQ(w.TopBar(0)->Left(), 32);
+}
+
 TEST_F(ScoreFileCommands, WithoutPercussionTheBandKeepsItsHeight) {
     writeFile(path("song.sng"), songFile(90, false));
     form1().Beatbox->SetHeight(60);
@@ -156,26 +174,39 @@ TEST_F(ScoreFileCommands, SavingReplacesAnExistingFileWhole) {
     EXPECT_TRUE(SplitChunks(midi).ok);
 }
 
-TEST_F(ScoreFileCommands, AFailedSaveKeepsTheOldFileAndNamesItInAMessage) {
-    // Large enough in both formats to run into the limit below.
-    for (int t = 0; t < 13; ++t)
-        for (int c = 0; c + 1 < Shared().Score.SongLength; c += 2) PutNote(Shared().Score, t, 40, c, c, t < 8 ? 1 : 128);
-    for (const char* name : {"keep.sng", "keep.mid"}) {
-        writeFile(path(name), "the old contents");
-        Shared().Main.ScoreFileName = path(name);
-        ui::ScopedMessageBoxRecorder boxes;
-        {
-            FileSizeLimit limit(4096);
-            if (QString(name).endsWith(".sng"))
-                form1().SaveScoreFile();
-            else
-                form1().MidiFile();
+TEST_F(ScoreFileCommands, AFailedSaveKeepsTheOldFileAndNamesItAndTheReasonInAMessage) {
+    // A small song stays within the save file's 16 KiB buffer in both
+    // formats, a large one goes beyond it; each meets a limit below its size.
+    const struct {
+        const char* song;
+        bool large;
+        rlim_t limit;
+    } songs[] = {{"small", false, 100}, {"large", true, 4096}};
+    for (const auto& song : songs) {
+        form1().ClearAll();
+        PutNote(Shared().Score, 0, 60, 0, 1, 24, 100);
+        if (song.large)
+            for (int t = 0; t < 13; ++t)
+                for (int c = 2; c + 1 < Shared().Score.SongLength; c += 2) PutNote(Shared().Score, t, 40, c, c, t < 8 ? 1 : 128);
+        for (const char* name : {"keep.sng", "keep.mid"}) {
+            writeFile(path(name), "the old contents");
+            Shared().Main.ScoreFileName = path(name);
+            ui::ScopedMessageBoxRecorder boxes;
+            {
+                FileSizeLimit limit(song.limit);
+                if (QString(name).endsWith(".sng"))
+                    form1().SaveScoreFile();
+                else
+                    form1().MidiFile();
+            }
+            EXPECT_EQ(readFile(path(name)), "the old contents") << song.song << ' ' << name;
+            ASSERT_EQ(boxes.calls().size(), 1u) << song.song << ' ' << name;
+            const QString text = boxes.calls()[0].text;
+            EXPECT_TRUE(text.contains(path(name))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << text.toStdString();
+            EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
+            QFile::remove(path(name));
         }
-        EXPECT_EQ(readFile(path(name)), "the old contents") << name;
-        ASSERT_EQ(boxes.calls().size(), 1u) << name;
-        EXPECT_TRUE(boxes.calls()[0].text.contains(path(name))) << boxes.calls()[0].text.toStdString();
-        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
-        QFile::remove(path(name));
     }
     // A folder that does not exist: no file, and the message names it.
     ui::ScopedMessageBoxRecorder boxes;
@@ -270,4 +301,20 @@ TEST_F(ScoreFileCommands, OpeningNothingOrAMissingFileLeavesTheScore) {
     form1().Command33_Click();
     EXPECT_EQ(script.requests().size(), 2u);
     EXPECT_EQ(Shared().Score.NoteArray.get(0, 0), 60);
+}
+
+TEST_F(ScoreFileCommands, AnExistingFileThatCannotBeReadLeavesTheScoreAsItWas) {
+    writeFile(path("locked.sng"), songFile(66, false));
+    PutNote(Shared().Score, 0, 60, 0, 2, 24);
+    Shared().Score.Tempo = 140;
+    ScopedFileDialogScript script;
+    script.answer(path("locked.sng"));
+    {
+        UnreadableFile locked(path("locked.sng"));
+        if (!locked.effective()) GTEST_SKIP() << "the file stays readable here";
+        form1().Command33_Click();
+    }
+    EXPECT_EQ(script.requests().size(), 1u);
+    EXPECT_EQ(Shared().Score.NoteArray.get(0, 0), 60);
+    EXPECT_EQ(Shared().Score.Tempo, 140);
 }
