@@ -28,18 +28,15 @@ XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run 
 app=$!
 
 # The main window's command bar: open is the second button, play the sixth.
-wait_for_log() { for _ in $(seq 100); do grep -q "$1" "$work/midi.log" 2>/dev/null && return 0; sleep 0.1; done; return 1; }
+wait_for_log() { for _ in $(seq 150); do grep -q "$1" "$work/midi.log" 2>/dev/null && return 0; sleep 0.1; done; return 1; }
 wait_for_log "open" || { echo "the program did not start"; exit 1; }
-sleep 2
+# The main window opens the output as it loads, after the start-up window.
+sleep 3
 xdotool mousemove 78 61 click 1
 sleep 1.5
 xdotool type --delay 5 "$work/timing.sng"
 xdotool key Return
 sleep 2
-# Without a window manager the dialog's end leaves no window active: a click
-# on the title bar activates the main window before the play starts.
-xdotool mousemove 700 24 click 1
-sleep 1
 # Start the play, again if a late activation stopped it.
 for _ in 1 2 3; do
   : >"$work/midi.log"
