@@ -286,4 +286,17 @@ void AddResizeHandles(ui::Form& window, ui::ControlArray<ui::Image>& Resizer, Ha
     }
 }
 
+void DesignTitleStrip(ui::Label& title, ui::Image& close, const QString& caption, int width, int height) {
+    title.Move(0, 0, width, height);
+    title.SetCaption(QStringLiteral("  ") + caption);
+    title.SetFontName("Tahoma");
+    title.SetFontBold(true);
+    title.SetBackColor(ui::Rgb(92, 136, 214));
+    title.SetForeColor(ui::Rgb(255, 255, 255));
+    close.SetPicture(TitlePicture(TitleImage::Close));
+    close.Move(width - 18, 3, 13, 13);
+    close.SetToolTipText("Close");
+    close.ZOrder(0);
+}
+
 }  // namespace zl::shell

@@ -25,6 +25,7 @@
 #include "platform/ui/control_array.h"
 #include "platform/ui/form.h"
 #include "platform/ui/image.h"
+#include "platform/ui/label.h"
 #include "windows/shell/window_frame_layout.h"
 
 namespace zl::shell {
@@ -84,6 +85,11 @@ enum class TitleImage { Help, Minimize, Maximize, Restore, Close };
 QPixmap EdgePicture(EdgeLook look, int index);
 // A 13 x 13 title image.
 QPixmap TitlePicture(TitleImage which);
+
+// The title strip of a small window of ours without a border: a bold white
+// caption on blue across `width` pixels, `height` high, with the close image
+// at its right end. The window connects the handlers.
+void DesignTitleStrip(ui::Label& title, ui::Image& close, const QString& caption, int width, int height);
 
 // Creates `Winedge` 0..7 on the window as stretched images with the look's
 // pictures at their picture sizes, the tooltip "Move" and the four-way move

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "support/main_window_fixture.h"
+#include "support/play_probe.h"
 #include "core/base/message_box.h"
 #include "core/score/command_bar_tables.h"
 #include "windows/shell/file_dialog.h"
@@ -19,24 +20,13 @@ using zl::testing::MainWindowTest;
 
 namespace {
 
+using zl::testing::atColumn;
+
 // What one run of the main window's activation sends: stop all sound, the
 // current instrument again, and the output reopened.
 const QStringList kActivation{"reset",          "close",          "open 0",         "short C9 00 00",
                               "short B0 00 00", "short B0 20 00", "short C0 18 00", "close",
                               "open 0",         "short C9 00 00"};
-
-// Runs `f` once, from the event loop, as soon as the play has reached
-// `column`.
-void atColumn(int column, std::function<void()> f) {
-    auto* poll = new QTimer(QCoreApplication::instance());
-    QObject::connect(poll, &QTimer::timeout, [poll, column, f = std::move(f)] {
-        if (Shared().Run.ScorePlaying == 0 || Shared().Main.PlayColumn < column) return;
-        poll->stop();
-        poll->deleteLater();
-        f();
-    });
-    poll->start(1);
-}
 
 // Presses the button of the message box on the screen as soon as it shows.
 class MessageBoxAnswerer {

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "support/main_window_fixture.h"
+#include "support/play_probe.h"
 #include "windows/standins/standins_record.h"
 #include "windows/tools/form3.h"
 
@@ -16,6 +17,8 @@ using zl::testing::InOrder;
 using zl::testing::MainWindowTest;
 
 namespace {
+
+using zl::testing::atColumn;
 
 // Track 0: key 60 (row 67) in columns 0-1; track 1: key 72 (row 55) in column 3.
 void fixtureScore(SharedState& s) {
@@ -29,19 +32,6 @@ void fixtureScore(SharedState& s) {
 }
 
 int count(const QStringList& calls, const QString& call) { return static_cast<int>(calls.count(call)); }
-
-// Runs `f` once, from the event loop, as soon as the play has reached
-// `column`: the tests do not depend on how fast the machine is.
-void atColumn(int column, std::function<void()> f) {
-    auto* poll = new QTimer(QCoreApplication::instance());
-    QObject::connect(poll, &QTimer::timeout, [poll, column, f = std::move(f)] {
-        if (Shared().Run.ScorePlaying == 0 || Shared().Main.PlayColumn < column) return;
-        poll->stop();
-        poll->deleteLater();
-        f();
-    });
-    poll->start(1);
-}
 
 }  // namespace
 

@@ -63,16 +63,7 @@ void HelpWindow::Design() {
     SetBackColor(ui::Rgb(207, 207, 207));
     MovePx(0, 0, kWidth, kHeight);
     PlaceForm(this);
-    lblTitle->Move(0, 0, kWidth, kTitleHeight);
-    lblTitle->SetCaption("  Zembrio Lumo Help");
-    lblTitle->SetFontName("Tahoma");
-    lblTitle->SetFontBold(true);
-    lblTitle->SetBackColor(ui::Rgb(92, 136, 214));
-    lblTitle->SetForeColor(ui::Rgb(255, 255, 255));
-    imgTitleClose->SetPicture(shell::TitlePicture(shell::TitleImage::Close));
-    imgTitleClose->Move(kWidth - 18, 3, 13, 13);
-    imgTitleClose->SetToolTipText("Close");
-    imgTitleClose->ZOrder(0);
+    shell::DesignTitleStrip(*lblTitle, *imgTitleClose, "Zembrio Lumo Help", kWidth, kTitleHeight);
     Pages->setGeometry(4, kTitleHeight + 4, kWidth - 8, kHeight - kTitleHeight - 8);
     shell::ApplyRoundedRegion(*this);
 }

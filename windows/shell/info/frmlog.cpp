@@ -27,16 +27,7 @@ void FrmLog::Design() {
     SetCaption("Recording Log");
     SetBackColor(ui::Rgb(207, 207, 207));
     MovePx(0, 0, kWidth, kHeight);
-    lblTitle->Move(0, 0, kWidth, kTitleHeight);
-    lblTitle->SetCaption("  Recording Log");
-    lblTitle->SetFontName("Tahoma");
-    lblTitle->SetFontBold(true);
-    lblTitle->SetBackColor(ui::Rgb(92, 136, 214));
-    lblTitle->SetForeColor(ui::Rgb(255, 255, 255));
-    imgTitleClose->SetPicture(shell::TitlePicture(shell::TitleImage::Close));
-    imgTitleClose->Move(kWidth - 18, 3, 13, 13);
-    imgTitleClose->SetToolTipText("Close");
-    imgTitleClose->ZOrder(0);
+    shell::DesignTitleStrip(*lblTitle, *imgTitleClose, "Recording Log", kWidth, kTitleHeight);
     Text1->SetMultiLine(true);
     Text1->SetLocked(true);
     Text1->SetFontName("Tahoma");

@@ -1,0 +1,28 @@
+#pragma once
+// Acting during a real play of the main window: the play runs inside the
+// handler that started it, so a test schedules what it wants to do from the
+// event loop the play pumps, when the play has reached a column. The tests
+// follow the play, not the clock, so they hold on a slow machine.
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <functional>
+
+#include "core/score/shared_state.h"
+
+namespace zl::testing {
+
+// Runs `f` once, from the event loop, as soon as the play has reached
+// `column`.
+inline void atColumn(int column, std::function<void()> f) {
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, [poll, column, f = std::move(f)] {
+        if (Shared().Run.ScorePlaying == 0 || Shared().Main.PlayColumn < column) return;
+        poll->stop();
+        poll->deleteLater();
+        f();
+    });
+    poll->start(1);
+}
+
+}  // namespace zl::testing
