@@ -16,6 +16,7 @@
 #include "core/playback/midi_export.h"
 #include "core/playback/score_file.h"
 #include "core/score/score_model.h"
+#include "tests/support/trickle_device.h"
 
 namespace zl::fuzz {
 
@@ -61,28 +62,6 @@ inline FuzzInput splitInput(const uint8_t* data, size_t size) {
     in.file = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     return in;
 }
-
-// Hands out its bytes at most `piece` at a time, so the reader's pieces end
-// anywhere: inside numbers, between CR and LF, just before the end.
-class Trickle : public QIODevice {
-public:
-    Trickle(const QByteArray& bytes, qint64 piece) : bytes_(bytes), piece_(piece) { open(QIODevice::ReadOnly); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        const qint64 n = std::min({maxSize, piece_, static_cast<qint64>(bytes_.size()) - at_});
-        std::memcpy(data, bytes_.constData() + at_, static_cast<std::size_t>(n));
-        at_ += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-    bool isSequential() const override { return true; }
-
-private:
-    const QByteArray& bytes_;
-    qint64 piece_;
-    qint64 at_ = 0;
-};
 
 inline bool sameLoad(const ScoreModel& a, const ScoreModel& b) {
     return a.NoteArray == b.NoteArray && a.InstrumentArray == b.InstrumentArray && a.ChordArray == b.ChordArray &&
@@ -176,7 +155,7 @@ inline void runReader(const uint8_t* data, size_t size, scorefile::Layout layout
     {
         constexpr qint64 kPieces[] = {1, 2, 3, 5, 64, 4096, 1 << 20};
         streamed = startScore(in.songLength);
-        Trickle device(in.file, kPieces[pick % std::size(kPieces)]);
+        testing::Trickle device(in.file, kPieces[pick % std::size(kPieces)]);
         const scorefile::ReadResult streamedRead = scorefile::ReadScore(device, streamed, layout, 1 << 30);
         check(sameLoad(m, streamed) && streamedRead.linesRead == read.linesRead &&
               streamedRead.sectionsRead == read.sectionsRead);

@@ -12,6 +12,7 @@
 
 #include "core/playback/score_file.h"
 #include "support/score_file_test_support.h"
+#include "support/trickle_device.h"
 
 using namespace zl;
 using namespace zl::testing;
@@ -19,27 +20,6 @@ using zl::scorefile::Layout;
 using zl::scorefile::ReadScore;
 
 namespace {
-
-// Hands out its bytes at most `piece` at a time, as a slow disk or pipe may.
-class Trickle : public QIODevice {
-public:
-    Trickle(QByteArray bytes, qint64 piece) : bytes_(std::move(bytes)), piece_(piece) { open(QIODevice::ReadOnly); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        const qint64 n = std::min({maxSize, piece_, static_cast<qint64>(bytes_.size()) - at_});
-        std::memcpy(data, bytes_.constData() + at_, static_cast<std::size_t>(n));
-        at_ += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-    bool isSequential() const override { return true; }
-
-private:
-    QByteArray bytes_;
-    qint64 piece_;
-    qint64 at_ = 0;
-};
 
 // What a reading leaves behind, all of it.
 void expectSameLoad(const ScoreModel& a, const ScoreModel& b, const scorefile::ReadResult& ra,
