@@ -6,7 +6,8 @@ one. The layers, from the bottom:
   platform/ui    the control kit (beside core: neither uses the other)
   core/base      arithmetic, text, files, waits
   core/score     the document and the shared run state
-  core/<other>   one library per subsystem; siblings do not use each other
+  core/<other>   one library per subsystem; siblings do not use each other,
+                 except that the synthesizer saves takes through playback's writer
   windows        every window
   app            main()
 
@@ -64,6 +65,9 @@ def may_use(user, used):
     }
     if user in below:
         return used in below[user]
+    if user == "core/synth":
+        # a take becomes a score file through the score writer
+        return used in {"platform", "core/base", "core/score", "core/playback"}
     if user and user.startswith("core/"):
         return used in {"platform", "core/base", "core/score"}
     return False
