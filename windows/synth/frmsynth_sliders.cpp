@@ -73,6 +73,19 @@ void FrmSynth::CreateSliders() {
     lblModPtr = Add<ui::Shape>("lblModPtr", sound2);
     LMod = Add<ui::Label>("LMod", sound2);
 
+    // Fixed names beside the tracks.
+    const struct {
+        QWidget* container;
+        const char* text;
+        int left, top;
+    } names[] = {{sound1, "Channel", 12, 55}, {sound1, "Volume", 12, 81},   {sound2, "Pan", 16, 88},
+                 {sound2, "Reverb", 86, 88},  {sound2, "Chorus", 156, 88}, {sound2, "Mod", 226, 88}};
+    for (const auto& n : names) {
+        ui::Label* name = Add<ui::Label>(QStringLiteral("lblName") + QString::fromLatin1(n.text), n.container);
+        name->Move(n.left, n.top, 70, 16);
+        designValue(*name, n.text);
+    }
+
     chSlider_ = std::make_unique<ui::LabelSlider>(LblCh, LblChPtr, LblChannel, Axis::Horizontal, [](double f) {
         return synth::ChannelCaption(synth::ChannelFromFraction(f));
     });
@@ -122,7 +135,7 @@ void FrmSynth::DesignSliders() {
         value.Move(90 + kHorizontalTrackWidth + 8, top - 1, 60, 16);
         designValue(value, text);
     };
-    horizontal(*LblCh, *LblChPtr, *LblChannel, 56, "Channel", " Ch 0", false);
+    horizontal(*LblCh, *LblChPtr, *LblChannel, 56, "Channel", " Ch 01", false);
     horizontal(*lblVolume, *lblVolumePtr, *Label11, 82, "Volume", "127", true);
 
     const struct {
