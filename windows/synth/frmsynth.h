@@ -186,6 +186,10 @@ public:
     void lblVolume_MouseMove(int Button, int Shift, float X, float Y);
     void lblVolume_MouseUp(int Button, int Shift, float X, float Y);
 
+    // Makes a letter box editable or not; a box that is not lets the mouse
+    // through to its key.
+    void SetLetterBoxEnabled(int key, bool on);
+
     // The output as the core logic reaches it: the program's one handle.
     synth::SynthOutput Output() const;
     synth::KeyboardIo KeyIo();
@@ -208,7 +212,6 @@ private:
     void PaintKey(int key, const QColor& colour);
     void PaintKeyAtRest(int key);
     void RepaintAllKeys();
-    void SetLetterBoxEnabled(int key, bool on);
     // The call points of a computer key's note (see the header comment).
     void StartKeySound(int16_t k);
     void StopKeySound(int16_t k);
