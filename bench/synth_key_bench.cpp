@@ -6,8 +6,10 @@
 //   BM_KeyPressToNoteOnQueued   the window's press handler, key painted red
 //                               and note-on queued; the release runs
 //                               outside the timing
+//   BM_NoteOnQueued             the note-on and note-off messages alone
 //   counters                    audio_buffer_ms of the output that runs,
 //                               label: its driver
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,17 +32,28 @@ double BufferedMs(const std::string& driver) {
     return 1000.0 * frames / audio::kSampleRate;
 }
 
+// The synthesizer window on the built-in synthesizer (not the bench app's
+// logging devices), loaded once for all runs; null without a soundfont.
+FrmSynth* SynthOnBuiltinSynth() {
+    static FrmSynth* window = [] () -> FrmSynth* {
+        unsetenv("ZEMBRIO_MIDI_LOG");
+        unsetenv("ZEMBRIO_MIDI_DEVICES");
+        winmm::ResetMidiOutForTesting();
+        if (midi::FindSoundFont().empty()) return nullptr;
+        FrmSynth& w = frmsynth();
+        w.Show();
+        return &w;
+    }();
+    return window;
+}
+
 void BM_KeyPressToNoteOnQueued(benchmark::State& state) {
-    // The built-in synthesizer, not the logging devices of the bench app.
-    unsetenv("ZEMBRIO_MIDI_LOG");
-    unsetenv("ZEMBRIO_MIDI_DEVICES");
-    winmm::ResetMidiOutForTesting();
-    if (midi::FindSoundFont().empty()) {
+    FrmSynth* synth = SynthOnBuiltinSynth();
+    if (!synth) {
         state.SkipWithError("no General MIDI soundfont installed");
         return;
     }
-    FrmSynth& w = frmsynth();
-    w.Show();
+    FrmSynth& w = *synth;
     int key = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -48,6 +61,9 @@ void BM_KeyPressToNoteOnQueued(benchmark::State& state) {
         const auto queued = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(queued - start).count());
         w.CmdKey_MouseUp(key, 1, 0, 2, 2);
+        // Between two presses the window is idle and repaints its keys, as
+        // it does between a user's presses.
+        QCoreApplication::processEvents();
         key = (key + 7) % 44;
     }
     const std::string driver = audio::OutputDriverName();
@@ -55,6 +71,23 @@ void BM_KeyPressToNoteOnQueued(benchmark::State& state) {
     state.counters["audio_buffer_ms"] = BufferedMs(driver);
 }
 BENCHMARK(BM_KeyPressToNoteOnQueued)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// The note-on alone, as the press handler sends it after pumping pending
+// input and painting the key.
+void BM_NoteOnQueued(benchmark::State& state) {
+    FrmSynth* synth = SynthOnBuiltinSynth();
+    if (!synth) {
+        state.SkipWithError("no General MIDI soundfont installed");
+        return;
+    }
+    const synth::SynthOutput out = synth->Output();
+    for (auto _ : state) {
+        synth::SendNoteOn(out, 0, 60);
+        synth::SendNoteOff(out, 0, 60);
+    }
+    state.SetItemsProcessed(2 * state.iterations());
+}
+BENCHMARK(BM_NoteOnQueued)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
