@@ -2,7 +2,7 @@
 
 #include "windows/main/form1.h"
 #include "core/score/midi_helpers.h"
-#include "windows/standins/standins_frmsynth.h"
+#include "windows/synth/frmsynth.h"
 #include "windows/shell/help/help_window.h"
 
 namespace zl {

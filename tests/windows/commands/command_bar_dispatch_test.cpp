@@ -15,7 +15,7 @@
 #include "windows/tools/form2.h"
 #include "windows/shell/info/frminfo.h"
 #include "windows/tools/frmmenu.h"
-#include "windows/standins/standins_frmsynth.h"
+#include "windows/synth/frmsynth.h"
 #include "windows/shell/help/help_window.h"
 #include "windows/standins/standins_record.h"
 #include "windows/standins/standins_wiz.h"
@@ -229,7 +229,7 @@ TEST_F(CommandBarDispatch, KeyboardShowsTheSynthesizerHidesTheMainWindowAndEnabl
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(ui::IsLoaded<Form1>());
     EXPECT_FALSE(w.Picture11->isEnabled());
-    frmsynth().Cmd2_Click();  // and back
+    frmsynth().Cmd2_Click(6);  // "Composer": back
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(frmsynth().isVisible());
 }

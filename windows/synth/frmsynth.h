@@ -1,0 +1,235 @@
+#pragma once
+// The keyboard synthesizer `frmsynth`: the program's second main window. A
+// borderless window with its own title strip, border pieces and resize
+// handles, a control strip of six picture buttons with the octave slider, the
+// 44-key on-screen keyboard in its rounded panel with the panic bar under it,
+// and a tabbed setup panel (device list, instrument, channel, volume and the
+// four effect sliders).
+//
+// The window is thin: the channel table, the output opening, the key notes
+// and the key geometry are core/synth's; handlers read their controls, call
+// that logic and write the result back.
+//
+// Where the computer keyboard, chords, strumming, composing and the
+// metronome join later:
+//   NoteDown3 / NoteUp3   the computer keyboard's entry points (sound and
+//                         release one on-screen key)
+//   StartKeySound(k)      the one place a computer key's note goes out: the
+//                         root's note-on today; the chord and strum stage
+//                         runs after it
+//   StopKeySound(k)       the one place a computer key's release goes out:
+//                         the root's note-off today; the chord release
+//                         stage runs after it
+//   Form_KeyDown / Form_KeyPress / Form_KeyUp   reach the window (key
+//                         preview is on) and do nothing yet
+//   Frame4 (tab "Compose") and Frame9 (tab "Sound  2") have room for the
+//                         composing and metronome controls
+class QPainter;
+
+#include <memory>
+
+#include "core/synth/keyboard_notes.h"
+#include "core/synth/synth_output.h"
+#include "platform/ui/controls.h"
+#include "windows/shell/window_frame.h"
+
+namespace zl {
+
+class FrmSynth : public ui::Form {
+public:
+    FrmSynth();
+    ~FrmSynth() override;
+
+    // ---- frame and title
+    ui::Label* lblTitle = nullptr;
+    ui::Image* Image22 = nullptr;  // title picture
+    ui::Image* imgTitleHelp = nullptr;
+    ui::Image* imgTitleMinimize = nullptr;
+    ui::Image* imgTitleMaxRestore = nullptr;
+    ui::Image* imgTitleClose = nullptr;
+    ui::Image* imgTitleMaximize = nullptr;  // hidden holders of the two looks
+    ui::Image* imgTitleRestore = nullptr;
+    ui::ControlArray<ui::Image> Winedge{this, "Winedge"};
+    ui::ControlArray<ui::Image> Resizer{this, "Resizer"};
+
+    // ---- control strip
+    ui::PictureBox* Picture6 = nullptr;
+    ui::Frame* Frame1 = nullptr;
+    ui::ControlArray<ui::CommandButton> Cmd2{this, "Cmd2"};  // 1..6
+    ui::ControlArray<ui::Image> ImgPic{this, "ImgPic"};       // their icons
+    ui::CommandButton* CmdEdit = nullptr;                     // "E": the setup panel
+    ui::Label* LblOct = nullptr;                              // octave slider track
+    ui::Shape* LblOctPtr = nullptr;
+    ui::Label* LblOctave = nullptr;
+    ui::ControlArray<ui::OptionButton> OptOct{this, "OptOct"};
+
+    // ---- keyboard panel
+    ui::PictureBox* Picture5 = nullptr;
+    ui::Image* Image1 = nullptr;  // strip across the panel's top
+    ui::PictureBox* Picture1 = nullptr;  // the keys' backdrop
+    ui::ControlArray<ui::PictureBox> CmdKey{this, "CmdKey"};  // 0..43
+    ui::ControlArray<ui::TextBox> NoteX{this, "NoteX"};       // letter boxes 0..43
+    ui::Label* Label4 = nullptr;                               // the panic bar
+
+    // ---- setup panel
+    ui::PictureBox* Picture2 = nullptr;
+    ui::TabContainer* SSTab1 = nullptr;
+    ui::Frame* Frame2 = nullptr;  // "Setup"
+    ui::Frame* Frame4 = nullptr;  // "Compose"
+    ui::Frame* Frame7 = nullptr;  // "Sound 1"
+    ui::Frame* Frame9 = nullptr;  // "Sound  2"
+    ui::ComboBox* Combo1 = nullptr;  // output devices
+    ui::Label* Label3 = nullptr;     // keyboard scheme file name
+    ui::Label* LblInstrument = nullptr;
+    ui::CommandButton* Command5 = nullptr;  // "Select"
+    ui::Label* LblCh = nullptr;
+    ui::Shape* LblChPtr = nullptr;
+    ui::Label* LblChannel = nullptr;
+    ui::Label* lblVolume = nullptr;
+    ui::Shape* lblVolumePtr = nullptr;
+    ui::Label* Label11 = nullptr;
+    ui::Label* LblChorus = nullptr;
+    ui::Shape* LblChorusPtr = nullptr;
+    ui::Label* LChorus = nullptr;
+    ui::Label* LblMod = nullptr;
+    ui::Shape* lblModPtr = nullptr;
+    ui::Label* LMod = nullptr;
+    ui::Label* LblPan = nullptr;
+    ui::Shape* LblPanPtr = nullptr;
+    ui::Label* LPan = nullptr;
+    ui::Label* LblReverb = nullptr;
+    ui::Shape* LblReverbPtr = nullptr;
+    ui::Label* LReverb = nullptr;
+
+    // ---- hidden state boxes
+    ui::TextBox* Text7 = nullptr;   // pitch row of the last computer key
+    ui::TextBox* Text14 = nullptr;  // the keyboard's natural width (twips)
+    ui::Label* Label5 = nullptr;    // space-bar chord state
+
+    // ---- values of the window
+    int32_t SynthDeviceId = 0;
+    int32_t OpenResult = 0;
+    int16_t SynthVolume = 127;
+    int32_t SynthStopwatch = 0;
+    synth::SynthKeyState Keys;
+
+    // ---- life cycle and device (frmsynth_lifecycle.cpp)
+    void Design() override;
+    void Form_Load() override;
+    void Form_Activate() override {}
+    void Form_Unload(int& Cancel) override;
+    void ListMidiDevices();
+    void Combo1_Click();
+    void LblInstrument_DblClick();
+    void Command5_Click();
+    // Toolbar: 1 Setup, 2 Stop, 3 Help, 4 Exit, 5 Recording Toolbar, 6 Composer.
+    void Cmd2_Click(int Index);
+    void CmdEdit_Click();
+
+    // ---- frame (frmsynth_frame.cpp)
+    void Form_Resize() override;
+    void LayoutButtonImages();
+    void ResetButtonHover();
+    void Form_MouseDown(int Button, int Shift, float X, float Y) override;
+    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
+    void Frame1_MouseDown(int Button, int Shift, float X, float Y);
+    void Frame1_MouseMove(int Button, int Shift, float X, float Y);
+    void Picture5_MouseDown(int Button, int Shift, float X, float Y);
+    void Picture5_MouseMove(int Button, int Shift, float X, float Y);
+    void Picture1_MouseMove(int Button, int Shift, float X, float Y);
+    void Image1_MouseMove(int Button, int Shift, float X, float Y);
+    void SSTab1_MouseMove(int Button, int Shift, float X, float Y);
+    void Winedge_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void Resizer_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void Resizer_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void ImgPic_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void ImgPic_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void ImgPic_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void imgTitleClose_Click();
+    void imgTitleMinimize_Click();
+
+    // ---- keys (frmsynth_keys.cpp)
+    void LayoutKeys(float Scale);
+    void NoteDown3(int16_t& k);
+    void NoteUp3(int16_t& k);
+    void CmdKey_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void CmdKey_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void Label4_MouseDown(int Button, int Shift, float X, float Y);
+    void Label4_MouseMove(int Button, int Shift, float X, float Y);
+    void Label4_MouseUp(int Button, int Shift, float X, float Y);
+    void LblOct_MouseDown(int Button, int Shift, float X, float Y);
+    void LblOct_MouseMove(int Button, int Shift, float X, float Y);
+    void LblOct_MouseUp(int Button, int Shift, float X, float Y);
+    void OptOct_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
+    void Form_KeyUp(int& KeyCode, int Shift) override;
+
+    // ---- channel table and sound sliders (frmsynth_sliders.cpp)
+    void UpdateControls();
+    void LblCh_MouseDown(int Button, int Shift, float X, float Y);
+    void LblCh_MouseMove(int Button, int Shift, float X, float Y);
+    void LblCh_MouseUp(int Button, int Shift, float X, float Y);
+    void LblChorus_MouseDown(int Button, int Shift, float X, float Y);
+    void LblChorus_MouseMove(int Button, int Shift, float X, float Y);
+    void LblChorus_MouseUp(int Button, int Shift, float X, float Y);
+    void LblMod_MouseDown(int Button, int Shift, float X, float Y);
+    void LblMod_MouseMove(int Button, int Shift, float X, float Y);
+    void LblMod_MouseUp(int Button, int Shift, float X, float Y);
+    void LblPan_MouseDown(int Button, int Shift, float X, float Y);
+    void LblPan_MouseMove(int Button, int Shift, float X, float Y);
+    void LblPan_MouseUp(int Button, int Shift, float X, float Y);
+    void LblReverb_MouseDown(int Button, int Shift, float X, float Y);
+    void LblReverb_MouseMove(int Button, int Shift, float X, float Y);
+    void LblReverb_MouseUp(int Button, int Shift, float X, float Y);
+    void lblVolume_MouseDown(int Button, int Shift, float X, float Y);
+    void lblVolume_MouseMove(int Button, int Shift, float X, float Y);
+    void lblVolume_MouseUp(int Button, int Shift, float X, float Y);
+
+    // Makes a letter box editable or not; a box that is not lets the mouse
+    // through to its key.
+    void SetLetterBoxEnabled(int key, bool on);
+
+    // The output as the core logic reaches it: the program's one handle.
+    synth::SynthOutput Output() const;
+    synth::KeyboardIo KeyIo();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void CreateFrameControls();
+    void CreateStripControls();
+    void CreateKeyboardControls();
+    void CreatePanelControls();
+    void CreateSliders();
+    void DesignFrame();
+    void DesignStrip();
+    void DesignKeyboard();
+    void DesignPanel();
+    void DesignSliders();
+    void ApplyKeyLayout(const synth::KeyboardLayout& layout);
+    void PaintKey(int key, const QColor& colour);
+    void PaintKeyAtRest(int key);
+    void RepaintAllKeys();
+    // The call points of a computer key's note (see the header comment).
+    void StartKeySound(int16_t k);
+    void StopKeySound(int16_t k);
+    void EffectSliderMoved(ui::LabelSlider& slider, ui::Label& value, int effect);
+    void VolumeSliderMoved();
+    void DrawSeparator(QPainter& p);
+
+    shell::ResizeGesture resize_;
+    std::unique_ptr<ui::LabelSlider> octSlider_;
+    std::unique_ptr<ui::LabelSlider> chSlider_;
+    std::unique_ptr<ui::LabelSlider> volumeSlider_;
+    std::unique_ptr<ui::LabelSlider> chorusSlider_;
+    std::unique_ptr<ui::LabelSlider> modSlider_;
+    std::unique_ptr<ui::LabelSlider> panSlider_;
+    std::unique_ptr<ui::LabelSlider> reverbSlider_;
+};
+
+// The one keyboard synthesizer, loaded (hidden) on first touch.
+FrmSynth& frmsynth();
+
+}  // namespace zl

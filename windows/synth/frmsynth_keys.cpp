@@ -1,0 +1,166 @@
+// The on-screen keyboard: the keys' layout and colours, the mouse on the
+// keys, the computer keyboard's entry points NoteDown3 / NoteUp3, the panic
+// bar and the octave slider.
+#include "core/base/stopwatch.h"
+#include "core/score/shared_state.h"
+#include "core/synth/key_layout.h"
+#include "windows/synth/frmsynth.h"
+
+namespace zl {
+namespace {
+
+const QColor kPressed = ui::Rgb(255, 0, 0);
+const QColor kWhite = ui::Rgb(255, 255, 255);
+const QColor kBlack = ui::Rgb(0, 0, 0);
+const QColor kPanicLit = ui::Rgb(128, 255, 255);
+
+}  // namespace
+
+synth::KeyboardIo FrmSynth::KeyIo() {
+    return {Output(), [this](int k) { PaintKey(k, kPressed); }, [this](int k) { PaintKeyAtRest(k); },
+            [] { PumpMessagesIfInput(); }};
+}
+
+// ---- layout and colours
+
+void FrmSynth::ApplyKeyLayout(const synth::KeyboardLayout& layout) {
+    for (int i = 0; i < synth::kKeyCount; ++i) {
+        const synth::KeyPlacement& p = layout[i];
+        if (ui::PictureBox* key = CmdKey(i)) {
+            key->Move(ui::TwipsToPixels(p.key.left), ui::TwipsToPixels(p.key.top), ui::TwipsToPixels(p.key.width),
+                      ui::TwipsToPixels(p.key.height));
+            key->ZOrder(0);
+        }
+        if (ui::TextBox* box = NoteX(i)) {
+            box->Move(ui::TwipsToPixels(p.letterBox.left), ui::TwipsToPixels(p.letterBox.top),
+                      ui::TwipsToPixels(p.letterBox.width), ui::TwipsToPixels(p.letterBox.height));
+            box->ZOrder(0);
+        }
+        SetLetterBoxEnabled(i, false);
+    }
+}
+
+void FrmSynth::LayoutKeys(float Scale) {
+    // A key's kind is read from its colour, so a sounding key is laid out as
+    // a white one until the next layout at rest.
+    synth::KeyKinds kinds{};
+    std::array<double, synth::kKeyCount> tops{};
+    for (int i = 0; i < synth::kKeyCount; ++i) {
+        const ui::PictureBox* key = CmdKey(i);
+        kinds[i] = key && ui::ToVbColor(key->BackColor()) == 0;
+        tops[i] = key ? ui::PixelsToTwips(key->Top()) : synth::kWhiteKeyTopTwips;
+    }
+    ApplyKeyLayout(synth::LayoutKeys(Scale, kinds, tops));
+}
+
+// A disabled letter box lets the mouse through to its key.
+void FrmSynth::SetLetterBoxEnabled(int key, bool on) {
+    ui::TextBox* box = NoteX(key);
+    if (!box) return;
+    box->SetEnabled(on);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents, !on);
+}
+
+void FrmSynth::PaintKey(int key, const QColor& colour) {
+    if (ui::PictureBox* k = CmdKey(key)) k->SetBackColor(colour);
+    if (ui::TextBox* box = NoteX(key)) box->SetBackColor(colour);
+}
+
+// White when the key's top lies below -100 twips' line, black above it.
+void FrmSynth::PaintKeyAtRest(int key) {
+    const ui::PictureBox* k = CmdKey(key);
+    if (!k) return;
+    const bool white = ui::PixelsToTwips(k->Top()) > synth::kBlackTopLimitTwips;
+    PaintKey(key, white ? kWhite : kBlack);
+}
+
+void FrmSynth::RepaintAllKeys() {
+    for (int k = 0; k < synth::kKeyCount; ++k) PaintKeyAtRest(k);
+}
+
+// ---- computer keyboard entry points
+
+void FrmSynth::NoteDown3(int16_t& k) {
+    int pitchRow = 0;
+    if (!synth::AcceptKeyDown(Keys, k, pitchRow)) return;
+    Text7->SetText(QString::number(pitchRow));
+    PaintKey(k, kPressed);
+    StartKeySound(k);
+}
+
+void FrmSynth::NoteUp3(int16_t& k) {
+    int key = k;
+    synth::RecordKeyUp(Keys, key);
+    k = static_cast<int16_t>(key);
+    StopKeySound(k);
+}
+
+// The root's note-on of a key the computer keyboard accepted. The chord and
+// strum stage follows it here.
+void FrmSynth::StartKeySound(int16_t k) {
+    const SharedState& s = Shared();
+    Keys.NoteWords[0] = synth::KeyNote(k, s.Transpose);
+    synth::SendNoteOn(Output(), s.SynthChannel, Keys.NoteWords[0]);
+}
+
+// The root's note-off of a released key, with the transposition current now;
+// while the space bar holds a chord the chord release sends it instead. The
+// chord release stage follows it here.
+void FrmSynth::StopKeySound(int16_t k) {
+    const SharedState& s = Shared();
+    if (Label5->Caption() == QLatin1String("32")) return;
+    Keys.NoteWords[0] = synth::KeyNote(k, s.Transpose);
+    synth::SendNoteOff(Output(), s.SynthChannel, Keys.NoteWords[0]);
+    PaintKeyAtRest(k);
+}
+
+// Nothing is played from the computer keyboard yet; the key handlers reach
+// the window through its key preview.
+void FrmSynth::Form_KeyDown(int& /*KeyCode*/, int /*Shift*/) {}
+void FrmSynth::Form_KeyPress(int& /*KeyAscii*/) {}
+void FrmSynth::Form_KeyUp(int& /*KeyCode*/, int /*Shift*/) {}
+
+// ---- mouse on the keys: single notes, no chords, no pitch row
+
+void FrmSynth::CmdKey_MouseDown(int Index, int Button, int, float, float) {
+    const SharedState& s = Shared();
+    synth::MouseKeyDown(Keys, Index, Button, s.SynthChannel, s.Transpose, KeyIo());
+}
+
+void FrmSynth::CmdKey_MouseUp(int Index, int, int, float, float) {
+    synth::MouseKeyUp(Keys, Index, Shared().SynthChannel, KeyIo());
+}
+
+// ---- panic bar
+
+void FrmSynth::Label4_MouseMove(int, int, float, float) {
+    Label4->SetForeColor(kPanicLit);
+    synth::ResetOutput(Output());
+}
+
+// A press on the bar also clears keys left red by a lost release.
+void FrmSynth::Label4_MouseDown(int, int, float, float) { RepaintAllKeys(); }
+void FrmSynth::Label4_MouseUp(int, int, float, float) { RepaintAllKeys(); }
+
+// ---- octave slider: whole octaves, clamped to the range every key can sound
+
+void FrmSynth::LblOct_MouseDown(int Button, int Shift, float X, float Y) {
+    octSlider_->MouseDown(Button, Shift, X, Y);
+}
+
+void FrmSynth::LblOct_MouseMove(int Button, int Shift, float X, float Y) {
+    if (!octSlider_->Dragging()) {
+        const int octave = synth::HoverOctave(X, LblOct->Width(), LblOctPtr->Width());
+        LblOct->SetToolTipText(QStringLiteral(" Oct  ") + QString::number(octave));
+        return;
+    }
+    octSlider_->MouseMove(Button, Shift, X, Y);
+}
+
+void FrmSynth::LblOct_MouseUp(int Button, int Shift, float X, float Y) { octSlider_->MouseUp(Button, Shift, X, Y); }
+
+void FrmSynth::OptOct_MouseMove(int Index, int, int, float, float) {
+    if (ui::OptionButton* b = OptOct(Index)) b->SetToolTipText(Index == 0 ? "Single Note" : "Octave");
+}
+
+}  // namespace zl

@@ -1,0 +1,235 @@
+// The synthesizer's channel slider, volume slider and four effect sliders.
+// Each sound slider changes the record of the current channel in the shared
+// channel table and sends the matching controller at once; the channel
+// slider only chooses the channel and shows its effect values.
+#include "core/base/vb_math.h"
+#include "core/score/shared_state.h"
+#include "core/synth/channel_table.h"
+#include "windows/synth/frmsynth.h"
+
+namespace zl {
+namespace {
+
+using Axis = ui::LabelSlider::Axis;
+
+constexpr int kEffectTrackWidth = 14;
+constexpr int kEffectTrackHeight = 72;
+constexpr int kEffectKnobHeight = 6;
+constexpr int kEffectCellWidth = 70;
+constexpr int kHorizontalTrackWidth = 140;
+constexpr int kHorizontalKnobWidth = 7;
+
+void designTrack(ui::Label& track, const char* tip) {
+    track.SetCaption(QString());
+    track.SetToolTipText(QString::fromLatin1(tip));
+    track.SetBackColor(ui::Rgb(176, 184, 200));
+    track.SetBorderStyle(1);
+    track.SetTag(QStringLiteral("0"));
+}
+
+void designKnob(ui::Shape& knob) {
+    knob.SetBackStyle(1);
+    knob.SetBackColor(ui::Rgb(40, 60, 120));
+    knob.SetFillStyle(0);
+    knob.SetFillColor(ui::Rgb(40, 60, 120));
+    knob.SetBorderColor(ui::Rgb(230, 230, 240));
+}
+
+void designValue(ui::Label& value, const char* text) {
+    value.SetCaption(QString::fromLatin1(text));
+    value.SetBackStyle(0);
+}
+
+QString effectText(double f) { return QString::number(synth::EffectFromFraction(f)); }
+QString panText(double f) { return QString::number(synth::PanShownFromFraction(f)); }
+
+// The whole-number value of a label's text, as the sliders re-read it.
+int labelValue(const ui::Label& label) {
+    const auto v = VbRoundToInt64(Val(label.Caption()));
+    return v ? static_cast<int>(std::clamp<int64_t>(*v, -32768, 32767)) : 0;
+}
+
+}  // namespace
+
+void FrmSynth::CreateSliders() {
+    QWidget* sound1 = Frame7;
+    LblCh = Add<ui::Label>("LblCh", sound1);
+    LblChPtr = Add<ui::Shape>("LblChPtr", sound1);
+    LblChannel = Add<ui::Label>("LblChannel", sound1);
+    lblVolume = Add<ui::Label>("lblVolume", sound1);
+    lblVolumePtr = Add<ui::Shape>("lblVolumePtr", sound1);
+    Label11 = Add<ui::Label>("Label11", sound1);
+    QWidget* sound2 = Frame9;
+    LblPan = Add<ui::Label>("LblPan", sound2);
+    LblPanPtr = Add<ui::Shape>("LblPanPtr", sound2);
+    LPan = Add<ui::Label>("LPan", sound2);
+    LblReverb = Add<ui::Label>("LblReverb", sound2);
+    LblReverbPtr = Add<ui::Shape>("LblReverbPtr", sound2);
+    LReverb = Add<ui::Label>("LReverb", sound2);
+    LblChorus = Add<ui::Label>("LblChorus", sound2);
+    LblChorusPtr = Add<ui::Shape>("LblChorusPtr", sound2);
+    LChorus = Add<ui::Label>("LChorus", sound2);
+    LblMod = Add<ui::Label>("LblMod", sound2);
+    lblModPtr = Add<ui::Shape>("lblModPtr", sound2);
+    LMod = Add<ui::Label>("LMod", sound2);
+
+    // Fixed names beside the tracks.
+    const struct {
+        QWidget* container;
+        const char* text;
+        int left, top;
+    } names[] = {{sound1, "Channel", 12, 55}, {sound1, "Volume", 12, 81},   {sound2, "Pan", 16, 88},
+                 {sound2, "Reverb", 86, 88},  {sound2, "Chorus", 156, 88}, {sound2, "Mod", 226, 88}};
+    for (const auto& n : names) {
+        ui::Label* name = Add<ui::Label>(QStringLiteral("lblName") + QString::fromLatin1(n.text), n.container);
+        name->Move(n.left, n.top, 70, 16);
+        designValue(*name, n.text);
+    }
+
+    chSlider_ = std::make_unique<ui::LabelSlider>(LblCh, LblChPtr, LblChannel, Axis::Horizontal, [](double f) {
+        return synth::ChannelCaption(synth::ChannelFromFraction(f));
+    });
+    chSlider_->SetReset(0.0);
+    chSlider_->Changed = [this](double f) {
+        Shared().SynthChannel = synth::ChannelFromFraction(f);
+        UpdateControls();
+    };
+    volumeSlider_ = std::make_unique<ui::LabelSlider>(lblVolume, lblVolumePtr, Label11, Axis::Horizontal, effectText);
+    volumeSlider_->SetReset(1.0, QStringLiteral("127"));
+    chorusSlider_ = std::make_unique<ui::LabelSlider>(LblChorus, LblChorusPtr, LChorus, Axis::Vertical, effectText);
+    chorusSlider_->SetReset(0.0, QStringLiteral("0"));
+    modSlider_ = std::make_unique<ui::LabelSlider>(LblMod, lblModPtr, LMod, Axis::Vertical, effectText);
+    modSlider_->SetReset(0.0, QStringLiteral("0"));
+    panSlider_ = std::make_unique<ui::LabelSlider>(LblPan, LblPanPtr, LPan, Axis::Vertical, panText);
+    panSlider_->SetReset(0.5, QStringLiteral("0"));
+    reverbSlider_ = std::make_unique<ui::LabelSlider>(LblReverb, LblReverbPtr, LReverb, Axis::Vertical, effectText);
+    reverbSlider_->SetReset(0.0, QStringLiteral("0"));
+
+    const struct {
+        ui::Label* track;
+        void (FrmSynth::*down)(int, int, float, float);
+        void (FrmSynth::*move)(int, int, float, float);
+        void (FrmSynth::*up)(int, int, float, float);
+    } tracks[] = {
+        {LblCh, &FrmSynth::LblCh_MouseDown, &FrmSynth::LblCh_MouseMove, &FrmSynth::LblCh_MouseUp},
+        {lblVolume, &FrmSynth::lblVolume_MouseDown, &FrmSynth::lblVolume_MouseMove, &FrmSynth::lblVolume_MouseUp},
+        {LblChorus, &FrmSynth::LblChorus_MouseDown, &FrmSynth::LblChorus_MouseMove, &FrmSynth::LblChorus_MouseUp},
+        {LblMod, &FrmSynth::LblMod_MouseDown, &FrmSynth::LblMod_MouseMove, &FrmSynth::LblMod_MouseUp},
+        {LblPan, &FrmSynth::LblPan_MouseDown, &FrmSynth::LblPan_MouseMove, &FrmSynth::LblPan_MouseUp},
+        {LblReverb, &FrmSynth::LblReverb_MouseDown, &FrmSynth::LblReverb_MouseMove, &FrmSynth::LblReverb_MouseUp},
+    };
+    for (const auto& t : tracks) {
+        t.track->MouseDown = ui::Bind(this, t.down);
+        t.track->MouseMove = ui::Bind(this, t.move);
+        t.track->MouseUp = ui::Bind(this, t.up);
+    }
+}
+
+void FrmSynth::DesignSliders() {
+    auto horizontal = [](ui::Label& track, ui::Shape& knob, ui::Label& value, int top, const char* tip,
+                         const char* text, bool knobAtEnd) {
+        track.Move(90, top, kHorizontalTrackWidth, 14);
+        designTrack(track, tip);
+        knob.Move(knobAtEnd ? 90 + kHorizontalTrackWidth - kHorizontalKnobWidth : 90, top, kHorizontalKnobWidth, 14);
+        designKnob(knob);
+        value.Move(90 + kHorizontalTrackWidth + 8, top - 1, 60, 16);
+        designValue(value, text);
+    };
+    horizontal(*LblCh, *LblChPtr, *LblChannel, 56, "Channel", " Ch 01", false);
+    horizontal(*lblVolume, *lblVolumePtr, *Label11, 82, "Volume", "127", true);
+
+    const struct {
+        ui::Label* track;
+        ui::Shape* knob;
+        ui::Label* value;
+        const char* tip;
+        const char* text;
+        bool middle;
+    } effects[] = {{LblPan, LblPanPtr, LPan, "Pan", "00", true},
+                   {LblReverb, LblReverbPtr, LReverb, "Reverb", "000", false},
+                   {LblChorus, LblChorusPtr, LChorus, "Chorus", "000", false},
+                   {LblMod, lblModPtr, LMod, "Modulation", "000", false}};
+    for (int i = 0; i < 4; ++i) {
+        const auto& e = effects[i];
+        const int left = 20 + i * kEffectCellWidth;
+        e.track->Move(left, 10, kEffectTrackWidth, kEffectTrackHeight);
+        designTrack(*e.track, e.tip);
+        const int knobTop = e.middle ? 10 + (kEffectTrackHeight - kEffectKnobHeight) / 2 : 10;
+        e.knob->Move(left, knobTop, kEffectTrackWidth, kEffectKnobHeight);
+        designKnob(*e.knob);
+        e.value->Move(left + kEffectTrackWidth + 6, 10, 40, 16);
+        designValue(*e.value, e.text);
+    }
+    for (auto* s : {chSlider_.get(), volumeSlider_.get(), chorusSlider_.get(), modSlider_.get(), panSlider_.get(),
+                    reverbSlider_.get()})
+        s->Track()->SetTag(QStringLiteral("0"));
+}
+
+void FrmSynth::UpdateControls() {
+    const SharedState& s = Shared();
+    const synth::EffectTexts t = synth::EffectTextsOf(s.ChannelTable, s.SynthChannel);
+    LPan->SetCaption(t.pan);
+    LReverb->SetCaption(t.reverb);
+    LChorus->SetCaption(t.chorus);
+    LMod->SetCaption(t.modulation);
+}
+
+// ---- channel
+
+void FrmSynth::LblCh_MouseDown(int Button, int Shift, float X, float Y) { chSlider_->MouseDown(Button, Shift, X, Y); }
+void FrmSynth::LblCh_MouseMove(int Button, int Shift, float X, float Y) { chSlider_->MouseMove(Button, Shift, X, Y); }
+void FrmSynth::LblCh_MouseUp(int Button, int Shift, float X, float Y) { chSlider_->MouseUp(Button, Shift, X, Y); }
+
+// ---- effects: after every move with the flag set, whatever the button, the
+// value label is read back, stored and sent.
+
+void FrmSynth::EffectSliderMoved(ui::LabelSlider& slider, ui::Label& value, int effect) {
+    if (!slider.Dragging()) return;
+    SharedState& s = Shared();
+    synth::ApplyEffect(s.ChannelTable, s.SynthChannel, static_cast<synth::Effect>(effect), labelValue(value),
+                       Output());
+}
+
+#define ZL_EFFECT_SLIDER(Track, slider, Value, effect)                                 \
+    void FrmSynth::Track##_MouseDown(int Button, int Shift, float X, float Y) {        \
+        slider->MouseDown(Button, Shift, X, Y);                                        \
+        EffectSliderMoved(*slider, *Value, static_cast<int>(effect));                  \
+    }                                                                                  \
+    void FrmSynth::Track##_MouseMove(int Button, int Shift, float X, float Y) {        \
+        slider->MouseMove(Button, Shift, X, Y);                                        \
+        EffectSliderMoved(*slider, *Value, static_cast<int>(effect));                  \
+    }                                                                                  \
+    void FrmSynth::Track##_MouseUp(int Button, int Shift, float X, float Y) {          \
+        slider->MouseUp(Button, Shift, X, Y);                                          \
+        UpdateControls();                                                              \
+    }
+
+ZL_EFFECT_SLIDER(LblChorus, chorusSlider_, LChorus, synth::Effect::Chorus)
+ZL_EFFECT_SLIDER(LblMod, modSlider_, LMod, synth::Effect::Modulation)
+ZL_EFFECT_SLIDER(LblPan, panSlider_, LPan, synth::Effect::Pan)
+ZL_EFFECT_SLIDER(LblReverb, reverbSlider_, LReverb, synth::Effect::Reverb)
+#undef ZL_EFFECT_SLIDER
+
+// ---- volume
+
+void FrmSynth::VolumeSliderMoved() {
+    if (!volumeSlider_->Dragging()) return;
+    SharedState& s = Shared();
+    SynthVolume = static_cast<int16_t>(std::clamp(labelValue(*Label11), 0, 127));
+    synth::ApplyVolume(s.ChannelTable, s.SynthChannel, SynthVolume, Output());
+    Label11->SetCaption(QString::number(SynthVolume));
+}
+
+void FrmSynth::lblVolume_MouseDown(int Button, int Shift, float X, float Y) {
+    volumeSlider_->MouseDown(Button, Shift, X, Y);
+    VolumeSliderMoved();
+}
+void FrmSynth::lblVolume_MouseMove(int Button, int Shift, float X, float Y) {
+    volumeSlider_->MouseMove(Button, Shift, X, Y);
+    VolumeSliderMoved();
+}
+void FrmSynth::lblVolume_MouseUp(int Button, int Shift, float X, float Y) {
+    volumeSlider_->MouseUp(Button, Shift, X, Y);
+}
+
+}  // namespace zl
