@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/synth/take_panel.h"
-#include "platform/ui/slider_math.h"
 
 using namespace zl;
 
 TEST(TakePanel, SliderTextsAlongTheTravel) {
-    const double travel = ui::SliderTravel(takes::kPanelTrackTwips, takes::kPanelKnobTwips);
+    const double travel = takes::kPanelTrackTwips - takes::kPanelKnobTwips;
     ASSERT_EQ(travel, 840);
     struct Case {
         double d;  // knob offset in twips
