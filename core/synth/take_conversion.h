@@ -14,8 +14,10 @@
 //      run to the next);
 //   4. the same with C / 100;
 //   5. every note moved by the octave shift, so it sounds as it was heard;
-//   6. notes trimmed: once more than 8 cells in a row are followed by
-//      notes, the following note cells up to the next rest are dropped.
+//   6. notes trimmed: cells followed by a note are counted (the count runs
+//      on across rests and starts from what step 4 left); when it passes 8,
+//      the note cells after that cell up to the next rest are dropped and
+//      the count starts again.
 // Every pass reads past the end of a list as the empty entry (number 0) and
 // keeps its positions in range, so any take, however long, converts.
 #include <cstdint>
