@@ -165,6 +165,10 @@ TEST_F(Capture, RefusesWhatTheDeviceCannotDo) {
     EXPECT_EQ(cap.Open("no such input"), CaptureError::AlreadyOpen);
     EXPECT_EQ(cap.Close(), CaptureError::None);
     EXPECT_EQ(cap.Open("no such input"), CaptureError::InputUnavailable);
+    // The output mix is always offered, first.
+    const auto inputs = zl::audio::CaptureInputs();
+    ASSERT_FALSE(inputs.empty());
+    EXPECT_TRUE(inputs.front().id.isEmpty());
 }
 
 }  // namespace
