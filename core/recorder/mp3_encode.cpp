@@ -91,7 +91,8 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
 
     // A replacement the user confirmed: the old file goes first, so no tail
     // of it survives behind a shorter new one.
-    if (QFileInfo::exists(request.mp3Path)) QFile::remove(request.mp3Path);
+    if (QFileInfo::exists(request.mp3Path) && !QFile::remove(request.mp3Path))
+        return {EncodeEnd::Refused, 0, QString()};
     if (!run.wav.OpenFile(request.wavPath) || !run.mp3.OpenFile(request.mp3Path)) {
         run.Discard();
         return {EncodeEnd::Refused, 0, QString()};
