@@ -55,18 +55,19 @@ TEST_F(Encode, EachLayoutEncodesAtItsOwnRateModeAndLength) {
         const char* bitrate;
         const char* row;  // the format list's row (used only without a header)
         int mpegVersion, mode;
+        double seconds;
     };
     const Case cases[] = {
-        {"16-bit stereo 44.1 kHz", 44100, 2, 16, true, "128", kRowStereo44, 1, 1},
+        {"16-bit stereo 44.1 kHz, 10 s", 44100, 2, 16, true, "128", kRowStereo44, 1, 1, 10.0},
         // The header wins over a row that says otherwise.
-        {"16-bit mono 48 kHz, row says stereo", 48000, 1, 16, true, "96", kRowStereo44, 1, 3},
-        {"8-bit mono 22.05 kHz (widened)", 22050, 1, 8, true, "64", kRowStereo44, 2, 3},
-        {"no header: the row's format", 44100, 2, 16, false, "192", kRowStereo44, 1, 1},
+        {"16-bit mono 48 kHz, row says stereo", 48000, 1, 16, true, "96", kRowStereo44, 1, 3, 2.0},
+        {"8-bit mono 22.05 kHz (widened)", 22050, 1, 8, true, "64", kRowStereo44, 2, 3, 2.0},
+        {"no header: the row's format", 44100, 2, 16, false, "192", kRowStereo44, 1, 1, 2.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString wav = dir.filePath("tone.wav");
-        const double seconds = 2.0;
+        const double seconds = c.seconds;
         WriteToneWav(wav, c.rate, c.channels, c.bits, seconds, 441.0, c.header);
         EncodeRequest req = Request(wav, c.bitrate);
         req.formatRowText = c.row;
