@@ -11,7 +11,7 @@ ZL_PACKAGES=(
   libfluidsynth-dev libjack-jackd2-dev fluid-soundfont-gm
   libasound2-dev libsndfile1-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  pulseaudio xvfb xdotool imagemagick python3 python3-mido sox mpg123
+  pulseaudio xvfb xdotool imagemagick python3 python3-mido sox mpg123 lame
   clang libclang-rt-14-dev
 )
 

@@ -1,0 +1,69 @@
+#include "core/recorder/file_io.h"
+
+#include "platform/wav_header.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zl::recorder {
+
+bool FileIo::OpenFile(const QString& name) {
+    CloseFile();
+    const QByteArray path = QFile::encodeName(name);
+    if (path.isEmpty()) return false;
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    fd_ = fd;
+    written_ = false;
+    name_ = name;
+    return true;
+}
+
+bool FileIo::CloseFile() {
+    if (fd_ < 0) return false;
+    if (written_) ::fsync(fd_);
+    ::close(fd_);
+    fd_ = -1;
+    return true;
+}
+
+bool FileIo::FlushBuffers() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
+bool FileIo::writeWavHeader(uint32_t dataLength) {
+    const QByteArray header = wav::PlainHeader(44100, 2, 16, dataLength);
+    return WriteBytes(header.constData(), static_cast<uint32_t>(header.size())) && FlushBuffers();
+}
+
+bool FileIo::WriteBytes(const void* data, uint32_t count) {
+    lastCount_ = 0;
+    if (fd_ < 0) return false;
+    const auto* bytes = static_cast<const char*>(data);
+    while (lastCount_ < count) {
+        const ssize_t w = ::write(fd_, bytes + lastCount_, count - lastCount_);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        lastCount_ += static_cast<uint32_t>(w);
+        written_ = true;
+    }
+    return true;
+}
+
+int32_t FileIo::ReadBytes(void* data, uint32_t count) {
+    lastCount_ = 0;
+    if (fd_ < 0) return 0;
+    auto* bytes = static_cast<char*>(data);
+    while (lastCount_ < count) {
+        const ssize_t r = ::read(fd_, bytes + lastCount_, count - lastCount_);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return 0;
+        if (r == 0) break;
+        lastCount_ += static_cast<uint32_t>(r);
+    }
+    return 1;
+}
+
+}  // namespace zl::recorder

@@ -1,0 +1,44 @@
+#pragma once
+// One open file for the encoder: opened for reading and writing (created when
+// missing, never cut short on opening), read and written in place at the
+// current position. Written data reaches the disk once, when the file is
+// closed: a flush after every chunk would make a long encoding crawl.
+#include <QString>
+#include <cstdint>
+
+namespace zl::recorder {
+
+class FileIo {
+public:
+    FileIo() = default;
+    ~FileIo() { CloseFile(); }
+    FileIo(const FileIo&) = delete;
+    FileIo& operator=(const FileIo&) = delete;
+
+    // Opens or creates the file; a file this user may only read is opened
+    // for reading. False (and no file open) on failure.
+    bool OpenFile(const QString& name);
+    // Forces written data to disk, then closes. False when no file is open.
+    bool CloseFile();
+    bool FlushBuffers();
+    // The 44-byte header of a 44100 Hz 16-bit stereo PCM file with
+    // `dataLength` bytes of samples, at the current position, flushed.
+    bool writeWavHeader(uint32_t dataLength);
+    // True when every byte was written; false when no file is open.
+    bool WriteBytes(const void* data, uint32_t count);
+    // Reads up to `count` bytes: non-zero on success (the count read is in
+    // LastCount(), 0 at the end), 0 on failure or when no file is open.
+    int32_t ReadBytes(void* data, uint32_t count);
+
+    uint32_t LastCount() const { return lastCount_; }
+    const QString& FileName() const { return name_; }
+    bool IsOpen() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+    bool written_ = false;
+    uint32_t lastCount_ = 0;
+    QString name_;
+};
+
+}  // namespace zl::recorder

@@ -1,0 +1,69 @@
+#pragma once
+// The encoder: a WAV file to an MP3 file, chunk by chunk, through the stream
+// interface, with the progress text after every chunk, the pump between
+// chunks (where a stop request arrives) and no widget: the caller passes the
+// progress label's writer, the pump and the stop test.
+//
+// The WAV's own header gives its format (8- or 16-bit PCM, mono or stereo,
+// its rate, the data chunk wherever it sits); the format row stands in only
+// for a file without a PCM header, whose samples are taken from byte 44 on.
+// 8-bit samples are widened to 16 bits before encoding.
+#include "platform/lame_stream.h"
+
+#include <QString>
+#include <functional>
+
+namespace zl::recorder {
+
+// The four stream calls; tests replace one to make it fail.
+struct Mp3StreamApi {
+    decltype(&lame::beInitStream) init = &lame::beInitStream;
+    decltype(&lame::beEncodeChunk) encode = &lame::beEncodeChunk;
+    decltype(&lame::beDeinitStream) deinit = &lame::beDeinitStream;
+    decltype(&lame::beCloseStream) close = &lame::beCloseStream;
+};
+
+struct EncodeRequest {
+    QString wavPath;
+    QString mp3Path;
+    int qualityRow = -1;       // row of the quality list; -1: none chosen
+    QString bitrateText;       // text of the bitrate list
+    QString formatRowText;     // text of the format list
+};
+
+struct EncodeIo {
+    std::function<void(const QString&)> showProgress;  // "07.25%"
+    std::function<void()> pump;
+    std::function<bool()> stopRequested;
+    Mp3StreamApi stream;
+};
+
+enum class EncodeEnd {
+    Finished,       // every sample encoded, the MP3 ended properly
+    Stopped,        // a stop between chunks: the MP3 ends properly where it stopped
+    SourceMissing,  // no WAV file: nothing done
+    NoQuality,      // no quality row: its message box shown, nothing done
+    Refused,        // the stream or the MP3 file could not be opened: nothing written
+    ChunkFailed,    // the library failed on a chunk: the partial MP3 removed
+    WriteFailed,    // the MP3 could not be written (a full disk): the partial MP3 removed
+};
+
+struct EncodeOutcome {
+    EncodeEnd end = EncodeEnd::Refused;
+    uint32_t lameCode = 0;  // for Refused by the stream and ChunkFailed
+    QString status;         // the status line's new text; empty: leave it
+    bool WroteThrough() const { return end == EncodeEnd::Finished; }
+    bool WroteMp3() const { return end == EncodeEnd::Finished || end == EncodeEnd::Stopped; }
+};
+
+// The progress text of `done` of `total` bytes: two or more digits, the
+// point, two digits, "%".
+QString EncodeProgressText(int64_t done, int64_t total);
+
+// Encodes request.wavPath into request.mp3Path (replacing that file). Asks
+// "You didn't select quality..." / "You didn't select Bitrate..." through
+// the message box interface when the lists have no choice (no bitrate goes
+// on with the library's default).
+EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io);
+
+}  // namespace zl::recorder

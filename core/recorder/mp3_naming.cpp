@@ -1,0 +1,46 @@
+#include "core/recorder/mp3_naming.h"
+
+#include "core/base/file_helpers.h"
+#include "core/base/message_box.h"
+#include "core/base/text_helpers.h"
+
+namespace zl::recorder {
+
+EncodeSource CheckEncodeSource(const QString& fileBoxText) {
+    const QString name = fileBoxText.trimmed();
+    if (name.isEmpty()) return {};
+    // A name that does not resolve to a file is emptied, as the file box
+    // shows afterwards.
+    if (!FileExists(name)) return {QString(), "The Source file is not a Wave file, or does not exist."};
+    if (!name.toLower().endsWith(".wav")) return {name, "The Source file is not a Wave file."};
+    return {name, QString()};
+}
+
+Mp3Name ChooseMp3Name(const QString& wavPath, const Mp3SaveDialog& saveDialog) {
+    const QString derived = ChangeExtension(wavPath, "mp3");
+    if (!PathExists(derived)) return {derived, QString()};
+    const int answer = ui::MessageBox(derived + " already exists. Do you want to replace the file?",
+                                      ui::kMbYesNo + ui::kMbQuestion, ui::kAppTitle);
+    if (answer == ui::kMbResultYes) {
+        if (DeleteFileAndWait(derived).failed()) return {QString(), "Encoding Cancelled " + derived};
+        return {derived, QString()};
+    }
+    const QString chosen = saveDialog ? saveDialog() : QString();
+    if (chosen.isEmpty()) return {QString(), "Encoding Cancelled "};
+    QString name = TrimAtNull(chosen).value_or(chosen);
+    if (!name.toLower().contains(".mp3")) name += ".mp3";
+    if (!name.toLower().endsWith(".mp3")) return {QString(), "Error in File name selection. Try another file name."};
+    return {name, QString()};
+}
+
+EncodeToMp3Result EncodeToMp3(EncodeRequest request, EncodeIo& io, const Mp3SaveDialog& saveDialog) {
+    const Mp3Name name = ChooseMp3Name(request.wavPath, saveDialog);
+    if (name.path.isEmpty()) return {EncodeOutcome{EncodeEnd::Refused, 0, QString()}, name.status, request.wavPath};
+    request.mp3Path = name.path;
+    const EncodeOutcome outcome = EncodeWavFile(request, io);
+    QString status = outcome.status;
+    if (outcome.end == EncodeEnd::Refused) status = "Encoding Cancelled " + name.path;
+    return {outcome, status, outcome.WroteMp3() ? name.path : request.wavPath};
+}
+
+}  // namespace zl::recorder

@@ -1,0 +1,48 @@
+#pragma once
+// Which WAV file is encoded and into which MP3 file: the checks on the file
+// box's text, the MP3 name beside the WAV, and the questions when that name
+// is taken (replace it, or pick another in the save dialog).
+#include "core/recorder/mp3_encode.h"
+
+#include <QString>
+#include <functional>
+
+namespace zl::recorder {
+
+struct EncodeSource {
+    QString path;   // what the file box and the recording path now hold
+    QString error;  // the status line's text when the file cannot be encoded
+    bool Usable() const { return !path.isEmpty() && error.isEmpty(); }
+};
+
+// The file box's text, trimmed: empty gives nothing to do (no error); a
+// missing file empties the name and gives "The Source file is not a Wave
+// file, or does not exist."; a name not ending in ".wav" gives "The Source
+// file is not a Wave file.".
+EncodeSource CheckEncodeSource(const QString& fileBoxText);
+
+// The save dialog of the encoder ("MP3 (*.mp3)|*.mp3", "Save As", the
+// current folder, default name "audio.mp3"); returns the chosen path or ""
+// when cancelled.
+using Mp3SaveDialog = std::function<QString()>;
+
+struct Mp3Name {
+    QString path;    // empty: do not encode
+    QString status;  // the status line's text when not encoding
+};
+
+// The MP3 name for `wavPath`: the same name with "mp3" when free; when taken,
+// asks "<name> already exists. Do you want to replace the file?" (Yes
+// deletes it; No opens the save dialog).
+Mp3Name ChooseMp3Name(const QString& wavPath, const Mp3SaveDialog& saveDialog);
+
+struct EncodeToMp3Result {
+    EncodeOutcome outcome;
+    QString status;      // the status line's new text; empty: leave it
+    QString fileBoxText; // the MP3 written, else the WAV
+};
+
+// Chooses the name, then encodes (request.mp3Path is ignored).
+EncodeToMp3Result EncodeToMp3(EncodeRequest request, EncodeIo& io, const Mp3SaveDialog& saveDialog);
+
+}  // namespace zl::recorder

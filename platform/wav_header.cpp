@@ -1,0 +1,82 @@
+#include "platform/wav_header.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zl::wav {
+namespace {
+
+void PutU32(QByteArray& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+void PutU16(QByteArray& out, uint16_t v) {
+    out.append(static_cast<char>(v & 0xFF));
+    out.append(static_cast<char>(v >> 8));
+}
+uint32_t GetU32(const QByteArray& b, qsizetype at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
+    return v;
+}
+uint16_t GetU16(const QByteArray& b, qsizetype at) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
+}
+bool TagAt(const QByteArray& b, int64_t at, const char* tag) {
+    return at + 4 <= b.size() && std::memcmp(b.constData() + at, tag, 4) == 0;
+}
+
+}  // namespace
+
+QByteArray PlainHeader(int sampleRate, int channels, int bitsPerSample, uint64_t dataBytes) {
+    const uint32_t data = static_cast<uint32_t>(std::min<uint64_t>(dataBytes, 0xFFFFFFFFull - 36));
+    const uint16_t align = static_cast<uint16_t>(channels * bitsPerSample / 8);
+    QByteArray out;
+    out.reserve(kPlainHeaderBytes);
+    out.append("RIFF", 4);
+    PutU32(out, data + 36);
+    out.append("WAVEfmt ", 8);
+    PutU32(out, 16);
+    PutU16(out, 1);
+    PutU16(out, static_cast<uint16_t>(channels));
+    PutU32(out, static_cast<uint32_t>(sampleRate));
+    PutU32(out, static_cast<uint32_t>(sampleRate) * align);
+    PutU16(out, align);
+    PutU16(out, static_cast<uint16_t>(bitsPerSample));
+    out.append("data", 4);
+    PutU32(out, data);
+    return out;
+}
+
+std::optional<PcmLayout> ReadPcmLayout(const QByteArray& head, int64_t fileSize) {
+    if (!TagAt(head, 0, "RIFF") || !TagAt(head, 8, "WAVE")) return std::nullopt;
+    PcmLayout layout;
+    bool haveFormat = false;
+    qsizetype at = 12;
+    while (at + 8 <= head.size()) {
+        const qsizetype size = GetU32(head, at + 4);
+        const qsizetype body = at + 8;
+        if (TagAt(head, at, "fmt ")) {
+            if (size < 16 || body + 16 > head.size()) return std::nullopt;
+            if (GetU16(head, body) != 1) return std::nullopt;  // PCM only
+            layout.channels = GetU16(head, body + 2);
+            layout.sampleRate = static_cast<int>(std::min<uint32_t>(GetU32(head, body + 4), 0x7FFFFFFF));
+            layout.bitsPerSample = GetU16(head, body + 14);
+            haveFormat = true;
+        } else if (TagAt(head, at, "data")) {
+            if (!haveFormat) return std::nullopt;
+            const bool known = (layout.channels == 1 || layout.channels == 2) &&
+                               (layout.bitsPerSample == 8 || layout.bitsPerSample == 16) &&
+                               layout.sampleRate > 0;
+            if (!known || body > fileSize) return std::nullopt;
+            layout.dataOffset = body;
+            const int64_t rest = fileSize - body;
+            layout.dataBytes = (size == 0 || size > rest) ? rest : size;
+            return layout;
+        }
+        // Chunks are padded to an even length.
+        at = body + size + (size & 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace zl::wav

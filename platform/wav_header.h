@@ -1,0 +1,38 @@
+#pragma once
+// RIFF WAVE headers: the 44-byte header of a plain PCM file (what the capture
+// saves and what the file class writes) and a reader that finds the format
+// and the sample data of any PCM WAVE file, including files whose data chunk
+// comes after longer format chunks or other chunks.
+//
+// Bytes in, bytes out: no file access. The reader never reads outside the
+// bytes it is given and never trusts a chunk size beyond the file's length.
+#include <QByteArray>
+#include <cstdint>
+#include <optional>
+
+namespace zl::wav {
+
+inline constexpr int kPlainHeaderBytes = 44;
+
+// The 44-byte header of a PCM file: "RIFF", size = data + 36, "WAVE",
+// a 16-byte "fmt " chunk (format 1), "data", data size. A data size too
+// large for the 32-bit fields is written as the largest that fits.
+QByteArray PlainHeader(int sampleRate, int channels, int bitsPerSample, uint64_t dataBytes);
+
+struct PcmLayout {
+    int sampleRate = 0;
+    int channels = 0;       // 1 or 2
+    int bitsPerSample = 0;  // 8 (unsigned) or 16 (signed, little-endian)
+    int64_t dataOffset = 0; // first byte of the sample data in the file
+    int64_t dataBytes = 0;  // clamped to what the file holds
+};
+
+// Reads the layout from the first bytes of a file (`head`, any length) whose
+// full length is `fileSize`. Only PCM with 8 or 16 bits and one or two
+// channels is accepted; anything else (another format, a broken or missing
+// chunk, a data chunk that starts beyond `head`) gives nothing. A data size
+// of 0 or one that runs past the end (a recording never finished) means "up
+// to the end of the file".
+std::optional<PcmLayout> ReadPcmLayout(const QByteArray& head, int64_t fileSize);
+
+}  // namespace zl::wav

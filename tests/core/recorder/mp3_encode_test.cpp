@@ -1,0 +1,216 @@
+// The encoder's chunk loop: a WAV of each layout becomes constant-bitrate
+// plain MP3 frames in the record's mode that decode (by mpg123, an
+// independent decoder) at the right speed and length; a stop ends the MP3
+// properly where it stopped; a failing chunk removes the partial MP3.
+#include "mp3_test_support.h"
+
+#include "core/base/message_box.h"
+#include "core/recorder/mp3_encode.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace zl::recorder;
+using zl::testing::DecodeWithMpg123;
+using zl::testing::WalkMp3;
+using zl::testing::WriteToneWav;
+
+namespace {
+
+constexpr const char* kRowStereo44 = "44.100Hz, 16bit Stereo, 172k/sec";
+constexpr int kStudio = 9;
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class Encode : public ::testing::Test {
+protected:
+    EncodeRequest Request(const QString& wav, const QString& bitrate = "128") {
+        return {wav, dir.filePath("out.mp3"), kStudio, bitrate, kRowStereo44};
+    }
+    EncodeIo Io() {
+        EncodeIo io;
+        io.showProgress = [this](const QString& t) { progress.push_back(t); };
+        io.pump = [this] { ++pumps; };
+        io.stopRequested = [this] { return stopAfter >= 0 && static_cast<int>(progress.size()) >= stopAfter; };
+        return io;
+    }
+
+    QTemporaryDir dir;
+    std::vector<QString> progress;
+    int pumps = 0;
+    int stopAfter = -1;
+    zl::ui::ScopedMessageBoxRecorder boxes;
+};
+
+TEST_F(Encode, EachLayoutEncodesAtItsOwnRateModeAndLength) {
+    struct Case {
+        const char* name;
+        int rate, channels, bits;
+        bool header;
+        const char* bitrate;
+        const char* row;  // the format list's row (used only without a header)
+        int mpegVersion, mode;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"16-bit stereo 44.1 kHz, 10 s", 44100, 2, 16, true, "128", kRowStereo44, 1, 1, 10.0},
+        // The header wins over a row that says otherwise.
+        {"16-bit mono 48 kHz, row says stereo", 48000, 1, 16, true, "96", kRowStereo44, 1, 3, 2.0},
+        {"8-bit mono 22.05 kHz (widened)", 22050, 1, 8, true, "64", kRowStereo44, 2, 3, 2.0},
+        {"no header: the row's format", 44100, 2, 16, false, "192", kRowStereo44, 1, 1, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString wav = dir.filePath("tone.wav");
+        const double seconds = c.seconds;
+        WriteToneWav(wav, c.rate, c.channels, c.bits, seconds, 441.0, c.header);
+        EncodeRequest req = Request(wav, c.bitrate);
+        req.formatRowText = c.row;
+        EncodeIo io = Io();
+        progress.clear();
+        const EncodeOutcome out = EncodeWavFile(req, io);
+        ASSERT_EQ(out.end, EncodeEnd::Finished);
+        EXPECT_TRUE(out.WroteThrough());
+        EXPECT_EQ(out.status, "Finished Encoding " + wav);
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.back(), "100.00%");
+
+        const auto frames = WalkMp3(ReadAll(req.mp3Path));
+        ASSERT_TRUE(frames.has_value()) << "not plain MP3 frames from the first byte";
+        EXPECT_EQ(frames->mpegVersion, c.mpegVersion);
+        EXPECT_EQ(frames->sampleRate, c.rate);
+        EXPECT_EQ(frames->bitrateKbps, QString(c.bitrate).toInt());
+        EXPECT_EQ(frames->mode, c.mode);
+        EXPECT_TRUE(frames->constantBitrate);
+        EXPECT_TRUE(frames->endsOnFrame) << "bytes after the last frame (a tag?)";
+        EXPECT_FALSE(frames->infoTag);
+
+        if (!zl::testing::HaveMpg123()) continue;
+        const auto decoded = DecodeWithMpg123(req.mp3Path, dir.filePath("decoded.wav"));
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(decoded->rate, c.rate);
+        EXPECT_EQ(decoded->channels, c.channels);
+        // Without a gapless tag the decoder keeps the encoder's delay (1105
+        // samples) and the last frame's padding.
+        const int64_t samples = static_cast<int64_t>(c.rate * seconds);
+        const int frameSamples = c.mpegVersion == 1 ? 1152 : 576;
+        EXPECT_GE(decoded->frames, samples);
+        EXPECT_LE(decoded->frames, samples + 1105 + frameSamples);
+        // The tone's pitch proves the speed and that the samples were read
+        // as what they are (noise has many more crossings).
+        EXPECT_NEAR(static_cast<double>(decoded->crossings), 441.0 * seconds, 441.0 * seconds * 0.02);
+    }
+}
+
+TEST_F(Encode, StopBetweenChunksEndsTheMp3Properly) {
+    const QString wav = dir.filePath("tone.wav");
+    WriteToneWav(wav, 44100, 2, 16, 3.0, 441.0);
+    stopAfter = 20;
+    EncodeIo io = Io();
+    const EncodeRequest req = Request(wav);
+    const EncodeOutcome out = EncodeWavFile(req, io);
+    EXPECT_EQ(out.end, EncodeEnd::Stopped);
+    EXPECT_FALSE(out.WroteThrough());
+    EXPECT_EQ(out.status, "Finished Encoding " + wav);
+    EXPECT_EQ(progress.size(), 20u);
+    EXPECT_EQ(pumps, 19);  // no pump after the chunk that saw the stop
+    EXPECT_TRUE(QFileInfo::exists(wav));
+    const auto frames = WalkMp3(ReadAll(req.mp3Path));
+    ASSERT_TRUE(frames.has_value());
+    EXPECT_TRUE(frames->endsOnFrame);
+    EXPECT_GT(frames->count, 10);
+    EXPECT_LT(frames->count, 40);
+}
+
+// A stream whose encode call fails on its fifth chunk, counting the calls
+// that matter.
+struct FailingStream {
+    static inline int chunks = 0;
+    static inline int closes = 0;
+    static uint32_t Encode(zl::lame::HBE_STREAM s, uint32_t n, const int16_t* pcm, uint8_t* out, uint32_t* bytes) {
+        if (++chunks == 5) return zl::lame::BE_ERR_BUFFER_TOO_SMALL;
+        return zl::lame::beEncodeChunk(s, n, pcm, out, bytes);
+    }
+    static uint32_t Close(zl::lame::HBE_STREAM s) {
+        ++closes;
+        return zl::lame::beCloseStream(s);
+    }
+};
+
+TEST_F(Encode, FailingChunkStopsAndRemovesThePartialMp3) {
+    const QString wav = dir.filePath("tone.wav");
+    WriteToneWav(wav, 44100, 2, 16, 1.0, 441.0);
+    EncodeIo io = Io();
+    io.stream.encode = &FailingStream::Encode;
+    io.stream.close = &FailingStream::Close;
+    const EncodeRequest req = Request(wav);
+    const EncodeOutcome out = EncodeWavFile(req, io);
+    EXPECT_EQ(out.end, EncodeEnd::ChunkFailed);
+    EXPECT_EQ(out.lameCode, zl::lame::BE_ERR_BUFFER_TOO_SMALL);
+    EXPECT_EQ(out.status, "Encoding failed: Buffer too small");
+    EXPECT_EQ(FailingStream::closes, 1);
+    EXPECT_EQ(progress.size(), 4u);
+    EXPECT_FALSE(QFileInfo::exists(req.mp3Path));
+    EXPECT_TRUE(QFileInfo::exists(wav));
+}
+
+TEST_F(Encode, NothingIsWrittenWhenTheRunCannotStart) {
+    const QString wav = dir.filePath("tone.wav");
+    WriteToneWav(wav, 44100, 2, 16, 0.2, 441.0, false);
+    struct Case {
+        const char* name;
+        QString wav;
+        int qualityRow;
+        QString row;
+        EncodeEnd end;
+        QString status;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"missing WAV", dir.filePath("none.wav"), kStudio, kRowStereo44, EncodeEnd::SourceMissing,
+         "Source File not found...", 0},
+        {"no quality row", wav, -1, kRowStereo44, EncodeEnd::NoQuality, "", 1},
+        // No header and no row: rate 0, which the stream refuses.
+        {"no format at all", wav, kStudio, "", EncodeEnd::Refused, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = boxes.calls().size();
+        EncodeRequest req = Request(c.wav);
+        req.qualityRow = c.qualityRow;
+        req.formatRowText = c.row;
+        EncodeIo io = Io();
+        const EncodeOutcome out = EncodeWavFile(req, io);
+        EXPECT_EQ(out.end, c.end);
+        EXPECT_EQ(out.status, c.status);
+        EXPECT_EQ(boxes.calls().size() - before, static_cast<size_t>(c.boxes));
+        EXPECT_FALSE(QFileInfo::exists(req.mp3Path));
+    }
+    ASSERT_FALSE(boxes.calls().empty());
+    EXPECT_EQ(boxes.calls().back().text, "You didn't select quality...");
+    EXPECT_EQ(boxes.calls().back().title, "Zembrio Lumo");
+}
+
+TEST_F(Encode, EmptyBitrateAsksThenEncodesAtTheDefault) {
+    const QString wav = dir.filePath("tone.wav");
+    WriteToneWav(wav, 44100, 2, 16, 0.5, 441.0);
+    EncodeIo io = Io();
+    const EncodeOutcome out = EncodeWavFile(Request(wav, ""), io);
+    EXPECT_EQ(out.end, EncodeEnd::Finished);
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, "You didn't select Bitrate...");
+}
+
+TEST(EncodeProgressText, TwoDigitsBeforeThePointAndTwoAfter) {
+    EXPECT_EQ(EncodeProgressText(29, 400), "07.25%");
+    EXPECT_EQ(EncodeProgressText(0, 400), "00.00%");
+    EXPECT_EQ(EncodeProgressText(400, 400), "100.00%");
+    EXPECT_EQ(EncodeProgressText(0, 0), "100.00%");
+}
+
+}  // namespace

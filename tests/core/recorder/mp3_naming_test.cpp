@@ -1,0 +1,138 @@
+// Which file is encoded into which: the file box's checks, the MP3 name
+// beside the WAV and the questions when it is taken, and what the status
+// line and the file box show afterwards.
+#include "mp3_test_support.h"
+
+#include "core/base/message_box.h"
+#include "core/recorder/mp3_naming.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace zl::recorder;
+namespace ui = zl::ui;
+
+namespace {
+
+void Touch(const QString& path, const QByteArray& bytes = "x") {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+TEST(CheckEncodeSource, BadSourcesAreNamed) {
+    QTemporaryDir dir;
+    Touch(dir.filePath("a.WAV"));
+    Touch(dir.filePath("b.mp3"));
+    struct Case {
+        const char* name;
+        QString text;
+        QString path, error;
+    };
+    const Case cases[] = {
+        {"empty: nothing to do", "  ", "", ""},
+        {"missing file: name emptied", dir.filePath("none.wav"), "",
+         "The Source file is not a Wave file, or does not exist."},
+        {"an MP3", dir.filePath("b.mp3"), dir.filePath("b.mp3"), "The Source file is not a Wave file."},
+        {"a WAV, any case, trimmed", " " + dir.filePath("a.WAV") + " ", dir.filePath("a.WAV"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EncodeSource s = CheckEncodeSource(c.text);
+        EXPECT_EQ(s.path, c.path);
+        EXPECT_EQ(s.error, c.error);
+    }
+}
+
+TEST(ChooseMp3Name, QuestionsAndAnswers) {
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("take.wav");
+    const QString mp3 = dir.filePath("take.mp3");
+    struct Case {
+        const char* name;
+        bool mp3Exists;
+        int answer;        // to the replace question
+        QString dialog;    // what the save dialog returns
+        QString path, status;
+        bool oldMp3Kept;
+    };
+    const Case cases[] = {
+        {"free name", false, 0, "", mp3, "", false},
+        {"taken, Yes: replaced", true, ui::kMbResultYes, "", mp3, "", false},
+        {"taken, No, dialog cancelled", true, ui::kMbResultNo, "", "", "Encoding Cancelled ", true},
+        {"taken, No, name without extension", true, ui::kMbResultNo, "/music/song", "/music/song.mp3", "", true},
+        {"taken, No, name in capitals", true, ui::kMbResultNo, "/music/SONG.MP3", "/music/SONG.MP3", "", true},
+        {"taken, No, name not ending in .mp3", true, ui::kMbResultNo, "/music/song.mp3.bak", "",
+         "Error in File name selection. Try another file name.", true},
+        {"dialog text cut at NUL", true, ui::kMbResultNo, QString("/music/a.mp3") + QChar(0) + "junk",
+         "/music/a.mp3", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(mp3);
+        if (c.mp3Exists) Touch(mp3, "old");
+        ui::ScopedMessageBoxRecorder boxes;
+        boxes.answer(c.answer);
+        int dialogs = 0;
+        const Mp3Name name = ChooseMp3Name(wav, [&] {
+            ++dialogs;
+            return c.dialog;
+        });
+        EXPECT_EQ(name.path, c.path);
+        EXPECT_EQ(name.status, c.status);
+        EXPECT_EQ(QFileInfo::exists(mp3), c.oldMp3Kept);
+        EXPECT_EQ(boxes.calls().size(), c.mp3Exists ? 1u : 0u);
+        EXPECT_EQ(dialogs, c.answer == ui::kMbResultNo ? 1 : 0);
+        if (!boxes.calls().empty()) {
+            EXPECT_EQ(boxes.calls()[0].text, mp3 + " already exists. Do you want to replace the file?");
+            EXPECT_EQ(boxes.calls()[0].style, ui::kMbYesNo + ui::kMbQuestion);
+            EXPECT_EQ(boxes.calls()[0].title, "Zembrio Lumo");
+        }
+    }
+}
+
+// A second encode of the same WAV asks; the name picked in the dialog is
+// the one written and the one the file box then shows.
+TEST(EncodeToMp3, SecondEncodeAsksAndNamesTheFileWritten) {
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("take.wav");
+    zl::testing::WriteToneWav(wav, 44100, 2, 16, 0.3, 441.0);
+    EncodeRequest req{wav, "", 9, "128", "44.100Hz, 16bit Stereo, 172k/sec"};
+    EncodeIo io;
+    ui::ScopedMessageBoxRecorder boxes;
+
+    EncodeToMp3Result first = EncodeToMp3(req, io, {});
+    EXPECT_EQ(first.outcome.end, EncodeEnd::Finished);
+    EXPECT_EQ(first.status, "Finished Encoding " + wav);
+    EXPECT_EQ(first.fileBoxText, dir.filePath("take.mp3"));
+    EXPECT_TRUE(boxes.calls().empty());
+
+    boxes.answer(ui::kMbResultNo);
+    const QString other = dir.filePath("other");
+    Touch(other + ".mp3", "an old file the user chose to replace");
+    EncodeToMp3Result second = EncodeToMp3(req, io, [&] { return other; });
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(second.outcome.end, EncodeEnd::Finished);
+    EXPECT_EQ(second.fileBoxText, other + ".mp3");
+    const auto frames = [&] {
+        QFile f(other + ".mp3");
+        f.open(QIODevice::ReadOnly);
+        return zl::testing::WalkMp3(f.readAll());
+    }();
+    ASSERT_TRUE(frames.has_value()) << "the old file's bytes survived";
+    EXPECT_TRUE(frames->endsOnFrame);
+
+    // A refused run: the status names the MP3, the file box keeps the WAV.
+    req.formatRowText = "";
+    zl::testing::WriteToneWav(dir.filePath("raw.wav"), 44100, 2, 16, 0.1, 441.0, false);
+    req.wavPath = dir.filePath("raw.wav");
+    const EncodeToMp3Result refused = EncodeToMp3(req, io, {});
+    EXPECT_EQ(refused.outcome.end, EncodeEnd::Refused);
+    EXPECT_EQ(refused.status, "Encoding Cancelled " + dir.filePath("raw.mp3"));
+    EXPECT_EQ(refused.fileBoxText, req.wavPath);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The capture device on the program's own output mix, with no sound card
+// (the paced silent output): a tone played into the mix is recorded in each
+// format, buffered in a file on disk, and saved as a PCM WAVE file with a
+// 44-byte header that matches the format and the data.
+#include "midi_test_support.h"
+
+#include "platform/audio_bus.h"
+#include "platform/audio_capture.h"
+#include "platform/wav_header.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using zl::audio::AudioCapture;
+using zl::audio::CaptureError;
+using zl::audio::CaptureFormat;
+using zl::testing::WaitUntil;
+
+namespace {
+
+// A 440 Hz tone at half scale on both channels.
+struct Tone {
+    double phase = 0;
+    static void Render(void* user, int frames, float* left, float* right) {
+        auto* t = static_cast<Tone*>(user);
+        for (int i = 0; i < frames; ++i) {
+            const float v = 0.5f * static_cast<float>(std::sin(t->phase));
+            left[i] += v;
+            right[i] += v;
+            t->phase += 2 * M_PI * 440.0 / zl::audio::kSampleRate;
+        }
+    }
+};
+
+CaptureFormat Format(int rate, int channels, int bits) {
+    const int align = channels * bits / 8;
+    return {rate, channels, bits, align, align * rate};
+}
+
+uint32_t U32(const QByteArray& b, int at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
+    return v;
+}
+uint16_t U16(const QByteArray& b, int at) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
+}
+
+// The largest sample's distance from silence, as a fraction of full scale.
+double Peak(const QByteArray& data, int bits) {
+    double peak = 0;
+    if (bits == 8) {
+        for (char c : data) peak = std::max(peak, std::fabs((static_cast<uint8_t>(c) - 128) / 128.0));
+    } else {
+        for (int i = 0; i + 1 < data.size(); i += 2) peak = std::max(peak, std::fabs(static_cast<int16_t>(U16(data, i)) / 32768.0));
+    }
+    return peak;
+}
+
+class Capture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zl::audio::ShutdownAudio();
+        zl::audio::ForceSilentOutputForTesting(true);
+        toneId = zl::audio::AddSource(Tone::Render, &tone);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(zl::audio::RemoveSource(toneId));
+        zl::audio::ShutdownAudio();
+        zl::audio::ForceSilentOutputForTesting(false);
+    }
+
+    Tone tone;
+    int toneId = 0;
+    QTemporaryDir dir;
+};
+
+TEST_F(Capture, SavedFileMatchesEachFormatAndHoldsTheTone) {
+    const CaptureFormat formats[] = {Format(44100, 2, 16), Format(44100, 1, 8), Format(48000, 2, 16),
+                                     Format(22050, 1, 16)};
+    for (const CaptureFormat& f : formats) {
+        SCOPED_TRACE(testing::Message() << f.samplesPerSec << " Hz, " << f.channels << " ch, " << f.bitsPerSample
+                                        << " bit");
+        AudioCapture cap(dir.path());
+        ASSERT_EQ(cap.Open(), CaptureError::None);
+        ASSERT_EQ(cap.SetFormat(f), CaptureError::None);
+        ASSERT_EQ(cap.Record(), CaptureError::None);
+        ASSERT_TRUE(WaitUntil([&] { return cap.LengthMs() >= 250; }));
+        ASSERT_EQ(cap.Stop(), CaptureError::None);
+        const QString path = dir.filePath("take.wav");
+        ASSERT_EQ(cap.Save(path), CaptureError::None);
+        const uint64_t frames = cap.LengthFrames();
+        EXPECT_EQ(cap.Close(), CaptureError::None);
+
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        ASSERT_GT(bytes.size(), 44);
+        const uint32_t dataBytes = U32(bytes, 40);
+        EXPECT_EQ(bytes.left(4), "RIFF");
+        EXPECT_EQ(U32(bytes, 4), dataBytes + 36);
+        EXPECT_EQ(U16(bytes, 20), 1);
+        EXPECT_EQ(U16(bytes, 22), f.channels);
+        EXPECT_EQ(U32(bytes, 24), static_cast<uint32_t>(f.samplesPerSec));
+        EXPECT_EQ(U32(bytes, 28), static_cast<uint32_t>(f.bytesPerSec));
+        EXPECT_EQ(U16(bytes, 32), f.alignment);
+        EXPECT_EQ(U16(bytes, 34), f.bitsPerSample);
+        EXPECT_EQ(bytes.mid(36, 4), "data");
+        EXPECT_EQ(static_cast<int64_t>(dataBytes), bytes.size() - 44);
+        EXPECT_EQ(dataBytes, frames * static_cast<uint64_t>(f.alignment));
+        // Half scale: not silent, not clipped.
+        EXPECT_NEAR(Peak(bytes.mid(44), f.bitsPerSample), 0.5, 0.05);
+    }
+}
+
+TEST_F(Capture, BufferLivesOnDiskUntilClosed) {
+    AudioCapture cap(dir.path());
+    ASSERT_EQ(cap.Open(), CaptureError::None);
+    const QString buffer = cap.BufferPath();
+    ASSERT_TRUE(buffer.startsWith(dir.path()));
+    ASSERT_EQ(cap.Record(), CaptureError::None);
+    // The file grows while recording: the samples are on disk, not held.
+    EXPECT_TRUE(WaitUntil([&] { return QFileInfo(buffer).size() >= 44100; }));
+    ASSERT_EQ(cap.Stop(), CaptureError::None);
+    EXPECT_EQ(static_cast<uint64_t>(QFileInfo(buffer).size()), cap.LengthFrames() * 4);
+
+    // Delete empties the buffer; a save then holds a header alone.
+    ASSERT_EQ(cap.Delete(), CaptureError::None);
+    EXPECT_EQ(QFileInfo(buffer).size(), 0);
+    ASSERT_EQ(cap.Save(dir.filePath("empty.wav")), CaptureError::None);
+    EXPECT_EQ(QFileInfo(dir.filePath("empty.wav")).size(), 44);
+
+    ASSERT_EQ(cap.Close(), CaptureError::None);
+    EXPECT_FALSE(QFileInfo::exists(buffer));
+}
+
+TEST_F(Capture, RefusesWhatTheDeviceCannotDo) {
+    AudioCapture cap(dir.path());
+    EXPECT_EQ(cap.Record(), CaptureError::NotOpen);
+    EXPECT_EQ(cap.Save(dir.filePath("x.wav")), CaptureError::NotOpen);
+    EXPECT_EQ(cap.Close(), CaptureError::NotOpen);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("x.wav")));
+
+    ASSERT_EQ(cap.Open(), CaptureError::None);
+    EXPECT_EQ(cap.Open(), CaptureError::AlreadyOpen);
+    const CaptureFormat bad[] = {
+        {0, 0, 0, 0, 0},  // what an unknown format row gives
+        Format(44100, 2, 24),
+        Format(44100, 3, 16),
+        {44100, 2, 16, 2, 88200},  // alignment does not match
+        {44100, 2, 16, 4, 100},    // byte rate does not match
+    };
+    for (const CaptureFormat& f : bad) EXPECT_EQ(cap.SetFormat(f), CaptureError::BadFormat);
+    EXPECT_EQ(cap.Format().samplesPerSec, 44100);
+
+    ASSERT_EQ(cap.Record(), CaptureError::None);
+    EXPECT_EQ(cap.SetFormat(Format(48000, 2, 16)), CaptureError::Busy);
+    // A file in a folder that does not exist cannot be saved.
+    EXPECT_EQ(cap.Save(dir.filePath("no/such/folder.wav")), CaptureError::FileError);
+    EXPECT_EQ(cap.Open("no such input"), CaptureError::AlreadyOpen);
+    EXPECT_EQ(cap.Close(), CaptureError::None);
+    EXPECT_EQ(cap.Open("no such input"), CaptureError::InputUnavailable);
+    // The output mix is always offered, first.
+    const auto inputs = zl::audio::CaptureInputs();
+    ASSERT_FALSE(inputs.empty());
+    EXPECT_TRUE(inputs.front().id.isEmpty());
+}
+
+}  // namespace

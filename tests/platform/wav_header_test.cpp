@@ -1,0 +1,106 @@
+// WAVE headers: the 44-byte header the capture saves, and the reader that
+// finds the format and the samples of any PCM file without reading past what
+// it was given.
+#include "platform/wav_header.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using zl::wav::PlainHeader;
+using zl::wav::ReadPcmLayout;
+
+namespace {
+
+uint32_t U32(const QByteArray& b, int at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
+    return v;
+}
+uint16_t U16(const QByteArray& b, int at) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
+}
+QByteArray Le32(uint32_t v) {
+    QByteArray b;
+    for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return b;
+}
+QByteArray Le16(uint16_t v) { return QByteArray(1, static_cast<char>(v & 0xFF)) + QByteArray(1, static_cast<char>(v >> 8)); }
+
+QByteArray FmtChunk(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t size = 16) {
+    QByteArray body = Le16(format) + Le16(channels) + Le32(rate) + Le32(rate * channels * bits / 8) +
+                      Le16(static_cast<uint16_t>(channels * bits / 8)) + Le16(bits);
+    body.append(QByteArray(static_cast<int>(size) - 16, '\0'));
+    return "fmt " + Le32(size) + body;
+}
+
+TEST(WavHeader, PlainHeaderHoldsTheFormatAndTheDataLength) {
+    const QByteArray h = PlainHeader(48000, 2, 16, 1000);
+    ASSERT_EQ(h.size(), 44);
+    EXPECT_EQ(h.left(4), "RIFF");
+    EXPECT_EQ(U32(h, 4), 1036u);
+    EXPECT_EQ(h.mid(8, 8), "WAVEfmt ");
+    EXPECT_EQ(U32(h, 16), 16u);
+    EXPECT_EQ(U16(h, 20), 1);
+    EXPECT_EQ(U16(h, 22), 2);
+    EXPECT_EQ(U32(h, 24), 48000u);
+    EXPECT_EQ(U32(h, 28), 192000u);
+    EXPECT_EQ(U16(h, 32), 4);
+    EXPECT_EQ(U16(h, 34), 16);
+    EXPECT_EQ(h.mid(36, 4), "data");
+    EXPECT_EQ(U32(h, 40), 1000u);
+    // Too long for the 32-bit fields: the largest length that fits.
+    EXPECT_EQ(U32(PlainHeader(44100, 1, 8, uint64_t{1} << 33), 4), 0xFFFFFFFFu);
+}
+
+TEST(WavHeader, ReaderFindsTheLayoutOrRefuses) {
+    const QByteArray plain = PlainHeader(22050, 1, 8, 100);
+    // A longer format chunk, a list chunk of odd length (padded) and then
+    // the data.
+    const QByteArray longer = "RIFF" + Le32(0) + "WAVE" + FmtChunk(1, 2, 44100, 16, 18) + "LIST" + Le32(3) +
+                              "abc" + QByteArray(1, '\0') + "data" + Le32(400);
+    const QByteArray floatFmt = "RIFF" + Le32(0) + "WAVE" + FmtChunk(3, 2, 44100, 32) + "data" + Le32(8);
+    const QByteArray bits24 = "RIFF" + Le32(0) + "WAVE" + FmtChunk(1, 2, 44100, 24) + "data" + Le32(8);
+    const QByteArray dataFirst = "RIFF" + Le32(0) + "WAVE" + "data" + Le32(8) + FmtChunk(1, 2, 44100, 16);
+    const QByteArray unfinished = "RIFF" + Le32(0) + "WAVE" + FmtChunk(1, 1, 48000, 16) + "data" + Le32(0);
+
+    struct Case {
+        const char* name;
+        QByteArray head;
+        int64_t fileSize;
+        bool ok;
+        int rate, channels, bits;
+        int64_t offset, bytes;
+    };
+    const Case cases[] = {
+        {"plain", plain, 144, true, 22050, 1, 8, 44, 100},
+        {"plain, file cut short", plain, 90, true, 22050, 1, 8, 44, 46},
+        {"longer chunks before the data", longer, 2000, true, 44100, 2, 16, 58, 400},
+        {"unfinished recording: to the end", unfinished, 1044, true, 48000, 1, 16, 44, 1000},
+        {"float samples", floatFmt, 100, false, 0, 0, 0, 0, 0},
+        {"24-bit samples", bits24, 100, false, 0, 0, 0, 0, 0},
+        {"data before its format", dataFirst, 100, false, 0, 0, 0, 0, 0},
+        {"header cut inside the format", plain.left(30), 30, false, 0, 0, 0, 0, 0},
+        {"not a WAVE file", QByteArray("ID3\x03") + QByteArray(60, 'x'), 64, false, 0, 0, 0, 0, 0},
+        {"empty", QByteArray(), 0, false, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto layout = ReadPcmLayout(c.head, c.fileSize);
+        ASSERT_EQ(layout.has_value(), c.ok);
+        if (!layout) continue;
+        EXPECT_EQ(layout->sampleRate, c.rate);
+        EXPECT_EQ(layout->channels, c.channels);
+        EXPECT_EQ(layout->bitsPerSample, c.bits);
+        EXPECT_EQ(layout->dataOffset, c.offset);
+        EXPECT_EQ(layout->dataBytes, c.bytes);
+    }
+}
+
+TEST(WavHeader, ReaderSurvivesHugeChunkSizes) {
+    // A chunk size that points far beyond the bytes given ends the walk.
+    const QByteArray head = "RIFF" + Le32(0) + "WAVE" + "junk" + Le32(0xFFFFFFF0u) + FmtChunk(1, 2, 44100, 16);
+    EXPECT_FALSE(ReadPcmLayout(head, 1 << 20).has_value());
+}
+
+}  // namespace
