@@ -55,8 +55,8 @@ void Repaint(const ChordEnv& env, int key) {
     if (IsKey(key) && env.io.Repaint) env.io.Repaint(key);
 }
 
-// The words w..1 from `highest` down, one strum delay apart; the root goes
-// out again last. Ends early when the program quits.
+// Note-ons of words[highest] down to words[0], one strum delay apart, so the
+// root goes out again last. Ends early when the program quits.
 void Strum(const ChordEnv& env, int highest) {
     const int delay = StrumDelayMs(env.panel);
     NoteOn(env, env.words[highest]);
