@@ -1,5 +1,8 @@
 #include "core/synth/metronome.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/clock.h"
 
 namespace zl::metro {
@@ -17,14 +20,24 @@ std::chrono::nanoseconds CounterNow() {
 
 Metronome::Metronome(Clock clock) : clock_(clock ? std::move(clock) : Clock(CounterNow)) {
     timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(kPollMs);
-    timer_.callOnTimeout([this] { TimerTick(); });
+    timer_.setSingleShot(true);
+    timer_.callOnTimeout([this] {
+        TimerTick();
+        if (rule_.Running()) ScheduleNextPoll();
+    });
 }
 
 void Metronome::StartMetronome() {
     rule_.Start(beatsPerMinute_);
     start_ = clock_();
-    timer_.start();
+    ScheduleNextPoll();
+}
+
+void Metronome::ScheduleNextPoll() {
+    int delayMs = kPollMs;
+    if (const auto toBeat = rule_.TimeToNextBeat(Elapsed()))
+        delayMs = static_cast<int>(std::clamp(std::ceil(*toBeat * 1000.0), 0.0, double(kPollMs)));
+    timer_.start(delayMs);
 }
 
 void Metronome::StopMetronome() {

@@ -4,9 +4,11 @@
 // clock, and reporting each beat's number to its host through onBeat.
 //
 // Beat times come from the clock on an absolute grid, not from the timer:
-// the timer only polls. The poll timer is started just after the clock, so
-// with an interval that is a whole number of polls the polls fall just after
-// the beats instead of just before them.
+// the timer only polls. A poll never waits longer than 25 ms, and when the
+// next beat is nearer, the poll is set for the first millisecond at or after
+// its grid time. So a beat is late only by the time the system takes to wake
+// the thread, not by up to a whole poll, and a poll that came late (a busy
+// machine) does not shift the later polls off the grid.
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
@@ -50,6 +52,8 @@ public:
     std::function<void(int32_t beat)> onBeat;
 
 private:
+    void ScheduleNextPoll();
+
     Clock clock_;
     QTimer timer_;
     BeatRule rule_;

@@ -28,4 +28,9 @@ int32_t BeatRule::Poll(double elapsed, int32_t beatsPerMeasure) {
     return counter_;
 }
 
+std::optional<double> BeatRule::TimeToNextBeat(double elapsed) const {
+    if (!running_ || interval_ <= 0) return std::nullopt;
+    return GridTime(nextIndex_) - elapsed;
+}
+
 }  // namespace zl::metro

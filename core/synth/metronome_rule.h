@@ -9,6 +9,7 @@
 // gives one beat and the rule carries on from the grid time ahead instead of
 // stalling. A tempo of 0 or less has no interval and gives no beats.
 #include <cstdint>
+#include <optional>
 
 namespace zl::metro {
 
@@ -29,6 +30,9 @@ public:
     // produced, and the grid time of index n.
     int64_t LastBeatIndex() const { return lastIndex_; }
     double GridTime(int64_t index) const { return interval_ * static_cast<double>(index); }
+    // Seconds from `elapsed` to the next beat's grid time; empty while no beat
+    // can come (stopped, or no tempo).
+    std::optional<double> TimeToNextBeat(double elapsed) const;
 
 private:
     bool running_ = false;

@@ -2,6 +2,9 @@
 // late polls), and what the panel makes of a beat: lamps, click tones, tempo.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 #include <chrono>
 #include <vector>
 
@@ -100,6 +103,18 @@ TEST(Metronome, PollsOnItsClockAndReportsEachBeat) {
     now += std::chrono::seconds(2);
     m.TimerTick();
     EXPECT_EQ(heard.size(), 3u) << "no beat while stopped";
+}
+
+TEST(Metronome, ItsOwnTimerKeepsPollingInTheEventLoop) {
+    Metronome m;
+    m.SetBeatsPerMinute(1200);  // a beat every 50 ms
+    std::vector<int32_t> heard;
+    m.onBeat = [&](int32_t b) { heard.push_back(b); };
+    m.StartMetronome();
+    QDeadlineTimer limit(10000);
+    while (heard.size() < 6 && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    m.StopMetronome();
+    EXPECT_EQ(heard, (std::vector<int32_t>{1, 2, 3, 4, 1, 2}));
 }
 
 TEST(MetronomePanel, LampsAndClickTones) {
