@@ -1,7 +1,8 @@
 // How close the metronome's beats come to their grid on the real clock: the
-// metronome runs at 120 beats per minute for 60 seconds on its own 25 ms
-// poll timer inside an event loop, as on the synthesizer window, and every
-// beat's time is taken from an independent steady clock.
+// metronome runs at 120 beats per minute for 60 seconds on its own poll
+// timer (polls at most 25 ms apart) inside an event loop, as on the
+// synthesizer window, and every beat's time is taken from an independent
+// steady clock.
 //
 // Reports the lateness of each beat against its grid time (start + n x
 // interval): p50, p99 and the largest; the drift (how much later the last
