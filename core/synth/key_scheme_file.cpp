@@ -1,0 +1,98 @@
+#include "core/synth/key_scheme_file.h"
+
+#include <QFile>
+
+#include "core/base/file_helpers.h"
+#include "core/base/text_helpers.h"
+#include "core/playback/score_file_io.h"
+
+namespace zl::keyscheme {
+namespace {
+
+// No scheme comes near this; a larger file is read only this far, so a huge
+// file chosen by mistake cannot hold up the window.
+constexpr qint64 kMaxReadBytes = 64 * 1024;
+
+QString TrimBlanks(const QString& text) {
+    qsizetype from = 0, to = text.size();
+    while (from < to && text.at(from) == u' ') ++from;
+    while (to > from && text.at(to - 1) == u' ') --to;
+    return text.mid(from, to - from);
+}
+
+// The next line's first character (empty text for an empty line), or nothing
+// when the end of the input (or the read limit) comes first.
+std::optional<QString> NextLineHead(QIODevice& in, qint64& budget) {
+    char c = 0;
+    if (budget <= 0 || !in.getChar(&c)) return std::nullopt;
+    char first = c;
+    qint64 length = 0;
+    char last = 0;
+    do {
+        --budget;
+        if (c == '\n') break;
+        ++length;
+        last = c;
+    } while (budget > 0 && in.getChar(&c));
+    // A CR that ends the line belongs to its CR LF end, not to its text.
+    if (length == 0 || (length == 1 && last == '\r')) return QString();
+    return QString::fromLatin1(&first, 1);
+}
+
+}  // namespace
+
+QByteArray SchemeFileBytes(const KeyScheme& scheme) {
+    QByteArray out;
+    for (const QString& box : scheme) {
+        const QString text = BoxText(TrimBlanks(box));
+        if (!text.isEmpty() && text.at(0).unicode() <= 0xFF) out += text.toLatin1();
+        out += "\r\n";
+    }
+    return out;
+}
+
+KeyScheme ReadScheme(QIODevice& in) {
+    KeyScheme scheme;
+    QString buffer;
+    qint64 budget = kMaxReadBytes;
+    for (QString& box : scheme) {
+        if (const auto line = NextLineHead(in, budget)) buffer = *line;
+        box = BoxText(buffer);
+    }
+    return scheme;
+}
+
+KeyScheme ReadSchemeFile(const QString& path) {
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return KeyScheme{};
+    return ReadScheme(f);
+}
+
+std::optional<QString> SaveSchemeFile(const QString& path, const KeyScheme& scheme) {
+    return scorefile::ReplaceFile(path, SchemeFileBytes(scheme));
+}
+
+QString CleanDialogAnswer(const QString& answer) {
+    QString name = TrimBlanks(answer);
+    if (name.endsWith(QChar(u'\0'))) name.chop(1);
+    return name;
+}
+
+QString SchemeSaveName(const QString& answer) {
+    const QString name = CleanDialogAnswer(answer);
+    if (name.isEmpty()) return name;
+    return AppendExtensionIfMissing(name, QLatin1String(kSchemeExtension));
+}
+
+std::optional<QString> StartupSchemePath(const QString& keyFileSetting) {
+    if (!keyFileSetting.endsWith(QLatin1String(kSchemeExtension), Qt::CaseSensitive)) return std::nullopt;
+    if (!FileExists(keyFileSetting)) return std::nullopt;
+    return keyFileSetting;
+}
+
+QString KeyFileSettingValue(const QString& lastOpenedPath, const QString& programFolder) {
+    if (!lastOpenedPath.isEmpty()) return lastOpenedPath;
+    return programFolder + u'/' + QLatin1String(kDefaultSchemeName);
+}
+
+}  // namespace zl::keyscheme
