@@ -17,8 +17,8 @@
 namespace zl {
 namespace {
 
-constexpr int kWidth = 330;
-constexpr int kHeight = 318;
+constexpr int kWidth = 320;
+constexpr int kHeight = 310;
 constexpr int kTitleHeight = 20;
 constexpr int kTabTop = 44;
 constexpr int kPanelWidth = 290;
@@ -194,11 +194,16 @@ void Wiz::DesignTabs() {
     for (int tab = 0; tab < tutorial::kLessonCount; ++tab) {
         const tutorial::Lesson& lesson = lessons[static_cast<std::size_t>(tab)];
         SSTab1->SetTabCaption(tab, lesson.tabCaption);
+        // The pages span the whole tab control, tab strip included.
+        const int pageTop = SSTab1->TabHeight() + 4;
         if (kFrameOfTab[tab] >= 0)
-            if (ui::Frame* f = FrameStep(kFrameOfTab[tab])) f->Move(2, 2, kPanelWidth + 8, kPanelHeight + 8);
+            if (ui::Frame* f = FrameStep(kFrameOfTab[tab])) f->Move(4, pageTop, kPanelWidth + 8, kPanelHeight + 8);
         ui::PictureBox* panel = Panel(tab);
         if (!panel) continue;
-        panel->Move(kFrameOfTab[tab] >= 0 ? 4 : 6, kFrameOfTab[tab] >= 0 ? 4 : 6, kPanelWidth, kPanelHeight);
+        if (kFrameOfTab[tab] >= 0)
+            panel->Move(4, 4, kPanelWidth, kPanelHeight);
+        else
+            panel->Move(8, pageTop + 4, kPanelWidth, kPanelHeight);
         panel->SetBackColor(ui::Rgb(255, 255, 255));
         ui::Label* titles[tutorial::kLessonCount] = {Ltit1, Ltit2, Ltit3, Ltit4, Ltit5, Ltit6, Ltit7, Label7};
         if (ui::Label* title = titles[tab]) {
