@@ -15,7 +15,7 @@
 #include "windows/shell/info/frminfo.h"
 #include "windows/tools/frmmenu.h"
 #include "windows/standins/standins_record.h"
-#include "windows/standins/standins_wiz.h"
+#include "windows/tutorial/wiz.h"
 
 namespace zl {
 namespace {

@@ -7,7 +7,7 @@
 #include "windows/tools/form3.h"
 #include "windows/tools/form2.h"
 #include "windows/standins/standins_record.h"
-#include "windows/standins/standins_wiz.h"
+#include "windows/tutorial/wiz.h"
 
 namespace zl {
 namespace {

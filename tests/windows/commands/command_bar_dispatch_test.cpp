@@ -18,7 +18,7 @@
 #include "windows/synth/frmsynth.h"
 #include "windows/shell/help/help_window.h"
 #include "windows/standins/standins_record.h"
-#include "windows/standins/standins_wiz.h"
+#include "windows/tutorial/wiz.h"
 
 namespace zl {
 namespace {

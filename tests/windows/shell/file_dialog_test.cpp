@@ -11,7 +11,7 @@
 #include "windows/shell/file_dialog.h"
 #include "windows/shell/file_dialog_toolbars.h"
 #include "windows/tools/form2.h"
-#include "windows/standins/standins_wiz.h"
+#include "windows/tutorial/wiz.h"
 
 namespace zl {
 namespace {

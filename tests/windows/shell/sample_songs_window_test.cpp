@@ -15,7 +15,7 @@
 #include "core/shell/sample_songs.h"
 #include "platform/data_folder.h"
 #include "support/main_window_fixture.h"
-#include "windows/standins/standins_wiz.h"
+#include "windows/tutorial/wiz.h"
 
 namespace zl {
 namespace {
@@ -51,8 +51,8 @@ TEST_F(SampleSongsInTheProgram, TheTutorialWritesThemAndTheMainWindowsUnloadDele
     ASSERT_TRUE(changed.open(QIODevice::WriteOnly | QIODevice::Truncate));
     changed.write("mine");
     changed.close();
-    wiz().Show(ui::kModeless, &w);
-    EXPECT_EQ(QFileInfo(SampleFolder() + "/101.sng").size(), 4);
+    wiz().Show(ui::kModeless, &w);  // the tutorial writes its demo songs afresh
+    EXPECT_EQ(QFileInfo(SampleFolder() + "/101.sng").size(), 372);
 
     w.Unload();
     EXPECT_TRUE(media().isEmpty());

@@ -1,0 +1,61 @@
+#pragma once
+// Each tutorial test starts from a fresh main window in a program folder of
+// its own, with tips off, pauses and the pop-up's loading wait shortened, and
+// reads the score back through a saved score file.
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/playback/score_file.h"
+#include "core/playback/score_file_io.h"
+#include "core/score/shared_state.h"
+#include "platform/settings_store.h"
+#include "platform/ui/form_registry.h"
+#include "support/score_file_test_support.h"
+#include "windows/shell/info/frminfo.h"
+#include "windows/tools/tool_window_fixture.h"
+#include "windows/tutorial/wiz.h"
+
+namespace zl::testing {
+
+class TutorialTest : public ToolWindowTest {
+protected:
+    void SetUp() override {
+        saved_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data_.path().toLocal8Bit());
+        ToolWindowTest::SetUp();
+        for (const char* key : {"Wiz left", "Wiz top"}) settings::DeleteSetting(key);
+        settings::SaveSetting("Show tips", "0");
+        Wiz::PauseSeconds() = 0;
+        FrmInfo::LoadWaitSeconds() = 0;
+    }
+    void TearDown() override {
+        ui::SetModalHook(nullptr);
+        if (ui::IsLoaded<Wiz>()) wiz().Unload();
+        CloseInfoPopup();
+        ToolWindowTest::TearDown();
+        qputenv("XDG_DATA_HOME", saved_);
+    }
+
+    // The tutorial shown as the main window's command shows it.
+    Wiz& openTutorial() {
+        wiz().Show(ui::kModeless, &form1());
+        return wiz();
+    }
+
+    // The score as a saved score file holds it, read back.
+    ScoreModel savedScore() {
+        const QString path = data_.filePath("saved.sng");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(scorefile::WriteScore(Shared().Score));
+        f.close();
+        ScoreModel m = MakeScore(Shared().Score.SongLength);
+        scorefile::ReadScoreFile(path, m, scorefile::Layout::Full);
+        return m;
+    }
+
+    QTemporaryDir data_;
+    QByteArray saved_;
+};
+
+}  // namespace zl::testing

@@ -1,0 +1,148 @@
+// The tutorial window itself: the demo songs it refreshes when it opens, the
+// place and the tips choice it keeps, where a tip shows and what it says, and
+// the step highlight.
+#include <QFile>
+
+#include "core/shell/sample_songs.h"
+#include "core/tutorial/lesson_tables.h"
+#include "core/tutorial/tip_texts.h"
+#include "tutorial_fixture.h"
+#include "windows/tools/form3.h"
+
+namespace zl {
+namespace {
+
+using testing::TutorialTest;
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const SampleSong& sample(const QString& name) {
+    for (const SampleSong& s : SampleSongs())
+        if (s.fileName == name) return s;
+    return SampleSongs().front();
+}
+
+TEST_F(TutorialTest, OpeningWritesTheShippedDemoSongsAgainAndClosingStoresItsPlace) {
+    Wiz& w = openTutorial();
+    EXPECT_EQ(Shared().ToolWindowFlags.TutorialOpen, -1);
+    w.Unload();
+    for (const char* name : {"101.sng", "105.sng"}) {
+        QFile changed(SampleFolder() + '/' + name);
+        ASSERT_TRUE(changed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        changed.write("mine");
+    }
+    QFile::remove(SampleFolder() + "/103.sng");
+
+    openTutorial();
+    for (const char* name : {"101.sng", "103.sng", "105.sng"})
+        EXPECT_EQ(fileBytes(SampleFolder() + '/' + name), SampleBytes(sample(name))) << name;
+
+    ASSERT_TRUE(w.Move(1500, 3000));
+    w.Unload();
+    EXPECT_EQ(Shared().ToolWindowFlags.TutorialOpen, 0);
+    EXPECT_EQ(settings::GetSetting("Wiz left"), "1500");
+    EXPECT_EQ(settings::GetSetting("Wiz top"), "3000");
+    openTutorial();
+    EXPECT_EQ(w.Left(), 1500);
+    EXPECT_EQ(w.Top(), 3000);
+}
+
+TEST_F(TutorialTest, TheTipsChoiceIsStoredAndReadBack) {
+    Wiz& w = openTutorial();
+    EXPECT_FALSE(w.TipsOn());
+    w.Check1->SetValue(1);
+    EXPECT_EQ(settings::GetSetting("Show tips"), "1");
+    w.Unload();
+    settings::SaveSetting("Show tips", "on");  // not a number: the designed state, ticked
+    settings::SaveSetting("Wiz left", "x");
+    openTutorial();
+    EXPECT_TRUE(w.TipsOn());
+}
+
+struct SeenTip {
+    QString text;
+    double left = 0;
+    double top = 0;
+    bool setupShown = false;
+    int shown = 0;
+};
+
+TEST_F(TutorialTest, WithTipsOnTheFirstStepsTipSaysItsTextBesideItsLabelBeforeTheStepRuns) {
+    settings::SaveSetting("Show tips", "1");
+    Wiz& w = openTutorial();
+    ASSERT_TRUE(w.Move(3000, 2400));
+    SeenTip seen;
+    bool clearedBeforeTip = false;
+    Shared().Score.NoteArray.set(0, 3, 40);
+    ui::SetModalHook([&](ui::Form& f) {
+        auto* info = dynamic_cast<FrmInfo*>(&f);
+        ASSERT_NE(info, nullptr);
+        seen = {info->Label1->Caption(), info->Left(), info->Top(), form3().Visible(), seen.shown + 1};
+        clearedBeforeTip = Shared().Score.NoteArray.get(0, 3) == -1;
+        info->Unload();  // the user closes the tip
+    });
+
+    w.L1_Click(0);
+    EXPECT_EQ(seen.shown, 1);
+    EXPECT_EQ(seen.text, tutorial::TipText(tutorial::kComposition, 0));
+    EXPECT_TRUE(seen.text.startsWith("Click the first button on the toolbar"));
+    EXPECT_NEAR(seen.left, 3000 - 500, 15);  // one pixel
+    EXPECT_EQ(seen.top, 2400 + 345 + 1500);
+    EXPECT_FALSE(clearedBeforeTip);
+    EXPECT_EQ(Shared().Score.NoteArray.get(0, 3), -1);  // then the step ran
+    EXPECT_FALSE(seen.setupShown);
+
+    // The second step shows the Setup toolbar ahead of its tip; another
+    // list's label places its tip by its own top.
+    w.L1_Click(1);
+    EXPECT_TRUE(seen.setupShown);
+    EXPECT_EQ(seen.top, 2400 + 630 + 1500);
+    w.LQ1_Click(4);
+    EXPECT_EQ(seen.top, 2400 + 1470 + 1500);
+    EXPECT_EQ(seen.shown, 3);
+}
+
+TEST_F(TutorialTest, ALabelWithoutAStepDoesNothingAndShowsNoTip) {
+    settings::SaveSetting("Show tips", "1");
+    Wiz& w = openTutorial();
+    int tips = 0;
+    ui::SetModalHook([&](ui::Form& f) {
+        ++tips;
+        f.Hide();
+    });
+    Shared().Score.NoteArray.set(0, 3, 40);
+    w.L1_Click(8);
+    w.L2_Click(-1);
+    w.L1R_Click(6);
+    w.L1M_Click(0);
+    w.LQ1_Click(9);
+    EXPECT_EQ(tips, 0);
+    EXPECT_EQ(Shared().Score.NoteArray.get(0, 3), 40);
+}
+
+TEST_F(TutorialTest, TheStepUnderTheMouseIsLitUntilTheMouseMovesOntoItsSurroundings) {
+    Wiz& w = openTutorial();
+    auto move = [](ui::Control* c) { ui::Control::Fire(c->MouseMove, 0, 0, 1.0f, 1.0f); };
+    move(w.L1(2));
+    EXPECT_TRUE(Wiz::Lit(w.L1(2)));
+    move(w.L1(5));
+    EXPECT_FALSE(Wiz::Lit(w.L1(2)));
+    EXPECT_TRUE(Wiz::Lit(w.L1(5)));
+    ui::Control::Fire(w.LP1(3)->MouseDown, 1, 0, 1.0f, 1.0f);
+    EXPECT_TRUE(Wiz::Lit(w.LP1(3)));
+    move(w.Ltit1);
+    EXPECT_FALSE(Wiz::Lit(w.L1(5)));
+    EXPECT_TRUE(Wiz::Lit(w.LP1(3)));  // switching lists unlights nothing else
+    move(w.FrameStep(4));             // any tab frame unlights the Percussion list
+    EXPECT_FALSE(Wiz::Lit(w.LP1(3)));
+    EXPECT_FALSE(static_cast<bool>(w.L1Rx(6)->MouseMove));
+    EXPECT_FALSE(static_cast<bool>(w.L1M2->MouseMove));
+    EXPECT_EQ(w.L1(0)->ToolTipText(), "Click to perform this step");
+    EXPECT_EQ(w.SSTab1->TabCaption(3), "Editing     ");
+}
+
+}  // namespace
+}  // namespace zl

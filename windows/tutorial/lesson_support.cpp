@@ -1,0 +1,46 @@
+#include "windows/tutorial/lesson_support.h"
+
+#include "core/base/stopwatch.h"
+#include "platform/ui/controls.h"
+#include "windows/main/form1.h"
+#include "windows/tools/form2.h"
+#include "windows/tutorial/wiz.h"
+
+namespace zl::lesson {
+
+void BringToFront(ui::Form& window) {
+    if (window.isVisible()) window.raise();
+}
+
+void WaitCursor() { ui::SetScreenMousePointer(ui::kPointerHourglass); }
+void DefaultCursor() { ui::SetScreenMousePointer(ui::kPointerDefault); }
+
+void CloseEditingToolbar() {
+    if (ui::IsLoaded<Form2>()) ui::Peek<Form2>()->Unload();
+}
+
+void Append(Actions& to, const Actions& more) { to.insert(to.end(), more.begin(), more.end()); }
+
+Actions GridClick(int button, float x, float y) {
+    return {[=] { form1().MusicBox_MouseDown(button, 0, x, y); },
+            [] { PumpMessagesIfInput(); },
+            [=] { form1().MusicBox_MouseUp(button, 0, x, y); }};
+}
+
+Actions GridDrag(Wiz& wiz, float x1, float x2, float y) {
+    return {[=] { form1().MusicBox_MouseDown(1, 0, x1, y); },
+            [] { PumpMessagesIfInput(); },
+            [=] { form1().MusicBox_MouseMove(1, 0, x1, y); },
+            [&wiz] { wiz.pause1(); },
+            [=] { form1().MusicBox_MouseMove(1, 0, x2, y); },
+            [] { PumpMessagesIfInput(); },
+            [=] { form1().MusicBox_MouseUp(1, 0, x2, y); }};
+}
+
+Actions BeatClick(float x, float y) {
+    return {[=] { form1().Beatbox_MouseDown(1, 0, x, y); },
+            [] { PumpMessagesIfInput(); },
+            [=] { form1().Beatbox_MouseUp(1, 0, x, y); }};
+}
+
+}  // namespace zl::lesson

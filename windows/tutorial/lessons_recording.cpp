@@ -1,0 +1,89 @@
+// The lessons "Recording a score" and "Create a MIDI file": they drive the
+// Recording toolbar through the call points of lesson_targets.h.
+#include "core/base/file_helpers.h"
+#include "core/score/shared_state.h"
+#include "core/shell/sample_songs.h"
+#include "core/tutorial/lesson_tables.h"
+#include "core/tutorial/step_engine.h"
+#include "platform/data_folder.h"
+#include "windows/main/form1.h"
+#include "windows/standins/standins_record.h"
+#include "windows/tools/form3.h"
+#include "windows/tutorial/lesson_support.h"
+#include "windows/tutorial/lesson_targets.h"
+#include "windows/tutorial/wiz.h"
+
+namespace zl {
+
+using lesson::Actions;
+
+void Wiz::L1R_Click(int16_t Index) {
+    auto pause = [this] { pause1(); };
+    auto showRecorder = [this] { record().Show(ui::kModeless, this); };
+    auto frontRecorder = [] { lesson::BringToFront(record()); };
+    Actions a;
+    switch (Index) {
+        case 1: a = {[] { form1().Cmd2_Click(1); }, showRecorder}; break;
+        case 2:
+            a = {showRecorder,
+                 pause,
+                 [] { lesson_targets::RecorderSelectTab(1); },
+                 pause,
+                 [] { lesson_targets::RecorderSetPreference("Check2", 1); },
+                 pause,
+                 [] { lesson_targets::RecorderSetPreference("Check3", 1); },
+                 pause,
+                 [] { lesson_targets::RecorderSetPreference("Check4", 0); },
+                 pause,
+                 [] { lesson_targets::RecorderSelectTab(0); },
+                 frontRecorder};
+            break;
+        case 3:
+        case 7: a = {frontRecorder}; break;
+        case 4:
+            a = {[this] {
+                     LoadDemoScore("\\media\\104.sng", [this] { lesson_targets::RecorderSetFileBox(DemoFilePath); });
+                 },
+                 [] { lesson_targets::RecorderSelectSource("Optsourcesng"); }, frontRecorder};
+            break;
+        case 5:
+        case 9: a = {frontRecorder, [] { lesson_targets::RecorderStartRecording(); }, frontRecorder}; break;
+        case 8:
+            a = {[this] {
+                     DemoFilePath = tutorial::DemoFilePath(datafolder::ProgramFolder(), "\\media\\333.mid");
+                     if (!FileExists(DemoFilePath)) ExtractSampleFiles();
+                 },
+                 [this] { lesson_targets::RecorderSetFileBox(DemoFilePath); },
+                 [] { lesson_targets::RecorderSelectSource("Optsourcemid"); }, frontRecorder};
+            break;
+        default: return;
+    }
+    RunStep(tutorial::kRecording, Index, {}, a);
+}
+
+void Wiz::L1M_Click(int16_t Index) {
+    Actions a;
+    std::function<void()> ahead;
+    switch (Index) {
+        case 1:
+            ahead = [this] { form3().Show(ui::kModeless, this); };
+            a = {[] { form1().Cmd2_Click(1); }, [this] { LoadDemoScore("\\media\\104.sng"); },
+                 [this] { lesson::BringToFront(*this); }};
+            break;
+        case 2: a = {[] { form1().mSaveAs_Click(); }}; break;
+        case 3: a = {[this] { record().Show(ui::kModeless, this); }}; break;
+        case 4: a = {[] { lesson_targets::RecorderChooseFile(); }}; break;
+        case 5:
+            a = {[] {
+                // Only a file whose name ends in "mid" (any case) is played.
+                if (lesson_targets::RecorderFileBox().right(3).toLower() != QLatin1String("mid")) return;
+                Shared().Run.PauseRequested = 0;
+                lesson_targets::RecorderPlay();
+            }};
+            break;
+        default: return;
+    }
+    RunStep(tutorial::kMidi, Index, ahead, a);
+}
+
+}  // namespace zl

@@ -1,0 +1,57 @@
+// The protocol every lesson step follows: the prologue, the tip, the demo
+// song load and the half-second pause.
+#include <QDir>
+
+#include "core/base/file_helpers.h"
+#include "core/shell/sample_songs.h"
+#include "core/tutorial/lesson_tables.h"
+#include "core/tutorial/step_engine.h"
+#include "core/tutorial/tip_texts.h"
+#include "platform/data_folder.h"
+#include "platform/ui/twips.h"
+#include "windows/main/form1.h"
+#include "windows/shell/info/frminfo.h"
+#include "windows/tutorial/wiz.h"
+
+namespace zl {
+
+double& Wiz::PauseSeconds() {
+    static double seconds = 0.5;
+    return seconds;
+}
+
+void Wiz::pause1() { WaitTimeOfDay(PauseSeconds()); }
+
+void Wiz::ShowStepTip(int lesson, const ui::Label* label, int16_t index, const std::function<void()>& ahead) {
+    if (!TipsOn() || !label) return;
+    const QString tip = tutorial::TipText(lesson, index);
+    // Touching the pop-up loads it (with its one-second wait) when it is not.
+    FrmInfo& info = frminfo();
+    info.Label1->SetCaption(tip);
+    const tutorial::TipPlace place = tutorial::TipPlacement(Left(), Top(), label->Top() * ui::kTwipsPerPixel);
+    info.Move(place.left, place.top);
+    if (ahead) ahead();
+    info.Show(ui::kModal);
+}
+
+void Wiz::LoadDemoScore(const QString& demo, const std::function<void()>& beforeDelete) {
+    DemoFilePath = tutorial::DemoFilePath(datafolder::ProgramFolder(), demo);
+    tutorial::RunEach({
+        [this] {
+            if (!FileExists(DemoFilePath)) ExtractSampleFiles();
+        },
+        [this] { form1().OpenFile(DemoFilePath); },
+        beforeDelete,
+        [this] { DeleteFileAndWait(DemoFilePath); },
+    });
+}
+
+void Wiz::RunStep(int lesson, int16_t index, const std::function<void()>& ahead,
+                  const std::vector<std::function<void()>>& actions) {
+    datafolder::MakeProgramFolderCurrent();
+    if (tutorial::TipText(lesson, index).isEmpty()) return;  // no step with that index
+    tutorial::RunEach({[&] { ShowStepTip(lesson, StepList(lesson)(index), index, ahead); }});
+    tutorial::RunEach(actions);
+}
+
+}  // namespace zl
