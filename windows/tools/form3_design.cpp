@@ -14,30 +14,33 @@ namespace {
 
 using Axis = ui::LabelSlider::Axis;
 
-constexpr int kWidth = 372;
-constexpr int kHeight = 272;
+constexpr int kWidth = 456;
+constexpr int kHeight = 300;
 constexpr int kTitleHeight = 20;
 constexpr int kTabLeft = 6;
 constexpr int kTabTop = kTitleHeight + 4;
+// A page spans its whole container, tab strip included: its controls start
+// below the strip.
+constexpr int kPageTop = 28;
 
 // Track buttons and hide boxes: one column per track.
 constexpr int kTrackLeft = 10;
-constexpr int kTrackPitch = 42;
-constexpr int kTrackButtonWidth = 38;
-constexpr int kMelodyButtonTop = 24;
-constexpr int kDrumButtonTop = 96;
+constexpr int kTrackPitch = 52;
+constexpr int kTrackButtonWidth = 46;
+constexpr int kMelodyButtonTop = kPageTop + 22;
+constexpr int kDrumButtonTop = kPageTop + 98;
 constexpr int kHideBoxOffset = 25;
 
 // Slider geometry (pixels): tracks and knobs.
-constexpr int kHTrackWidth = 220;
+constexpr int kHTrackWidth = 260;
 constexpr int kHTrackHeight = 16;
 constexpr int kHKnobWidth = 8;
 constexpr int kBeatsTrackHeight = 64;
 constexpr int kVKnobHeight = 8;
 constexpr int kEffectTrackHeight = 52;
 constexpr int kEffectTrackWidth = 16;
-constexpr int kEffectPitch = 86;
-constexpr int kEffectTop = 132;
+constexpr int kEffectPitch = 108;
+constexpr int kEffectTop = kPageTop + 134;
 
 // Track colours, as the windows store them (red in the low byte).
 constexpr uint32_t kTrackColours[13] = {0xFF,     0xFF0000, 0xFF00,   0xFF00FF, 0xFFFF00, 0x80FF,  0xFFFF,
@@ -125,7 +128,7 @@ void designValue(ui::Label& label, const QString& text, int left, int top, int w
 void designEffect(ui::Label& caption, ui::Label& track, ui::Shape& knob, ui::Label& value, int index, const char* text,
                   double home) {
     const int left = 10 + index * kEffectPitch;
-    designCaption(caption, QString::fromLatin1(text), left, kEffectTop, 60);
+    designCaption(caption, QString::fromLatin1(text), left, kEffectTop, 90);
     designTrack(track, text);
     track.Move(left + 4, kEffectTop + 18, kEffectTrackWidth, kEffectTrackHeight);
     designKnob(knob);
@@ -324,22 +327,21 @@ void Form3::Design() {
 }
 
 void Form3::DesignTrackPage() {
-    designCaption(*LblMelodyTracks, "Channels", kTrackLeft, 6, 120);
+    designCaption(*LblMelodyTracks, "Channels", kTrackLeft, kPageTop + 2, 120);
     designCaption(*LblDrumTracks, "Percussion", kTrackLeft, kDrumButtonTop - 18, 120);
     for (int t = 0; t <= 12; ++t) {
         const int top = t < 8 ? kMelodyButtonTop : kDrumButtonTop;
         // Track 9 exists but is never offered: hidden, left of the page.
         const int left = t == 9 ? -100 : kTrackLeft + trackColumn(t) * kTrackPitch;
         ui::OptionButton* b = TrackSel(t);
-        b->SetStyle(1);
         b->Move(left, top, kTrackButtonWidth, 22);
         b->SetBackColor(ui::FromVbColor(kTrackColours[t]));
+        b->SetForeColor(ui::ReadableTextOn(b->BackColor()));
         b->SetCaption(trackCaption(t));
         b->SetValue(false);
         b->SetEnabled(true);
         b->SetToolTipText(QString());
         ui::CheckBox* hide = TrackHide(t);
-        hide->SetStyle(1);
         hide->Move(left, top + kHideBoxOffset, kTrackButtonWidth, 20);
         hide->SetToolTipText("Hide this channel");
         hide->SetValue(0);
@@ -354,62 +356,63 @@ void Form3::DesignTrackPage() {
     LblInst1->SetBorderStyle(1);
     LblInst1->SetBackStyle(1);
     LblInst1->SetBackColor(ui::Rgb(255, 255, 255));
-    LblInst1->Move(kTrackLeft, 150, 270, 20);
+    LblInst1->Move(kTrackLeft, kPageTop + 176, 330, 22);
     LblInst1->SetToolTipText("Double click to choose the instrument");
     LblInst2->SetBorderStyle(1);
     LblInst2->SetBackStyle(1);
     LblInst2->SetBackColor(ui::Rgb(255, 255, 255));
-    LblInst2->Move(kTrackLeft, 176, 270, 20);
+    LblInst2->Move(kTrackLeft, kPageTop + 204, 330, 22);
     LblInst2->SetToolTipText("Double click to choose the percussion sound");
     Command2->SetCaption("Inst");
-    Command2->Move(kTrackLeft + 276, 149, 58, 22);
+    Command2->Move(kTrackLeft + 340, kPageTop + 176, 70, 24);
     Command3->SetCaption("Inst");
-    Command3->Move(kTrackLeft + 276, 175, 58, 22);
+    Command3->Move(kTrackLeft + 340, kPageTop + 204, 70, 24);
 }
 
 void Form3::DesignChordPage() {
-    designCaption(*LblChordRow, "Chord", kTrackLeft, 28, 48);
-    designCaption(*LblStrumRow, "Strum", kTrackLeft, 56, 48);
+    designCaption(*LblChordRow, "Chord", kTrackLeft, kPageTop + 28, 48);
+    designCaption(*LblStrumRow, "Strum", kTrackLeft, kPageTop + 56, 48);
     for (int t = 0; t <= 7; ++t) {
-        const int left = 58 + t * 36;
+        const int left = 62 + t * 46;
         for (ui::CheckBox* box : {Ch(t), Chkstrum(t)}) {
             box->SetCaption(QString::number(t + 1));
             box->SetBackColor(ui::FromVbColor(kTrackColours[t]));
+            box->SetForeColor(ui::ReadableTextOn(box->BackColor()));
             box->SetValue(0);
         }
-        Ch(t)->Move(left, 26, 34, 20);
-        Chkstrum(t)->Move(left, 54, 34, 20);
+        Ch(t)->Move(left, kPageTop + 26, 42, 22);
+        Chkstrum(t)->Move(left, kPageTop + 54, 42, 22);
     }
     Combo3->Clear();
-    Combo3->Move(kTrackLeft, 96, 340, 24);
+    Combo3->Move(kTrackLeft, kPageTop + 100, 420, 26);
 }
 
 void Form3::DesignSoundPage() {
-    designCaption(*LblTempoCaption, "Tempo", kTrackLeft, 10, 44);
-    designValue(*TempoLabel, "100", kTrackLeft + 46, 8, 48);
+    designCaption(*LblTempoCaption, "Tempo", kTrackLeft, kPageTop + 8, 44);
+    designValue(*TempoLabel, "100", kTrackLeft + 50, kPageTop + 6, 48);
     TempoLabel->SetToolTipText("Tempo (playing speed)");
     designTrack(*LblTempo, "Tempo");
-    LblTempo->Move(kTrackLeft, 32, kHTrackWidth, kHTrackHeight);
+    LblTempo->Move(kTrackLeft, kPageTop + 32, kHTrackWidth, kHTrackHeight);
     designKnob(*LblTempoPtr);
     // At the start-up tempo 100: a fifth of the travel.
-    LblTempoPtr->Move(kTrackLeft + (kHTrackWidth - kHKnobWidth) / 5, 32, kHKnobWidth, kHTrackHeight);
-    designCaption(*LblSlowFast, "< Slow  |  Fast >", kTrackLeft, 50, kHTrackWidth);
+    LblTempoPtr->Move(kTrackLeft + (kHTrackWidth - kHKnobWidth) / 5, kPageTop + 32, kHKnobWidth, kHTrackHeight);
+    designCaption(*LblSlowFast, "< Slow  |  Fast >", kTrackLeft, kPageTop + 50, kHTrackWidth);
     LblSlowFast->SetAlignment(2);
 
-    const int beatsLeft = kTrackLeft + kHTrackWidth + 30;
-    designCaption(*LblBeatsCaption, "Beats", beatsLeft, 10, 40);
-    designValue(*TxBeats, "4", beatsLeft, 30, 36);
+    const int beatsLeft = kTrackLeft + kHTrackWidth + 50;
+    designCaption(*LblBeatsCaption, "Beats", beatsLeft, kPageTop + 8, 40);
+    designValue(*TxBeats, "4", beatsLeft, kPageTop + 30, 36);
     designTrack(*Lblbeats, "Beats per measure");
-    Lblbeats->Move(beatsLeft + 46, 8, kEffectTrackWidth, kBeatsTrackHeight);
+    Lblbeats->Move(beatsLeft + 50, kPageTop + 6, kEffectTrackWidth, kBeatsTrackHeight);
     designKnob(*LblBeatsPtr);
-    LblBeatsPtr->Move(beatsLeft + 46, 8, kEffectTrackWidth, kVKnobHeight);
+    LblBeatsPtr->Move(beatsLeft + 50, kPageTop + 6, kEffectTrackWidth, kVKnobHeight);
 
-    designCaption(*Label15, "Channel  Volume", kTrackLeft, 80, 120);
-    designValue(*Label2, "127", kTrackLeft + 124, 78, 44);
+    designCaption(*Label15, "Channel  Volume", kTrackLeft, kPageTop + 82, 120);
+    designValue(*Label2, "127", kTrackLeft + 124, kPageTop + 80, 44);
     designTrack(*lblVolume, "Channel volume");
-    lblVolume->Move(kTrackLeft, 102, kHTrackWidth, kHTrackHeight);
+    lblVolume->Move(kTrackLeft, kPageTop + 104, kHTrackWidth, kHTrackHeight);
     designKnob(*lblVolumePtr);
-    lblVolumePtr->Move(kTrackLeft + kHTrackWidth - kHKnobWidth, 102, kHKnobWidth, kHTrackHeight);
+    lblVolumePtr->Move(kTrackLeft + kHTrackWidth - kHKnobWidth, kPageTop + 104, kHKnobWidth, kHTrackHeight);
 
     designEffect(*LblEffectCaption(0), *LblMod, *lblModPtr, *LMod, 0, "Modulation", 0.0);
     designEffect(*LblEffectCaption(1), *LblPan, *LblPanPtr, *LPan, 1, "Pan", 0.5);
@@ -419,29 +422,29 @@ void Form3::DesignSoundPage() {
 
 void Form3::DesignSetupPage() {
     FrameDevice->SetCaption("Midi Device");
-    FrameDevice->Move(kTrackLeft, 6, 340, 56);
-    Combo2->Move(10, 22, 320, 24);
+    FrameDevice->Move(kTrackLeft, kPageTop + 6, 420, 60);
+    Combo2->Move(10, 24, 400, 26);
     FrameConfig->SetCaption("Configuration");
-    FrameConfig->Move(kTrackLeft, 70, 340, 110);
-    designCaption(*LblTotalNotes, "Total Notes ", 10, 26, 76);
-    Text1->Move(88, 22, 70, 24);
+    FrameConfig->Move(kTrackLeft, kPageTop + 76, 420, 110);
+    designCaption(*LblTotalNotes, "Total Notes ", 10, 26, 88);
+    Text1->Move(100, 22, 80, 24);
     Text1->SetToolTipText("Total notes currently available");
-    Text2->Move(164, 22, 50, 24);
+    Text2->Move(186, 22, 56, 24);
     Command1->SetCaption("Add");
-    Command1->Move(220, 22, 52, 24);
+    Command1->Move(250, 22, 74, 24);
     Command1->SetToolTipText("Add new notes");
     Command4->SetCaption("Subt");
-    Command4->Move(278, 22, 52, 24);
+    Command4->Move(330, 22, 74, 24);
     Command4->SetToolTipText("Subtract notes");
-    designCaption(*LblStaffHeight, "Staff Height", 10, 68, 76);
-    Text3->Move(88, 64, 40, 24);
+    designCaption(*LblStaffHeight, "Staff Height", 10, 68, 88);
+    Text3->Move(100, 64, 40, 24);
     Text3->SetToolTipText("Line spacing");
-    VScroll3->Move(130, 62, 17, 28);
+    VScroll3->Move(142, 62, 17, 28);
     // Runs from 16 at the top to 2 at the bottom, so the up arrow raises it.
     VScroll3->SetMin(16);
     VScroll3->SetMax(2);
     VScroll3->SetValue(8);
-    Check1->Move(180, 64, 110, 24);
+    Check1->Move(200, 64, 110, 24);
     Check1->SetCaption("# Guides");
     Check1->SetToolTipText("Show Sharp # Notes Guide");
 }

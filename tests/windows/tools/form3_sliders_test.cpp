@@ -14,6 +14,9 @@ TEST_F(SetupToolbarTest, TempoAndBeatsSlidersSetTheTempoAndTheMeasure) {
     form1();
     Form3& f = form3();
     SharedState& s = Shared();
+    // The pointer holds the knob at its middle.
+    const double travel = f.LblTempo->Width() - f.LblTempoPtr->Width();
+    const double half = f.LblTempoPtr->Width() / 2.0;
     struct Step {
         ui::Label* track;
         int button;
@@ -24,7 +27,7 @@ TEST_F(SetupToolbarTest, TempoAndBeatsSlidersSetTheTempoAndTheMeasure) {
     const Step steps[] = {
         {f.LblTempo, kLeft, 0, 5, "0", "4"},
         {f.LblTempo, kRight, 1000, 5, "500", "4"},      // every button drags
-        {f.LblTempo, kLeft, 4 + 212 / 5.0, 5, "100", "4"},
+        {f.LblTempo, kLeft, half + travel / 5, 5, "100", "4"},
         {f.Lblbeats, kLeft, 5, 1000, "400", "16"},      // 4 -> 16 beats: four times the tempo
         {f.Lblbeats, kMiddle, 5, 0, "100", "4"},
     };
@@ -48,11 +51,12 @@ TEST_F(SetupToolbarTest, TheVolumeSliderFillsTheCurrentTracksVelocities) {
     Form3& f = form3();
     SharedState& s = Shared();
     f.SelectTrack(2);
+    const double middle = f.lblVolume->Width() / 2.0;
     const struct {
         int button;
         double x;
         int16_t volume;
-    } cases[] = {{kLeft, 0, 0}, {kLeft, 1000, 127}, {kLeft, 4 + 106, 63}, {kRight, 0, 127}};
+    } cases[] = {{kLeft, 0, 0}, {kLeft, 1000, 127}, {kLeft, middle, 63}, {kRight, 0, 127}};
     for (const auto& c : cases) {
         drag(*f.lblVolume, c.button, c.x, 5);
         EXPECT_EQ(s.Score.TrackVolume.get(2), c.volume) << c.x;
