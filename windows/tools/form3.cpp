@@ -88,8 +88,8 @@ void Form3::Form_Deactivate() {
     SyncTrackEffects();
 }
 
-// The window itself takes the focus only when none of its controls can, so
-// this runs as rarely as a window's own focus loss does.
+// The window itself never takes the focus (its controls do), so this runs
+// only when it is called.
 void Form3::Form_LostFocus() { Shared().ToolWindowFlags.SetupToolbarOpen = 0; }
 
 void Form3::focusOutEvent(QFocusEvent* e) {

@@ -153,6 +153,10 @@ Form3::Form3() : Form("Form3") {
     CreateSoundControls();
     CreateSetupControls();
     shell::AddResizeHandles(*this, Resizer, shell::HandleSizes{}, false);
+    // Its controls take the keyboard focus, the window itself never does: so
+    // the window's own focus loss (which clears the open flag) cannot happen
+    // while it is shown, and the flag stays set as long as it is.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 Form3::~Form3() = default;
