@@ -92,9 +92,8 @@ QPixmap currentTrackMarker() {
     return pm;
 }
 
-void designTrack(ui::Label& track, const char* tip) {
+void designTrack(ui::Label& track) {
     track.SetCaption(QString());
-    track.SetToolTipText(QString::fromLatin1(tip));
     track.SetBackColor(kTrackFace);
     track.SetBorderStyle(1);
     track.SetTag(QStringLiteral("0"));
@@ -129,7 +128,7 @@ void designEffect(ui::Label& caption, ui::Label& track, ui::Shape& knob, ui::Lab
                   double home) {
     const int left = 10 + index * kEffectPitch;
     designCaption(caption, QString::fromLatin1(text), left, kEffectTop, 90);
-    designTrack(track, text);
+    designTrack(track);
     track.Move(left + 4, kEffectTop + 18, kEffectTrackWidth, kEffectTrackHeight);
     designKnob(knob);
     const int travel = kEffectTrackHeight - kVKnobHeight;
@@ -361,12 +360,10 @@ void Form3::DesignTrackPage() {
     LblInst1->SetBackStyle(1);
     LblInst1->SetBackColor(ui::Rgb(255, 255, 255));
     LblInst1->Move(kTrackLeft, kPageTop + 176, 330, 22);
-    LblInst1->SetToolTipText("Double click to choose the instrument");
     LblInst2->SetBorderStyle(1);
     LblInst2->SetBackStyle(1);
     LblInst2->SetBackColor(ui::Rgb(255, 255, 255));
     LblInst2->Move(kTrackLeft, kPageTop + 204, 330, 22);
-    LblInst2->SetToolTipText("Double click to choose the percussion sound");
     Command2->SetCaption("Inst");
     Command2->Move(kTrackLeft + 340, kPageTop + 176, 70, 24);
     Command3->SetCaption("Inst");
@@ -395,7 +392,7 @@ void Form3::DesignSoundPage() {
     designCaption(*LblTempoCaption, "Tempo", kTrackLeft, kPageTop + 8, 44);
     designValue(*TempoLabel, "100", kTrackLeft + 50, kPageTop + 6, 48);
     TempoLabel->SetToolTipText("Tempo (playing speed)");
-    designTrack(*LblTempo, "Tempo");
+    designTrack(*LblTempo);
     LblTempo->Move(kTrackLeft, kPageTop + 32, kHTrackWidth, kHTrackHeight);
     designKnob(*LblTempoPtr);
     // At the start-up tempo 100: a fifth of the travel.
@@ -406,14 +403,14 @@ void Form3::DesignSoundPage() {
     const int beatsLeft = kTrackLeft + kHTrackWidth + 50;
     designCaption(*LblBeatsCaption, "Beats", beatsLeft, kPageTop + 8, 40);
     designValue(*TxBeats, "4", beatsLeft, kPageTop + 30, 36);
-    designTrack(*Lblbeats, "Beats per measure");
+    designTrack(*Lblbeats);
     Lblbeats->Move(beatsLeft + 50, kPageTop + 6, kEffectTrackWidth, kBeatsTrackHeight);
     designKnob(*LblBeatsPtr);
     LblBeatsPtr->Move(beatsLeft + 50, kPageTop + 6, kEffectTrackWidth, kVKnobHeight);
 
     designCaption(*Label15, "Channel  Volume", kTrackLeft, kPageTop + 82, 120);
     designValue(*Label2, "127", kTrackLeft + 124, kPageTop + 80, 44);
-    designTrack(*lblVolume, "Channel volume");
+    designTrack(*lblVolume);
     lblVolume->Move(kTrackLeft, kPageTop + 104, kHTrackWidth, kHTrackHeight);
     designKnob(*lblVolumePtr);
     lblVolumePtr->Move(kTrackLeft + kHTrackWidth - kHKnobWidth, kPageTop + 104, kHKnobWidth, kHTrackHeight);
