@@ -231,6 +231,10 @@ public:
     void DrawNoteStrip();
     void DrawSelectorGrid();
     void DrawChordStrip();
+    // A chord box of the Setup toolbar for the current track: every cell of
+    // the chord strip filled, in the track's colour when the box is ticked
+    // and black when it is cleared.
+    void FillChordStrip(const QColor& colour);
     // What the note strip shows of one column (main/form1_note_panel_controls.cpp):
     // Picture4 holds the captions, Picture10 the controller bars S1..S4 with
     // their numbers L1a..L4a.

@@ -77,6 +77,12 @@ void Form1::DrawChordStrip() {
         Pic3->Line(x + 1, 0, x + 11, 9, k, ui::LineMode::BoxFilled);
 }
 
+void Form1::FillChordStrip(const QColor& colour) {
+    // One box per 12-pixel cell, over the strip's whole width.
+    const int cells = Pic3->ScaleWidth() / 12 + 1;
+    for (int k = 0; k <= cells; ++k) Pic3->Line(12 * k + 1, 0, 12 * k + 11, 16, colour, ui::LineMode::BoxFilled);
+}
+
 void Form1::DrawSelectorGrid() {
     const SharedState& s = Shared();
     Pic3->Cls();

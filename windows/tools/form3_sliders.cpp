@@ -1,0 +1,158 @@
+// The Setup toolbar's sliders and channels: tempo and beats per measure, the
+// current track's volume, and the selected channel's four effects with the
+// channel reset at load and the copy of a channel's effects into the score.
+#include "core/base/vb_math.h"
+#include "core/score/command_bar_tables.h"
+#include "core/score/setup_toolbar.h"
+#include "core/score/shared_state.h"
+#include "windows/main/form1.h"
+#include "windows/tools/form3.h"
+
+namespace zl {
+
+// ---- tempo and beats
+
+void Form3::TempoLabel_Change() {
+    if (designing_) return;
+    StoreInt16(Shared().Score.Tempo, VbRound(Num(TempoLabel->Caption())));
+}
+
+void Form3::TxBeats_Change() {
+    if (designing_) return;
+    SharedState& s = Shared();
+    const double newBeats = Val(TxBeats->Caption());
+    if (const auto tempo = setupbar::RescaledTempo(s.Score.Tempo, s.Score.MeasureBeats, newBeats)) s.Score.Tempo = *tempo;
+    TempoLabel->SetCaption(QString::number(s.Score.Tempo));
+    StoreInt16(s.Score.MeasureBeats, VbRound(newBeats));
+    if (!ui::IsLoaded<Form1>()) return;
+    form1().DrawNoteArray();
+    form1().DrawBeatArray();
+}
+
+void Form3::LblTempo_MouseDown(int b, int sh, float x, float y) { tempoSlider_->MouseDown(b, sh, x, y); }
+void Form3::LblTempo_MouseMove(int b, int sh, float x, float y) { tempoSlider_->MouseMove(b, sh, x, y); }
+void Form3::LblTempo_MouseUp(int b, int sh, float x, float y) { tempoSlider_->MouseUp(b, sh, x, y); }
+void Form3::Lblbeats_MouseDown(int b, int sh, float x, float y) { beatsSlider_->MouseDown(b, sh, x, y); }
+void Form3::Lblbeats_MouseMove(int b, int sh, float x, float y) { beatsSlider_->MouseMove(b, sh, x, y); }
+void Form3::Lblbeats_MouseUp(int b, int sh, float x, float y) { beatsSlider_->MouseUp(b, sh, x, y); }
+
+// ---- volume
+
+void Form3::lblVolume_MouseDown(int b, int sh, float x, float y) {
+    volumeSlider_->MouseDown(b, sh, x, y);
+    VolumeDragged();
+}
+
+void Form3::lblVolume_MouseMove(int b, int sh, float x, float y) {
+    volumeSlider_->MouseMove(b, sh, x, y);
+    VolumeDragged();
+}
+
+void Form3::lblVolume_MouseUp(int b, int sh, float x, float y) { volumeSlider_->MouseUp(b, sh, x, y); }
+
+// Whatever the button, while dragging: the current track's velocity goes
+// into every column of the track, when that track's button is the pressed
+// one.
+void Form3::VolumeDragged() {
+    if (!volumeSlider_->Dragging()) return;
+    SharedState& s = Shared();
+    const int t = s.Run.CurrentTrack;
+    const ui::OptionButton* b = TrackSel(t);
+    if (!b || !b->Value()) return;
+    const int16_t volume = s.Score.TrackVolume.get(t);
+    setupbar::FillTrackVelocity(s.Score, t, volume);
+    ShowTrackVolume(static_cast<int16_t>(t), volume);
+}
+
+void Form3::ShowTrackVolume(int16_t track, int16_t volume) {
+    Label2->SetCaption(QString::number(volume));
+    Label15->SetCaption(tracks::TrackVolumeHeading(track));
+}
+
+// ---- effects
+
+void Form3::EffectDragged(ui::LabelSlider& slider, ui::Label& value, int controller) {
+    if (!slider.Dragging()) return;
+    SharedState& s = Shared();
+    ChannelRecord* record = s.ChannelTable.find(SelectedChannel);
+    if (!record) return;
+    const auto shown = VbToInteger<int>(VbInt(Val(value.Caption())));
+    if (!shown) return;
+    setupbar::ApplyEffect(*record, SelectedChannel, controller, *shown, [this](uint32_t m) { SendToOutput(m); });
+}
+
+void Form3::LblMod_MouseDown(int b, int sh, float x, float y) {
+    modSlider_->MouseDown(b, sh, x, y);
+    EffectDragged(*modSlider_, *LMod, setupbar::kModulation);
+}
+void Form3::LblMod_MouseMove(int b, int sh, float x, float y) {
+    modSlider_->MouseMove(b, sh, x, y);
+    EffectDragged(*modSlider_, *LMod, setupbar::kModulation);
+}
+void Form3::LblMod_MouseUp(int b, int sh, float x, float y) {
+    modSlider_->MouseUp(b, sh, x, y);
+    SyncTrackEffects();
+}
+
+void Form3::LblPan_MouseDown(int b, int sh, float x, float y) {
+    panSlider_->MouseDown(b, sh, x, y);
+    EffectDragged(*panSlider_, *LPan, setupbar::kPan);
+}
+void Form3::LblPan_MouseMove(int b, int sh, float x, float y) {
+    panSlider_->MouseMove(b, sh, x, y);
+    EffectDragged(*panSlider_, *LPan, setupbar::kPan);
+}
+void Form3::LblPan_MouseUp(int b, int sh, float x, float y) {
+    panSlider_->MouseUp(b, sh, x, y);
+    SyncTrackEffects();
+}
+
+void Form3::LblReverb_MouseDown(int b, int sh, float x, float y) {
+    reverbSlider_->MouseDown(b, sh, x, y);
+    EffectDragged(*reverbSlider_, *LReverb, setupbar::kReverb);
+}
+void Form3::LblReverb_MouseMove(int b, int sh, float x, float y) {
+    reverbSlider_->MouseMove(b, sh, x, y);
+    EffectDragged(*reverbSlider_, *LReverb, setupbar::kReverb);
+}
+void Form3::LblReverb_MouseUp(int b, int sh, float x, float y) {
+    reverbSlider_->MouseUp(b, sh, x, y);
+    SyncTrackEffects();
+}
+
+void Form3::LblChorus_MouseDown(int b, int sh, float x, float y) {
+    chorusSlider_->MouseDown(b, sh, x, y);
+    EffectDragged(*chorusSlider_, *LChorus, setupbar::kChorus);
+}
+void Form3::LblChorus_MouseMove(int b, int sh, float x, float y) {
+    chorusSlider_->MouseMove(b, sh, x, y);
+    EffectDragged(*chorusSlider_, *LChorus, setupbar::kChorus);
+}
+void Form3::LblChorus_MouseUp(int b, int sh, float x, float y) {
+    chorusSlider_->MouseUp(b, sh, x, y);
+    SyncTrackEffects();
+}
+
+// ---- channels
+
+void Form3::ResetChannels() {
+    SharedState& s = Shared();
+    setupbar::ResetChannels(s.ChannelTable, s.Run.CurrentInstrument, s.Run.CurrentDrumSound,
+                            [this](uint32_t m) { SendToOutput(m); });
+    SyncTrackEffects();
+}
+
+// The selected channel's record is shown on the effect labels (the knobs
+// stay where they are) and replaces the per-note effects of its track.
+void Form3::SyncTrackEffects() {
+    SharedState& s = Shared();
+    const ChannelRecord* r = s.ChannelTable.find(SelectedChannel);
+    if (!r) return;
+    LMod->SetCaption(QString::number(r->Modulation));
+    LReverb->SetCaption(QString::number(r->Reverb));
+    LChorus->SetCaption(QString::number(r->Chorus));
+    LPan->SetCaption(QString::number(r->Pan - kCentrePan));
+    setupbar::CopyChannelEffects(s.Score, SelectedChannel, *r);
+}
+
+}  // namespace zl
