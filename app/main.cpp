@@ -3,10 +3,12 @@
 #include "platform/clock.h"
 #include "platform/midi_out.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/window_system.h"
 #include "windows/shell/startup/opener.h"
 #include "windows/shell/message_box_dialog.h"
 
 int main(int argc, char** argv) {
+    zl::ui::PrepareWindowSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zembrio Lumo");
     // The windows are hidden, never closed, when they unload: the program

@@ -9,9 +9,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <random>
-
 #include "bench/support/bench_app.h"
+#include "bench/support/full_score.h"
 #include "core/playback/score_file.h"
 #include "core/playback/score_file_io.h"
 #include "core/score/command_bar_tables.h"
@@ -24,28 +23,6 @@ namespace {
 
 using namespace zl;
 
-// Two-column notes in every column of every track, chord marks on the
-// melodic tracks and effect values throughout.
-QByteArray FullScoreFile() {
-    ScoreModel m;
-    m.SongLength = kMaxSongLength;
-    AllocateScore(m);
-    std::mt19937 rng(11);
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    for (int t = 0; t < kTrackCount; ++t)
-        for (int c = 0; c + 1 <= kMaxSongLength; c += 2) {
-            const int row = pick(30, 100);
-            m.NoteArray.set(t, c, row);
-            m.NoteArray.set(t, c + 1, HeldValue(row));
-            m.InstrumentArray.set(t, c, t < kMelodicTrackCount ? pick(0, 127) : pick(128, 174));
-            m.VolumeArray.set(t, c + 1, pick(1, 127));
-            m.PanArray.set(t, c + 1, pick(0, 128));
-            if (t < kMelodicTrackCount) m.ChordArray.set(t + 1, c + 1, pick(0, 7));
-        }
-    m.Tempo = 120;
-    return scorefile::WriteScore(m);
-}
-
 // The main window at a usual size, holding a song of the largest length.
 struct OpenScene {
     QTemporaryDir dir;
@@ -55,7 +32,7 @@ struct OpenScene {
         settings::SaveSetting("NumNotes", QString::number(kMaxSongLength));
         settings::SaveSetting("Form3", "False");
         path = dir.filePath("full.sng");
-        if (scorefile::ReplaceFile(path, FullScoreFile())) path.clear();
+        if (scorefile::ReplaceFile(path, bench::FullScoreFile())) path.clear();
         Form1& w = form1();
         w.MovePx(0, 0, 1280, 800);
         QApplication::processEvents();

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "platform/ui/window_system.h"
 #include "windows/main/form1.h"
 
 namespace zl::bench {
@@ -21,6 +22,7 @@ inline int RunInApp(int argc, char** argv, const char* midiLog = "/dev/null") {
     setenv("ZEMBRIO_MIDI_LOG", midiLog, 1);
     setenv("ZEMBRIO_MIDI_DEVICES", "1", 1);
     if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ui::PrepareWindowSystem();
     QApplication app(argc, argv);
     SetEndProgramHandler([] {});
     benchmark::Initialize(&argc, argv);

@@ -50,6 +50,9 @@ bool runPlayLoop(const PlayerEnv& env, bool wholeScore) {
         }
         // The whole-score play pumps only for input, a selection play always.
         Call(wholeScore ? env.io.PumpIfInput : env.io.Pump);
+        // A page redrawn in this step reaches the screen now, at the start
+        // of the next wait, outside the step's own time.
+        Call(env.io.ReleaseDisplay);
     }
     return true;
 }

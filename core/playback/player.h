@@ -64,6 +64,13 @@ struct PlayerIo {
     std::function<void(int16_t viewColumn)> RestoreUnderMarker;
     std::function<void(int16_t viewColumn)> DrawMarker;
     std::function<void()> FocusGrid;
+    // A page turn redraws the grids, their rulers and the scroll bar; the
+    // screen shows the new page after the step's own work, early in the next
+    // wait, so that the step stays short. HoldDisplay (at the turn) keeps
+    // what is redrawn off the screen; ReleaseDisplay (after every step's
+    // pumps) shows it, and does nothing when nothing is held.
+    std::function<void()> HoldDisplay;
+    std::function<void()> ReleaseDisplay;
 
     // The recorder: whether its toolbar is open, its progress display (the
     // fraction of the song played, which may pass 1 on a looped play) and

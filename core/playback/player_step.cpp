@@ -29,9 +29,11 @@ void drawMarker(const PlayerEnv& env) {
 }
 
 // The view jumps to the play column, clamped to the song; the scroll bar
-// follows and both grids are redrawn.
+// follows and both grids are redrawn, held off the screen until the step's
+// work is done.
 void turnPage(const PlayerEnv& env) {
     MainWindowFields& m = env.main;
+    Call(env.io.HoldDisplay);
     m.FirstVisibleColumn = m.PlayColumn;
     m.LastVisibleColumn = NarrowColumn(int64_t{m.FirstVisibleColumn} + m.VisibleColumns);
     detail::ClampViewToSong(env);

@@ -7,6 +7,10 @@
 namespace zl::ui {
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent), Control(this) {
+    // The retained image and the border cover every pixel, so a repaint
+    // skips whatever lies behind the box (a play repaints a strip of the
+    // grid each step).
+    setAttribute(Qt::WA_OpaquePaintEvent);
     canvas_.SetFont(font());
     canvas_.Damaged = [this](const QRect& r) { update(r.translated(Inset(), Inset())); };
     RelayInput(this, true);

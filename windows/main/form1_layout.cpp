@@ -75,6 +75,9 @@ void Form1::ApplyLayout() {
     for (ui::PictureBox* strip : {Pic2a, Pic3, Picture4, Picture10}) strip->SetWidth(r.pic2.width);
     place(*Beatbox, r.beatbox);
     place(*SwapScreen, r.swapScreen);
+    // The hidden scratch picture takes its new size now rather than at its
+    // first use, which would be the first step of the next play.
+    SwapScreen->Drawing();
     place(*BlueBox, r.blueBox);
     GreenBox->SetHeight(r.greenRedHeight);
     RedBox->SetHeight(r.greenRedHeight);

@@ -36,6 +36,14 @@ void drawMarker(Form1& w, int16_t viewColumn) {
     w.MusicBox->Line(x, 0, x + 3, w.MusicBox->ScaleHeight() - 1, kMarkerColour, ui::LineMode::BoxFilled);
 }
 
+// A page turn's redraw of the main panel (grids, rulers, note panel, scroll
+// bars) is kept off the screen until the step's work is done; showing it
+// repaints the whole panel once.
+void holdPanel(Form1& w) { w.Picmain->setUpdatesEnabled(false); }
+void releasePanel(Form1& w) {
+    if (!w.Picmain->updatesEnabled()) w.Picmain->setUpdatesEnabled(true);
+}
+
 player::PlayerIo makeHooks(Form1& w) {
     player::PlayerIo io;
     io.notes = ProgramLiveNoteIo();
@@ -51,6 +59,8 @@ player::PlayerIo makeHooks(Form1& w) {
     io.RestoreUnderMarker = [&w](int16_t column) { w.PutColumn(column); };
     io.DrawMarker = [&w](int16_t column) { drawMarker(w, column); };
     io.FocusGrid = [&w] { w.MusicBox->SetFocus(); };
+    io.HoldDisplay = [&w] { holdPanel(w); };
+    io.ReleaseDisplay = [&w] { releasePanel(w); };
     io.RecorderOpen = [] { return Shared().ToolWindowFlags.RecordingToolbarOpen == -1; };
     io.ShowProgress = [](double fraction) { record().ShowPlayProgress(fraction); };
     io.ClearProgress = [] { record().ClearPlayProgress(); };
@@ -82,6 +92,10 @@ void Form1::PlaySelection() { player::PlaySelection(PlayerContext()); }
 
 void Form1::PlayNotes() { player::PlayNotes(PlayerContext()); }
 
-void Form1::AdvancePlayPosition() { player::AdvancePlayPosition(PlayerContext()); }
+void Form1::AdvancePlayPosition() {
+    player::PlayerEnv env = PlayerContext();
+    player::AdvancePlayPosition(env);
+    env.io.ReleaseDisplay();  // outside a play loop nothing else shows a turned page
+}
 
 }  // namespace zl

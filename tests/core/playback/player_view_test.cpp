@@ -1,6 +1,8 @@
 // What the player shows: the marker that follows the play column, the grid
 // put back behind it, the page turn, and the view at the end of the longest
 // song.
+#include <algorithm>
+
 #include "support/player_fixture.h"
 
 namespace zl {
@@ -52,6 +54,28 @@ TEST_F(PlayerView, APageTurnMovesTheViewToThePlayColumnAndRedrawsBothGrids) {
     EXPECT_EQ(main.FirstVisibleColumn, 4);
     EXPECT_EQ(main.LastVisibleColumn, 7);
     EXPECT_EQ(main.SuppressScrollRedraw, 0);  // set only while the player moved the bar
+}
+
+// The page turn's redraw is held off the screen while the step works and is
+// shown once the step's pumps have run, before the next wait; steps without
+// a page turn hold nothing.
+TEST_F(PlayerView, APageTurnShowsItsRedrawOnlyAfterTheStepsPumps) {
+    main.VisibleColumns = 3;
+    main.HalfVisibleColumns = 2;
+    main.LastVisibleColumn = 3;
+    io.HoldDisplay = [this] { log.push_back("hold"); };
+    io.ReleaseDisplay = [this] { log.push_back("release"); };
+    onPump = [this] { log.push_back("pump"); };
+    player::PlayAndStop(env(), 0);
+    EXPECT_EQ(count("hold"), 1);
+    const auto hold = std::find(log.begin(), log.end(), "hold");
+    ASSERT_NE(hold, log.end());
+    const auto release = std::find(hold, log.end(), "release");
+    ASSERT_NE(release, log.end());
+    Strings turn;
+    for (auto it = hold; it != release + 1; ++it)
+        if (!IsShortMessage(*it)) turn.push_back(*it);
+    EXPECT_EQ(turn, (Strings{"hold", "scroll 6", "draw notes", "draw beats", "marker 0", "pump", "pump", "release"}));
 }
 
 // At the end of a 32,766-column song the first visible column plus the

@@ -111,6 +111,28 @@ TEST_F(PlayerWindowTest, APlayThatMovesTheViewRedrawsBothGrids) {
     EXPECT_TRUE(duringPlay == newView) << "the percussion grid still showed the old view";
 }
 
+// A page turn keeps its redraw of the main panel off the screen only for
+// the step that turns: afterwards the panel repaints again, after a play as
+// after a step taken on its own.
+TEST_F(PlayerWindowTest, APageTurnLeavesTheMainPanelRepainting) {
+    SharedState& s = Shared();
+    Form1& w = form1();
+    const int16_t pastPage = static_cast<int16_t>(s.Main.FirstVisibleColumn + s.Main.VisibleColumns + 1);
+    s.Main.PlayColumn = pastPage;
+    w.AdvancePlayPosition();
+    EXPECT_EQ(s.Main.FirstVisibleColumn, pastPage);
+    EXPECT_TRUE(w.Picmain->updatesEnabled());
+
+    // A play resumed on the last column of the page turns it at once.
+    const int16_t lastOnPage = static_cast<int16_t>(s.Main.FirstVisibleColumn + s.Main.VisibleColumns);
+    s.Score.NoteArray.set(0, lastOnPage + 2, 67);
+    s.Main.InsertPosition = lastOnPage;
+    s.Run.PauseRequested = -1;
+    w.PlayAndStop_Click(0);
+    EXPECT_EQ(s.Main.FirstVisibleColumn, lastOnPage + 1);
+    EXPECT_TRUE(w.Picmain->updatesEnabled());
+}
+
 TEST_F(PlayerWindowTest, TheRecordingToolbarShowsTheProgressAndItsRecordingIsStopped) {
     SharedState& s = Shared();
     Record& rec = record();
