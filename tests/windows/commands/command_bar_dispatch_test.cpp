@@ -17,7 +17,7 @@
 #include "windows/tools/frmmenu.h"
 #include "windows/standins/standins_frmsynth.h"
 #include "windows/shell/help/help_window.h"
-#include "windows/standins/standins_record.h"
+#include "windows/recorder/record.h"
 #include "windows/standins/standins_wiz.h"
 
 namespace zl {
