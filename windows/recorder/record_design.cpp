@@ -12,7 +12,7 @@
 namespace zl {
 namespace {
 
-constexpr int kWidth = 340;
+constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 constexpr int kTitleHeight = 20;
 // The media buttons: 390 x 390 twips, 405 twips apart, 30 twips from the top.
@@ -145,7 +145,7 @@ void Record::Design() {
     SSTab1->SetTabCaption(1, "Preferences");
     SSTab1->SetTab(0);
 
-    Frame4->Move(6, 28, 150, 84);
+    Frame4->Move(6, 28, 176, 84);
     Frame4->SetCaption("Recording Source:");
     const struct {
         ui::OptionButton* option;
@@ -156,7 +156,7 @@ void Record::Design() {
                    {Optsourcekeyboard, "Keyboard", ""}};
     int top = 18;
     for (const auto& s : sources) {
-        s.option->Move(10, top, 134, 20);
+        s.option->Move(10, top, 156, 20);
         s.option->SetCaption(s.caption);
         s.option->SetToolTipText(s.tip);
         s.option->SetEnabled(true);
@@ -164,29 +164,29 @@ void Record::Design() {
     }
     Optsourcesng->SetValue(true);
 
-    Frame2->Move(162, 28, 160, 84);
+    Frame2->Move(188, 28, 194, 84);
     Frame2->SetCaption("Recording Controls");
-    CmdrecordSNG->Move(8, 20, 144, 28);
+    CmdrecordSNG->Move(10, 20, 174, 28);
     CmdrecordSNG->SetCaption("Start Recording");
     CmdrecordSNG->SetToolTipText("Start Recording WAV File");
     CmdrecordSNG->SetBackColor(ui::Rgb(96, 200, 96));
     CmdrecordSNG->SetVisible(true);
-    CmdStopRecording->Move(8, 20, 144, 28);
+    CmdStopRecording->Move(10, 20, 174, 28);
     CmdStopRecording->SetCaption("Stop Recording");
     CmdStopRecording->SetToolTipText("Stop Recording");
     CmdStopRecording->SetBackColor(ui::Rgb(224, 80, 80));
     CmdStopRecording->SetVisible(false);
     CmdStopRecording->SetEnabled(true);
-    Command20->Move(8, 52, 144, 24);
+    Command20->Move(10, 52, 174, 24);
     Command20->SetCaption("Encode File");
     Command20->SetToolTipText("Start Encoding from WAV file");
     Command20->SetEnabled(true);
 
     DesignPlayerControls();
 
-    Frame3->Move(6, 226, 316, 38);
+    Frame3->Move(6, 226, 376, 38);
     Frame3->SetCaption(QString());
-    Erbox->Move(12, 234, 304, 26);
+    Erbox->Move(12, 234, 364, 26);
     Erbox->SetWordWrap(true);
     Erbox->SetBackStyle(0);
     Erbox->SetForeColor(ui::Rgb(0, 0, 128));
@@ -207,7 +207,7 @@ void Record::Design() {
 }
 
 void Record::DesignPlayerControls() {
-    Picture7->Move(6, 116, 316, 106);
+    Picture7->Move(6, 116, 376, 106);
     Picture7->SetBorderStyle(1);
     Picture7->SetBackColor(kFace);
     Picture7->SetEnabled(true);
@@ -224,7 +224,7 @@ void Record::DesignPlayerControls() {
         face->SetPicture(recorder_pictures::MediaButton(i, kFaceSize));
         face->SetToolTipText(kImageTips[i]);
     }
-    Picture5->Move(146, 2, 162, 30);
+    Picture5->Move(146, 2, 222, 30);
     Picture5->SetBackColor(kFace);
     Picture5->SetVisible(true);
     const struct {
@@ -241,20 +241,20 @@ void Record::DesignPlayerControls() {
     lblKhz->SetAlignment(1);
     lblbitrate->SetAlignment(1);
     lblTime->SetToolTipText("Time");
-    Text6->Move(4, 38, 304, 22);
+    Text6->Move(4, 38, 364, 22);
     Text6->SetText(QString());
-    P2->Move(4, 66, 304, 18);
+    P2->Move(4, 66, 364, 18);
     P2->SetBorderStyle(1);
     P2->SetBackColor(ui::Rgb(255, 255, 255));
     P2->SetToolTipText("Progress Bar");
     L2->Move(0, 0, 1, 14);
     L2->SetBackColor(ui::Rgb(96, 136, 214));
-    Status->Move(0, 0, 300, 14);
+    Status->Move(0, 0, 360, 14);
     Status->SetBackStyle(0);
     Status->SetAlignment(2);
     Status->SetCaption(QString());
     Status->SetToolTipText("Progress Indicator");
-    Label8->Move(200, 0, 96, 14);
+    Label8->Move(256, 0, 100, 14);
     Label8->SetBackStyle(0);
     Label8->SetAlignment(1);
     Label8->SetForeColor(ui::Rgb(160, 0, 0));
@@ -262,11 +262,11 @@ void Record::DesignPlayerControls() {
 }
 
 void Record::DesignPreferenceControls() {
-    Frame1->Move(6, 28, 316, 236);
+    Frame1->Move(6, 28, 376, 236);
     Frame1->SetCaption(QString());
     Label7->Move(10, 12, 200, 16);
     Label7->SetCaption("WAV Recording Format");
-    cbxFormat->Move(10, 30, 220, 22);
+    cbxFormat->Move(10, 30, 300, 22);
     cbxFormat->SetToolTipText("Select WAV recording format");
     Label13(0)->Move(10, 58, 90, 16);
     Label13(0)->SetCaption("MP3 Bitrate");
@@ -294,14 +294,14 @@ void Record::DesignPreferenceControls() {
         c.box->SetToolTipText(c.tip);
         c.box->SetValue(0);
     }
-    Frame6->Move(8, 176, 146, 54);
+    Frame6->Move(8, 176, 140, 54);
     Frame6->SetCaption("View Recording Log");
-    CmdLog->Move(8, 20, 130, 26);
+    CmdLog->Move(8, 20, 124, 26);
     CmdLog->SetCaption("Show Log");
     CmdLog->SetToolTipText("Show Recording Log");
-    Frame5->Move(160, 176, 148, 54);
+    Frame5->Move(154, 176, 214, 54);
     Frame5->SetCaption("Adjust System  Recording Settings");
-    Command1->Move(8, 20, 132, 26);
+    Command1->Move(8, 20, 198, 26);
     Command1->SetCaption("Volume Control");
     Command1->SetToolTipText("Show system sound mixer");
 }
