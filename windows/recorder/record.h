@@ -161,7 +161,8 @@ private:
     void FillLists();
     void ReadSettings();
     void SaveSettings();
-    void ChooseFile(const QString& filter, const QString& title);
+    // The open dialog of both choosers; true when a file was chosen.
+    bool ChooseFile(const QString& filter, const QString& title);
     void SetBarShare(double share);
     // Set while Design and loading fill the lists: their choices are not the
     // user's and save nothing, except where the load saves on purpose.

@@ -76,19 +76,19 @@ void Record::Cmd2_Click(int Index) {
     }
 }
 
-void Record::ChooseFile(const QString& filter, const QString& title) {
+bool Record::ChooseFile(const QString& filter, const QString& title) {
     mci::MciCloseDevice(kPlayer);
     mci::MciCloseAll();
     SharedState& s = Shared();
     s.OpenFolder = s.SongsFolder;
     const QString chosen = dialogPath(clsDialog().OpenDialog(this, filter, title, s.OpenFolder));
-    if (!chosen.isEmpty()) Text6->SetText(chosen);
+    if (chosen.isEmpty()) return false;
+    Text6->SetText(chosen);
+    return true;
 }
 
 void Record::OpenSourceFileDialog() {
-    const QString before = Text6->Text();
-    ChooseFile(kSourceFilter, "Open File");
-    if (Text6->Text() == before) return;  // cancelled (or the same file again: nothing to do)
+    if (!ChooseFile(kSourceFilter, "Open File")) return;
     if (lastThreeLower(Text6->Text()) == "sng") {
         Optsourcesng->SetValue(true);
         form1().OpenPoliFile(Text6->Text());
@@ -99,9 +99,7 @@ void Record::OpenSourceFileDialog() {
 }
 
 void Record::OpenMidiFileDialog() {
-    const QString before = Text6->Text();
-    ChooseFile("Midi(*.mid)|*.mid", "Open MIDI File");
-    if (Text6->Text() != before) Optsourcemid->SetValue(true);
+    if (ChooseFile("Midi(*.mid)|*.mid", "Open MIDI File")) Optsourcemid->SetValue(true);
 }
 
 void Record::C4_Click() {
