@@ -33,6 +33,7 @@ struct Bus {
     PacedOutput paced;
     std::string driverName;  // guarded by control
     std::atomic<bool> forceSilent{false};
+    std::atomic<double> silentSpeed{1.0};
 };
 
 // Never destroyed: the exit path stops the output explicitly (ShutdownAudio),
@@ -96,7 +97,9 @@ void StartLocked(Bus& bus) {
     PrepareFluidSynthLibrary();
     for (const std::string& name : DriverOrder(bus.forceSilent.load()))
         if (OpenDriver(bus, name)) return;
-    bus.paced.Start(Mix, &bus, kSampleRate, kBlockFrames);
+    // A faster rate only shortens the waits between blocks; every block
+    // still holds kBlockFrames frames at kSampleRate.
+    bus.paced.Start(Mix, &bus, static_cast<int>(kSampleRate * bus.silentSpeed.load()), kBlockFrames);
     bus.driverName = "none";
 }
 
@@ -146,5 +149,7 @@ void ShutdownAudio() {
 }
 
 void ForceSilentOutputForTesting(bool force) { TheBus().forceSilent.store(force); }
+
+void SetSilentOutputSpeedForTesting(double factor) { TheBus().silentSpeed.store(factor > 0 ? factor : 1.0); }
 
 }  // namespace zl::audio

@@ -57,5 +57,9 @@ void ShutdownAudio();
 // For tests: when set, the next start uses the paced silent output whatever
 // the environment says.
 void ForceSilentOutputForTesting(bool force);
+// For tests: the silent output plays `factor` times faster than real time
+// from its next start (1 = real time), so media plays to its end quickly
+// while still being paced by a clock.
+void SetSilentOutputSpeedForTesting(double factor);
 
 }  // namespace zl::audio

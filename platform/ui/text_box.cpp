@@ -55,7 +55,12 @@ void TextBox::UserEdited() {
     Fire(Change);
 }
 
-QString TextBox::Text() const { return multi_ ? multi_->toPlainText() : single_->text(); }
+// A multi-line box holds its line breaks as CR LF, whatever the editor keeps
+// inside: logs written into one are read back exactly as written.
+QString TextBox::Text() const {
+    if (!multi_) return single_->text();
+    return multi_->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
 
 void TextBox::SetText(const QString& text) {
     QString value = text;
@@ -63,7 +68,7 @@ void TextBox::SetText(const QString& text) {
     if (value == Text()) return;
     settingText_ = true;
     if (multi_)
-        multi_->setPlainText(value);
+        multi_->setPlainText(QString(value).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     else
         single_->setText(value);
     settingText_ = false;

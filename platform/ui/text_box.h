@@ -1,7 +1,8 @@
 #pragma once
 // A text box, single-line or multi-line. Writing a different text from code
 // raises Change exactly as typing does; handlers may therefore keep values
-// in step with the box from either side.
+// in step with the box from either side. A multi-line box reads its line
+// breaks as CR LF (and takes CR LF or LF).
 #include <QWidget>
 
 #include "platform/ui/control.h"

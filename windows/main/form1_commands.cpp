@@ -14,7 +14,7 @@
 #include "windows/tools/form2.h"
 #include "windows/shell/info/frminfo.h"
 #include "windows/tools/frmmenu.h"
-#include "windows/standins/standins_record.h"
+#include "windows/recorder/record.h"
 #include "windows/tutorial/wiz.h"
 
 namespace zl {

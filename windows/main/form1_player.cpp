@@ -9,7 +9,7 @@
 #include "platform/midi_out.h"
 #include "windows/main/form1.h"
 #include "windows/main/live_note_hooks.h"
-#include "windows/standins/standins_record.h"
+#include "windows/recorder/record.h"
 
 namespace zl {
 namespace {

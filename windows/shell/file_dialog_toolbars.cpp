@@ -6,7 +6,7 @@
 #include "core/score/shared_state.h"
 #include "windows/tools/form3.h"
 #include "windows/tools/form2.h"
-#include "windows/standins/standins_record.h"
+#include "windows/recorder/record.h"
 #include "windows/tutorial/wiz.h"
 
 namespace zl {

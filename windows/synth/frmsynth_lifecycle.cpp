@@ -15,7 +15,7 @@
 #include "windows/main/command_bar_services.h"
 #include "windows/main/form1.h"
 #include "windows/shell/place_form.h"
-#include "windows/standins/standins_record.h"
+#include "windows/recorder/record.h"
 #include "windows/synth/frmsynth.h"
 #include "windows/tools/frminst.h"
 

@@ -8,7 +8,7 @@
 #include "windows/main/form1.h"
 #include "windows/shell/file_dialog_toolbars.h"
 #include "windows/shell/window_frame.h"
-#include "windows/standins/standins_record.h"
+#include "windows/recorder/record.h"
 #include "windows/tutorial/wiz.h"
 #include "windows/tools/form2.h"
 #include "windows/tools/form3.h"

@@ -1,7 +1,7 @@
 #include "windows/tutorial/lesson_targets.h"
 
 #include "platform/ui/controls.h"
-#include "windows/standins/standins_record.h"
+#include "windows/recorder/record.h"
 #include "windows/tools/form3.h"
 
 namespace zl::lesson_targets {

@@ -7,7 +7,7 @@
 #include "core/tutorial/step_engine.h"
 #include "platform/data_folder.h"
 #include "windows/main/form1.h"
-#include "windows/standins/standins_record.h"
+#include "windows/recorder/record.h"
 #include "windows/tools/form3.h"
 #include "windows/tutorial/lesson_support.h"
 #include "windows/tutorial/lesson_targets.h"

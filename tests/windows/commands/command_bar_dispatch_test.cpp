@@ -17,7 +17,7 @@
 #include "windows/tools/frmmenu.h"
 #include "windows/synth/frmsynth.h"
 #include "windows/shell/help/help_window.h"
-#include "windows/standins/standins_record.h"
+#include "windows/recorder/record.h"
 #include "windows/tutorial/wiz.h"
 
 namespace zl {

@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "support/main_window_fixture.h"
 #include "support/play_probe.h"
-#include "windows/standins/standins_record.h"
+#include "windows/recorder/record.h"
 #include "windows/tools/form3.h"
 
 using namespace zl;
@@ -138,14 +138,16 @@ TEST_F(PlayerWindowTest, TheRecordingToolbarShowsTheProgressAndItsRecordingIsSto
     Record& rec = record();
     QStringList captions;
     rec.Status->Change = [&] { captions << rec.Status->Caption(); };
-    rec.Calls.clear();
+    rec.DisableRecording();  // as a recording of the score has it
     s.Run.RecordingActive = -1;
     form1().PlayAndStop_Click(0);
     // Four columns used: 25 % after the first step ... then cleared.
     EXPECT_TRUE(InOrder(captions, {"25 %", "50 %", "75 %", "100 %", ""})) << captions.join(" | ").toStdString();
     EXPECT_EQ(rec.L2->Width(), 1);
     EXPECT_EQ(s.Run.RecordingActive, 0);
-    EXPECT_TRUE(rec.Calls.contains("CmdStopRecording_Click"));
+    // The recorder's stop ran: its buttons are back in the idle state.
+    EXPECT_TRUE(rec.CmdrecordSNG->Visible());
+    EXPECT_FALSE(rec.CmdStopRecording->Visible());
     rec.Status->Change = nullptr;  // the hook holds this test's list
     rec.Unload();
 }

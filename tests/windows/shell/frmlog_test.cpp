@@ -4,7 +4,7 @@
 
 #include "platform/ui/form_registry.h"
 #include "windows/shell/info/frmlog.h"
-#include "windows/standins/standins_record.h"
+#include "windows/recorder/record.h"
 
 namespace zl {
 namespace {

@@ -2,7 +2,7 @@
 #include "support/main_window_fixture.h"
 #include "windows/shell/file_dialog_toolbars.h"
 #include "windows/tools/form2.h"
-#include "windows/standins/standins_record.h"
+#include "windows/recorder/record.h"
 #include "windows/tools/form3.h"
 
 namespace zl {

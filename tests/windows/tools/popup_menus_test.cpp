@@ -8,7 +8,7 @@
 #include "tool_window_fixture.h"
 #include "windows/shell/file_dialog.h"
 #include "windows/shell/help/help_window.h"
-#include "windows/standins/standins_record.h"
+#include "windows/recorder/record.h"
 #include "windows/tutorial/wiz.h"
 #include "windows/tools/form2.h"
 #include "windows/tools/form3.h"

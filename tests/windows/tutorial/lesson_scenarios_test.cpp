@@ -10,7 +10,7 @@
 #include "windows/tools/form2.h"
 #include "windows/tools/form3.h"
 #include "windows/tools/frminst.h"
-#include "windows/standins/standins_record.h"
+#include "windows/recorder/record.h"
 
 namespace zl {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/ui/form_registry.h"
 #include "windows/shell/window_frame.h"
-#include "windows/standins/standins_record.h"
+#include "windows/recorder/record.h"
 
 namespace zl {
 namespace {

@@ -1,0 +1,318 @@
+// The Recording toolbar's media player on real files, playing into the mix
+// bus on the silent output paced faster than real time: the status line and
+// the log entries of a play to the end and of a stop, the file choosers
+// through scripted dialog answers, the poll's timer-driven wait, and "Save
+// File As".
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/base/message_box.h"
+#include "core/recorder/mci_errors.h"
+#include "core/recorder/mci_interpreter.h"
+#include "core/score/shared_state.h"
+#include "platform/audio_bus.h"
+#include "platform/ui/form_registry.h"
+#include "tests/windows/recorder/media_files.h"
+#include "windows/recorder/record.h"
+#include "windows/shell/file_dialog.h"
+
+namespace zl {
+namespace {
+
+using namespace recorder_testing;
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class RecordPlayer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        audio::ShutdownAudio();
+        audio::ForceSilentOutputForTesting(true);
+        audio::SetSilentOutputSpeedForTesting(8);
+    }
+    static void TearDownTestSuite() {
+        audio::ShutdownAudio();
+        audio::SetSilentOutputSpeedForTesting(1);
+        audio::ForceSilentOutputForTesting(false);
+    }
+    void SetUp() override {
+        Record& r = record();
+        r.Now = [] { return QTime(12, 34, 56); };
+        r.Erbox->Change = [this, &r] { statuses << r.Erbox->Caption(); };
+    }
+    void TearDown() override {
+        Record& r = record();
+        r.Erbox->Change = nullptr;
+        r.Unload();
+    }
+    // The log's time stamp of 12:34:56, as the log writes it.
+    QString Stamp() {
+        record().Text2->SetText(QString());
+        record().AppendLog(Record::LogEntry::Start);
+        const QString line = record().Text2->Text();
+        record().Text2->SetText(QString());
+        return line.left(line.indexOf("  Started"));
+    }
+
+    QTemporaryDir dir;
+    QStringList statuses;
+};
+
+TEST_F(RecordPlayer, AWavPlaysToItsEndWithItsStatusAndLogEntries) {
+    Record& r = record();
+    const QString stamp = Stamp();
+    EXPECT_TRUE(stamp.contains("34")) << stamp.toStdString();
+    const QString wav = dir.filePath("three seconds.wav");
+    ASSERT_TRUE(WriteWav(wav, 3000));
+    r.DisableRecording();
+    r.Text6->SetText(wav);
+    r.Cmd2_Click(1);
+    EXPECT_EQ(statuses, (QStringList{"File Opened", "Playing", "Music Stopped", "Music File closed."}));
+    EXPECT_EQ(r.Text2->Text(), "File Opened\r\nPlaying\r\n" + stamp + "  Music Stopped\r\n\r\n" + stamp +
+                                   "  Music File closed.\r\n\r\n");
+    EXPECT_NEAR(r.PlayerLengthFrames, 3000, 50);
+    EXPECT_EQ(r.PlayerFrameRate, 1000);
+    EXPECT_EQ(r.PlayerStopped, -1);
+    EXPECT_EQ(r.L2->Width(), 1);
+    EXPECT_EQ(r.Status->Caption(), "");
+    EXPECT_EQ(r.lblTime->Caption(), ":");
+    EXPECT_TRUE(r.CmdrecordSNG->Visible());  // the close puts the controls back to idle
+    EXPECT_FALSE(mci::TheInterpreter().IsOpen("audiomp3"));
+}
+
+TEST_F(RecordPlayer, StopWithNothingOpenLogsItsTwoEntries) {
+    Record& r = record();
+    const QString stamp = Stamp();
+    r.DisableRecording();
+    r.Cmd2_Click(3);
+    EXPECT_EQ(r.Text2->Text(), stamp + "  Music File was previously stopped.\r\n\r\n" + stamp +
+                                   "  Music File was previously closed.\r\n\r\n");
+    EXPECT_TRUE(r.CmdrecordSNG->Visible());
+    EXPECT_TRUE(r.Command20->Enabled());
+}
+
+TEST_F(RecordPlayer, AnMp3AndAMidiFilePlayToTheirEnds) {
+    Record& r = record();
+    const struct {
+        QString name;
+        int ms;
+        bool (*write)(const QString&, int);
+    } files[] = {{"tone.mp3", 2000, [](const QString& p, int ms) { return WriteMp3(p, ms); }},
+                 {"tune.mid", 1500, [](const QString& p, int) { return WriteMidi(p); }}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name.toStdString());
+        const QString path = dir.filePath(f.name);
+        ASSERT_TRUE(f.write(path, f.ms));
+        statuses.clear();
+        r.Text6->SetText(path);
+        r.Cmd2_Click(1);
+        EXPECT_NEAR(r.PlayerLengthFrames, f.ms, 50);
+        EXPECT_EQ(statuses, (QStringList{"File Opened", "Playing", "Music Stopped", "Music File closed."}));
+    }
+}
+
+TEST_F(RecordPlayer, TheHeaderProbeShowsAnMp3sValuesAndStopClearsThem) {
+    Record& r = record();
+    const QString mp3 = dir.filePath("probe.mp3");
+    ASSERT_TRUE(WriteMp3(mp3, 500));
+    QStringList rates;
+    r.lblKhz->Change = [&] { rates << r.lblKhz->Caption(); };
+    r.Text6->SetText(mp3);
+    r.Cmd2_Click(1);
+    r.lblKhz->Change = nullptr;
+    ASSERT_FALSE(rates.isEmpty());
+    EXPECT_EQ(rates.first(), "44");
+    EXPECT_EQ(r.lblKhz->Caption(), "");
+}
+
+TEST_F(RecordPlayer, ThePollWaitsOnATimerSoAStopRunsInsideIt) {
+    Record& r = record();
+    const QString stamp = Stamp();
+    const QString wav = dir.filePath("long.wav");
+    ASSERT_TRUE(WriteWav(wav, 60000));
+    r.Text6->SetText(wav);
+    bool stopped = false;
+    QTimer::singleShot(200, [&] {
+        r.Cmd2_Click(3);
+        stopped = true;
+    });
+    r.Cmd2_Click(1);
+    EXPECT_TRUE(stopped);
+    // The stop closed the device inside the poll; the next pass found it
+    // gone and logged the status line once more.
+    EXPECT_EQ(statuses, (QStringList{"File Opened", "Playing", "Music Stopped", "Music File closed."}));
+    EXPECT_EQ(r.Text2->Text(), "File Opened\r\nPlaying\r\n" + stamp + "  Music Stopped\r\n\r\n" + stamp +
+                                   "  Music File closed.\r\n\r\n" + stamp + "  Music File closed.\r\n\r\n");
+}
+
+TEST_F(RecordPlayer, PauseWithNothingPlaying) {
+    Record& r = record();
+    Shared().Run.PauseRequested = 0;
+    r.Cmd2_Click(2);
+    EXPECT_EQ(r.Erbox->Caption(), "Playing");
+    EXPECT_EQ(Shared().Run.PauseRequested, -1);
+    r.Erbox->SetCaption("before");
+    r.Cmd2_Click(2);
+    EXPECT_EQ(r.Erbox->Caption(), "before");  // a failed resume changes nothing
+    EXPECT_EQ(Shared().Run.PauseRequested, 0);
+}
+
+TEST_F(RecordPlayer, NamesThatCouldChangeACommandAreRefusedClearly) {
+    Record& r = record();
+    const QString odd = dir.filePath("a\"b.wav");
+    ASSERT_TRUE(WriteWav(odd, 200));
+    r.Text6->SetText(odd);
+    r.Cmd2_Click(1);
+    EXPECT_EQ(statuses.first(), mci::ErrorText(mci::kErrBadFileName));
+    EXPECT_FALSE(mci::TheInterpreter().IsOpen("audiomp3"));
+}
+
+TEST_F(RecordPlayer, TheFileChoosersAskWithTheirFiltersAndSelectTheSource) {
+    Record& r = record();
+    ScopedFileDialogScript dialogs;
+    const QString wav = dir.filePath("song.wav");
+    const QString mid = dir.filePath("tune.mid");
+    dialogs.answer(wav);
+    dialogs.cancel();
+    dialogs.answer(mid);
+    dialogs.answer(mid);
+    r.Optsourcesng->SetValue(true);
+    r.Cmd2_Click(0);
+    EXPECT_EQ(r.Text6->Text(), wav);
+    EXPECT_TRUE(r.Optsourcemid->Value());
+    r.Optsourcesng->SetValue(true);
+    r.Cmd2_Click(0);  // cancelled: the file box keeps its file
+    EXPECT_EQ(r.Text6->Text(), wav);
+    EXPECT_TRUE(r.Optsourcesng->Value());
+    r.OpenMidiFileDialog();
+    EXPECT_EQ(r.Text6->Text(), mid);
+    r.Optsourcesng->SetValue(true);
+    r.Text6->SetText(wav);
+    r.C4_Click();
+    EXPECT_TRUE(r.Optsourcemid->Value());
+    ASSERT_EQ(dialogs.requests().size(), 4u);
+    const FileDialogRequest& open = dialogs.requests()[0];
+    EXPECT_EQ(open.kind, FileDialogKind::Open);
+    EXPECT_EQ(open.filter, "Midi, score, wav, mp3(*.sng;*.mid;*.wav;*mp3)|*.sng;*.mid;*.wav;*mp3");
+    EXPECT_EQ(open.title, "Open File");
+    EXPECT_EQ(open.initialFolder, Shared().SongsFolder);
+    EXPECT_EQ(open.owner, &r);
+    EXPECT_EQ(dialogs.requests()[2].filter, "Midi(*.mid)|*.mid");
+    EXPECT_EQ(dialogs.requests()[2].title, "Open MIDI File");
+}
+
+class SaveFileAs : public RecordPlayer {
+protected:
+    // A source file with the given name in a folder of its own.
+    QString Source(const QString& folder, const QString& name) {
+        QDir().mkpath(dir.filePath(folder));
+        const QString path = dir.filePath(folder + "/" + name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF sound of " + name.toUtf8());
+        return path;
+    }
+    ScopedFileDialogScript dialogs;
+    ui::ScopedMessageBoxRecorder boxes;
+};
+
+TEST_F(SaveFileAs, MovesTheFileUnderTheSettledName) {
+    Record& r = record();
+    const struct {
+        const char* chosen;  // in folder b
+        const char* settled;
+    } cases[] = {{"new", "new.wav"}, {"NEW.MP3", "NEW.wav"}, {"take.WAV", "take.WAV"}, {"x.y.z", "x.y.wav"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        const QString source = Source("a", "song.wav");
+        const QByteArray bytes = contents(source);
+        QDir().mkpath(dir.filePath("b"));
+        dialogs.answer(dir.filePath(QString("b/") + c.chosen));
+        r.Text6->SetText(source);
+        r.Cmd2_Click(4);
+        const QString target = dir.filePath(QString("b/") + c.settled);
+        EXPECT_EQ(r.Erbox->Caption(), QString("song.wav has been saved as ") + c.settled);
+        EXPECT_EQ(contents(target), bytes);
+        EXPECT_FALSE(QFile::exists(source));
+        EXPECT_EQ(r.Text6->Text(), target);
+    }
+    const FileDialogRequest& asked = dialogs.requests()[0];
+    EXPECT_EQ(asked.kind, FileDialogKind::SaveWithName);
+    EXPECT_EQ(asked.filter, "Wave Audio (*.wav)|*.wav");
+    EXPECT_EQ(asked.title, "Save As");
+    EXPECT_EQ(asked.defaultName, "song.wav");
+    EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(SaveFileAs, AFolderWithADotKeepsItsName) {
+    Record& r = record();
+    const QString source = Source(".local/share/my.songs", "song.mid");
+    dialogs.answer(dir.filePath(".local/share/my.songs/renamed"));
+    r.RenameFile2(source);
+    EXPECT_EQ(r.Erbox->Caption(), "song.mid has been saved as renamed.mid");
+    EXPECT_TRUE(QFile::exists(dir.filePath(".local/share/my.songs/renamed.mid")));
+}
+
+TEST_F(SaveFileAs, TheSourcesOwnNameIsRefusedAndNothingChanges) {
+    Record& r = record();
+    const QString source = Source("a", "song.wav");
+    dialogs.answer(source);
+    dialogs.answer(dir.filePath("a/song.MP3"));  // settles to the source too
+    for (int i = 0; i < 2; ++i) {
+        r.RenameFile2(source);
+        EXPECT_EQ(r.Erbox->Caption(), "Can't rename as song.wav");
+        EXPECT_TRUE(QFile::exists(source));
+    }
+}
+
+TEST_F(SaveFileAs, ASettledNameThatNamesAnotherFileIsConfirmedAgain) {
+    Record& r = record();
+    const QString other = Source("b", "other.wav");
+    const QByteArray otherBytes = contents(other);
+    boxes.answer(ui::kMbResultNo);
+    boxes.answer(ui::kMbResultYes);
+    for (int answer = 0; answer < 2; ++answer) {
+        const QString source = Source("a", "song.wav");
+        dialogs.answer(dir.filePath("b/other.mp3"));
+        r.RenameFile2(source);
+        if (answer == 0) {
+            EXPECT_EQ(r.Erbox->Caption(), "Cancelled");
+            EXPECT_EQ(contents(other), otherBytes);
+            EXPECT_TRUE(QFile::exists(source));
+        } else {
+            EXPECT_EQ(r.Erbox->Caption(), "song.wav has been saved as other.wav");
+            EXPECT_EQ(contents(other), QByteArray("RIFF sound of song.wav"));
+            EXPECT_FALSE(QFile::exists(source));
+        }
+    }
+    ASSERT_EQ(boxes.calls().size(), 2u);
+    EXPECT_EQ(boxes.calls()[0].text, "other.wav already exists.\r\nDo you want to replace it?");
+}
+
+TEST_F(SaveFileAs, CancelMissingSourcesAndFailedMoves) {
+    Record& r = record();
+    r.RenameFile2(dir.filePath("absent.wav"));
+    EXPECT_EQ(r.Erbox->Caption(), "Invalid source file");
+    r.RenameFile2("");
+    EXPECT_EQ(r.Erbox->Caption(), "Invalid source file");
+    const QString source = Source("a", "song.wav");
+    dialogs.cancel();
+    r.RenameFile2(source);
+    EXPECT_EQ(r.Erbox->Caption(), "Cancelled");
+    // A folder that does not exist: the move fails, says so, and the source stays.
+    dialogs.answer(dir.filePath("nowhere/new.wav"));
+    r.RenameFile2(source);
+    EXPECT_TRUE(r.Erbox->Caption().startsWith("Can't save song.wav as new.wav: ")) << r.Erbox->Caption().toStdString();
+    EXPECT_TRUE(QFile::exists(source));
+    EXPECT_EQ(r.Text6->Text(), source);
+}
+
+}  // namespace
+}  // namespace zl
