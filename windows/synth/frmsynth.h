@@ -279,6 +279,7 @@ private:
     // Set while the window closes, so a compose or replay loop running
     // underneath ends.
     bool closing_ = false;
+    int tempoButton_ = 0;  // the button of the tempo track's latest press or move
 };
 
 // The one keyboard synthesizer, loaded (hidden) on first touch.

@@ -101,14 +101,24 @@ void FrmSynth::CreateComposeControls() {
     // only a drag stores the value.
     tempoSlider_->SetReset(takes::kFileTempoReset.homeFraction, QString::fromLatin1(takes::kFileTempoReset.text));
     tempoSlider_->Changed = [this](double f) {
-        if (tempoSlider_->Dragging()) Shared().Score.Tempo = static_cast<int16_t>(takes::FileTempoValue(f));
+        if (tempoButton_ == ui::kButtonLeft) Shared().Score.Tempo = static_cast<int16_t>(takes::FileTempoValue(f));
     };
     compressionSlider_ = std::make_unique<ui::LabelSlider>(LblFileSpeed, LblFileSpeedPtr, Text12, Axis::Horizontal,
                                                            takes::CompressionText);
     compressionSlider_->SetReset(takes::kCompressionReset.homeFraction,
                                  QString::fromLatin1(takes::kCompressionReset.text));
-    for (ui::LabelSlider* s : {speedSlider_.get(), pausesSlider_.get(), tempoSlider_.get(), compressionSlider_.get()})
-        s->ConnectTrack();
+    for (ui::LabelSlider* s : {speedSlider_.get(), pausesSlider_.get(), compressionSlider_.get()}) s->ConnectTrack();
+    // The tempo track remembers its button, so that only a drag (not the
+    // right-button reset) stores the tempo.
+    LblTempo->MouseDown = [this](int b, int sh, float x, float y) {
+        tempoButton_ = b;
+        tempoSlider_->MouseDown(b, sh, x, y);
+    };
+    LblTempo->MouseMove = [this](int b, int sh, float x, float y) {
+        tempoButton_ = b;
+        tempoSlider_->MouseMove(b, sh, x, y);
+    };
+    LblTempo->MouseUp = [this](int b, int sh, float x, float y) { tempoSlider_->MouseUp(b, sh, x, y); };
 }
 
 void FrmSynth::DesignCompose() {

@@ -17,6 +17,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "support/midi_log.h"
+#include "ui/ui_test_util.h"
 #include "windows/main/form1.h"
 #include "windows/shell/file_dialog.h"
 #include "windows/synth/frmsynth.h"
@@ -128,9 +129,12 @@ TEST_F(ComposeTab, ARecordedTakeReplaysItsNotesInOrderWithTheirSpacing) {
     actions_.clear();
     w.Check7->SetValue(1);  // Play: returns when the walk has ended
     EXPECT_EQ(w.Check7->Value(), 0);
-    // Same notes, same order; each replayed cell is one replay tick and a
-    // note of r cells sounds r + 3 ticks, so the two notes keep their gap.
-    EXPECT_EQ(notesWithTicks(), (QStringList{"0 90 2E 64", "8 80 2E 00", "12 90 32 64", "20 80 32 00"}))
+    // Same notes, same order, onsets 10 compose ticks apart become 11
+    // replay ticks apart: the row stays until the next key sounds, so the
+    // first note has 8 cells (ticks 1 to 9, the run's last tick is no cell)
+    // and a note of r cells takes r + 3 replay ticks and passes over the
+    // next note's first cell.
+    EXPECT_EQ(notesWithTicks(), (QStringList{"0 90 2E 64", "10 80 2E 00", "11 90 32 64", "23 80 32 00"}))
         << notesWithTicks().join('\n').toStdString();
     EXPECT_EQ(testing::MidiLogCalls(log_).last(), "reset");
 }
@@ -155,15 +159,23 @@ TEST_F(ComposeTab, ASavedTakeBecomesASongThatTheMainWindowPlays) {
     EXPECT_EQ(w.Takes.TakeCount(), 0);  // the take is gone once written
     EXPECT_EQ(Shared().Score.Tempo, 200);
 
+    // The user goes to the main window ("Composer"), opens the file, plays.
+    settings::SaveSetting("Form3", "False");
+    w.Cmd2_Click(6);
+    SharedState& st = Shared();
+    st.Run.LoopPlayback = 0;
+    st.Run.PauseRequested = 0;
     testing::ClearMidiLog(log_);
     form1().OpenFile(path + ".sng");
     EXPECT_EQ(Shared().Score.NoteArray.get(0, 0), 60);
     EXPECT_EQ(Shared().Score.NoteArray.get(0, 3), 1060);
     form1().PlayAndStop_Click(0);
     const QStringList c = testing::MidiLogCalls(log_);
-    EXPECT_TRUE(c.contains("short C0 28 00")) << c.join('\n').toStdString();
-    EXPECT_TRUE(c.contains("short 90 43 7F") || c.filter("short 90 43").size() == 1)
-        << c.join('\n').toStdString();
+    // Track 0 on program 40, then row 60 (note 67) sounds.
+    const qsizetype program = c.indexOf("short C0 28 00");
+    const qsizetype note = c.indexOf("short 90 43 7F");
+    EXPECT_GE(program, 0) << c.join('\n').toStdString();
+    EXPECT_GT(note, program) << c.join('\n').toStdString();
 }
 
 TEST_F(ComposeTab, SavingAnEmptyTakeSaysSoAndAFailedSaveKeepsTheTake) {
@@ -200,6 +212,32 @@ TEST_F(ComposeTab, ATakeOfMoreThan40000TicksIsSaved) {
     w.CmdRecord_Click();
     EXPECT_TRUE(QFile::exists(dir_.filePath("long.sng")));
     EXPECT_EQ(w.Takes.TakeCount(), 0);
+}
+
+TEST_F(ComposeTab, OnlyDraggingTheTempoSliderChangesTheTempo) {
+    using ui::testing::Press;
+    using ui::testing::Release;
+    FrmSynth& w = frmsynth();
+    w.SSTab1->SetTab(1);
+    SharedState& s = Shared();
+    s.Score.Tempo = 120;
+    const QPoint end(w.LblTempo->width() - 1, 5);
+    Press(w.LblTempo, end);
+    Release(w.LblTempo, end);
+    EXPECT_EQ(w.Text8->Text(), "500");
+    EXPECT_EQ(s.Score.Tempo, 500);
+
+    s.Score.Tempo = 120;
+    Press(w.LblTempo, QPoint(2, 5), Qt::RightButton);
+    Release(w.LblTempo, QPoint(2, 5), Qt::RightButton);
+    EXPECT_EQ(w.Text8->Text(), "200");
+    EXPECT_EQ(s.Score.Tempo, 120);
+
+    // The pauses reset: "1" with the knob at the end of the track.
+    Press(w.LblPauses, QPoint(2, 5), Qt::RightButton);
+    Release(w.LblPauses, QPoint(2, 5), Qt::RightButton);
+    EXPECT_EQ(w.Text11->Text(), "1");
+    EXPECT_EQ(w.LblPausesPtr->Left() + w.LblPausesPtr->Width(), w.LblPauses->Left() + w.LblPauses->Width());
 }
 
 TEST_F(ComposeTab, ClosingTheWindowEndsTheWaitForTheFirstKey) {
