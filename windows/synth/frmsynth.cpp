@@ -46,6 +46,7 @@ FrmSynth::FrmSynth() : Form("frmsynth") {
     CreateKeyboardControls();
     CreatePanelControls();
     CreateSliders();
+    CreateComposeControls();
     // Hidden state boxes: private to the window, never shown.
     Text7 = Add<ui::TextBox>("Text7");
     Text14 = Add<ui::TextBox>("Text14");
@@ -168,6 +169,7 @@ void FrmSynth::Design() {
     DesignKeyboard();
     DesignPanel();
     DesignSliders();
+    DesignCompose();
     for (ui::Control* hidden : std::initializer_list<ui::Control*>{Text7, Text14, Label5}) hidden->SetVisible(false);
     Text7->SetText(QStringLiteral("Text7"));
     Text14->SetText(QString());

@@ -22,13 +22,17 @@
 //                         stage runs after it
 //   Form_KeyDown / Form_KeyPress / Form_KeyUp   reach the window (key
 //                         preview is on) and do nothing yet
-//   Frame4 (tab "Compose") and Frame9 (tab "Sound  2") have room for the
+//   Frame4 (tab "Compose") holds composing, replay and the take's save;
+//   Frame9 (tab "Sound  2") have room for the
 //                         composing and metronome controls
 class QPainter;
 
+#include <functional>
 #include <memory>
 
+#include "core/synth/compose_loop.h"
 #include "core/synth/keyboard_notes.h"
+#include "core/synth/take_replay.h"
 #include "core/synth/synth_output.h"
 #include "platform/ui/controls.h"
 #include "windows/shell/window_frame.h"
@@ -112,6 +116,7 @@ public:
     int16_t SynthVolume = 127;
     int32_t SynthStopwatch = 0;
     synth::SynthKeyState Keys;
+    zl::takes::ComposeKeyState ComposeKeys;
 
     // ---- life cycle and device (frmsynth_lifecycle.cpp)
     void Design() override;
@@ -186,6 +191,41 @@ public:
     void lblVolume_MouseMove(int Button, int Shift, float X, float Y);
     void lblVolume_MouseUp(int Button, int Shift, float X, float Y);
 
+    // ---- composing and replaying a take (frmsynth_compose*.cpp), tab "Compose"
+    ui::CommandButton* CmdRec = nullptr;   // start / stop composing
+    ui::Label* Label8 = nullptr;           // the compose lamp: "ON" / "OFF"
+    ui::CheckBox* Check7 = nullptr;        // Play
+    ui::CheckBox* Check6 = nullptr;        // Pause
+    ui::CheckBox* Check5 = nullptr;        // Loop
+    ui::CheckBox* Check4 = nullptr;        // Stop
+    ui::Frame* Frame3 = nullptr;           // "File Saving Options"
+    ui::CommandButton* CmdRecord = nullptr;  // Save
+    ui::TextBox* Text8 = nullptr;   // file tempo
+    ui::TextBox* Text2 = nullptr;   // playing speed, ms per compose tick (hidden)
+    ui::TextBox* Text11 = nullptr;  // pause factor (hidden)
+    ui::TextBox* Text12 = nullptr;  // compression (hidden)
+    ui::Label* LblSpeed = nullptr;
+    ui::Shape* LblSpeedPtr = nullptr;
+    ui::Label* LblPauses = nullptr;
+    ui::Shape* LblPausesPtr = nullptr;
+    ui::Label* LblTempo = nullptr;
+    ui::Shape* LblTempoPtr = nullptr;
+    ui::Label* LblFileSpeed = nullptr;
+    ui::Shape* LblFileSpeedPtr = nullptr;
+    // The take (List1, List3) and the cells made from it (List4, List5).
+    zl::takes::TakeLists Takes;
+    zl::takes::ComposeState ComposeRun;
+    // One tick wait of composing or replay, `seconds` long. Empty: the
+    // window's stopwatch slot. Tests put a fake clock here.
+    std::function<void(float seconds)> TakeTickWait;
+
+    void CmdRec_Click();
+    void Comp2_Click();
+    void Check7_Click();
+    void Check4_Click();
+    void Check6_Click();
+    void CmdRecord_Click();
+
     // Makes a letter box editable or not; a box that is not lets the mouse
     // through to its key.
     void SetLetterBoxEnabled(int key, bool on);
@@ -218,6 +258,11 @@ private:
     void EffectSliderMoved(ui::LabelSlider& slider, ui::Label& value, int effect);
     void VolumeSliderMoved();
     void DrawSeparator(QPainter& p);
+    void CreateComposeControls();
+    void DesignCompose();
+    void WaitTakeTick(float seconds);
+    zl::takes::ComposeIo ComposeIoOf();
+    zl::takes::ReplayIo ReplayIoOf();
 
     shell::ResizeGesture resize_;
     std::unique_ptr<ui::LabelSlider> octSlider_;
@@ -227,6 +272,14 @@ private:
     std::unique_ptr<ui::LabelSlider> modSlider_;
     std::unique_ptr<ui::LabelSlider> panSlider_;
     std::unique_ptr<ui::LabelSlider> reverbSlider_;
+    std::unique_ptr<ui::LabelSlider> speedSlider_;
+    std::unique_ptr<ui::LabelSlider> pausesSlider_;
+    std::unique_ptr<ui::LabelSlider> tempoSlider_;
+    std::unique_ptr<ui::LabelSlider> compressionSlider_;
+    // Set while the window closes, so a compose or replay loop running
+    // underneath ends.
+    bool closing_ = false;
+    int tempoButton_ = 0;  // the button of the tempo track's latest press or move
 };
 
 // The one keyboard synthesizer, loaded (hidden) on first touch.

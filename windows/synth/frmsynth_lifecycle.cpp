@@ -183,6 +183,8 @@ void FrmSynth::CmdEdit_Click() {
 }
 
 void FrmSynth::Form_Unload(int& /*Cancel*/) {
+    // A compose or replay loop running underneath ends with the window.
+    closing_ = true;
     Hide();
     synth::ResetOutput(Output());
     CloseMidiOut();
