@@ -136,21 +136,34 @@ TEST_F(TutorialTest, EditingAScoreDrawsNineNotesAndEditsThemOneByOneAndInGroups)
 TEST_F(TutorialTest, APercussionSectionOfThreeRhythmsIsRepeatedOverTheSong) {
     Wiz& w = openTutorial();
     const int16_t top = Shared().Main.FirstVisibleRow;
-    for (int16_t step : {1, 2, 3, 4, 5, 6, 7, 8, 9}) w.Lp1_Click(step);
-    const ScoreModel saved = savedScore();
     struct Rhythm {
         int track;
         int row;
         std::vector<int> columns;
+        int sound;  // the percussion chooser's row the user picks in the step before
     };
-    const Rhythm rhythms[] = {{8, 1, {1, 2, 4, 5, 7}},
-                              {10, 2, {1, 2, 4, 5, 7, 8, 10, 11}},
-                              {11, 3, {3, 4, 5, 10, 11, 12, 17, 18}}};
+    const Rhythm rhythms[] = {{8, 1, {1, 2, 4, 5, 7}, 0},
+                              {10, 2, {1, 2, 4, 5, 7, 8, 10, 11}, 3},
+                              {11, 3, {3, 4, 5, 10, 11, 12, 17, 18}, 7}};
+    int16_t step = 1;
+    for (const Rhythm& r : rhythms) {
+        chooserAnswer = pickPercussion(r.sound);
+        w.Lp1_Click(step++);  // open the channel
+        w.Lp1_Click(step++);  // choose its sound
+        EXPECT_EQ(Shared().Run.CurrentDrumSound, 128 + r.sound) << r.track;
+        EXPECT_EQ(form3().LblInst2->Caption(), PercussionListName(r.sound)) << r.track;
+        EXPECT_EQ(form1().Text5->Text(), PercussionListName(r.sound)) << r.track;
+        EXPECT_FALSE(form3().Visible()) << r.track;
+        w.Lp1_Click(step++);  // its strokes
+    }
+    EXPECT_EQ(modals_, QStringList({"FrmInst", "FrmInst", "FrmInst"}));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join('|').toStdString();
+    const ScoreModel saved = savedScore();
     for (const Rhythm& r : rhythms) {
         std::vector<int16_t> want(20, -1);
         for (int c : r.columns) want[static_cast<std::size_t>(c)] = static_cast<int16_t>(top + r.row);
         EXPECT_EQ(notesOf(saved, r.track, 19), want) << r.track;
-        EXPECT_EQ(saved.InstrumentArray.get(r.track, r.columns[0]), Shared().Run.CurrentDrumSound) << r.track;
+        for (int c : r.columns) EXPECT_EQ(saved.InstrumentArray.get(r.track, c), 128 + r.sound) << r.track << " " << c;
     }
     EXPECT_EQ(Shared().Run.CurrentTrack, 11);
     EXPECT_EQ(form1().Beatbox->Height(), 48);
