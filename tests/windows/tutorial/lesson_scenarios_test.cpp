@@ -250,8 +250,22 @@ TEST_F(TutorialTest, TheSetupLessonSetsTheTempoAndTheChannelAndGivesTheDemoTheCh
     EXPECT_TRUE(trackButton(1));
     EXPECT_EQ(form3().SSTab1->Tab(), 0);
 
+    chooserAnswer = pickProgram(40);
+    w.L1S_Click(4);
+    EXPECT_EQ(Shared().Run.CurrentInstrument, 40);
+    EXPECT_EQ(form3().LblInst1->Caption(), ProgramListName(40));
+    EXPECT_EQ(form1().Text5->Text(), ProgramListName(40));
+    EXPECT_FALSE(form3().Visible());
+    chooserAnswer = pickPercussion(3);
+    w.L1S_Click(5);
+    EXPECT_EQ(Shared().Run.CurrentDrumSound, 128 + 3);
+    EXPECT_EQ(form3().LblInst2->Caption(), PercussionListName(3));
+    EXPECT_EQ(form1().Text5->Text(), PercussionListName(3));
+    EXPECT_FALSE(form3().Visible());
+    EXPECT_EQ(modals_, QStringList({"FrmInst", "FrmInst"}));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join('|').toStdString();
+
     form2().Show(ui::kModeless, &form1());
-    Shared().Run.CurrentDrumSound = 128 + 3;  // as the percussion chooser leaves it
     w.L1S_Click(6);
     EXPECT_TRUE(ui::IsLoaded<Form2>());  // only this step leaves the Editing toolbar open
     EXPECT_EQ(Shared().Score.Tempo, 80);
@@ -259,8 +273,7 @@ TEST_F(TutorialTest, TheSetupLessonSetsTheTempoAndTheChannelAndGivesTheDemoTheCh
     const ScoreModel saved = savedScore();
     const ScoreModel demo = sampleScore("301.sng");
     EXPECT_EQ(notesOf(saved, 1), notesOf(demo, 1));
-    const int program = frmInst().LstInstruments->ListIndex();
-    EXPECT_EQ(program, 24);
+    const int program = 40;  // step 4's choice
     for (int c = 0; c <= 35; ++c) {
         // Every column of the score; the saved file keeps the ones with notes.
         EXPECT_EQ(Shared().Score.InstrumentArray.get(1, c), program) << c;
@@ -282,6 +295,13 @@ TEST_F(TutorialTest, TheChordsLessonClearsLoadsSwitchesAndPlaysWithoutChords) {
     Wiz& w = openTutorial();
     w.L2_Click(0);
     EXPECT_TRUE(form3().Visible());
+    chooserAnswer = pickProgram(24);
+    w.L2_Click(1);
+    EXPECT_EQ(Shared().Run.CurrentInstrument, 24);
+    EXPECT_EQ(form3().LblInst1->Caption(), ProgramListName(24));
+    EXPECT_EQ(form1().Text5->Text(), ProgramListName(24));
+    EXPECT_FALSE(form3().Visible());
+    EXPECT_EQ(modals_, QStringList({"FrmInst"}));
     w.L2_Click(2);
     EXPECT_EQ(notesOf(savedScore(), 0), notesOf(sampleScore("101.sng"), 0));
     w.L2_Click(3);
@@ -289,6 +309,13 @@ TEST_F(TutorialTest, TheChordsLessonClearsLoadsSwitchesAndPlaysWithoutChords) {
     EXPECT_EQ(form1().Combo3->ListIndex(), 1);
     w.L2_Click(4);
     EXPECT_EQ(form3().Ch(0)->Value(), 1);
+    w.L2_Click(5);
+    EXPECT_EQ(form3().Combo3->ListIndex(), 0);
+    EXPECT_EQ(form1().Combo3->ListIndex(), 1);
+    // Channel 1's chord row holds type 1 in every column of the song.
+    const Grid& chords = Shared().Score.ChordArray;
+    for (int c = 0; c <= Shared().Score.SongLength; ++c) ASSERT_EQ(chords.get(1, c), 1) << c;
+    EXPECT_EQ(savedScore().ChordArray.get(1, 36), 1);  // and the saved song keeps them
     Shared().Score.VolumeArray.set(0, 0, 90);
     Shared().Score.Tempo = 400;
     w.L2_Click(7);
@@ -309,7 +336,15 @@ TEST_F(TutorialTest, TheRecordingAndMidiStepsRunWithoutBlockingAndLoadTheirDemo)
     EXPECT_FALSE(QFile::exists(SampleFolder() + "/104.sng"));
     w.L1M_Click(1);
     EXPECT_EQ(notesOf(savedScore(), 2), notesOf(sampleScore("104.sng"), 2));
-    for (int16_t step = 3; step <= 5; ++step) w.L1M_Click(step);
+    w.L1M_Click(3);
+    EXPECT_TRUE(record().Visible());
+    w.L1M_Click(5);  // the file box names no MIDI file: nothing is played
+    const QString mid = SampleFolder() + "/333.mid";
+    dialogs_.answer(mid);
+    w.L1M_Click(4);
+    ASSERT_EQ(dialogs_.requests().size(), 1u);
+    EXPECT_EQ(record().Text6->Text(), mid);
+    EXPECT_TRUE(record().Optsourcemid->Value());
 }
 
 }  // namespace

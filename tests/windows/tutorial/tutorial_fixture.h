@@ -2,8 +2,9 @@
 // Each tutorial test starts from a fresh main window in a program folder of
 // its own, with tips off, pauses and the pop-up's loading wait shortened, and
 // reads the score back through a saved score file. Nothing a lesson opens
-// can wait for a user: every modal window and message box is answered (the
-// instrument chooser as `chooserAnswer` says, Cancel unless a test chooses).
+// can wait for a user: every modal window, message box and file dialog is
+// answered (the instrument chooser as `chooserAnswer` says, Cancel unless a
+// test chooses; the file dialogs from `dialogs_`'s script, else cancelled).
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "support/score_file_test_support.h"
+#include "windows/shell/file_dialog.h"
 #include "windows/shell/info/frminfo.h"
 #include "windows/tools/tool_window_fixture.h"
 #include "windows/tools/frminst.h"
@@ -91,6 +93,7 @@ protected:
     std::function<void(FrmInst&)> chooserAnswer = cancel;
     QStringList modals_;    // the modal windows shown, by object name
     QStringList messages_;  // the message boxes' texts
+    ScopedFileDialogScript dialogs_;
     QTemporaryDir data_;
     QByteArray saved_;
 };
