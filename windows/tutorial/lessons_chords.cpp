@@ -7,7 +7,6 @@
 #include "windows/main/form1.h"
 #include "windows/tools/form3.h"
 #include "windows/tutorial/lesson_support.h"
-#include "windows/tutorial/lesson_targets.h"
 #include "windows/tutorial/wiz.h"
 
 namespace zl {
@@ -28,7 +27,7 @@ void Wiz::L2_Click(int16_t Index) {
         case 1:
             a = {showSetup,
                  [] { form3().SSTab1->SetTab(0); },
-                 [] { lesson_targets::SetupChooseMelodicInstrument(); },
+                 [] { form3().LblInst1_DblClick(); },
                  [] { form3().Hide(); },
                  [] { form1().Combo1_Click(); },
                  [] { form1().Text5->SetText(Shared().Run.CurrentInstrumentName); }};
@@ -41,14 +40,13 @@ void Wiz::L2_Click(int16_t Index) {
         case 5:
             a = {showSetup,
                  pause,
-                 [] { lesson_targets::SetupSelectChordRow(0); },
+                 [] { form3().Combo3->SetListIndex(0); },
                  [] { form1().Combo3->SetListIndex(1); },
                  [] {
-                     // The Setup toolbar's chord list stands for types 1..7;
-                     // without the list there is nothing to mark with.
-                     if (!lesson_targets::SetupChordRow()) return;
+                     // The Setup toolbar's chord list stands for types 1..7,
+                     // read anew for each column.
                      tutorial::MarkChordRow(Shared().Score, Shared().Run.CurrentTrack, Shared().Score.SongLength,
-                                            [] { return static_cast<int16_t>(*lesson_targets::SetupChordRow() + 1); });
+                                            [] { return static_cast<int16_t>(form3().Combo3->ListIndex() + 1); });
                  }};
             break;
         case 6: a = {[] { form3().Hide(); }, pause, [] { form1().PlayAndStop_Click(0); }}; break;

@@ -8,7 +8,6 @@
 #include "windows/tools/form2.h"
 #include "windows/tools/form3.h"
 #include "windows/tutorial/lesson_support.h"
-#include "windows/tutorial/lesson_targets.h"
 #include "windows/tutorial/wiz.h"
 
 namespace zl {
@@ -67,7 +66,7 @@ void Wiz::L1E_Click(int16_t Index) {
             a.push_back(lesson::DefaultCursor);
             break;
         case 5:
-            a = {[] { lesson_targets::SetupApplyMelodicInstrument(); }, [] { lesson::BringToFront(form3()); },
+            a = {[] { form3().Combo1_Click(); }, [] { lesson::BringToFront(form3()); },
                  lesson::WaitCursor};
             lesson::Append(a, clicksWithPauses(1, kOnOneRow, 3));
             lesson::Append(a, {lesson::DefaultCursor, [] { lesson::BringToFront(form3()); }});

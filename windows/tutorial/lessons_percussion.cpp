@@ -8,7 +8,6 @@
 #include "windows/tools/form2.h"
 #include "windows/tools/form3.h"
 #include "windows/tutorial/lesson_support.h"
-#include "windows/tutorial/lesson_targets.h"
 #include "windows/tutorial/wiz.h"
 
 namespace zl {
@@ -53,7 +52,7 @@ void Wiz::Lp1_Click(int16_t Index) {
                  pause,
                  [] { form3().SSTab1->SetTab(0); },
                  pause,
-                 [] { lesson_targets::SetupChoosePercussionInstrument(); },
+                 [] { form3().LblInst2_DblClick(); },
                  [] { form3().Hide(); },
                  [] { form1().Combo5_Click(); },
                  [] { form1().Text5->SetText(Shared().Run.CurrentDrumName); }};

@@ -1,5 +1,5 @@
 // The lessons "Recording a score" and "Create a MIDI file": they drive the
-// Recording toolbar through the call points of lesson_targets.h.
+// Recording toolbar through its own controls and button handlers.
 #include "core/base/file_helpers.h"
 #include "core/score/shared_state.h"
 #include "core/shell/sample_songs.h"
@@ -10,7 +10,6 @@
 #include "windows/recorder/record.h"
 #include "windows/tools/form3.h"
 #include "windows/tutorial/lesson_support.h"
-#include "windows/tutorial/lesson_targets.h"
 #include "windows/tutorial/wiz.h"
 
 namespace zl {
@@ -27,34 +26,34 @@ void Wiz::L1R_Click(int16_t Index) {
         case 2:
             a = {showRecorder,
                  pause,
-                 [] { lesson_targets::RecorderSelectTab(1); },
+                 [] { record().SSTab1->SetTab(1); },
                  pause,
-                 [] { lesson_targets::RecorderSetPreference("Check2", 1); },
+                 [] { record().Check2->SetValue(1); },
                  pause,
-                 [] { lesson_targets::RecorderSetPreference("Check3", 1); },
+                 [] { record().Check3->SetValue(1); },
                  pause,
-                 [] { lesson_targets::RecorderSetPreference("Check4", 0); },
+                 [] { record().Check4->SetValue(0); },
                  pause,
-                 [] { lesson_targets::RecorderSelectTab(0); },
+                 [] { record().SSTab1->SetTab(0); },
                  frontRecorder};
             break;
         case 3:
         case 7: a = {frontRecorder}; break;
         case 4:
             a = {[this] {
-                     LoadDemoScore("\\media\\104.sng", [this] { lesson_targets::RecorderSetFileBox(DemoFilePath); });
+                     LoadDemoScore("\\media\\104.sng", [this] { record().Text6->SetText(DemoFilePath); });
                  },
-                 [] { lesson_targets::RecorderSelectSource("Optsourcesng"); }, frontRecorder};
+                 [] { record().Optsourcesng->SetValue(true); }, frontRecorder};
             break;
         case 5:
-        case 9: a = {frontRecorder, [] { lesson_targets::RecorderStartRecording(); }, frontRecorder}; break;
+        case 9: a = {frontRecorder, [] { record().CmdrecordSNG_Click(); }, frontRecorder}; break;
         case 8:
             a = {[this] {
                      DemoFilePath = tutorial::DemoFilePath(datafolder::ProgramFolder(), "\\media\\333.mid");
                      if (!FileExists(DemoFilePath)) ExtractSampleFiles();
                  },
-                 [this] { lesson_targets::RecorderSetFileBox(DemoFilePath); },
-                 [] { lesson_targets::RecorderSelectSource("Optsourcemid"); }, frontRecorder};
+                 [this] { record().Text6->SetText(DemoFilePath); },
+                 [] { record().Optsourcemid->SetValue(true); }, frontRecorder};
             break;
         default: return;
     }
@@ -72,13 +71,13 @@ void Wiz::L1M_Click(int16_t Index) {
             break;
         case 2: a = {[] { form1().mSaveAs_Click(); }}; break;
         case 3: a = {[this] { record().Show(ui::kModeless, this); }}; break;
-        case 4: a = {[] { lesson_targets::RecorderChooseFile(); }}; break;
+        case 4: a = {[] { record().C4_Click(); }}; break;
         case 5:
             a = {[] {
                 // Only a file whose name ends in "mid" (any case) is played.
-                if (lesson_targets::RecorderFileBox().right(3).toLower() != QLatin1String("mid")) return;
+                if (record().Text6->Text().right(3).toLower() != QLatin1String("mid")) return;
                 Shared().Run.PauseRequested = 0;
-                lesson_targets::RecorderPlay();
+                record().Cmd2_Click(1);
             }};
             break;
         default: return;

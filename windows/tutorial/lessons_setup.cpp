@@ -10,7 +10,6 @@
 #include "windows/tools/form3.h"
 #include "windows/tools/frminst.h"
 #include "windows/tutorial/lesson_support.h"
-#include "windows/tutorial/lesson_targets.h"
 #include "windows/tutorial/wiz.h"
 
 namespace zl {
@@ -60,7 +59,7 @@ void Wiz::L1S_Click(int16_t Index) {
                  pause,
                  tab(0),
                  pause,
-                 [] { lesson_targets::SetupChooseMelodicInstrument(); },
+                 [] { form3().LblInst1_DblClick(); },
                  [] { form3().Hide(); },
                  [] { form1().Combo1_Click(); },
                  [] { form1().Text5->SetText(Shared().Run.CurrentInstrumentName); }};
@@ -70,7 +69,7 @@ void Wiz::L1S_Click(int16_t Index) {
                  pause,
                  tab(0),
                  pause,
-                 [] { lesson_targets::SetupChoosePercussionInstrument(); },
+                 [] { form3().LblInst2_DblClick(); },
                  [] { form3().Hide(); },
                  [] { form1().Combo5_Click(); },
                  [] { form1().Text5->SetText(Shared().Run.CurrentDrumName); }};

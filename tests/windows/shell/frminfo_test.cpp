@@ -96,11 +96,21 @@ TEST_F(InfoPopup, CloseImagePressedLookAndDragAreas) {
 
     w.MovePx(100, 100, w.WidthPx(), w.HeightPx());
     w.Show();
-    const QPoint pointer(120, 110);
+    QPoint pointer(120, 110);
     shell::SetCursorSource([&] { return pointer; });
-    // The text and the background drag the window, whatever the button.
-    for (auto press : {&FrmInfo::Label1_MouseDown, &FrmInfo::Form_MouseDown}) {
-        (w.*press)(2, 0, 5, 5);
+    // The text and the background drag the window, whatever the button, once
+    // the pointer has moved with it held.
+    const struct {
+        void (FrmInfo::*press)(int, int, float, float);
+        void (FrmInfo::*move)(int, int, float, float);
+    } areas[] = {{&FrmInfo::Label1_MouseDown, &FrmInfo::Label1_MouseMove},
+                 {&FrmInfo::Form_MouseDown, &FrmInfo::Form_MouseMove}};
+    for (const auto& area : areas) {
+        pointer = QPoint(120, 110);
+        (w.*area.press)(2, 0, 5, 5);
+        EXPECT_FALSE(shell::ManualDragActive());  // a press alone moves nothing
+        pointer = QPoint(130, 120);
+        (w.*area.move)(2, 0, 15, 15);
         EXPECT_TRUE(shell::ManualDragActive());
         QMouseEvent move(QEvent::MouseMove, QPointF(), QPointF(pointer + QPoint(30, 40)), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
@@ -111,6 +121,30 @@ TEST_F(InfoPopup, CloseImagePressedLookAndDragAreas) {
         EXPECT_FALSE(shell::ManualDragActive());
         EXPECT_EQ(w.pos(), QPoint(130, 140));
         w.MovePx(100, 100, w.WidthPx(), w.HeightPx());
+    }
+    shell::SetCursorSource(nullptr);
+}
+
+// A click with the mouse, press and release at one point: on the text it
+// closes the tip, beside it it hides the tip.
+TEST_F(InfoPopup, AClickOnTheTextClosesTheTipAndBesideItHidesIt) {
+    const QPoint pointer(150, 120);
+    shell::SetCursorSource([&] { return pointer; });  // the left button held, as in a real press
+    for (bool onText : {true, false}) {
+        FrmInfo& w = frminfo();
+        w.Label1->SetCaption("A tip.");
+        w.MovePx(100, 100, w.WidthPx(), w.HeightPx());
+        w.Show();
+        QWidget* target = onText ? static_cast<QWidget*>(w.Label1) : static_cast<QWidget*>(&w);
+        const QPointF at = onText ? QPointF(3, 3) : QPointF(3, w.HeightPx() - 3);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent e(type, at, target->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &e);
+        }
+        EXPECT_FALSE(shell::ManualDragActive()) << onText;
+        EXPECT_FALSE(w.isVisible()) << onText;
+        EXPECT_EQ(w.Loaded(), !onText) << onText;
     }
     shell::SetCursorSource(nullptr);
 }

@@ -136,21 +136,34 @@ TEST_F(TutorialTest, EditingAScoreDrawsNineNotesAndEditsThemOneByOneAndInGroups)
 TEST_F(TutorialTest, APercussionSectionOfThreeRhythmsIsRepeatedOverTheSong) {
     Wiz& w = openTutorial();
     const int16_t top = Shared().Main.FirstVisibleRow;
-    for (int16_t step : {1, 2, 3, 4, 5, 6, 7, 8, 9}) w.Lp1_Click(step);
-    const ScoreModel saved = savedScore();
     struct Rhythm {
         int track;
         int row;
         std::vector<int> columns;
+        int sound;  // the percussion chooser's row the user picks in the step before
     };
-    const Rhythm rhythms[] = {{8, 1, {1, 2, 4, 5, 7}},
-                              {10, 2, {1, 2, 4, 5, 7, 8, 10, 11}},
-                              {11, 3, {3, 4, 5, 10, 11, 12, 17, 18}}};
+    const Rhythm rhythms[] = {{8, 1, {1, 2, 4, 5, 7}, 0},
+                              {10, 2, {1, 2, 4, 5, 7, 8, 10, 11}, 3},
+                              {11, 3, {3, 4, 5, 10, 11, 12, 17, 18}, 7}};
+    int16_t step = 1;
+    for (const Rhythm& r : rhythms) {
+        chooserAnswer = pickPercussion(r.sound);
+        w.Lp1_Click(step++);  // open the channel
+        w.Lp1_Click(step++);  // choose its sound
+        EXPECT_EQ(Shared().Run.CurrentDrumSound, 128 + r.sound) << r.track;
+        EXPECT_EQ(form3().LblInst2->Caption(), PercussionListName(r.sound)) << r.track;
+        EXPECT_EQ(form1().Text5->Text(), PercussionListName(r.sound)) << r.track;
+        EXPECT_FALSE(form3().Visible()) << r.track;
+        w.Lp1_Click(step++);  // its strokes
+    }
+    EXPECT_EQ(modals_, QStringList({"FrmInst", "FrmInst", "FrmInst"}));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join('|').toStdString();
+    const ScoreModel saved = savedScore();
     for (const Rhythm& r : rhythms) {
         std::vector<int16_t> want(20, -1);
         for (int c : r.columns) want[static_cast<std::size_t>(c)] = static_cast<int16_t>(top + r.row);
         EXPECT_EQ(notesOf(saved, r.track, 19), want) << r.track;
-        EXPECT_EQ(saved.InstrumentArray.get(r.track, r.columns[0]), Shared().Run.CurrentDrumSound) << r.track;
+        for (int c : r.columns) EXPECT_EQ(saved.InstrumentArray.get(r.track, c), 128 + r.sound) << r.track << " " << c;
     }
     EXPECT_EQ(Shared().Run.CurrentTrack, 11);
     EXPECT_EQ(form1().Beatbox->Height(), 48);
@@ -237,8 +250,22 @@ TEST_F(TutorialTest, TheSetupLessonSetsTheTempoAndTheChannelAndGivesTheDemoTheCh
     EXPECT_TRUE(trackButton(1));
     EXPECT_EQ(form3().SSTab1->Tab(), 0);
 
+    chooserAnswer = pickProgram(40);
+    w.L1S_Click(4);
+    EXPECT_EQ(Shared().Run.CurrentInstrument, 40);
+    EXPECT_EQ(form3().LblInst1->Caption(), ProgramListName(40));
+    EXPECT_EQ(form1().Text5->Text(), ProgramListName(40));
+    EXPECT_FALSE(form3().Visible());
+    chooserAnswer = pickPercussion(3);
+    w.L1S_Click(5);
+    EXPECT_EQ(Shared().Run.CurrentDrumSound, 128 + 3);
+    EXPECT_EQ(form3().LblInst2->Caption(), PercussionListName(3));
+    EXPECT_EQ(form1().Text5->Text(), PercussionListName(3));
+    EXPECT_FALSE(form3().Visible());
+    EXPECT_EQ(modals_, QStringList({"FrmInst", "FrmInst"}));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join('|').toStdString();
+
     form2().Show(ui::kModeless, &form1());
-    Shared().Run.CurrentDrumSound = 128 + 3;  // as the percussion chooser leaves it
     w.L1S_Click(6);
     EXPECT_TRUE(ui::IsLoaded<Form2>());  // only this step leaves the Editing toolbar open
     EXPECT_EQ(Shared().Score.Tempo, 80);
@@ -246,8 +273,7 @@ TEST_F(TutorialTest, TheSetupLessonSetsTheTempoAndTheChannelAndGivesTheDemoTheCh
     const ScoreModel saved = savedScore();
     const ScoreModel demo = sampleScore("301.sng");
     EXPECT_EQ(notesOf(saved, 1), notesOf(demo, 1));
-    const int program = frmInst().LstInstruments->ListIndex();
-    EXPECT_EQ(program, 24);
+    const int program = 40;  // step 4's choice
     for (int c = 0; c <= 35; ++c) {
         // Every column of the score; the saved file keeps the ones with notes.
         EXPECT_EQ(Shared().Score.InstrumentArray.get(1, c), program) << c;
@@ -269,6 +295,13 @@ TEST_F(TutorialTest, TheChordsLessonClearsLoadsSwitchesAndPlaysWithoutChords) {
     Wiz& w = openTutorial();
     w.L2_Click(0);
     EXPECT_TRUE(form3().Visible());
+    chooserAnswer = pickProgram(24);
+    w.L2_Click(1);
+    EXPECT_EQ(Shared().Run.CurrentInstrument, 24);
+    EXPECT_EQ(form3().LblInst1->Caption(), ProgramListName(24));
+    EXPECT_EQ(form1().Text5->Text(), ProgramListName(24));
+    EXPECT_FALSE(form3().Visible());
+    EXPECT_EQ(modals_, QStringList({"FrmInst"}));
     w.L2_Click(2);
     EXPECT_EQ(notesOf(savedScore(), 0), notesOf(sampleScore("101.sng"), 0));
     w.L2_Click(3);
@@ -276,6 +309,13 @@ TEST_F(TutorialTest, TheChordsLessonClearsLoadsSwitchesAndPlaysWithoutChords) {
     EXPECT_EQ(form1().Combo3->ListIndex(), 1);
     w.L2_Click(4);
     EXPECT_EQ(form3().Ch(0)->Value(), 1);
+    w.L2_Click(5);
+    EXPECT_EQ(form3().Combo3->ListIndex(), 0);
+    EXPECT_EQ(form1().Combo3->ListIndex(), 1);
+    // Channel 1's chord row holds type 1 in every column of the song.
+    const Grid& chords = Shared().Score.ChordArray;
+    for (int c = 0; c <= Shared().Score.SongLength; ++c) ASSERT_EQ(chords.get(1, c), 1) << c;
+    EXPECT_EQ(savedScore().ChordArray.get(1, 36), 1);  // and the saved song keeps them
     Shared().Score.VolumeArray.set(0, 0, 90);
     Shared().Score.Tempo = 400;
     w.L2_Click(7);
@@ -296,7 +336,15 @@ TEST_F(TutorialTest, TheRecordingAndMidiStepsRunWithoutBlockingAndLoadTheirDemo)
     EXPECT_FALSE(QFile::exists(SampleFolder() + "/104.sng"));
     w.L1M_Click(1);
     EXPECT_EQ(notesOf(savedScore(), 2), notesOf(sampleScore("104.sng"), 2));
-    for (int16_t step = 3; step <= 5; ++step) w.L1M_Click(step);
+    w.L1M_Click(3);
+    EXPECT_TRUE(record().Visible());
+    w.L1M_Click(5);  // the file box names no MIDI file: nothing is played
+    const QString mid = SampleFolder() + "/333.mid";
+    dialogs_.answer(mid);
+    w.L1M_Click(4);
+    ASSERT_EQ(dialogs_.requests().size(), 1u);
+    EXPECT_EQ(record().Text6->Text(), mid);
+    EXPECT_TRUE(record().Optsourcemid->Value());
 }
 
 }  // namespace

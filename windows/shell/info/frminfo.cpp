@@ -28,6 +28,7 @@ FrmInfo::FrmInfo() : Form("frminfo") {
     Label1->Click = ui::Bind(this, &FrmInfo::Label1_Click);
     Label1->DblClick = ui::Bind(this, &FrmInfo::Label1_DblClick);
     Label1->MouseDown = ui::Bind(this, &FrmInfo::Label1_MouseDown);
+    Label1->MouseMove = ui::Bind(this, &FrmInfo::Label1_MouseMove);
     imgTitleClose = Add<ui::Image>("imgTitleClose");
     imgTitleClose->Click = ui::Bind(this, &FrmInfo::imgTitleClose_Click);
     imgTitleClose->MouseDown = ui::Bind(this, &FrmInfo::imgTitleClose_MouseDown);
@@ -76,8 +77,26 @@ void FrmInfo::imgTitleClose_Click() { Unload(); }
 // tip shows at once.
 void FrmInfo::Form_Click() { Hide(); }
 
-void FrmInfo::Form_MouseDown(int, int, float, float) { shell::DragWindow(*this); }
-void FrmInfo::Label1_MouseDown(int, int, float, float) { shell::DragWindow(*this); }
+void FrmInfo::Form_MouseDown(int, int, float, float) { ArmDrag(); }
+void FrmInfo::Label1_MouseDown(int, int, float, float) { ArmDrag(); }
+void FrmInfo::Form_MouseMove(int Button, int, float, float) { FollowPointer(Button); }
+void FrmInfo::Label1_MouseMove(int Button, int, float, float) { FollowPointer(Button); }
+
+void FrmInfo::ArmDrag() {
+    dragArmed_ = true;
+    pressedAt_ = shell::CursorPosition();
+}
+
+void FrmInfo::FollowPointer(int Button) {
+    if (!dragArmed_) return;
+    if (Button == 0) {  // released without a move: it was a click
+        dragArmed_ = false;
+        return;
+    }
+    if ((shell::CursorPosition() - pressedAt_).manhattanLength() < QApplication::startDragDistance()) return;
+    dragArmed_ = false;
+    shell::DragWindow(*this);
+}
 
 void FrmInfo::imgTitleClose_MouseDown(int, int, float, float) { shell::TitleImageDown(*imgTitleClose); }
 void FrmInfo::imgTitleClose_MouseUp(int, int, float, float) { shell::TitleImageUp(*imgTitleClose); }
