@@ -16,7 +16,7 @@
 #include "platform/audio_bus.h"
 #include "platform/audio_tap.h"
 #include "platform/smf_timing.h"
-#include "tests/core/recorder/media_files.h"
+#include "support/media_files.h"
 
 namespace zl::mci {
 namespace {

@@ -16,14 +16,14 @@
 #include "core/score/shared_state.h"
 #include "platform/audio_bus.h"
 #include "platform/ui/form_registry.h"
-#include "tests/windows/recorder/media_files.h"
+#include "support/media_files.h"
 #include "windows/recorder/record.h"
 #include "windows/shell/file_dialog.h"
 
 namespace zl {
 namespace {
 
-using namespace recorder_testing;
+using namespace mci::testing;
 
 QByteArray contents(const QString& path) {
     QFile f(path);
