@@ -94,7 +94,7 @@ private:
 }  // namespace
 
 DeviceFactory MakeWaveAudioFactory(CaptureInputChoice input, QString bufferFolder) {
-    return [input = std::move(input), bufferFolder](const OpenRequest& request, std::unique_ptr<Device>& device) {
+    return [input = std::move(input), bufferFolder](const OpenRequest& request, std::unique_ptr<Device>& device) -> int {
         if (!request.isNew) return kErrUnsupportedFile;
         auto d = std::make_unique<WaveAudioDevice>(bufferFolder);
         const int code = d->Open(input ? input() : QByteArray());
