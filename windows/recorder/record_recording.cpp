@@ -10,6 +10,7 @@
 
 #include "core/base/file_helpers.h"
 #include "core/base/message_box.h"
+#include "core/base/text_helpers.h"
 #include "core/recorder/mci_interpreter.h"
 #include "core/recorder/multimedia_commands.h"
 #include "core/recorder/temp_recording_name.h"

@@ -225,8 +225,8 @@ TEST_F(RecordRecording, EncodeFileTurnsTheRecordingIntoAnMp3AndDeletesTheWav) {
     QFile m(mp3);
     ASSERT_TRUE(m.open(QIODevice::ReadOnly));
     const QByteArray head = m.read(2);
-    EXPECT_EQ(uint8_t(head.value(0)), 0xFF);  // a frame header, no tag in front
-    EXPECT_EQ(uint8_t(head.value(1)) & 0xE0, 0xE0);
+    EXPECT_EQ(uint8_t(head.size() > 0 ? head[0] : 0), 0xFF);  // a frame header, no tag in front
+    EXPECT_EQ(uint8_t(head.size() > 1 ? head[1] : 0) & 0xE0, 0xE0);
     EXPECT_FALSE(QFile::exists(wav));
     EXPECT_EQ(r.Command20->Caption(), "Encode File");
     EXPECT_EQ(r.Status->Caption(), "");
