@@ -26,7 +26,7 @@
 namespace zl {
 namespace {
 
-const char* const kPlayerAlias = "mp3";
+const char* const kPlayerAlias = "audiomp3";  // the media player's alias
 
 // Sends a capture command; true on success.
 bool capture(const QString& command, QString* answer = nullptr) { return mci::SendString(command, answer) == 0; }
@@ -140,7 +140,9 @@ void Record::RecordWavFromMid() {
         CancelRecording();
         return;
     }
-    if (CmdStopRecording->Enabled() && CmdStopRecording->Visible()) CmdStopRecording_Click();
+    // The capture still open: the player stopped first (at the file's end,
+    // or the first phase of a stop by hand); this call saves.
+    if (mci::TheInterpreter().IsOpen("capture")) CmdStopRecording_Click();
     run.ScorePlaying = 0;
     run.PlayerCancel = -1;
     Label8->SetCaption(QString());
@@ -208,7 +210,6 @@ void Record::CmdStopRecording_Click() {
     EnableRecording();
     Label8->SetCaption(QString());
     Erbox->SetCaption("Recording Stopped!");
-    RestorePlayPosition();
 }
 
 void Record::CheckCaptureCanSave() {

@@ -15,7 +15,9 @@
 #include "core/score/shared_state.h"
 #include "platform/audio_bus.h"
 #include "platform/data_folder.h"
+#include "platform/clock.h"
 #include "support/main_window_fixture.h"
+#include "tests/windows/recorder/media_files.h"
 #include "windows/main/form1.h"
 #include "windows/recorder/record.h"
 
@@ -186,6 +188,26 @@ TEST_F(RecordRecording, StopRecordingMidPlayEndsThePlayAndSavesOnce) {
     EXPECT_GT(w.Seconds(), 0.3);
     EXPECT_EQ(s.Run.RecordingActive, 0);
     EXPECT_EQ(mci::TheInterpreter().OpenCount(), 0);
+}
+
+TEST_F(RecordRecording, AFileRecordingStoppedByHandStopsThePlayerThenSavesOnce) {
+    Record& r = record();
+    const QString mid = dir_.filePath("song.mid");
+    ASSERT_TRUE(recorder_testing::WriteMidi(mid));
+    r.Optsourcemid->SetValue(true);
+    r.Text6->SetText(mid);
+    r.PollWait = [&r](double) {
+        clock::PumpMessages();
+        if (r.Erbox->Caption() == "Playing") r.CmdStopRecording_Click();
+    };
+    r.CmdrecordSNG_Click();
+    r.PollWait = nullptr;
+    EXPECT_EQ(statuses.count("Music Stopped"), 1) << statuses.join(" | ").toStdString();
+    EXPECT_EQ(r.Text2->Text().count("Recording Stopped!"), 2);  // both phases log their stop
+    EXPECT_EQ(statuses.count("File was saved as " + r.InputPath->Text()), 1);
+    EXPECT_TRUE(QFile::exists(r.InputPath->Text()));
+    EXPECT_EQ(mci::TheInterpreter().OpenCount(), 0);
+    EXPECT_TRUE(r.CmdrecordSNG->Visible());
 }
 
 TEST_F(RecordRecording, AFileThePlayerCannotStartCancelsTheRecording) {
