@@ -21,6 +21,9 @@ QString ErrorText(int code) {
         case kErrUnsupportedFunction: return QStringLiteral("The device cannot carry out this command.");
         case kErrNoAudioOutput: return QStringLiteral("The audio output cannot be started.");
         case kErrNotReady: return QStringLiteral("The device has no file open.");
+        case kErrBadFormat: return QStringLiteral("The recording format is not one the device can record.");
+        case kErrCannotWrite: return QStringLiteral("The recording cannot be written to that file.");
+        case kErrInputUnavailable: return QStringLiteral("The recording input cannot be started.");
         default: return QString();
     }
 }

@@ -30,7 +30,10 @@ enum MciError : int {
     kErrUnsupportedFunction,
     kErrNoAudioOutput,
     kErrNotReady,
-    kErrLast = kErrNotReady,
+    kErrBadFormat,
+    kErrCannotWrite,
+    kErrInputUnavailable,
+    kErrLast = kErrInputUnavailable,
 };
 
 // The text of a code; empty for 0 and for a code that is not one of ours.

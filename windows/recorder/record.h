@@ -151,6 +151,15 @@ public:
     void CmdrecordSNG_Click();
     void CmdStopRecording_Click();
     void Command20_Click();
+    void DispatchRecordSource();
+    void RecordWav();
+    void RecordWavFromMid();
+    void StartTrackRecording();
+    void CheckCaptureCanSave();
+    void Recordcontrol2();
+    void CloseCap();
+    // Called when a score or file recording has ended and its WAV is saved.
+    void AutoEncode();
 
 private:
     void CreateControls();
@@ -167,6 +176,19 @@ private:
     // Set while Design and loading fill the lists: their choices are not the
     // user's and save nothing, except where the load saves on purpose.
     bool filling_ = false;
+
+    // ---- recording (record_recording.cpp)
+    // Prepares the temporary file, the flags and the play-position choice;
+    // false when the recording cannot start.
+    bool PrepareRecording(bool keepFileBox);
+    // The source stopped playing without the recording being stopped (the
+    // player failed to start or failed while playing): the capture is
+    // thrown away and the window is idle again.
+    void CancelRecording();
+    void ApplyPlayPositionChoice();
+    void RestorePlayPosition();
+    int16_t savedShowPlayPosition_ = -1;
+    int savedChkGraphics_ = -1;  // -1: the Editing toolbar was not open
 };
 
 // The one Recording toolbar, loaded (hidden) on first touch.

@@ -5,6 +5,7 @@
 
 #include "core/base/file_helpers.h"
 #include "core/base/vb_math.h"
+#include "core/recorder/capture_device.h"
 #include "core/recorder/mci_interpreter.h"
 #include "core/recorder/mpeg_video_device.h"
 #include "core/recorder/multimedia_commands.h"
@@ -58,6 +59,10 @@ void setStoredCheck(ui::CheckBox& box, const QString& key) {
 void InstallMultimediaDevices() {
     mci::Interpreter& mci = mci::TheInterpreter();
     if (!mci.HasType("MPEGVideo")) mci::RegisterMpegVideoDevice(mci);
+    // The input is read at every open: a choice made in the "Recording
+    // input" window holds from the next recording on.
+    if (!mci.HasType("waveaudio"))
+        mci::RegisterWaveAudioDevice(mci, [] { return settings::GetSetting("Recording input", QString()).toUtf8(); });
     SetMciStatusSource({&mci::MciLengthFrames, &mci::MciPosition});
 }
 
@@ -118,6 +123,10 @@ void Record::SaveSettings() {
 
 void Record::Form_Unload(int&) {
     Shared().ToolWindowFlags.RecordingToolbarOpen = 0;
+    // The capture closes with the window: the score player must not call a
+    // stop into it at the song's end.
+    Shared().Run.RecordingActive = 0;
+    Shared().Run.EncodeCancel = -1;
     CloseMidiOut();
     StopMP3();
     CloseMP3();

@@ -1,0 +1,258 @@
+// Recording through the Recording toolbar on the silent output in real time
+// (the capture hears the program's own mix, so no sound card is needed): a
+// score recorded to its end in three formats (status line, log, the WAV's
+// header, its length against the play's, no dropout inside a held note), a
+// stop pressed mid-play, a file source whose player cannot start, and the
+// Encode button on the recorded WAV.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include "core/recorder/mci_interpreter.h"
+#include "core/score/shared_state.h"
+#include "platform/audio_bus.h"
+#include "platform/data_folder.h"
+#include "platform/clock.h"
+#include "support/main_window_fixture.h"
+#include "tests/windows/recorder/media_files.h"
+#include "windows/main/form1.h"
+#include "windows/recorder/record.h"
+
+namespace zl {
+namespace {
+
+struct Wav {
+    int channels = 0, rate = 0, bits = 0, blockAlign = 0;
+    uint32_t dataBytes = 0;
+    QByteArray data;
+    double Seconds() const { return blockAlign ? double(dataBytes) / blockAlign / rate : 0; }
+    // The first channel's sample `i` scaled to -1..1.
+    double Sample(qsizetype i) const {
+        const char* p = data.constData() + i * blockAlign;
+        return bits == 8 ? (uint8_t(p[0]) - 128) / 128.0 : qFromLittleEndian<int16_t>(p) / 32768.0;
+    }
+    qsizetype Frames() const { return blockAlign ? data.size() / blockAlign : 0; }
+};
+
+// Reads a WAV whose samples start right after a 44-byte header.
+bool readWav(const QString& path, Wav& w) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray b = f.readAll();
+    if (b.size() < 44 || !b.startsWith("RIFF") || b.mid(8, 8) != "WAVEfmt " || b.mid(36, 4) != "data") return false;
+    const auto u16 = [&](int o) { return qFromLittleEndian<uint16_t>(b.constData() + o); };
+    const auto u32 = [&](int o) { return qFromLittleEndian<uint32_t>(b.constData() + o); };
+    if (u16(20) != 1 || u32(16) != 16 || u32(4) != uint32_t(b.size() - 8)) return false;
+    w.channels = u16(22);
+    w.rate = int(u32(24));
+    w.blockAlign = u16(32);
+    w.bits = u16(34);
+    w.dataBytes = u32(40);
+    w.data = b.mid(44);
+    return w.dataBytes == uint32_t(w.data.size()) && u32(28) == uint32_t(w.rate * w.blockAlign);
+}
+
+class RecordRecording : public testing::MainWindowTest {
+protected:
+    static void SetUpTestSuite() {
+        audio::ShutdownAudio();
+        audio::ForceSilentOutputForTesting(true);
+    }
+    static void TearDownTestSuite() {
+        audio::ShutdownAudio();
+        audio::ForceSilentOutputForTesting(false);
+    }
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        unsetenv("ZEMBRIO_MIDI_LOG");
+        unsetenv("ZEMBRIO_MIDI_DEVICES");
+        winmm::ResetMidiOutForTesting();  // the built-in synthesizer: real sound into the mix
+        settings::SaveSetting("Devices", "0");
+        form1();
+        SharedState& s = Shared();
+        s.Run.LoopPlayback = 0;
+        s.Run.PauseRequested = 0;
+        s.Run.ShowPlayPosition = -1;
+        s.Score.Tempo = 400;  // 0.0345 s a step
+        form1().ClearAll();
+        // One organ note held over 40 columns: a steady tone to look for dropouts in.
+        s.Score.NoteArray.set(0, 0, 67);
+        for (int c = 1; c < 40; ++c) s.Score.NoteArray.set(0, c, 1067);
+        s.Score.InstrumentArray.set(0, 0, 19);
+        Record& r = record();
+        r.Now = [] { return QTime(12, 0, 0); };
+        r.Text2->SetText(QString());
+        r.Check2->SetValue(0);
+        r.Check4->SetValue(0);
+        r.Optsourcesng->SetValue(true);
+        r.Erbox->Change = [this, &r] {
+            statuses << r.Erbox->Caption();
+            if (r.Erbox->Caption() == "Recording") clock.start();
+            if (r.Erbox->Caption() == "Recording Stopped!" && playSeconds < 0) playSeconds = clock.elapsed() / 1000.0;
+        };
+    }
+    void TearDown() override {
+        record().Erbox->Change = nullptr;
+        record().Unload();
+        MainWindowTest::TearDown();
+    }
+
+    QStringList statuses;
+    QElapsedTimer clock;
+    double playSeconds = -1;
+};
+
+TEST_F(RecordRecording, AScoreRecordsToItsEndInTheChosenFormatWithoutDropouts) {
+    struct Row {
+        int index, rate, channels, bits;
+    };
+    for (const Row row : {Row{3, 44100, 2, 16}, Row{0, 44100, 1, 8}, Row{4, 48000, 2, 16}}) {
+        SCOPED_TRACE(row.index);
+        Record& r = record();
+        r.cbxFormat->SetListIndex(row.index);
+        statuses.clear();
+        r.Text2->SetText(QString());
+        playSeconds = -1;
+        r.CmdrecordSNG_Click();
+
+        const QString wav = r.InputPath->Text();
+        EXPECT_TRUE(wav.startsWith(datafolder::SongsFolder() + "/")) << wav.toStdString();
+        EXPECT_EQ(r.Text6->Text(), wav);
+        EXPECT_TRUE(testing::InOrder(statuses, {"Recording to a Temp file: \r\n" + wav, "Recording",
+                                                "Recording Stopped!", "File Can be saved", "File was saved as " + wav,
+                                                "Recording buffer Deleted! ", "Recording Closed ",
+                                                "Recording Stopped!"}))
+            << statuses.join(" | ").toStdString();
+        const QString log = r.Text2->Text();
+        const QStringList want = {"Started playing notes", "Recording Stopped!", "File Can be saved",
+                                  "File was saved as " + wav, "Recording buffer Deleted! ", "Recording Closed "};
+        qsizetype at = 0;
+        for (const QString& entry : want) {
+            at = log.indexOf("12:00:00", at);
+            ASSERT_GE(at, 0) << log.toStdString();
+            EXPECT_EQ(log.mid(at, log.indexOf("\r\n", at) - at).section("  ", 1), entry);
+            ++at;
+        }
+        EXPECT_EQ(Shared().Run.RecordingActive, 0);
+        EXPECT_TRUE(r.CmdrecordSNG->Visible());
+        EXPECT_EQ(mci::TheInterpreter().OpenCount(), 0);
+
+        Wav w;
+        ASSERT_TRUE(readWav(wav, w)) << wav.toStdString();
+        EXPECT_EQ(w.rate, row.rate);
+        EXPECT_EQ(w.channels, row.channels);
+        EXPECT_EQ(w.bits, row.bits);
+        EXPECT_NEAR(w.Seconds(), playSeconds, 0.3);
+
+        // The held note: from its first to its last audible sample no run of
+        // near silence longer than 10 ms.
+        const double audible = row.bits == 8 ? 2.5 / 128 : 0.002;
+        qsizetype first = -1, last = -1;
+        for (qsizetype i = 0; i < w.Frames(); ++i)
+            if (std::abs(w.Sample(i)) > audible) {
+                if (first < 0) first = i;
+                last = i;
+            }
+        ASSERT_GE(first, 0) << "the recording is silent";
+        EXPECT_GT(double(last - first) / w.rate, 1.0);
+        qsizetype quiet = 0, longest = 0;
+        // An organ tone crosses zero every few samples; a window of 2 ms
+        // tells silence from a crossing.
+        const qsizetype window = w.rate / 500;
+        for (qsizetype i = first; i + window <= last; i += window) {
+            double peak = 0;
+            for (qsizetype k = i; k < i + window; ++k) peak = std::max(peak, std::abs(w.Sample(k)));
+            quiet = peak > audible ? 0 : quiet + window;
+            longest = std::max(longest, quiet);
+        }
+        EXPECT_LE(double(longest) / w.rate, 0.010);
+    }
+}
+
+TEST_F(RecordRecording, StopRecordingMidPlayEndsThePlayAndSavesOnce) {
+    Record& r = record();
+    SharedState& s = Shared();
+    for (int c = 40; c < 400; ++c) s.Score.NoteArray.set(0, c, 1067);  // 14 s, if nothing stopped it
+    QTimer::singleShot(500, [&r] { r.CmdStopRecording_Click(); });
+    QElapsedTimer t;
+    t.start();
+    r.CmdrecordSNG_Click();
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(statuses.count("File was saved as " + r.InputPath->Text()), 1);
+    EXPECT_EQ(statuses.count("File Can be saved"), 1);
+    Wav w;
+    ASSERT_TRUE(readWav(r.InputPath->Text(), w));
+    EXPECT_GT(w.Seconds(), 0.3);
+    EXPECT_EQ(s.Run.RecordingActive, 0);
+    EXPECT_EQ(mci::TheInterpreter().OpenCount(), 0);
+}
+
+TEST_F(RecordRecording, AFileRecordingStoppedByHandStopsThePlayerThenSavesOnce) {
+    Record& r = record();
+    const QString mid = dir_.filePath("song.mid");
+    ASSERT_TRUE(recorder_testing::WriteMidi(mid));
+    r.Optsourcemid->SetValue(true);
+    r.Text6->SetText(mid);
+    r.PollWait = [&r](double) {
+        clock::PumpMessages();
+        if (r.Erbox->Caption() == "Playing") r.CmdStopRecording_Click();
+    };
+    r.CmdrecordSNG_Click();
+    r.PollWait = nullptr;
+    EXPECT_EQ(statuses.count("Music Stopped"), 1) << statuses.join(" | ").toStdString();
+    EXPECT_EQ(r.Text2->Text().count("Recording Stopped!"), 2);  // both phases log their stop
+    EXPECT_EQ(statuses.count("File was saved as " + r.InputPath->Text()), 1);
+    EXPECT_TRUE(QFile::exists(r.InputPath->Text()));
+    EXPECT_EQ(mci::TheInterpreter().OpenCount(), 0);
+    EXPECT_TRUE(r.CmdrecordSNG->Visible());
+}
+
+TEST_F(RecordRecording, AFileThePlayerCannotStartCancelsTheRecording) {
+    Record& r = record();
+    SharedState& s = Shared();
+    const QString mid = dir_.filePath("broken.mid");
+    QFile f(mid);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a MIDI file");
+    f.close();
+    r.Optsourcemid->SetValue(true);
+    r.Text6->SetText(mid);
+    s.Run.ShowPlayPosition = -1;  // Check4 is 0: cleared while recording, back afterwards
+    r.CmdrecordSNG_Click();
+    EXPECT_EQ(r.Erbox->Caption(), "Recording Cancelled");
+    EXPECT_FALSE(QFile::exists(r.InputPath->Text()));
+    EXPECT_EQ(s.Run.RecordingActive, 0);
+    EXPECT_EQ(s.Run.ShowPlayPosition, -1);
+    EXPECT_EQ(mci::TheInterpreter().OpenCount(), 0);
+    EXPECT_TRUE(r.CmdrecordSNG->Visible());
+    EXPECT_FALSE(r.CmdStopRecording->Visible());
+    EXPECT_EQ(r.Label8->Caption(), "");
+}
+
+TEST_F(RecordRecording, EncodeFileTurnsTheRecordingIntoAnMp3AndDeletesTheWav) {
+    Record& r = record();
+    r.CmdrecordSNG_Click();
+    const QString wav = r.InputPath->Text();
+    ASSERT_TRUE(QFile::exists(wav));
+    r.Check3->SetValue(1);
+    statuses.clear();
+    r.Command20_Click();
+    const QString mp3 = wav.left(wav.size() - 3) + "mp3";
+    EXPECT_EQ(statuses.value(0), "Encoding in progress");
+    EXPECT_EQ(r.Erbox->Caption(), "Finished Encoding " + wav);
+    EXPECT_EQ(r.Text6->Text(), mp3);
+    QFile m(mp3);
+    ASSERT_TRUE(m.open(QIODevice::ReadOnly));
+    const QByteArray head = m.read(2);
+    EXPECT_EQ(uint8_t(head.size() > 0 ? head[0] : 0), 0xFF);  // a frame header, no tag in front
+    EXPECT_EQ(uint8_t(head.size() > 1 ? head[1] : 0) & 0xE0, 0xE0);
+    EXPECT_FALSE(QFile::exists(wav));
+    EXPECT_EQ(r.Command20->Caption(), "Encode File");
+    EXPECT_EQ(r.Status->Caption(), "");
+}
+
+}  // namespace
+}  // namespace zl
