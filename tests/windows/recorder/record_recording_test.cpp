@@ -17,7 +17,7 @@
 #include "platform/data_folder.h"
 #include "platform/clock.h"
 #include "support/main_window_fixture.h"
-#include "tests/windows/recorder/media_files.h"
+#include "support/media_files.h"
 #include "windows/main/form1.h"
 #include "windows/recorder/record.h"
 
@@ -193,7 +193,7 @@ TEST_F(RecordRecording, StopRecordingMidPlayEndsThePlayAndSavesOnce) {
 TEST_F(RecordRecording, AFileRecordingStoppedByHandStopsThePlayerThenSavesOnce) {
     Record& r = record();
     const QString mid = dir_.filePath("song.mid");
-    ASSERT_TRUE(recorder_testing::WriteMidi(mid));
+    ASSERT_TRUE(mci::testing::WriteMidi(mid));
     r.Optsourcemid->SetValue(true);
     r.Text6->SetText(mid);
     r.PollWait = [&r](double) {
