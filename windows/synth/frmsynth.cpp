@@ -48,7 +48,6 @@ FrmSynth::FrmSynth() : Form("frmsynth") {
     CreateSliders();
     CreateComposeControls();
     // Hidden state boxes: private to the window, never shown.
-    Text7 = Add<ui::TextBox>("Text7");
     Text14 = Add<ui::TextBox>("Text14");
     Label5 = Add<ui::Label>("Label5");
     // The handles lie on top of everything else.
@@ -133,7 +132,11 @@ void FrmSynth::CreateKeyboardControls() {
         ui::PictureBox* key = AddTo(CmdKey, k, Picture1);
         key->MouseDown = [this, k](int b, int s, float x, float y) { CmdKey_MouseDown(k, b, s, x, y); };
         key->MouseUp = [this, k](int b, int s, float x, float y) { CmdKey_MouseUp(k, b, s, x, y); };
-        AddTo(NoteX, k, Picture1)->SetMaxLength(1);
+        key->MouseMove = [this, k](int b, int s, float x, float y) { CmdKey_MouseMove(k, b, s, x, y); };
+        ui::TextBox* box = AddTo(NoteX, k, Picture1);
+        box->SetMaxLength(1);
+        box->Change = [this, k] { NoteX_Change(k); };
+        box->MouseMove = [this, k](int b, int s, float x, float y) { NoteX_MouseMove(k, b, s, x, y); };
     }
     Label4 = Add<ui::Label>("Label4", Picture5);
     Label4->MouseDown = ui::Bind(this, &FrmSynth::Label4_MouseDown);
@@ -154,6 +157,11 @@ void FrmSynth::CreatePanelControls() {
     Combo1->SetStyle(0);
     Combo1->Click = ui::Bind(this, &FrmSynth::Combo1_Click);
     Label3 = Add<ui::Label>("Label3", Frame2);
+    Check1 = Add<ui::CheckBox>("Check1", Frame2);
+    Check1->Click = ui::Bind(this, &FrmSynth::Check1_Click);
+    CmdEd = Add<ui::CommandButton>("CmdEd", Frame2);
+    CmdEd->Click = ui::Bind(this, &FrmSynth::CmdEd_Click);
+    Check2 = Add<ui::CheckBox>("Check2", Frame2);
     LblInstrument = Add<ui::Label>("LblInstrument", Frame7);
     LblInstrument->DblClick = ui::Bind(this, &FrmSynth::LblInstrument_DblClick);
     Command5 = Add<ui::CommandButton>("Command5", Frame7);
@@ -170,8 +178,10 @@ void FrmSynth::Design() {
     DesignPanel();
     DesignSliders();
     DesignCompose();
-    for (ui::Control* hidden : std::initializer_list<ui::Control*>{Text7, Text14, Label5}) hidden->SetVisible(false);
-    Text7->SetText(QStringLiteral("Text7"));
+    for (ui::Control* hidden : std::initializer_list<ui::Control*>{Text14, Label5}) hidden->SetVisible(false);
+    ShowScheme(keyscheme::BuiltInScheme());
+    ComposeKeys = takes::ComposeKeyState{};
+    SpaceKeyCode = 0;
     Text14->SetText(QString());
     Label5->SetCaption(QString());
     Keys = synth::SynthKeyState{};
@@ -269,7 +279,6 @@ void FrmSynth::DesignKeyboard() {
         key->SetBorderStyle(1);
         key->SetBackColor(colour);
         ui::TextBox* box = NoteX(k);
-        box->SetText(QString());
         box->SetBackColor(colour);
         box->SetForeColor(black ? ui::Rgb(255, 255, 255) : ui::Rgb(0, 0, 0));
         box->SetFontSize(8.25);
@@ -304,6 +313,16 @@ void FrmSynth::DesignPanel() {
     Label3->SetCaption(QStringLiteral("keyboard.key"));
     Label3->SetToolTipText(QStringLiteral("Keyboard Setup File"));
     Label3->SetBackStyle(0);
+    CmdEd->Move(270, 56, 64, 22);
+    CmdEd->SetCaption(QStringLiteral("Edit"));
+    CmdEd->SetToolTipText(QStringLiteral("Edit the keyboard letters"));
+    Check1->Move(340, 58, 120, 18);
+    Check1->SetCaption(QStringLiteral("Edit keys"));
+    Check1->SetValue(0);
+    Check2->Move(480, 58, 40, 18);
+    Check2->SetCaption(QStringLiteral("2"));
+    Check2->SetToolTipText(QStringLiteral("Polynotes on Spacebar down"));
+    Check2->SetValue(0);
     LblInstrument->Move(12, 20, 190, 20);
     LblInstrument->SetCaption(QStringLiteral("Nylon Guitar"));
     LblInstrument->SetBorderStyle(1);

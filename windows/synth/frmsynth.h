@@ -20,20 +20,23 @@
 //   StopKeySound(k)       the one place a computer key's release goes out:
 //                         the root's note-off today; the chord release
 //                         stage runs after it
-//   Form_KeyDown / Form_KeyPress / Form_KeyUp   reach the window (key
-//                         preview is on) and do nothing yet
+//   Form_KeyDown / Form_KeyPress / Form_KeyUp   play the letter boxes'
+//                         scheme from the computer keyboard (key preview is
+//                         on); they and NoteDown3 keep ComposeKeys, the key
+//                         state the compose loop samples
 //   Frame4 (tab "Compose") holds composing, replay and the take's save;
-//   Frame9 (tab "Sound  2") have room for the
-//                         composing and metronome controls
+//   Frame9 (tab "Sound  2") has room for the metronome controls
 class QPainter;
 
 #include <functional>
 #include <memory>
 
 #include "core/synth/compose_loop.h"
+#include "core/synth/key_scheme.h"
 #include "core/synth/keyboard_notes.h"
 #include "core/synth/take_replay.h"
 #include "core/synth/synth_output.h"
+#include "core/synth/take.h"
 #include "platform/ui/controls.h"
 #include "windows/shell/window_frame.h"
 
@@ -84,6 +87,9 @@ public:
     ui::Frame* Frame9 = nullptr;  // "Sound  2"
     ui::ComboBox* Combo1 = nullptr;  // output devices
     ui::Label* Label3 = nullptr;     // keyboard scheme file name
+    ui::CheckBox* Check1 = nullptr;  // edit switch of the letter boxes
+    ui::CommandButton* CmdEd = nullptr;  // toggles Check1
+    ui::CheckBox* Check2 = nullptr;  // chord mode: polynotes while the space bar is down
     ui::Label* LblInstrument = nullptr;
     ui::CommandButton* Command5 = nullptr;  // "Select"
     ui::Label* LblCh = nullptr;
@@ -106,7 +112,6 @@ public:
     ui::Label* LReverb = nullptr;
 
     // ---- hidden state boxes
-    ui::TextBox* Text7 = nullptr;   // pitch row of the last computer key
     ui::TextBox* Text14 = nullptr;  // the keyboard's natural width (twips)
     ui::Label* Label5 = nullptr;    // space-bar chord state
 
@@ -116,7 +121,10 @@ public:
     int16_t SynthVolume = 127;
     int32_t SynthStopwatch = 0;
     synth::SynthKeyState Keys;
-    zl::takes::ComposeKeyState ComposeKeys;
+    // The computer keyboard's state as the compose loop reads it
+    // (KeyDownFlag, CurrentKeyChar, the pitch row in Text7).
+    takes::ComposeKeyState ComposeKeys;
+    int16_t SpaceKeyCode = 0;  // 32 while the space bar is held
 
     // ---- life cycle and device (frmsynth_lifecycle.cpp)
     void Design() override;
@@ -169,6 +177,16 @@ public:
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
     void Form_KeyUp(int& KeyCode, int Shift) override;
+
+    // ---- keyboard scheme (frmsynth_scheme.cpp)
+    void Check1_Click();
+    void CmdEd_Click();
+    void NoteX_Change(int Index);
+    void NoteX_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void CmdKey_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    // The 44 letter boxes' texts.
+    keyscheme::KeyScheme Scheme() const;
+    void ShowScheme(const keyscheme::KeyScheme& scheme);
 
     // ---- channel table and sound sliders (frmsynth_sliders.cpp)
     void UpdateControls();

@@ -83,7 +83,8 @@ void FrmSynth::RepaintAllKeys() {
 void FrmSynth::NoteDown3(int16_t& k) {
     int pitchRow = 0;
     if (!synth::AcceptKeyDown(Keys, k, pitchRow)) return;
-    Text7->SetText(QString::number(pitchRow));
+    (void)pitchRow;
+    ComposeKeys.NoteSounded(k);
     PaintKey(k, kPressed);
     StartKeySound(k);
 }
@@ -113,12 +114,6 @@ void FrmSynth::StopKeySound(int16_t k) {
     synth::SendNoteOff(Output(), s.SynthChannel, Keys.NoteWords[0]);
     PaintKeyAtRest(k);
 }
-
-// Nothing is played from the computer keyboard yet; the key handlers reach
-// the window through its key preview.
-void FrmSynth::Form_KeyDown(int& /*KeyCode*/, int /*Shift*/) {}
-void FrmSynth::Form_KeyPress(int& /*KeyAscii*/) {}
-void FrmSynth::Form_KeyUp(int& /*KeyCode*/, int /*Shift*/) {}
 
 // ---- mouse on the keys: single notes, no chords, no pitch row
 

@@ -1,0 +1,101 @@
+// The computer keyboard on the synthesizer window: Qt key events through the
+// window's key preview, including the keyboard's auto-repeat, reach the MIDI
+// log as one note-on and one note-off; the compose loop's key state follows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "core/score/shared_state.h"
+#include "platform/midi_out.h"
+#include "platform/settings_store.h"
+#include "platform/ui/form_registry.h"
+#include "support/midi_log.h"
+#include "windows/main/form1.h"
+#include "windows/synth/frmsynth.h"
+
+namespace zl {
+namespace {
+
+class SynthKeyboard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetEndProgramHandler([] {});
+        unloadAll();
+        settings::DeleteSetting("keyfile");
+        Shared().SynthChannel = 0;
+        Shared().Transpose = 0;
+        log_ = dir_.filePath("midi.log");
+        setenv("ZEMBRIO_MIDI_LOG", log_.toLocal8Bit().constData(), 1);
+        setenv("ZEMBRIO_MIDI_DEVICES", "2", 1);
+        winmm::ResetMidiOutForTesting();
+    }
+    void TearDown() override {
+        unloadAll();
+        unsetenv("ZEMBRIO_MIDI_LOG");
+        unsetenv("ZEMBRIO_MIDI_DEVICES");
+        winmm::ResetMidiOutForTesting();
+    }
+    static void unloadAll() {
+        if (ui::IsLoaded<FrmSynth>()) frmsynth().Unload();
+        if (ui::IsLoaded<Form1>()) form1().Unload();
+    }
+    FrmSynth& shown() {
+        FrmSynth& w = frmsynth();
+        w.Show(ui::kModeless, nullptr);
+        testing::ClearMidiLog(log_);
+        return w;
+    }
+    static void send(FrmSynth& w, QEvent::Type type, int key, const QString& text, bool repeat) {
+        QKeyEvent e(type, key, Qt::NoModifier, text, repeat);
+        QApplication::sendEvent(&w, &e);
+    }
+    QStringList notes() const {
+        QStringList out;
+        for (const QString& c : testing::MidiLogCalls(log_))
+            if (c.startsWith("short 9") || c.startsWith("short 8")) out << c;
+        return out;
+    }
+    QTemporaryDir dir_;
+    QString log_;
+};
+
+TEST_F(SynthKeyboard, HeldKeyWithAutoRepeatGivesOneNoteOnAndOneNoteOff) {
+    FrmSynth& w = shown();
+    send(w, QEvent::KeyPress, Qt::Key_Z, "z", false);
+    for (int i = 0; i < 20; ++i) {
+        send(w, QEvent::KeyRelease, Qt::Key_Z, "z", true);
+        send(w, QEvent::KeyPress, Qt::Key_Z, "z", true);
+    }
+    EXPECT_EQ(w.ComposeKeys.KeyDownFlag, -1);
+    EXPECT_EQ(w.ComposeKeys.Text7, "91");
+    send(w, QEvent::KeyRelease, Qt::Key_Z, "z", false);
+    EXPECT_EQ(notes(), (QStringList{"short 90 24 64", "short 80 24 00"}));
+    EXPECT_EQ(w.ComposeKeys.KeyDownFlag, 0);
+    EXPECT_EQ(w.ComposeKeys.CurrentKeyChar, "-1");
+}
+
+// "," sounds through its typed character and is released by its key-up,
+// which lies outside the looked-up codes.
+TEST_F(SynthKeyboard, PunctuationSoundsThroughTheTypedCharacter) {
+    FrmSynth& w = shown();
+    send(w, QEvent::KeyPress, Qt::Key_Comma, ",", false);
+    EXPECT_EQ(w.Keys.TypedKeyIndex, 12);
+    send(w, QEvent::KeyRelease, Qt::Key_Comma, ",", false);
+    EXPECT_EQ(notes(), (QStringList{"short 90 30 64", "short 80 30 00"}));
+}
+
+TEST_F(SynthKeyboard, EditModeSoundsNothingAndKeepsTheFlag) {
+    FrmSynth& w = shown();
+    w.CmdEd_Click();
+    ASSERT_EQ(w.Check1->Value(), 1);
+    send(w, QEvent::KeyPress, Qt::Key_Z, "z", false);
+    send(w, QEvent::KeyRelease, Qt::Key_Z, "z", false);
+    EXPECT_TRUE(notes().isEmpty());
+    EXPECT_EQ(w.ComposeKeys.KeyDownFlag, 0);
+}
+
+}  // namespace
+}  // namespace zl
