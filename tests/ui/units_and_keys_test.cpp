@@ -54,7 +54,13 @@ TEST(VirtualKeys, QtKeysMapToTheCodesHandlersCompare) {
         {Qt::Key_Left, false, 37},     {Qt::Key_Down, false, 40},       {Qt::Key_F1, false, 112},
         {Qt::Key_Shift, false, 16},    {Qt::Key_Semicolon, false, 186}, {Qt::Key_BracketLeft, false, 219},
         {Qt::Key_5, true, 101},        {Qt::Key_Plus, true, 107},       {Qt::Key_Exclam, false, 49},
-        {Qt::Key_unknown, false, 0},
+        // Symbols count as the key that makes them, never as their own code,
+        // so "-" is never taken for Insert.
+        {Qt::Key_Minus, false, 189},   {Qt::Key_Period, false, 190},    {Qt::Key_Colon, false, 186},
+        {Qt::Key_QuoteDbl, false, 222}, {Qt::Key_BraceLeft, false, 219}, {Qt::Key_Comma, false, 188},
+        {Qt::Key_9, true, 105},        {Qt::Key_Minus, true, 109},      {Qt::Key_Enter, true, 13},
+        {Qt::Key_Clear, false, 12},    {Qt::Key_AltGr, false, 18},
+        {Qt::Key_unknown, false, 0},   {Qt::Key_VolumeUp, false, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(VirtualKeyFromQt(c.qt, c.keypad), c.vk) << c.qt;
 }

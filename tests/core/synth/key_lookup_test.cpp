@@ -7,7 +7,6 @@
 #include <QtCore/qnamespace.h>
 
 #include "core/synth/key_scheme.h"
-#include "core/synth/virtual_keys.h"
 
 namespace zl::keyscheme {
 namespace {
@@ -62,30 +61,6 @@ TEST(KeyLookup, BuiltInSchemeLeavesThreeKeysUnreachable) {
 TEST(KeyLookup, BoxesKeepOneCharacter) {
     EXPECT_EQ(BoxText(QStringLiteral("QW")), QStringLiteral("Q"));
     EXPECT_EQ(BoxText(QString()), QString());
-}
-
-TEST(VirtualKeys, QtKeysBecomeTheNumbersTheHandlersCompare) {
-    struct Case {
-        int qtKey;
-        bool keypad;
-        int vk;
-    };
-    const Case cases[] = {
-        {Qt::Key_A, false, 65},        {Qt::Key_Z, false, 90},
-        {Qt::Key_0, false, 48},        {Qt::Key_Space, false, 32},
-        {Qt::Key_Insert, false, 45},   {Qt::Key_Delete, false, 46},
-        // Symbols count as the key that makes them, never as their own code.
-        {Qt::Key_Minus, false, 189},   {Qt::Key_Period, false, 190},
-        {Qt::Key_Colon, false, 186},   {Qt::Key_QuoteDbl, false, 222},
-        {Qt::Key_BraceLeft, false, 219}, {Qt::Key_Exclam, false, 49},
-        {Qt::Key_Comma, false, 188},   {Qt::Key_Shift, false, 16},
-        {Qt::Key_Left, false, 37},     {Qt::Key_F1, false, 112},
-        {Qt::Key_0, true, 96},         {Qt::Key_9, true, 105},
-        {Qt::Key_Minus, true, 109},    {Qt::Key_Enter, true, 13},
-        {Qt::Key_VolumeUp, false, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(VirtualKeyFromQt(c.qtKey, c.keypad), c.vk) << std::hex << c.qtKey << (c.keypad ? " keypad" : "");
 }
 
 }  // namespace
