@@ -4,6 +4,7 @@
 #include "core/score/command_bar_tables.h"
 #include "windows/main/form1.h"
 #include "core/score/shared_state.h"
+#include "windows/shell/slider_look.h"
 
 namespace zl {
 namespace {
@@ -21,22 +22,6 @@ constexpr int kEffectCellWidth = 30;
 constexpr int kVolumeTrackWidth = 64;
 constexpr int kVolumeTrackHeight = 14;
 constexpr int kVolumeKnobWidth = 5;
-
-void designTrack(ui::Label& track, const char* tip) {
-    track.SetCaption(QString());
-    track.SetToolTipText(QString::fromLatin1(tip));
-    track.SetBackColor(ui::Rgb(176, 184, 200));
-    track.SetBorderStyle(1);
-    track.SetTag(QStringLiteral("0"));
-}
-
-void designKnob(ui::Shape& knob) {
-    knob.SetBackStyle(1);
-    knob.SetBackColor(ui::Rgb(40, 60, 120));
-    knob.SetFillStyle(0);
-    knob.SetFillColor(ui::Rgb(40, 60, 120));
-    knob.SetBorderColor(ui::Rgb(230, 230, 240));
-}
 
 void designCaption(ui::Label& caption, const char* text) {
     caption.SetCaption(QString::fromLatin1(text));
@@ -108,9 +93,9 @@ void Form1::DesignSliders() {
     // The track's left edge is at 0 in its panel: the knob's right end is
     // then the track's width minus the knob's.
     lblVolume->Move(0, 7, kVolumeTrackWidth, kVolumeTrackHeight);
-    designTrack(*lblVolume, "Note Volume");
+    shell::DesignSliderTrack(*lblVolume, QString::fromLatin1("Note Volume"));
     lblVolumePtr->Move(kVolumeTrackWidth - kVolumeKnobWidth, 7, kVolumeKnobWidth, kVolumeTrackHeight);
-    designKnob(*lblVolumePtr);
+    shell::DesignSliderKnob(*lblVolumePtr);
     vol3->Move(kVolumeTrackWidth + 4, 7, 30, 14);
     designCaption(*vol3, "127");
 
@@ -129,9 +114,9 @@ void Form1::DesignSliders() {
     for (int i = 0; i < 4; ++i) {
         const int left = i * kEffectCellWidth;
         effects[i].track->Move(left, 2, kEffectTrackWidth, kEffectTrackHeight);
-        designTrack(*effects[i].track, effects[i].tip);
+        shell::DesignSliderTrack(*effects[i].track, QString::fromLatin1(effects[i].tip));
         effects[i].knob->Move(left, 2, kEffectTrackWidth, kEffectKnobHeight);
-        designKnob(*effects[i].knob);
+        shell::DesignSliderKnob(*effects[i].knob);
         effects[i].caption->Move(left + kEffectTrackWidth + 1, 8, kEffectCellWidth - kEffectTrackWidth - 1, 14);
         designCaption(*effects[i].caption, "0");
     }

@@ -18,6 +18,7 @@
 #include "windows/main/command_bar_icons.h"
 #include "windows/shell/file_dialog.h"
 #include "windows/synth/frmsynth.h"
+#include "windows/shell/slider_look.h"
 
 namespace zl {
 namespace {
@@ -171,17 +172,9 @@ void FrmSynth::DesignCompose() {
         const auto& r = rows[i];
         const int top = 8 + i * kSliderRowPx;
         r.track->Move(kSliderLeft + 96, top, kTrackPx, 14);
-        r.track->SetCaption(QString());
-        r.track->SetToolTipText(QString::fromLatin1(r.tip));
-        r.track->SetBackColor(ui::Rgb(176, 184, 200));
-        r.track->SetBorderStyle(1);
-        r.track->SetTag(QStringLiteral("0"));
+        shell::DesignSliderTrack(*r.track, QString::fromLatin1(r.tip));
         r.knob->Move(kSliderLeft + 96 + static_cast<int>(VbRound((kTrackPx - kKnobPx) * r.home)), top, kKnobPx, 14);
-        r.knob->SetBackStyle(1);
-        r.knob->SetBackColor(ui::Rgb(40, 60, 120));
-        r.knob->SetFillStyle(0);
-        r.knob->SetFillColor(ui::Rgb(40, 60, 120));
-        r.knob->SetBorderColor(ui::Rgb(230, 230, 240));
+        shell::DesignSliderKnob(*r.knob);
     }
     Text2->SetText(QString::fromLatin1(takes::kDesignPlayingSpeed));
     Text11->SetText(QString::fromLatin1(takes::kDesignPauses));

@@ -6,6 +6,7 @@
 #include "core/score/shared_state.h"
 #include "core/synth/channel_table.h"
 #include "windows/synth/frmsynth.h"
+#include "windows/shell/slider_look.h"
 
 namespace zl {
 namespace {
@@ -18,22 +19,6 @@ constexpr int kEffectKnobHeight = 6;
 constexpr int kEffectCellWidth = 70;
 constexpr int kHorizontalTrackWidth = 140;
 constexpr int kHorizontalKnobWidth = 7;
-
-void designTrack(ui::Label& track, const char* tip) {
-    track.SetCaption(QString());
-    track.SetToolTipText(QString::fromLatin1(tip));
-    track.SetBackColor(ui::Rgb(176, 184, 200));
-    track.SetBorderStyle(1);
-    track.SetTag(QStringLiteral("0"));
-}
-
-void designKnob(ui::Shape& knob) {
-    knob.SetBackStyle(1);
-    knob.SetBackColor(ui::Rgb(40, 60, 120));
-    knob.SetFillStyle(0);
-    knob.SetFillColor(ui::Rgb(40, 60, 120));
-    knob.SetBorderColor(ui::Rgb(230, 230, 240));
-}
 
 void designValue(ui::Label& value, const char* text) {
     value.SetCaption(QString::fromLatin1(text));
@@ -129,9 +114,9 @@ void FrmSynth::DesignSliders() {
     auto horizontal = [](ui::Label& track, ui::Shape& knob, ui::Label& value, int top, const char* tip,
                          const char* text, bool knobAtEnd) {
         track.Move(90, top, kHorizontalTrackWidth, 14);
-        designTrack(track, tip);
+        shell::DesignSliderTrack(track, QString::fromLatin1(tip));
         knob.Move(knobAtEnd ? 90 + kHorizontalTrackWidth - kHorizontalKnobWidth : 90, top, kHorizontalKnobWidth, 14);
-        designKnob(knob);
+        shell::DesignSliderKnob(knob);
         value.Move(90 + kHorizontalTrackWidth + 8, top - 1, 60, 16);
         designValue(value, text);
     };
@@ -153,10 +138,10 @@ void FrmSynth::DesignSliders() {
         const auto& e = effects[i];
         const int left = 20 + i * kEffectCellWidth;
         e.track->Move(left, 10, kEffectTrackWidth, kEffectTrackHeight);
-        designTrack(*e.track, e.tip);
+        shell::DesignSliderTrack(*e.track, QString::fromLatin1(e.tip));
         const int knobTop = e.middle ? 10 + (kEffectTrackHeight - kEffectKnobHeight) / 2 : 10;
         e.knob->Move(left, knobTop, kEffectTrackWidth, kEffectKnobHeight);
-        designKnob(*e.knob);
+        shell::DesignSliderKnob(*e.knob);
         e.value->Move(left + kEffectTrackWidth + 6, 10, 40, 16);
         designValue(*e.value, e.text);
     }
