@@ -176,11 +176,24 @@ TEST_F(RecordRecording, StopRecordingMidPlayEndsThePlayAndSavesOnce) {
     Record& r = record();
     SharedState& s = Shared();
     for (int c = 40; c < 400; ++c) s.Score.NoteArray.set(0, c, 1067);  // 14 s, if nothing stopped it
-    QTimer::singleShot(500, [&r] { r.CmdStopRecording_Click(); });
+    // Stop once half a second is on the capture's buffer (however slow the
+    // machine is to start the play), or after 10 s at the latest.
     QElapsedTimer t;
+    QTimer stopper;
+    stopper.setInterval(20);
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        QString length;
+        const bool recorded = mci::SendString(QStringLiteral("status capture length"), &length) == 0 &&
+                              length.toLongLong() >= 500;
+        if (recorded || t.elapsed() > 10000) {
+            stopper.stop();
+            r.CmdStopRecording_Click();
+        }
+    });
     t.start();
+    stopper.start();
     r.CmdrecordSNG_Click();
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(t.elapsed(), 12000);
     EXPECT_EQ(statuses.count("File was saved as " + r.InputPath->Text()), 1);
     EXPECT_EQ(statuses.count("File Can be saved"), 1);
     Wav w;
