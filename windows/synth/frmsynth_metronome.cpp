@@ -14,7 +14,7 @@ namespace {
 
 using Axis = ui::LabelSlider::Axis;
 
-constexpr int kPanelLeft = 360;
+constexpr int kPanelLeft = 320;
 constexpr int kTrackWidth = 220;
 constexpr int kKnobWidth = 7;
 constexpr double kMaxTempo = 300.0;
@@ -85,7 +85,7 @@ void FrmSynth::DesignMetronome() {
     }
     Optbeat(2)->SetValue(true);
 
-    Picmetro->Move(kPanelLeft + 240, 6, 4 * 26 + 6, 32);
+    Picmetro->Move(kPanelLeft + 232, 6, 4 * 26 + 6, 32);
     for (int i = 0; i < metro::kLampCount; ++i) {
         pctBeat(i)->Move(6 + i * 26, 6, 20, 20);
         // The tag keeps the lamp's lit colour, as the lamps are painted from it.
