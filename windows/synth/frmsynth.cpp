@@ -47,6 +47,7 @@ FrmSynth::FrmSynth() : Form("frmsynth") {
     CreatePanelControls();
     CreateSliders();
     CreateComposeControls();
+    CreateMetronomeControls();
     // Hidden state boxes: private to the window, never shown.
     Text14 = Add<ui::TextBox>("Text14");
     Label5 = Add<ui::Label>("Label5");
@@ -178,6 +179,7 @@ void FrmSynth::Design() {
     DesignPanel();
     DesignSliders();
     DesignCompose();
+    DesignMetronome();
     for (ui::Control* hidden : std::initializer_list<ui::Control*>{Text14, Label5}) hidden->SetVisible(false);
     ShowScheme(keyscheme::BuiltInScheme());
     ComposeKeys = takes::ComposeKeyState{};

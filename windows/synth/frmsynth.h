@@ -25,7 +25,8 @@
 //                         on); they and NoteDown3 keep ComposeKeys, the key
 //                         state the compose loop samples
 //   Frame4 (tab "Compose") holds composing, replay and the take's save;
-//   Frame9 (tab "Sound  2") has room for the metronome controls
+//   Frame9 (tab "Sound  2") holds the metronome panel beside the effect
+//   sliders (frmsynth_metronome.cpp)
 class QPainter;
 
 #include <functional>
@@ -34,6 +35,8 @@ class QPainter;
 #include "core/synth/compose_loop.h"
 #include "core/synth/key_scheme.h"
 #include "core/synth/keyboard_notes.h"
+#include "core/synth/metronome.h"
+#include "core/synth/metronome_panel.h"
 #include "core/synth/take_replay.h"
 #include "core/synth/synth_output.h"
 #include "core/synth/take.h"
@@ -244,6 +247,26 @@ public:
     void Check6_Click();
     void CmdRecord_Click();
 
+    // ---- metronome (frmsynth_metronome.cpp), tab "Sound  2"
+    ui::CheckBox* chkRunning = nullptr;  // "Metronome": ticked = beating
+    ui::TextBox* txtValue = nullptr;     // tempo, beats per minute
+    ui::Label* Lblbeats = nullptr;       // tempo slider track, 0..300
+    ui::Shape* LblBeatsptr = nullptr;
+    ui::ControlArray<ui::OptionButton> Optbeat{this, "Optbeat"};  // presets 30..240
+    ui::CheckBox* Check9 = nullptr;      // "Tone": each beat clicks
+    ui::PictureBox* Picmetro = nullptr;  // the lamp panel
+    ui::ControlArray<ui::PictureBox> pctBeat{this, "pctBeat"};  // lamps 0..3
+    metro::Metronome cMetronome1;
+
+    void chkRunning_Click();
+    void Optbeat_Click(int Index);
+    void Lblbeats_MouseDown(int Button, int Shift, float X, float Y);
+    void Lblbeats_MouseMove(int Button, int Shift, float X, float Y);
+    void Lblbeats_MouseUp(int Button, int Shift, float X, float Y);
+    void cMetronome1_onBeat(int32_t beat);
+    // All lamps at rest.
+    void ResetColors();
+
     // Makes a letter box editable or not; a box that is not lets the mouse
     // through to its key.
     void SetLetterBoxEnabled(int key, bool on);
@@ -281,6 +304,9 @@ private:
     void WaitTakeTick(float seconds);
     zl::takes::ComposeIo ComposeIoOf();
     zl::takes::ReplayIo ReplayIoOf();
+    void CreateMetronomeControls();
+    void DesignMetronome();
+    void ShowLamps(const metro::LampColours& colours);
 
     shell::ResizeGesture resize_;
     std::unique_ptr<ui::LabelSlider> octSlider_;
@@ -294,6 +320,7 @@ private:
     std::unique_ptr<ui::LabelSlider> pausesSlider_;
     std::unique_ptr<ui::LabelSlider> tempoSlider_;
     std::unique_ptr<ui::LabelSlider> compressionSlider_;
+    std::unique_ptr<ui::LabelSlider> beatsSlider_;
     // Set while the window closes, so a compose or replay loop running
     // underneath ends.
     bool closing_ = false;

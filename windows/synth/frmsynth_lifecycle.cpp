@@ -86,6 +86,7 @@ void FrmSynth::Form_Load() {
         LblInstrument->SetCaption(s.Run.CurrentInstrumentName);
     }
     Text14->SetText(QString::number(static_cast<int>(natural[synth::kKeyCount - 1].key.right())));
+    ResetColors();
 }
 
 void FrmSynth::ListMidiDevices() {
@@ -185,6 +186,7 @@ void FrmSynth::CmdEdit_Click() {
 void FrmSynth::Form_Unload(int& /*Cancel*/) {
     // A compose or replay loop running underneath ends with the window.
     closing_ = true;
+    cMetronome1.StopMetronome();
     Hide();
     synth::ResetOutput(Output());
     CloseMidiOut();

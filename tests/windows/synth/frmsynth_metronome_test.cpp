@@ -1,0 +1,142 @@
+// The synthesizer's metronome panel: switching it on beats on the lamps and,
+// with "Tone" ticked, clicks on the fifteenth channel; switching it off stops
+// the beats; a preset or a slider release while it runs restarts it at the
+// new tempo.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <functional>
+
+#include "core/score/shared_state.h"
+#include "core/synth/metronome_panel.h"
+#include "platform/midi_out.h"
+#include "platform/settings_store.h"
+#include "platform/ui/form_registry.h"
+#include "platform/ui/vb_color.h"
+#include "support/midi_log.h"
+#include "windows/main/form1.h"
+#include "windows/synth/frmsynth.h"
+
+namespace zl {
+namespace {
+
+class SynthMetronome : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetEndProgramHandler([] {});
+        unloadAll();
+        for (const char* key : {"Devices", "Volume", "Intrumentval", "Inst Name", "keyfile"})
+            settings::DeleteSetting(key);
+        Shared().Run.CurrentInstrumentName.clear();
+        Shared().SynthChannel = 0;
+        Shared().Transpose = 0;
+        log_ = dir_.filePath("midi.log");
+        setenv("ZEMBRIO_MIDI_LOG", log_.toLocal8Bit().constData(), 1);
+        setenv("ZEMBRIO_MIDI_DEVICES", "2", 1);
+        winmm::ResetMidiOutForTesting();
+    }
+    void TearDown() override {
+        unloadAll();
+        unsetenv("ZEMBRIO_MIDI_LOG");
+        unsetenv("ZEMBRIO_MIDI_DEVICES");
+        winmm::ResetMidiOutForTesting();
+    }
+    static void unloadAll() {
+        if (ui::IsLoaded<FrmSynth>()) frmsynth().Unload();
+        if (ui::IsLoaded<Form1>()) form1().Unload();
+    }
+    FrmSynth& shown() {
+        FrmSynth& w = frmsynth();
+        w.Show(ui::kModeless, nullptr);
+        testing::ClearMidiLog(log_);
+        return w;
+    }
+    // The click messages logged so far (channel 15's note-offs and note-ons).
+    QStringList clicks() const {
+        QStringList out;
+        for (const QString& c : testing::MidiLogCalls(log_))
+            if (c.startsWith("short 8E") || c.startsWith("short 9E")) out << c;
+        return out;
+    }
+    static bool waitFor(const std::function<bool()>& done) {
+        QDeadlineTimer limit(10000);
+        while (!done() && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return done();
+    }
+    static metro::LampColours lamps(FrmSynth& w) {
+        metro::LampColours out{};
+        for (int i = 0; i < metro::kLampCount; ++i)
+            out[i] = static_cast<uint32_t>(ui::ToVbColor(w.pctBeat(i)->BackColor()));
+        return out;
+    }
+
+    QTemporaryDir dir_;
+    QString log_;
+};
+
+TEST_F(SynthMetronome, LampsRestAfterLoadAndTheLampPanelShowsOnlyWhileRunning) {
+    FrmSynth& w = shown();
+    EXPECT_EQ(lamps(w), metro::LampsForBeat(0));
+    EXPECT_EQ(w.txtValue->Text(), "120");
+    EXPECT_TRUE(w.Optbeat(2)->Value());
+    EXPECT_FALSE(w.Picmetro->Visible());
+    w.chkRunning->SetValue(1);
+    EXPECT_TRUE(w.Picmetro->Visible());
+    EXPECT_TRUE(w.cMetronome1.Running());
+    w.chkRunning->SetValue(0);
+    EXPECT_FALSE(w.Picmetro->Visible());
+    EXPECT_FALSE(w.cMetronome1.Running());
+}
+
+TEST_F(SynthMetronome, WithToneTickedEachBeatLightsItsLampAndClicks) {
+    FrmSynth& w = shown();
+    Shared().Transpose = 12;
+    w.Check9->SetValue(1);
+    w.txtValue->SetText("600");
+    w.chkRunning->SetValue(1);
+    ASSERT_TRUE(waitFor([&] { return w.cMetronome1.Beat() >= 2; }));
+    w.chkRunning->SetValue(0);
+
+    // Off of the previous beat's key, then on of this beat's, 12 semitones up.
+    const QStringList expected{"short 8E 54 00", "short 9E 42 64", "short 8E 42 00", "short 9E 4C 64"};
+    EXPECT_EQ(clicks().mid(0, 4), expected);
+    EXPECT_EQ(lamps(w), metro::LampsForBeat(2)) << "the lamps of the last beat stay until the next";
+    EXPECT_EQ(w.cMetronome1.Beat(), 0);
+    EXPECT_FALSE(w.cMetronome1.Running());
+}
+
+TEST_F(SynthMetronome, WithoutToneTheBeatsLightTheLampsSilently) {
+    FrmSynth& w = shown();
+    w.txtValue->SetText("600");
+    w.chkRunning->SetValue(1);
+    ASSERT_TRUE(waitFor([&] { return w.cMetronome1.Beat() >= 2; }));
+    EXPECT_NE(lamps(w), metro::LampsForBeat(0));
+    w.chkRunning->SetValue(0);
+    EXPECT_TRUE(clicks().isEmpty()) << clicks().join('\n').toStdString();
+}
+
+TEST_F(SynthMetronome, PresetsAndTheSliderReleaseRestartARunningMetronomeAtTheNewTempo) {
+    FrmSynth& w = shown();
+    w.Optbeat(4)->SetValue(true);
+    EXPECT_EQ(w.txtValue->Text(), "240");
+    EXPECT_FALSE(w.cMetronome1.Running()) << "a preset alone does not switch it on";
+
+    w.chkRunning->SetValue(1);
+    EXPECT_EQ(w.cMetronome1.BeatsPerMinute(), 240);
+    w.Optbeat(0)->SetValue(true);
+    EXPECT_EQ(w.cMetronome1.BeatsPerMinute(), 30);
+    EXPECT_TRUE(w.cMetronome1.Running());
+
+    // Right button: back to 120, which takes effect on release.
+    w.Lblbeats_MouseDown(2, 0, 1, 1);
+    EXPECT_EQ(w.txtValue->Text(), "120");
+    EXPECT_EQ(w.cMetronome1.BeatsPerMinute(), 30);
+    w.Lblbeats_MouseUp(2, 0, 1, 1);
+    EXPECT_EQ(w.cMetronome1.BeatsPerMinute(), 120);
+}
+
+}  // namespace
+}  // namespace zl
