@@ -47,6 +47,7 @@ FrmSynth::FrmSynth() : Form("frmsynth") {
     CreatePanelControls();
     CreateSliders();
     CreateComposeControls();
+    CreateChordControls();
     // Hidden state boxes: private to the window, never shown.
     Text14 = Add<ui::TextBox>("Text14");
     Label5 = Add<ui::Label>("Label5");
@@ -161,7 +162,6 @@ void FrmSynth::CreatePanelControls() {
     Check1->Click = ui::Bind(this, &FrmSynth::Check1_Click);
     CmdEd = Add<ui::CommandButton>("CmdEd", Frame2);
     CmdEd->Click = ui::Bind(this, &FrmSynth::CmdEd_Click);
-    Check2 = Add<ui::CheckBox>("Check2", Frame2);
     LblInstrument = Add<ui::Label>("LblInstrument", Frame7);
     LblInstrument->DblClick = ui::Bind(this, &FrmSynth::LblInstrument_DblClick);
     Command5 = Add<ui::CommandButton>("Command5", Frame7);
@@ -178,6 +178,7 @@ void FrmSynth::Design() {
     DesignPanel();
     DesignSliders();
     DesignCompose();
+    DesignChords();
     for (ui::Control* hidden : std::initializer_list<ui::Control*>{Text14, Label5}) hidden->SetVisible(false);
     ShowScheme(keyscheme::BuiltInScheme());
     ComposeKeys = takes::ComposeKeyState{};
@@ -319,10 +320,6 @@ void FrmSynth::DesignPanel() {
     Check1->Move(340, 58, 120, 18);
     Check1->SetCaption(QStringLiteral("Edit keys"));
     Check1->SetValue(0);
-    Check2->Move(480, 58, 40, 18);
-    Check2->SetCaption(QStringLiteral("2"));
-    Check2->SetToolTipText(QStringLiteral("Polynotes on Spacebar down"));
-    Check2->SetValue(0);
     LblInstrument->Move(12, 20, 190, 20);
     LblInstrument->SetCaption(QStringLiteral("Nylon Guitar"));
     LblInstrument->SetBorderStyle(1);
