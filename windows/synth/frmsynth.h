@@ -183,6 +183,18 @@ public:
     void NoteX_Change(int Index);
     void NoteX_MouseMove(int Index, int Button, int Shift, float X, float Y);
     void CmdKey_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    // Open / Save: a ".key" file chosen in a dialog (Command1, Command6).
+    ui::CommandButton* Command1 = nullptr;
+    ui::CommandButton* Command6 = nullptr;
+    void Command1_Click();
+    void Command6_Click();
+    // Reads a scheme file into the letter boxes and shows its name in Label3.
+    void OpenKeyScheme(const QString& path);
+    // Writes the letter boxes to a scheme file; a failed save keeps the old
+    // file and tells the user why.
+    void SaveKeyScheme(const QString& path);
+    // The full path of the scheme last opened; empty while none was.
+    QString KeySchemePath;
     // The 44 letter boxes' texts.
     keyscheme::KeyScheme Scheme() const;
     void ShowScheme(const keyscheme::KeyScheme& scheme);
