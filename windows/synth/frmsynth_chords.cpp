@@ -15,7 +15,7 @@ namespace {
 
 using Axis = ui::LabelSlider::Axis;
 
-constexpr int kPanelLeft = 600;
+constexpr int kPanelLeft = 476;
 constexpr int kKnobPx = 7;              // 105 twips
 constexpr int kChordTrackPx = 79;       // 1185 twips
 constexpr int kStrumTrackPx = 47;       // 705 twips
