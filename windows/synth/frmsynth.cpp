@@ -48,6 +48,7 @@ FrmSynth::FrmSynth() : Form("frmsynth") {
     CreateSliders();
     CreateComposeControls();
     CreateMetronomeControls();
+    CreateChordControls();
     // Hidden state boxes: private to the window, never shown.
     Text14 = Add<ui::TextBox>("Text14");
     Label5 = Add<ui::Label>("Label5");
@@ -160,9 +161,12 @@ void FrmSynth::CreatePanelControls() {
     Label3 = Add<ui::Label>("Label3", Frame2);
     Check1 = Add<ui::CheckBox>("Check1", Frame2);
     Check1->Click = ui::Bind(this, &FrmSynth::Check1_Click);
+    Command1 = Add<ui::CommandButton>("Command1", Frame2);
+    Command1->Click = ui::Bind(this, &FrmSynth::Command1_Click);
+    Command6 = Add<ui::CommandButton>("Command6", Frame2);
+    Command6->Click = ui::Bind(this, &FrmSynth::Command6_Click);
     CmdEd = Add<ui::CommandButton>("CmdEd", Frame2);
     CmdEd->Click = ui::Bind(this, &FrmSynth::CmdEd_Click);
-    Check2 = Add<ui::CheckBox>("Check2", Frame2);
     LblInstrument = Add<ui::Label>("LblInstrument", Frame7);
     LblInstrument->DblClick = ui::Bind(this, &FrmSynth::LblInstrument_DblClick);
     Command5 = Add<ui::CommandButton>("Command5", Frame7);
@@ -180,6 +184,7 @@ void FrmSynth::Design() {
     DesignSliders();
     DesignCompose();
     DesignMetronome();
+    DesignChords();
     for (ui::Control* hidden : std::initializer_list<ui::Control*>{Text14, Label5}) hidden->SetVisible(false);
     ShowScheme(keyscheme::BuiltInScheme());
     ComposeKeys = takes::ComposeKeyState{};
@@ -315,16 +320,19 @@ void FrmSynth::DesignPanel() {
     Label3->SetCaption(QStringLiteral("keyboard.key"));
     Label3->SetToolTipText(QStringLiteral("Keyboard Setup File"));
     Label3->SetBackStyle(0);
-    CmdEd->Move(270, 56, 64, 22);
+    Command1->Move(270, 52, 56, 22);
+    Command1->SetCaption(QStringLiteral("Open"));
+    Command1->SetToolTipText(QStringLiteral("Open a keyboard scheme"));
+    Command6->Move(332, 52, 56, 22);
+    Command6->SetCaption(QStringLiteral("Save"));
+    Command6->SetToolTipText(QStringLiteral("Save the keyboard scheme"));
+    KeySchemePath.clear();
+    CmdEd->Move(270, 80, 64, 22);
     CmdEd->SetCaption(QStringLiteral("Edit"));
     CmdEd->SetToolTipText(QStringLiteral("Edit the keyboard letters"));
-    Check1->Move(340, 58, 120, 18);
+    Check1->Move(340, 82, 120, 18);
     Check1->SetCaption(QStringLiteral("Edit keys"));
     Check1->SetValue(0);
-    Check2->Move(480, 58, 40, 18);
-    Check2->SetCaption(QStringLiteral("2"));
-    Check2->SetToolTipText(QStringLiteral("Polynotes on Spacebar down"));
-    Check2->SetValue(0);
     LblInstrument->Move(12, 20, 190, 20);
     LblInstrument->SetCaption(QStringLiteral("Nylon Guitar"));
     LblInstrument->SetBorderStyle(1);

@@ -10,20 +10,19 @@
 // and the key geometry are core/synth's; handlers read their controls, call
 // that logic and write the result back.
 //
-// Where the computer keyboard, chords, strumming, composing and the
-// metronome join later:
+// Where the computer keyboard, chords, strumming and composing join:
 //   NoteDown3 / NoteUp3   the computer keyboard's entry points (sound and
 //                         release one on-screen key)
 //   StartKeySound(k)      the one place a computer key's note goes out: the
-//                         root's note-on today; the chord and strum stage
-//                         runs after it
+//                         root's note-on, then the chord and strum stage
 //   StopKeySound(k)       the one place a computer key's release goes out:
-//                         the root's note-off today; the chord release
-//                         stage runs after it
+//                         the root's note-off, then the chord release stage
 //   Form_KeyDown / Form_KeyPress / Form_KeyUp   play the letter boxes'
 //                         scheme from the computer keyboard (key preview is
 //                         on); they and NoteDown3 keep ComposeKeys, the key
 //                         state the compose loop samples
+//   Frame2 (tab "Setup") holds the scheme file, the edit switch and the
+//                         chord panel Picture3 (modes, strum, chord type);
 //   Frame4 (tab "Compose") holds composing, replay and the take's save;
 //   Frame9 (tab "Sound  2") holds the metronome panel beside the effect
 //   sliders (frmsynth_metronome.cpp)
@@ -37,6 +36,7 @@ class QPainter;
 #include "core/synth/keyboard_notes.h"
 #include "core/synth/metronome.h"
 #include "core/synth/metronome_panel.h"
+#include "core/synth/synth_chords.h"
 #include "core/synth/take_replay.h"
 #include "core/synth/synth_output.h"
 #include "core/synth/take.h"
@@ -92,7 +92,6 @@ public:
     ui::Label* Label3 = nullptr;     // keyboard scheme file name
     ui::CheckBox* Check1 = nullptr;  // edit switch of the letter boxes
     ui::CommandButton* CmdEd = nullptr;  // toggles Check1
-    ui::CheckBox* Check2 = nullptr;  // chord mode: polynotes while the space bar is down
     ui::Label* LblInstrument = nullptr;
     ui::CommandButton* Command5 = nullptr;  // "Select"
     ui::Label* LblCh = nullptr;
@@ -187,6 +186,18 @@ public:
     void NoteX_Change(int Index);
     void NoteX_MouseMove(int Index, int Button, int Shift, float X, float Y);
     void CmdKey_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    // Open / Save: a ".key" file chosen in a dialog (Command1, Command6).
+    ui::CommandButton* Command1 = nullptr;
+    ui::CommandButton* Command6 = nullptr;
+    void Command1_Click();
+    void Command6_Click();
+    // Reads a scheme file into the letter boxes and shows its name in Label3.
+    void OpenKeyScheme(const QString& path);
+    // Writes the letter boxes to a scheme file; a failed save keeps the old
+    // file and tells the user why.
+    void SaveKeyScheme(const QString& path);
+    // The full path of the scheme last opened; empty while none was.
+    QString KeySchemePath;
     // The 44 letter boxes' texts.
     keyscheme::KeyScheme Scheme() const;
     void ShowScheme(const keyscheme::KeyScheme& scheme);
@@ -267,6 +278,37 @@ public:
     // All lamps at rest.
     void ResetColors();
 
+    // ---- chords and strum (frmsynth_chords.cpp), tab "Setup"
+    ui::PictureBox* Picture3 = nullptr;  // the mode boxes' panel
+    ui::CheckBox* Check10 = nullptr;     // mode 1: single notes
+    ui::CheckBox* Check2 = nullptr;      // mode 2: chords while the space bar is down
+    ui::CheckBox* Check8 = nullptr;      // mode 3: every key sounds its chord
+    ui::CheckBox* Chkstrum = nullptr;
+    ui::Label* LblCrd = nullptr;  // chord slider track
+    ui::Shape* LblCrdPtr = nullptr;
+    ui::Label* LblChord = nullptr;  // the chord type's name
+    ui::Label* LblStrum = nullptr;  // strum slider track
+    ui::Shape* LblStrumPtr = nullptr;
+    ui::TextBox* Text4 = nullptr;  // chord index "0".."10" (hidden)
+    ui::TextBox* Text1 = nullptr;  // strum value "1".."11" (hidden)
+    // What the chord stages read, refreshed from the controls at every press
+    // and release, and the chord's note words (word 1 the root).
+    synthchords::ChordPanel ChordControls;
+    synthchords::KeyboardChordState ChordKeyboard;
+    synthchords::NoteWords ChordWords{};
+    // The strum's wait; tests put a fake clock here.
+    strum::WaitIo StrumWait;
+
+    void Check10_Click();
+    void Check2_Click();
+    void Check8_Click();
+    void LblCrd_MouseDown(int Button, int Shift, float X, float Y);
+    void LblCrd_MouseMove(int Button, int Shift, float X, float Y);
+    void LblCrd_MouseUp(int Button, int Shift, float X, float Y);
+    void LblStrum_MouseDown(int Button, int Shift, float X, float Y);
+    void LblStrum_MouseMove(int Button, int Shift, float X, float Y);
+    void LblStrum_MouseUp(int Button, int Shift, float X, float Y);
+
     // Makes a letter box editable or not; a box that is not lets the mouse
     // through to its key.
     void SetLetterBoxEnabled(int key, bool on);
@@ -307,6 +349,15 @@ private:
     void CreateMetronomeControls();
     void DesignMetronome();
     void ShowLamps(const metro::LampColours& colours);
+
+    void CreateChordControls();
+    void DesignChords();
+    void ModeBoxClicked(ui::CheckBox& clicked);
+    // The chord stage after a key's root note-on, the release stage after its
+    // note-off.
+    void RunChordStage(int16_t k, bool release);
+    std::unique_ptr<ui::LabelSlider> chordSlider_;
+    std::unique_ptr<ui::LabelSlider> strumSlider_;
 
     shell::ResizeGesture resize_;
     std::unique_ptr<ui::LabelSlider> octSlider_;

@@ -96,23 +96,28 @@ void FrmSynth::NoteUp3(int16_t& k) {
     StopKeySound(k);
 }
 
-// The root's note-on of a key the computer keyboard accepted. The chord and
-// strum stage follows it here.
+// The root's note-on of a key the computer keyboard accepted, then its chord
+// (strummed when asked). The chord's words start from the root's, so a strum
+// ends on the root again.
 void FrmSynth::StartKeySound(int16_t k) {
     const SharedState& s = Shared();
     Keys.NoteWords[0] = synth::KeyNote(k, s.Transpose);
     synth::SendNoteOn(Output(), s.SynthChannel, Keys.NoteWords[0]);
+    ChordWords[0] = synthchords::NoteWord(k, s.Transpose, 0);
+    RunChordStage(k, false);
 }
 
-// The root's note-off of a released key, with the transposition current now;
-// while the space bar holds a chord the chord release sends it instead. The
-// chord release stage follows it here.
+// The root's note-off of a released key, with the transposition current now,
+// then the chord's release. While the space bar holds a chord the chord
+// release sends the root's note-off instead.
 void FrmSynth::StopKeySound(int16_t k) {
     const SharedState& s = Shared();
-    if (Label5->Caption() == QLatin1String("32")) return;
-    Keys.NoteWords[0] = synth::KeyNote(k, s.Transpose);
-    synth::SendNoteOff(Output(), s.SynthChannel, Keys.NoteWords[0]);
-    PaintKeyAtRest(k);
+    if (Label5->Caption() != QLatin1String("32")) {
+        Keys.NoteWords[0] = synth::KeyNote(k, s.Transpose);
+        synth::SendNoteOff(Output(), s.SynthChannel, Keys.NoteWords[0]);
+        PaintKeyAtRest(k);
+    }
+    RunChordStage(k, true);
 }
 
 // ---- mouse on the keys: single notes, no chords, no pitch row

@@ -1,6 +1,5 @@
 // The synthesizer window's start-up, its output device and instrument, its
 // toolbar and setup panel, and its close, which ends the program.
-#include <QDir>
 
 #include "core/base/stopwatch.h"
 #include "core/base/vb_math.h"
@@ -9,6 +8,7 @@
 #include "core/score/midi_helpers.h"
 #include "core/score/shared_state.h"
 #include "core/synth/channel_table.h"
+#include "core/synth/key_scheme_file.h"
 #include "core/synth/synth_device.h"
 #include "platform/data_folder.h"
 #include "platform/settings_store.h"
@@ -57,6 +57,9 @@ void FrmSynth::Form_Load() {
     ListMidiDevices();
     PlaceForm(this);
     synth::InitChannelTable(s.ChannelTable, Output());
+    if (const std::optional<QString> scheme =
+            keyscheme::StartupSchemePath(settings::GetSetting("keyfile", keyscheme::kKeyFileDefault)))
+        OpenKeyScheme(*scheme);
     UpdateControls();
 
     imgTitleMaxRestore->SetPicture(imgTitleMaximize->Picture());
@@ -196,7 +199,7 @@ void FrmSynth::Form_Unload(int& /*Cancel*/) {
     settings::SaveSetting("formS Height", twipsText(Height()));
     // The scheme's full path, so a scheme opened from another folder is found
     // at the next start.
-    settings::SaveSetting("keyfile", QDir(datafolder::ProgramFolder()).filePath(Label3->Caption()));
+    settings::SaveSetting("keyfile", keyscheme::KeyFileSettingValue(KeySchemePath, datafolder::ProgramFolder()));
     for (ui::Form* f : ui::LoadedForms())
         if (f != this) f->Unload(ui::kUnloadAppClosing);
     // Closing the synthesizer always ends the program, also when the main

@@ -1,5 +1,12 @@
 // The keyboard scheme in the letter boxes: the edit switch, the boxes'
-// handlers and the keys' tool tips.
+// handlers, the keys' tool tips, and the scheme's ".key" files.
+#include <QFileInfo>
+
+#include "core/base/file_helpers.h"
+#include "core/base/message_box.h"
+#include "core/score/shared_state.h"
+#include "core/synth/key_scheme_file.h"
+#include "windows/shell/file_dialog.h"
 #include "windows/synth/frmsynth.h"
 
 namespace zl {
@@ -47,6 +54,41 @@ void FrmSynth::CmdKey_MouseMove(int Index, int, int, float, float) {
     ui::PictureBox* key = CmdKey(Index);
     const ui::TextBox* box = NoteX(Index);
     if (key && box) key->SetToolTipText(box->Text());
+}
+
+// ---- scheme files
+
+namespace {
+const QString kSchemeFilter = QStringLiteral("Keys(*.key)|*.key");
+}  // namespace
+
+void FrmSynth::Command1_Click() {
+    clsDialog dialog;
+    const QString answer = keyscheme::CleanDialogAnswer(
+        dialog.OpenDialog(this, kSchemeFilter, QStringLiteral("Open keyboard scheme"), Shared().OpenFolder));
+    if (answer.isEmpty() || !QFileInfo(answer).isFile()) return;
+    OpenKeyScheme(answer);
+}
+
+void FrmSynth::Command6_Click() {
+    clsDialog dialog;
+    const QString path = keyscheme::SchemeSaveName(
+        dialog.SaveDialog(this, kSchemeFilter, QStringLiteral("Save keyboard scheme"), Shared().SaveFolder));
+    if (path.isEmpty()) return;
+    SaveKeyScheme(path);
+}
+
+// An unreadable file empties the boxes and still names itself in Label3.
+void FrmSynth::OpenKeyScheme(const QString& path) {
+    ShowScheme(keyscheme::ReadSchemeFile(path));
+    KeySchemePath = QFileInfo(path).absoluteFilePath();
+    Label3->SetCaption(QFileInfo(path).fileName());
+}
+
+void FrmSynth::SaveKeyScheme(const QString& path) {
+    if (const std::optional<QString> failure = keyscheme::SaveSchemeFile(path, Scheme()))
+        ui::MessageBox(QStringLiteral("The keyboard scheme could not be saved to %1:\r\n%2").arg(path, *failure),
+                       ui::kMbExclamation, ui::kAppTitle, this);
 }
 
 }  // namespace zl

@@ -1,0 +1,154 @@
+// Chords from the computer keyboard on the synthesizer window: Qt key events
+// through the window's key handlers, checked note by note on the MIDI log.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdlib>
+
+#include "core/score/shared_state.h"
+#include "platform/midi_out.h"
+#include "platform/settings_store.h"
+#include "platform/ui/form_registry.h"
+#include "support/midi_log.h"
+#include "windows/main/form1.h"
+#include "windows/synth/frmsynth.h"
+
+namespace zl {
+namespace {
+
+class SynthChords : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetEndProgramHandler([] {});
+        unloadAll();
+        settings::DeleteSetting("keyfile");
+        Shared().SynthChannel = 0;
+        Shared().Transpose = 0;
+        log_ = dir_.filePath("midi.log");
+        setenv("ZEMBRIO_MIDI_LOG", log_.toLocal8Bit().constData(), 1);
+        setenv("ZEMBRIO_MIDI_DEVICES", "2", 1);
+        winmm::ResetMidiOutForTesting();
+    }
+    void TearDown() override {
+        unloadAll();
+        unsetenv("ZEMBRIO_MIDI_LOG");
+        unsetenv("ZEMBRIO_MIDI_DEVICES");
+        winmm::ResetMidiOutForTesting();
+    }
+    static void unloadAll() {
+        if (ui::IsLoaded<FrmSynth>()) frmsynth().Unload();
+        if (ui::IsLoaded<Form1>()) form1().Unload();
+    }
+    FrmSynth& shown() {
+        FrmSynth& w = frmsynth();
+        w.Show(ui::kModeless, nullptr);
+        testing::ClearMidiLog(log_);
+        return w;
+    }
+    static void send(FrmSynth& w, QEvent::Type type, int key, const QString& text) {
+        QKeyEvent e(type, key, Qt::NoModifier, text, false);
+        QApplication::sendEvent(&w, &e);
+    }
+    static void tap(FrmSynth& w, int key, const QString& text) {
+        send(w, QEvent::KeyPress, key, text);
+        send(w, QEvent::KeyRelease, key, text);
+    }
+    QStringList notes() const {
+        QStringList out;
+        for (const QString& c : testing::MidiLogCalls(log_))
+            if (c.startsWith("short 9") || c.startsWith("short 8")) out << c;
+        return out;
+    }
+    static QStringList on(std::initializer_list<const char*> hex) {
+        QStringList out;
+        for (const char* n : hex) out << QStringLiteral("short 90 %1 64").arg(QLatin1String(n));
+        return out;
+    }
+    static QStringList off(std::initializer_list<const char*> hex) {
+        QStringList out;
+        for (const char* n : hex) out << QStringLiteral("short 80 %1 00").arg(QLatin1String(n));
+        return out;
+    }
+    QTemporaryDir dir_;
+    QString log_;
+};
+
+// "Z" plays key 0, note 36 (0x24), with the built-in scheme.
+TEST_F(SynthChords, ModeAndChordTypeDecideTheNotesOfAKey) {
+    struct Case {
+        const char* what;
+        bool always;  // mode 3 ticked, else mode 1
+        const char* chordIndex;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"single notes ignore the chord type", false, "1", on({"24"}) + off({"24"})},
+        {"Major: root, then its three tones; the release silences root twice and tones", true, "1",
+         on({"24", "28", "2B", "30"}) + off({"24", "24", "28", "2B", "30"})},
+        {"Major 9th: the root goes out again before the four tones", true, "8",
+         on({"24", "24", "28", "2B", "2F", "32"}) + off({"24", "24", "28", "2B", "2F", "32"})},
+        {"chord index 0 in a chord mode: the root alone", true, "0", on({"24"}) + off({"24"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrmSynth& w = shown();
+        (c.always ? w.Check8 : w.Check10)->SetValue(1);
+        w.Text4->SetText(QString::fromLatin1(c.chordIndex));
+        tap(w, Qt::Key_Z, "z");
+        EXPECT_EQ(notes(), c.expected);
+        unloadAll();
+    }
+}
+
+TEST_F(SynthChords, ChordKeysTurnRedAndBackAtRelease) {
+    FrmSynth& w = shown();
+    w.Check8->SetValue(1);
+    w.Text4->SetText("1");
+    const QColor white = w.CmdKey(4)->BackColor();
+    send(w, QEvent::KeyPress, Qt::Key_Z, "z");
+    for (int k : {0, 4, 7, 12}) EXPECT_EQ(w.CmdKey(k)->BackColor(), ui::Rgb(255, 0, 0)) << k;
+    send(w, QEvent::KeyRelease, Qt::Key_Z, "z");
+    for (int k : {0, 4, 7, 12}) EXPECT_EQ(w.CmdKey(k)->BackColor(), white) << k;
+}
+
+// Ticking a mode box unticks the others; unticking leaves none ticked.
+TEST_F(SynthChords, ModeBoxesExcludeEachOther) {
+    FrmSynth& w = shown();
+    EXPECT_EQ(w.Check10->Value(), 1);
+    w.Check8->SetValue(1);
+    EXPECT_EQ(w.Check10->Value(), 0);
+    w.Check2->SetValue(1);
+    EXPECT_EQ(w.Check8->Value(), 0);
+    w.Check2->SetValue(0);
+    EXPECT_EQ(w.Check10->Value() + w.Check2->Value() + w.Check8->Value(), 0);
+}
+
+// Mode 2 with the space bar held strums from the highest tone down to the
+// root, one strum delay (Text1 x 10 ms) apart, on a fake clock.
+TEST_F(SynthChords, SpaceBarChordIsStrummedHighestFirst) {
+    FrmSynth& w = shown();
+    std::chrono::nanoseconds now{0};
+    w.StrumWait.Now = [&] { return now; };
+    w.StrumWait.Nap = [&](std::chrono::nanoseconds d) { now += d; };
+    w.StrumWait.PumpIfInput = [] {};
+    w.StrumWait.Quitting = [] { return false; };
+    w.Check2->SetValue(1);
+    w.Text4->SetText("1");
+    w.Text1->SetText("3");
+    send(w, QEvent::KeyPress, Qt::Key_Space, " ");
+    ASSERT_EQ(w.Label5->Caption(), "32");
+    send(w, QEvent::KeyPress, Qt::Key_Z, "z");
+    EXPECT_GE(now, std::chrono::milliseconds(90));
+    EXPECT_LT(now, std::chrono::milliseconds(100));
+    send(w, QEvent::KeyRelease, Qt::Key_Z, "z");
+    // The space bar's own typed character sounds no key; the release sends
+    // the root's note-off once, from the chord release.
+    EXPECT_EQ(notes(), on({"24", "30", "2B", "28", "24"}) + off({"24", "28", "2B", "30"}));
+    send(w, QEvent::KeyRelease, Qt::Key_Space, " ");
+}
+
+}  // namespace
+}  // namespace zl

@@ -1,0 +1,120 @@
+// Keyboard scheme files through the synthesizer window: Open and Save answered
+// by script, the scheme named in "keyfile" opened at the next load.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "core/base/message_box.h"
+#include "core/score/shared_state.h"
+#include "platform/midi_out.h"
+#include "platform/settings_store.h"
+#include "platform/ui/form_registry.h"
+#include "windows/main/form1.h"
+#include "windows/shell/file_dialog.h"
+#include "windows/synth/frmsynth.h"
+
+namespace zl {
+namespace {
+
+class SynthSchemeFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetEndProgramHandler([] {});
+        unloadAll();
+        settings::DeleteSetting("keyfile");
+        setenv("ZEMBRIO_MIDI_LOG", dir_.filePath("midi.log").toLocal8Bit().constData(), 1);
+        setenv("ZEMBRIO_MIDI_DEVICES", "2", 1);
+        winmm::ResetMidiOutForTesting();
+        ui::SetMessageBoxHook([this](const ui::MessageBoxCall& call) {
+            messages_ << call.text;
+            return ui::kMbResultOk;
+        });
+    }
+    void TearDown() override {
+        ui::SetMessageBoxHook(nullptr);
+        unloadAll();
+        settings::DeleteSetting("keyfile");
+        unsetenv("ZEMBRIO_MIDI_LOG");
+        unsetenv("ZEMBRIO_MIDI_DEVICES");
+        winmm::ResetMidiOutForTesting();
+    }
+    static void unloadAll() {
+        if (ui::IsLoaded<FrmSynth>()) frmsynth().Unload();
+        if (ui::IsLoaded<Form1>()) form1().Unload();
+    }
+    static FrmSynth& shown() {
+        FrmSynth& w = frmsynth();
+        w.Show(ui::kModeless, nullptr);
+        return w;
+    }
+    QTemporaryDir dir_;
+    QStringList messages_;
+};
+
+TEST_F(SynthSchemeFiles, SavedSchemeComesBackWhenOpened) {
+    FrmSynth& w = shown();
+    const QString saved = dir_.filePath("mine.key");
+    ScopedFileDialogScript script;
+    script.answer(dir_.filePath("mine"));  // ".key" is appended
+    w.Command6_Click();
+    ASSERT_TRUE(QFile::exists(saved));
+    EXPECT_EQ(script.requests().at(0).kind, FileDialogKind::Save);
+    EXPECT_EQ(script.requests().at(0).filter, "Keys(*.key)|*.key");
+    EXPECT_EQ(w.Label3->Caption(), "keyboard.key");  // saving does not rename
+
+    w.NoteX(0)->SetText("Q");
+    script.answer(saved);
+    w.Command1_Click();
+    EXPECT_EQ(script.requests().at(1).kind, FileDialogKind::Open);
+    EXPECT_EQ(w.NoteX(0)->Text(), "Z");
+    EXPECT_EQ(w.Scheme(), keyscheme::BuiltInScheme());
+    EXPECT_EQ(w.Label3->Caption(), "mine.key");
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST_F(SynthSchemeFiles, CancelledOrMissingOpenChangesNothing) {
+    FrmSynth& w = shown();
+    ScopedFileDialogScript script;
+    script.cancel();
+    script.answer(dir_.filePath("gone.key"));
+    w.Command1_Click();
+    w.Command1_Click();
+    EXPECT_EQ(w.Scheme(), keyscheme::BuiltInScheme());
+    EXPECT_EQ(w.Label3->Caption(), "keyboard.key");
+}
+
+TEST_F(SynthSchemeFiles, FailedSaveKeepsTheOldFileAndTellsTheUser) {
+    FrmSynth& w = shown();
+    const QString path = dir_.filePath("missing-folder/mine.key");
+    ScopedFileDialogScript script;
+    script.answer(path);
+    w.Command6_Click();
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_.at(0).contains(path));
+}
+
+// "keyfile" keeps the full path, so a scheme from a folder other than the
+// program's is found at the next start.
+TEST_F(SynthSchemeFiles, NextLoadOpensTheKeyfileSchemeFromAnotherFolder) {
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("elsewhere"));
+    const QString path = dir_.filePath("elsewhere/custom.key");
+    {
+        FrmSynth& w = shown();
+        w.NoteX(0)->SetText("Q");
+        w.SaveKeyScheme(path);
+        w.OpenKeyScheme(path);
+        w.Unload();
+    }
+    EXPECT_EQ(settings::GetSetting("keyfile"), path);
+    FrmSynth& w = shown();
+    EXPECT_EQ(w.NoteX(0)->Text(), "Q");
+    EXPECT_EQ(w.NoteX(1)->Text(), "S");
+    EXPECT_EQ(w.Label3->Caption(), "custom.key");
+}
+
+}  // namespace
+}  // namespace zl
