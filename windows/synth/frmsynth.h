@@ -127,6 +127,11 @@ public:
     // (KeyDownFlag, CurrentKeyChar, the pitch row in Text7).
     takes::ComposeKeyState ComposeKeys;
     int16_t SpaceKeyCode = 0;  // 32 while the space bar is held
+    // How long a key-up waits for the same key's next press before it
+    // counts. The X server sends a held key's auto-repeat as release and
+    // press pairs, and a release sometimes arrives unmarked: a press within
+    // the grace shows it was a repeat, so the note keeps sounding. 0 = at once.
+    int KeyReleaseGraceMs = 30;
 
     // ---- life cycle and device (frmsynth_lifecycle.cpp)
     void Design() override;
@@ -179,6 +184,8 @@ public:
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
     void Form_KeyUp(int& KeyCode, int Shift) override;
+    // The key-up itself, once its grace has passed.
+    void ReleaseKey(int KeyCode);
 
     // ---- keyboard scheme (frmsynth_scheme.cpp)
     void Check1_Click();

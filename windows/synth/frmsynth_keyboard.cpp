@@ -5,6 +5,10 @@
 // a held key gives one key-up.
 #include "windows/synth/frmsynth.h"
 
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+
 namespace zl {
 namespace {
 
@@ -15,10 +19,26 @@ constexpr int kLastExactCode = 90;
 
 bool IsExactCode(int code) { return code >= kFirstExactCode && code <= kLastExactCode; }
 
+// Key-ups waiting out their grace, by key code.
+QHash<int, QPointer<QTimer>>& pendingReleases() {
+    static QHash<int, QPointer<QTimer>> pending;
+    return pending;
+}
+
+// A press of a key whose key-up is still waiting: the key never went up.
+bool CancelPendingRelease(int code) {
+    auto it = pendingReleases().find(code);
+    if (it == pendingReleases().end()) return false;
+    if (QTimer* t = it.value()) t->deleteLater();
+    pendingReleases().erase(it);
+    return true;
+}
+
 }  // namespace
 
 void FrmSynth::Form_KeyDown(int& KeyCode, int /*Shift*/) {
     if (Check1->Value() == 1) return;
+    if (CancelPendingRelease(KeyCode)) return;
     ComposeKeys.KeyDownSilent();
     if (KeyCode == kSpace) {
         SpaceKeyCode = kSpace;
@@ -47,6 +67,24 @@ void FrmSynth::Form_KeyPress(int& KeyAscii) {
 
 void FrmSynth::Form_KeyUp(int& KeyCode, int /*Shift*/) {
     if (Check1->Value() == 1) return;
+    if (KeyReleaseGraceMs <= 0) {
+        ReleaseKey(KeyCode);
+        return;
+    }
+    CancelPendingRelease(KeyCode);
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    const int code = KeyCode;
+    connect(timer, &QTimer::timeout, this, [this, code, timer] {
+        pendingReleases().remove(code);
+        timer->deleteLater();
+        ReleaseKey(code);
+    });
+    pendingReleases().insert(code, timer);
+    timer->start(KeyReleaseGraceMs);
+}
+
+void FrmSynth::ReleaseKey(int KeyCode) {
     ComposeKeys.KeyUp();
     if (KeyCode == kSpace) {
         SpaceKeyCode = 0;

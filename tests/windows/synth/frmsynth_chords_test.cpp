@@ -45,6 +45,7 @@ protected:
     FrmSynth& shown() {
         FrmSynth& w = frmsynth();
         w.Show(ui::kModeless, nullptr);
+        w.KeyReleaseGraceMs = 0;  // key-ups at once; the grace has its own test
         testing::ClearMidiLog(log_);
         return w;
     }

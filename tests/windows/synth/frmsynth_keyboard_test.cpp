@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -45,6 +46,7 @@ protected:
     FrmSynth& shown() {
         FrmSynth& w = frmsynth();
         w.Show(ui::kModeless, nullptr);
+        w.KeyReleaseGraceMs = 0;  // key-ups at once; the grace has its own test
         testing::ClearMidiLog(log_);
         return w;
     }
@@ -75,6 +77,24 @@ TEST_F(SynthKeyboard, HeldKeyWithAutoRepeatGivesOneNoteOnAndOneNoteOff) {
     EXPECT_EQ(notes(), (QStringList{"short 90 24 64", "short 80 24 00"}));
     EXPECT_EQ(w.ComposeKeys.KeyDownFlag, 0);
     EXPECT_EQ(w.ComposeKeys.CurrentKeyChar, "-1");
+}
+
+// Under X a held key's auto-repeat sometimes delivers a release without the
+// repeat mark; the press right after it shows the key never went up.
+TEST_F(SynthKeyboard, AnUnmarkedRepeatReleaseInsideTheGraceKeepsTheNoteSounding) {
+    FrmSynth& w = shown();
+    w.KeyReleaseGraceMs = 30;
+    send(w, QEvent::KeyPress, Qt::Key_Z, "z", false);
+    for (int i = 0; i < 5; ++i) {
+        send(w, QEvent::KeyRelease, Qt::Key_Z, "z", false);
+        send(w, QEvent::KeyPress, Qt::Key_Z, "z", true);
+    }
+    send(w, QEvent::KeyRelease, Qt::Key_Z, "z", false);
+    EXPECT_EQ(notes(), (QStringList{"short 90 24 64"}));
+    QDeadlineTimer deadline(5000);
+    while (notes().size() < 2 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(notes(), (QStringList{"short 90 24 64", "short 80 24 00"}));
+    EXPECT_EQ(w.ComposeKeys.KeyDownFlag, 0);
 }
 
 // "," sounds through its typed character and is released by its key-up,
