@@ -13,42 +13,15 @@
 #include "platform/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "support/midi_log.h"
+#include "support/synth_window_fixture.h"
 #include "windows/main/form1.h"
 #include "windows/synth/frmsynth.h"
 
 namespace zl {
 namespace {
 
-class SynthChords : public ::testing::Test {
+class SynthChords : public testing::SynthWindowFixture {
 protected:
-    void SetUp() override {
-        SetEndProgramHandler([] {});
-        unloadAll();
-        settings::DeleteSetting("keyfile");
-        Shared().SynthChannel = 0;
-        Shared().Transpose = 0;
-        log_ = dir_.filePath("midi.log");
-        setenv("ZEMBRIO_MIDI_LOG", log_.toLocal8Bit().constData(), 1);
-        setenv("ZEMBRIO_MIDI_DEVICES", "2", 1);
-        winmm::ResetMidiOutForTesting();
-    }
-    void TearDown() override {
-        unloadAll();
-        unsetenv("ZEMBRIO_MIDI_LOG");
-        unsetenv("ZEMBRIO_MIDI_DEVICES");
-        winmm::ResetMidiOutForTesting();
-    }
-    static void unloadAll() {
-        if (ui::IsLoaded<FrmSynth>()) frmsynth().Unload();
-        if (ui::IsLoaded<Form1>()) form1().Unload();
-    }
-    FrmSynth& shown() {
-        FrmSynth& w = frmsynth();
-        w.Show(ui::kModeless, nullptr);
-        w.KeyReleaseGraceMs = 0;  // key-ups at once; the grace has its own test
-        testing::ClearMidiLog(log_);
-        return w;
-    }
     static void send(FrmSynth& w, QEvent::Type type, int key, const QString& text) {
         QKeyEvent e(type, key, Qt::NoModifier, text, false);
         QApplication::sendEvent(&w, &e);
@@ -56,12 +29,6 @@ protected:
     static void tap(FrmSynth& w, int key, const QString& text) {
         send(w, QEvent::KeyPress, key, text);
         send(w, QEvent::KeyRelease, key, text);
-    }
-    QStringList notes() const {
-        QStringList out;
-        for (const QString& c : testing::MidiLogCalls(log_))
-            if (c.startsWith("short 9") || c.startsWith("short 8")) out << c;
-        return out;
     }
     static QStringList on(std::initializer_list<const char*> hex) {
         QStringList out;
@@ -73,8 +40,6 @@ protected:
         for (const char* n : hex) out << QStringLiteral("short 80 %1 00").arg(QLatin1String(n));
         return out;
     }
-    QTemporaryDir dir_;
-    QString log_;
 };
 
 // "Z" plays key 0, note 36 (0x24), with the built-in scheme.

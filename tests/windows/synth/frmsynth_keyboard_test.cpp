@@ -14,54 +14,19 @@
 #include "platform/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "support/midi_log.h"
+#include "support/synth_window_fixture.h"
 #include "windows/main/form1.h"
 #include "windows/synth/frmsynth.h"
 
 namespace zl {
 namespace {
 
-class SynthKeyboard : public ::testing::Test {
+class SynthKeyboard : public testing::SynthWindowFixture {
 protected:
-    void SetUp() override {
-        SetEndProgramHandler([] {});
-        unloadAll();
-        settings::DeleteSetting("keyfile");
-        Shared().SynthChannel = 0;
-        Shared().Transpose = 0;
-        log_ = dir_.filePath("midi.log");
-        setenv("ZEMBRIO_MIDI_LOG", log_.toLocal8Bit().constData(), 1);
-        setenv("ZEMBRIO_MIDI_DEVICES", "2", 1);
-        winmm::ResetMidiOutForTesting();
-    }
-    void TearDown() override {
-        unloadAll();
-        unsetenv("ZEMBRIO_MIDI_LOG");
-        unsetenv("ZEMBRIO_MIDI_DEVICES");
-        winmm::ResetMidiOutForTesting();
-    }
-    static void unloadAll() {
-        if (ui::IsLoaded<FrmSynth>()) frmsynth().Unload();
-        if (ui::IsLoaded<Form1>()) form1().Unload();
-    }
-    FrmSynth& shown() {
-        FrmSynth& w = frmsynth();
-        w.Show(ui::kModeless, nullptr);
-        w.KeyReleaseGraceMs = 0;  // key-ups at once; the grace has its own test
-        testing::ClearMidiLog(log_);
-        return w;
-    }
     static void send(FrmSynth& w, QEvent::Type type, int key, const QString& text, bool repeat) {
         QKeyEvent e(type, key, Qt::NoModifier, text, repeat);
         QApplication::sendEvent(&w, &e);
     }
-    QStringList notes() const {
-        QStringList out;
-        for (const QString& c : testing::MidiLogCalls(log_))
-            if (c.startsWith("short 9") || c.startsWith("short 8")) out << c;
-        return out;
-    }
-    QTemporaryDir dir_;
-    QString log_;
 };
 
 TEST_F(SynthKeyboard, HeldKeyWithAutoRepeatGivesOneNoteOnAndOneNoteOff) {

@@ -17,43 +17,15 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/vb_color.h"
 #include "support/midi_log.h"
+#include "support/synth_window_fixture.h"
 #include "windows/main/form1.h"
 #include "windows/synth/frmsynth.h"
 
 namespace zl {
 namespace {
 
-class SynthMetronome : public ::testing::Test {
+class SynthMetronome : public testing::SynthWindowFixture {
 protected:
-    void SetUp() override {
-        SetEndProgramHandler([] {});
-        unloadAll();
-        for (const char* key : {"Devices", "Volume", "Intrumentval", "Inst Name", "keyfile"})
-            settings::DeleteSetting(key);
-        Shared().Run.CurrentInstrumentName.clear();
-        Shared().SynthChannel = 0;
-        Shared().Transpose = 0;
-        log_ = dir_.filePath("midi.log");
-        setenv("ZEMBRIO_MIDI_LOG", log_.toLocal8Bit().constData(), 1);
-        setenv("ZEMBRIO_MIDI_DEVICES", "2", 1);
-        winmm::ResetMidiOutForTesting();
-    }
-    void TearDown() override {
-        unloadAll();
-        unsetenv("ZEMBRIO_MIDI_LOG");
-        unsetenv("ZEMBRIO_MIDI_DEVICES");
-        winmm::ResetMidiOutForTesting();
-    }
-    static void unloadAll() {
-        if (ui::IsLoaded<FrmSynth>()) frmsynth().Unload();
-        if (ui::IsLoaded<Form1>()) form1().Unload();
-    }
-    FrmSynth& shown() {
-        FrmSynth& w = frmsynth();
-        w.Show(ui::kModeless, nullptr);
-        testing::ClearMidiLog(log_);
-        return w;
-    }
     // The click messages logged so far (channel 15's note-offs and note-ons).
     QStringList clicks() const {
         QStringList out;
@@ -73,8 +45,6 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir_;
-    QString log_;
 };
 
 TEST_F(SynthMetronome, LampsRestAfterLoadAndTheLampPanelShowsOnlyWhileRunning) {

@@ -13,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "support/midi_log.h"
+#include "support/synth_window_fixture.h"
 #include "ui/ui_test_util.h"
 #include "windows/main/form1.h"
 #include "windows/synth/frmsynth.h"
@@ -29,48 +30,15 @@ QString shortMsg(int status, int d1, int d2) {
     return QStringLiteral("short %1 %2 %3").arg(hex(status), hex(d1), hex(d2));
 }
 
-class SynthWindow : public ::testing::Test {
+class SynthWindow : public testing::SynthWindowFixture {
 protected:
     void SetUp() override {
-        SetEndProgramHandler([] {});
-        unloadAll();
-        for (const char* key : {"Devices", "Volume", "Intrumentval", "Inst Name", "keyfile", "formS left",
-                                "formS top", "formS width", "formS Height"})
-            settings::DeleteSetting(key);
-        SharedState& s = Shared();
-        s.Run.CurrentInstrumentName.clear();
-        s.SynthChannel = 0;
-        s.Transpose = 0;
-        s.MidiOutCount = 2;
-        log_ = dir_.filePath("midi.log");
-        setenv("ZEMBRIO_MIDI_LOG", log_.toLocal8Bit().constData(), 1);
-        setenv("ZEMBRIO_MIDI_DEVICES", "2", 1);
-        winmm::ResetMidiOutForTesting();
+        SynthWindowFixture::SetUp();
+        Shared().MidiOutCount = 2;
     }
-    void TearDown() override {
-        unloadAll();
-        unsetenv("ZEMBRIO_MIDI_LOG");
-        unsetenv("ZEMBRIO_MIDI_DEVICES");
-        winmm::ResetMidiOutForTesting();
-    }
-    static void unloadAll() {
-        if (ui::IsLoaded<FrmSynth>()) frmsynth().Unload();
-        if (ui::IsLoaded<Form1>()) form1().Unload();
-    }
-
-    // The synthesizer, shown and laid out.
-    FrmSynth& shown() {
-        FrmSynth& w = frmsynth();
-        w.Show(ui::kModeless, nullptr);
-        testing::ClearMidiLog(log_);
-        return w;
-    }
-    QStringList calls() const { return testing::MidiLogCalls(log_); }
     void clearLog() const { testing::ClearMidiLog(log_); }
     static QPoint middleOf(const QWidget* w) { return QPoint(w->width() / 2, w->height() - 4); }
 
-    QTemporaryDir dir_;
-    QString log_;
 };
 
 TEST_F(SynthWindow, FirstOpenSendsThePercussionProgramTheChannelTableThenItsOwnVolumeAndProgram) {

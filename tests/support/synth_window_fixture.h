@@ -1,0 +1,70 @@
+#pragma once
+// The synthesizer window's test fixture: a clean settings slate for what the
+// window reads at load, the MIDI output logging to a file of the test's own,
+// and the window unloaded before and after each test.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "core/score/shared_state.h"
+#include "platform/midi_out.h"
+#include "platform/settings_store.h"
+#include "platform/ui/form_registry.h"
+#include "support/midi_log.h"
+#include "windows/main/form1.h"
+#include "windows/synth/frmsynth.h"
+
+namespace zl::testing {
+
+class SynthWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetEndProgramHandler([] {});
+        unloadAll();
+        for (const char* key : {"Devices", "Volume", "Intrumentval", "Inst Name", "keyfile", "formS left",
+                                "formS top", "formS width", "formS Height"})
+            settings::DeleteSetting(key);
+        SharedState& s = Shared();
+        s.Run.CurrentInstrumentName.clear();
+        s.SynthChannel = 0;
+        s.Transpose = 0;
+        log_ = dir_.filePath("midi.log");
+        setenv("ZEMBRIO_MIDI_LOG", log_.toLocal8Bit().constData(), 1);
+        setenv("ZEMBRIO_MIDI_DEVICES", "2", 1);
+        winmm::ResetMidiOutForTesting();
+    }
+    void TearDown() override {
+        unloadAll();
+        unsetenv("ZEMBRIO_MIDI_LOG");
+        unsetenv("ZEMBRIO_MIDI_DEVICES");
+        winmm::ResetMidiOutForTesting();
+    }
+    static void unloadAll() {
+        if (ui::IsLoaded<FrmSynth>()) frmsynth().Unload();
+        if (ui::IsLoaded<Form1>()) form1().Unload();
+    }
+    // The synthesizer, shown, with key-ups taking effect at once (the
+    // release grace has its own test) and an empty log.
+    FrmSynth& shown() {
+        FrmSynth& w = frmsynth();
+        w.Show(ui::kModeless, nullptr);
+        w.KeyReleaseGraceMs = 0;
+        ClearMidiLog(log_);
+        return w;
+    }
+    QStringList calls() const { return MidiLogCalls(log_); }
+    // The note-ons and note-offs logged so far.
+    QStringList notes() const {
+        QStringList out;
+        for (const QString& c : MidiLogCalls(log_))
+            if (c.startsWith("short 9") || c.startsWith("short 8")) out << c;
+        return out;
+    }
+
+    QTemporaryDir dir_;
+    QString log_;
+};
+
+}  // namespace zl::testing
