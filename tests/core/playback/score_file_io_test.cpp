@@ -22,10 +22,13 @@
 #include <unistd.h>
 
 #include "core/playback/score_file_io.h"
+#include "support/file_size_limit.h"
 
 using namespace zl;
 
 namespace {
+
+using zl::testing::FileSizeLimit;
 
 QByteArray readFile(const QString& path) {
     QFile f(path);
@@ -41,28 +44,6 @@ QString reasonText(int err) { return QString::fromLocal8Bit(std::strerror(err));
 
 // Sizes either side of the save file's 16 KiB buffer.
 const qsizetype kSaveSizes[] = {1000, 16 * 1024, 100000};
-
-// Lowers the largest file this process may write (root is bound by it too);
-// a write past it fails with "File too large" instead of a signal. Restored
-// on leaving.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = SIG_DFL;
-};
 
 }  // namespace
 

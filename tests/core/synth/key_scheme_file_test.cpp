@@ -12,9 +12,12 @@
 #include <sys/resource.h>
 
 #include "core/synth/key_scheme_file.h"
+#include "support/file_size_limit.h"
 
 namespace zl::keyscheme {
 namespace {
+
+using zl::testing::FileSizeLimit;
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
@@ -102,27 +105,6 @@ TEST(KeySchemeFile, SaveNames) {
     };
     for (const auto& [answer, saved] : cases) EXPECT_EQ(SchemeSaveName(answer), saved) << answer.toStdString();
 }
-
-// Lowers the largest file this process may write (root is bound by it too),
-// so a write fails with "File too large". Restored on leaving.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = SIG_DFL;
-};
 
 TEST(KeySchemeFile, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     QTemporaryDir dir;

@@ -13,11 +13,14 @@
 #include "core/playback/score_file_io.h"
 #include "support/player_fixture.h"
 #include "core/synth/synth_score_file.h"
+#include "support/file_size_limit.h"
 
 using namespace zl;
 using takes::Cell;
 
 namespace {
+
+using zl::testing::FileSizeLimit;
 
 // The take of the conversion tests: the first key on row 60 held for 6
 // ticks, no key for 12, the first key again for 6. It converts to the four
@@ -48,27 +51,6 @@ QStringList linesOf(const QByteArray& bytes) {
     lines.removeLast();  // after the last line end
     return lines;
 }
-
-// Lowers the largest file this process may write, so that a save fails with
-// "File too large" whoever runs the test; restored on leaving.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = SIG_DFL;
-};
 
 }  // namespace
 

@@ -25,11 +25,14 @@
 #include "windows/shell/file_dialog.h"
 #include "core/base/message_box.h"
 #include "windows/tools/form3.h"
+#include "support/file_size_limit.h"
 
 using namespace zl;
 using namespace zl::testing;
 
 namespace {
+
+using zl::testing::FileSizeLimit;
 
 QByteArray readFile(const QString& path) {
     QFile f(path);
@@ -82,23 +85,6 @@ QByteArray songFile(int tempo, bool percussion) {
     if (percussion) PutNote(m, 9, 0, 0, 0, 129, 100);
     return scorefile::WriteScore(m);
 }
-
-// Lowers the largest file this process may write, so a save fails part way
-// as on a full disk (this holds for root too); restored on leaving.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_{};
-};
 
 }  // namespace
 
