@@ -134,7 +134,7 @@ void Record::Design() {
     SetBackColor(kFace);
     MovePx(0, 0, kWidth, kHeight);
     Image1->Move(0, 0, kWidth, kTitleHeight);
-    Image1->SetPicture(recorder_pictures::TitleStrip(kWidth, kTitleHeight, "Sound Recorder"));
+    Image1->SetPicture(shell::TitleBandPicture(kWidth, kTitleHeight, "Sound Recorder", 24, 24));
     Image2->Move(4, 2, 16, 16);
     Image2->SetPicture(recorder_pictures::RecordDot(16));
     imgTitleClose->Move(kWidth - 18, 3, 13, 13);

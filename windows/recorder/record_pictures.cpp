@@ -7,23 +7,6 @@
 
 namespace zl::recorder_pictures {
 
-QPixmap TitleStrip(int width, int height, const QString& caption) {
-    QPixmap pm(width, height);
-    QPainter p(&pm);
-    QLinearGradient band(0, 0, 0, height);
-    band.setColorAt(0, QColor(112, 152, 222));
-    band.setColorAt(1, QColor(62, 104, 186));
-    p.fillRect(pm.rect(), band);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(12);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    // Room on the left for the record mark.
-    p.drawText(QRect(24, 0, width - 48, height), Qt::AlignVCenter | Qt::AlignLeft, caption);
-    return pm;
-}
-
 QPixmap RecordDot(int size) {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);

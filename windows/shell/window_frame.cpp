@@ -2,7 +2,10 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -297,6 +300,22 @@ void DesignTitleStrip(ui::Label& title, ui::Image& close, const QString& caption
     close.Move(width - 18, 3, 13, 13);
     close.SetToolTipText("Close");
     close.ZOrder(0);
+}
+
+QPixmap TitleBandPicture(int width, int height, const QString& caption, int textLeft, int textRightGap) {
+    QPixmap pm(width, height);
+    QPainter p(&pm);
+    QLinearGradient band(0, 0, 0, height);
+    band.setColorAt(0, QColor(112, 152, 222));
+    band.setColorAt(1, QColor(62, 104, 186));
+    p.fillRect(pm.rect(), band);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(12);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(textLeft, 0, width - textLeft - textRightGap, height), Qt::AlignVCenter | Qt::AlignLeft, caption);
+    return pm;
 }
 
 }  // namespace zl::shell

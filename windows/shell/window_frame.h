@@ -91,6 +91,11 @@ QPixmap TitlePicture(TitleImage which);
 // at its right end. The window connects the handlers.
 void DesignTitleStrip(ui::Label& title, ui::Image& close, const QString& caption, int width, int height);
 
+// The tool windows' title band as a picture: a blue gradient with the
+// caption in bold white, written from `textLeft` and kept `textRightGap`
+// pixels clear of the right edge (room for the close image).
+QPixmap TitleBandPicture(int width, int height, const QString& caption, int textLeft = 8, int textRightGap = 32);
+
 // Creates `Winedge` 0..7 on the window as stretched images with the look's
 // pictures at their picture sizes, the tooltip "Move" and the four-way move
 // pointer. Handlers are the window's own to connect.

@@ -38,22 +38,6 @@ int buttonLeft(int index) {
     return kLefts[index];
 }
 
-// The title strip's picture: a blue band with the window's name.
-QPixmap titlePicture() {
-    QPixmap pm(kWidth, kTitleHeight);
-    QPainter p(&pm);
-    QLinearGradient band(0, 0, 0, kTitleHeight);
-    band.setColorAt(0, QColor(112, 152, 222));
-    band.setColorAt(1, QColor(62, 104, 186));
-    p.fillRect(pm.rect(), band);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(12);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(8, 0, kWidth - 40, kTitleHeight), Qt::AlignVCenter | Qt::AlignLeft, "Editing Toolbar");
-    return pm;
-}
 
 }  // namespace
 
@@ -135,7 +119,7 @@ void Form2::Design() {
     SetCaption("Editing Toolbar");
     MovePx(LeftPx(), TopPx(), kWidth, kHeight);
     Image1->SetStretch(true);
-    Image1->SetPicture(titlePicture());
+    Image1->SetPicture(shell::TitleBandPicture(kWidth, kTitleHeight, "Editing Toolbar"));
     Image1->Move(0, 0, kWidth, kTitleHeight);
     Image1->SetToolTipText("Move");
     Image1->SetMousePointer(ui::kPointerSizeAll);

@@ -57,22 +57,6 @@ QString trackCaption(int t) {
 // Column of a track's button: melodic 0..7, percussion 8, 10, 11, 12 as 0..3.
 int trackColumn(int t) { return t < 8 ? t : (t == 8 ? 0 : t - 9); }
 
-// The title strip's picture: a blue band with the window's name.
-QPixmap titlePicture() {
-    QPixmap pm(kWidth, kTitleHeight);
-    QPainter p(&pm);
-    QLinearGradient band(0, 0, 0, kTitleHeight);
-    band.setColorAt(0, QColor(112, 152, 222));
-    band.setColorAt(1, QColor(62, 104, 186));
-    p.fillRect(pm.rect(), band);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(12);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(8, 0, kWidth - 40, kTitleHeight), Qt::AlignVCenter | Qt::AlignLeft, "Setup Toolbar");
-    return pm;
-}
 
 // The current track's marker on its hide box: a small pointer upwards, to
 // the track's button.
@@ -306,7 +290,7 @@ void Form3::Design() {
     SetCaption("Setup Toolbar");
     MovePx(LeftPx(), TopPx(), kWidth, kHeight);
     Image1->SetStretch(true);
-    Image1->SetPicture(titlePicture());
+    Image1->SetPicture(shell::TitleBandPicture(kWidth, kTitleHeight, "Setup Toolbar"));
     Image1->Move(0, 0, kWidth, kTitleHeight);
     Image1->SetToolTipText("Move");
     Image1->SetMousePointer(ui::kPointerSizeAll);
