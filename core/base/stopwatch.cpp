@@ -18,8 +18,12 @@ bool started(const StopWatchState& sw, int32_t slot) {
 
 // While much of a wait is left the loop sleeps instead of spinning, so
 // playback does not hold a core; it wakes at least every millisecond to look
-// for input, and only the last 0.3 ms spin, for precision.
-constexpr double kSpinSeconds = 0.0003;
+// for input. The last 2 ms spin: a sleeping thread now and then wakes a few
+// milliseconds late (a busy or virtualised machine), and the end of a step
+// wait is when the next column's notes go out. Events that arrive in that
+// stretch wait for the next pass of the next wait, so that no handler runs
+// into the time of the notes.
+constexpr double kSpinSeconds = 0.002;
 constexpr double kLongestNap = 0.001;
 
 void sleepIfFarFromEnd(double remaining) {
@@ -37,14 +41,18 @@ void waitOn(StopWatchState& sw, int32_t slot, float seconds, Pump pump) {
     clock::UsePreciseSleeps();
     const float t0 = ReadStopWatch(sw, slot);
     const float end = t0 + seconds;
-    for (;;) {
+    for (bool firstPass = true;; firstPass = false) {
         const float now = ReadStopWatch(sw, slot);
         if (!(now < end)) return;
         if (clock::Quitting()) return;
-        if (pump == Pump::Always)
-            clock::PumpMessages();
-        else
-            PumpMessagesIfInput();
+        // Every wait handles what is pending at least once, however short.
+        const bool nearEnd = static_cast<double>(end) - static_cast<double>(now) <= kSpinSeconds;
+        if (firstPass || !nearEnd) {
+            if (pump == Pump::Always)
+                clock::PumpMessages();
+            else
+                PumpMessagesIfInput();
+        }
         if (clock::Quitting()) return;
         sleepIfFarFromEnd(static_cast<double>(end) - static_cast<double>(now));
     }

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/clock.h"
 
 namespace zl {
@@ -105,6 +107,32 @@ TEST(Waits, EndAfterTheTimeOnAStartedSlotAndPumpEvents) {
     const int64_t readsIf = counter.reads();
     WaitForIfInput(sw, slot, 0.02f);
     EXPECT_NEAR(static_cast<double>(counter.reads() - readsIf), 20.0, 3.0);
+}
+
+// The end of a step wait is when the next notes go out: handlers run there
+// would make them late. A wait shorter than that stretch still handles what
+// is pending once.
+TEST(Waits, HandleNoEventsInTheirLastTwoMilliseconds) {
+    FakeCounter counter(100'000);  // 0.1 ms per reading
+    StopWatchState sw;
+    const int32_t slot = NewStopWatch(sw);
+    StartStopWatch(sw, slot);
+    std::vector<int64_t> handledAt;
+    QTimer busy;
+    busy.setInterval(0);
+    QObject::connect(&busy, &QTimer::timeout, [&] { handledAt.push_back(counter.reads()); });
+    busy.start();
+
+    const int64_t start = counter.reads();
+    WaitFor(sw, slot, 0.01f);
+    const int64_t end = counter.reads();
+    ASSERT_FALSE(handledAt.empty());
+    EXPECT_GE(end - start, 100);
+    EXPECT_LE(handledAt.back(), end - 19) << "a handler ran within 2 ms of the wait's end";
+
+    handledAt.clear();
+    WaitFor(sw, slot, 0.001f);
+    EXPECT_EQ(handledAt.size(), 1u);
 }
 
 TEST(Waits, AZeroOrNegativeTimeReturnsWithoutPumping) {
