@@ -12,8 +12,23 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent), Control(this) {
     // grid each step).
     setAttribute(Qt::WA_OpaquePaintEvent);
     canvas_.SetFont(font());
-    canvas_.Damaged = [this](const QRect& r) { update(r.translated(Inset(), Inset())); };
+    canvas_.Damaged = [this](const QRect& r) {
+        const QRect area = r.translated(Inset(), Inset());
+        if (held_)
+            heldArea_ += area;
+        else
+            update(area);
+    };
     RelayInput(this, true);
+}
+
+void PictureBox::HoldRepaints() { held_ = true; }
+
+void PictureBox::ReleaseRepaints() {
+    if (!held_) return;
+    held_ = false;
+    if (!heldArea_.isEmpty()) update(heldArea_);
+    heldArea_ = QRegion();
 }
 
 void PictureBox::SetBorderStyle(int style) {

@@ -7,6 +7,7 @@
 // A press and release inside raise Click.
 #include <QImage>
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 
 #include "platform/ui/canvas.h"
@@ -74,6 +75,12 @@ public:
     }
     void Refresh() override { repaint(); }
 
+    // While held, drawing calls only collect the area they changed; the
+    // release asks for one repaint of it. A loop that must keep its own time
+    // draws held and shows the drawing when it is about to wait.
+    void HoldRepaints();
+    void ReleaseRepaints();
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -93,6 +100,8 @@ private:
     mutable ::zl::ui::Canvas canvas_;
     int border_ = 0;
     bool autoSize_ = false;
+    bool held_ = false;
+    QRegion heldArea_;
 };
 
 // Block copy between picture boxes (source area to destination point).

@@ -1,5 +1,7 @@
 // The retained drawing of the picture box: shapes at exact pixels, the
 // constant-alpha tint, and strip save and restore through a scratch surface.
+#include <QCoreApplication>
+#include <QPaintEvent>
 #include <gtest/gtest.h>
 
 #include "platform/ui/canvas.h"
@@ -203,6 +205,39 @@ TEST(PictureBox, DrawingFollowsTheControlSizeWhileHidden) {
     const QImage shown = box.grab().toImage();
     EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(9, 8, 7));
     EXPECT_EQ(QColor(shown.pixel(20, 5)), QColor(192, 255, 192));
+}
+
+// Held drawing asks for no repaint; the release asks for one of just the
+// changed area (a play shows its marker this way, in its wait).
+TEST(PictureBox, HeldDrawingIsRepaintedOnlyAfterTheRelease) {
+    struct Box : PictureBox {
+        QRegion painted;
+        void paintEvent(QPaintEvent* e) override {
+            painted += e->region();
+            PictureBox::paintEvent(e);
+        }
+    } box;
+    box.Move(0, 0, 64, 32);
+    box.show();
+    QCoreApplication::processEvents();
+    box.painted = QRegion();
+
+    box.HoldRepaints();
+    box.Line(4, 0, 7, 31, QColor(255, 192, 192), LineMode::BoxFilled);
+    box.Line(40, 0, 43, 31, QColor(255, 192, 192), LineMode::BoxFilled);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box.painted.isEmpty());
+
+    box.ReleaseRepaints();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box.painted.contains(QRect(4, 0, 4, 32)));
+    EXPECT_TRUE(box.painted.contains(QRect(40, 0, 4, 32)));
+    EXPECT_FALSE(box.painted.contains(QPoint(20, 10))) << "only the drawn area is repainted";
+
+    box.painted = QRegion();  // released: drawing repaints at once again
+    box.Line(20, 0, 23, 31, QColor(1, 2, 3), LineMode::BoxFilled);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box.painted.contains(QRect(20, 0, 4, 32)));
 }
 
 }  // namespace

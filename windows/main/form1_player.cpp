@@ -38,9 +38,12 @@ void drawMarker(Form1& w, int16_t viewColumn) {
 
 // A page turn's redraw of the main panel (grids, rulers, note panel, scroll
 // bars) is kept off the screen until the step's work is done; showing it
-// repaints the whole panel once.
+// repaints the whole panel once. The marker's few pixels are held the same
+// way, so that the step's own pump never spends the step's time putting
+// them on the screen: they are shown in the wait.
 void holdPanel(Form1& w) { w.Picmain->setUpdatesEnabled(false); }
 void releasePanel(Form1& w) {
+    w.MusicBox->ReleaseRepaints();
     if (!w.Picmain->updatesEnabled()) w.Picmain->setUpdatesEnabled(true);
 }
 
@@ -56,8 +59,14 @@ player::PlayerIo makeHooks(Form1& w) {
     io.RedrawNotes = [&w] { w.DrawNoteArray(); };
     io.RedrawBeats = [&w] { w.DrawBeatArray(); };
     io.ScrollTo = [&w](int32_t value) { w.HScroll1->SetValue(value); };
-    io.RestoreUnderMarker = [&w](int16_t column) { w.PutColumn(column); };
-    io.DrawMarker = [&w](int16_t column) { drawMarker(w, column); };
+    io.RestoreUnderMarker = [&w](int16_t column) {
+        w.MusicBox->HoldRepaints();
+        w.PutColumn(column);
+    };
+    io.DrawMarker = [&w](int16_t column) {
+        w.MusicBox->HoldRepaints();
+        drawMarker(w, column);
+    };
     io.FocusGrid = [&w] { w.MusicBox->SetFocus(); };
     io.HoldDisplay = [&w] { holdPanel(w); };
     io.ReleaseDisplay = [&w] { releasePanel(w); };
