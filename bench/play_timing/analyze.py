@@ -3,11 +3,13 @@
 track 1) and reports how far each note's start lies from its place on the
 step grid.
 
-usage: analyze.py MIDI_LOG STEP_MS
+usage: analyze.py MIDI_LOG STEP_MS [PAGE_COLUMNS]
 
 deviation: inter-onset interval minus the step, in ms (p50, p99, max of the
-absolute values); first step: the first interval minus the step; then the
-longest later steps (the page turns, where the view moves, are among them).
+absolute values); first step: the first interval minus the step; page turns:
+the steps of the columns on which the view moves (every PAGE_COLUMNS-th
+column, the play starting at column 0 of the view); then the longest other
+steps.
 """
 import statistics
 import sys
@@ -38,8 +40,16 @@ def main():
     print(f"deviation  p50 {percentile(deviation, 50):.2f}  p99 {percentile(deviation, 99):.2f}  "
           f"max {max(deviation):.2f} ms")
     print(f"first step {intervals[0] - step:+.2f} ms over nominal")
-    later = sorted(((i - step, n + 1) for n, i in enumerate(intervals[1:], start=1)), reverse=True)[:4]
-    print("longest later steps over nominal: " + ", ".join(f"{d:+.2f} ms (note {n + 1})" for d, n in later))
+    # Interval n runs from column n's note to column n + 1's: it holds column
+    # n's step, and the page turns on the column after a page's last.
+    page = int(sys.argv[3]) if len(sys.argv) > 3 else 0
+    turns = {n for n in range(1, len(intervals)) if page > 0 and n % page == 0}
+    if turns:
+        print(f"page turns ({page} columns a page): " +
+              ", ".join(f"{intervals[n] - step:+.2f} ms (column {n})" for n in sorted(turns)))
+    later = sorted(((intervals[n] - step, n) for n in range(1, len(intervals)) if n not in turns),
+                   reverse=True)[:4]
+    print("longest other steps over nominal: " + ", ".join(f"{d:+.2f} ms (column {n})" for d, n in later))
     return 0
 
 

@@ -43,6 +43,11 @@ for _ in 1 2 3; do
   xdotool mousemove 198 61 click 1
   if wait_for_log "short 9"; then break; fi
 done
+# The page length: the main window shows (inner width - 70) / 12 - 1 columns
+# after the first, and the play turns the page on the column after them.
+width=$(xdotool search --onlyvisible --name '^Zembrio Lumo$' getwindowgeometry 2>/dev/null |
+        sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p' | sort -n | tail -1)
+page=$(( ${width:-0} > 0 ? (width - 70) / 12 : 0 ))
 # The whole-score play's step: 300 / tempo * 0.046 seconds.
 step_ms=$(python3 -c "print(300.0 / $tempo * 46.0)")
 # The play's length plus a margin, then whatever arrived.
@@ -50,4 +55,4 @@ for _ in $(seq $((columns * 2 + 20))); do
   [ "$(grep -c 'short 9' "$work/midi.log")" -ge "$columns" ] && break
   sleep 0.2
 done
-python3 "$here/analyze.py" "$work/midi.log" "$step_ms"
+python3 "$here/analyze.py" "$work/midi.log" "$step_ms" "$page"
