@@ -33,7 +33,8 @@ int32_t StartStopWatch(StopWatchState& sw, int32_t slot);
 float ReadStopWatch(StopWatchState& sw, int32_t slot);
 
 // Waits `seconds` on a started slot, handling every pending event on each
-// pass. A time of 0 or less returns after one reading without pumping. A slot
+// pass but those of its last 2 ms (the first pass always handles them). A
+// time of 0 or less returns after one reading without pumping. A slot
 // that was never started, or is out of range, returns at once (it would never
 // reach the end time). Ends early when the program is quitting.
 void WaitFor(StopWatchState& sw, int32_t slot, float seconds);
