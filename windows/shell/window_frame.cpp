@@ -302,6 +302,18 @@ void DesignTitleStrip(ui::Label& title, ui::Image& close, const QString& caption
     close.ZOrder(0);
 }
 
+void DesignToolbarTitle(ui::Image& band, ui::Image& close, const QString& caption, int width, int height) {
+    band.SetStretch(true);
+    band.SetPicture(TitleBandPicture(width, height, caption));
+    band.Move(0, 0, width, height);
+    band.SetToolTipText("Move");
+    band.SetMousePointer(ui::kPointerSizeAll);
+    close.SetPicture(TitlePicture(TitleImage::Close));
+    close.Move(width - 22, 4);
+    close.SetToolTipText("Close");
+    close.ZOrder(0);
+}
+
 QPixmap TitleBandPicture(int width, int height, const QString& caption, int textLeft, int textRightGap) {
     QPixmap pm(width, height);
     QPainter p(&pm);

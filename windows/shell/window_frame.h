@@ -96,6 +96,12 @@ void DesignTitleStrip(ui::Label& title, ui::Image& close, const QString& caption
 // pixels clear of the right edge (room for the close image).
 QPixmap TitleBandPicture(int width, int height, const QString& caption, int textLeft = 8, int textRightGap = 32);
 
+// The Editing and Setup toolbars' title: the band picture stretched across
+// `width`, the tooltip "Move" with the four-way pointer (it drags the
+// window), and the close image near its right end. The window connects the
+// handlers.
+void DesignToolbarTitle(ui::Image& band, ui::Image& close, const QString& caption, int width, int height);
+
 // Creates `Winedge` 0..7 on the window as stretched images with the look's
 // pictures at their picture sizes, the tooltip "Move" and the four-way move
 // pointer. Handlers are the window's own to connect.

@@ -118,15 +118,7 @@ void Form2::Design() {
     designing_ = true;
     SetCaption("Editing Toolbar");
     MovePx(LeftPx(), TopPx(), kWidth, kHeight);
-    Image1->SetStretch(true);
-    Image1->SetPicture(shell::TitleBandPicture(kWidth, kTitleHeight, "Editing Toolbar"));
-    Image1->Move(0, 0, kWidth, kTitleHeight);
-    Image1->SetToolTipText("Move");
-    Image1->SetMousePointer(ui::kPointerSizeAll);
-    imgTitleClose->SetPicture(shell::TitlePicture(shell::TitleImage::Close));
-    imgTitleClose->Move(kWidth - 22, 4);
-    imgTitleClose->SetToolTipText("Close");
-    imgTitleClose->ZOrder(0);
+    shell::DesignToolbarTitle(*Image1, *imgTitleClose, "Editing Toolbar", kWidth, kTitleHeight);
     DesignButtons();
     DesignValueBoxes();
     // The drawing state, with the boxes silver until button 11 first colours

@@ -289,15 +289,7 @@ void Form3::Design() {
     designing_ = true;
     SetCaption("Setup Toolbar");
     MovePx(LeftPx(), TopPx(), kWidth, kHeight);
-    Image1->SetStretch(true);
-    Image1->SetPicture(shell::TitleBandPicture(kWidth, kTitleHeight, "Setup Toolbar"));
-    Image1->Move(0, 0, kWidth, kTitleHeight);
-    Image1->SetToolTipText("Move");
-    Image1->SetMousePointer(ui::kPointerSizeAll);
-    imgTitleClose->SetPicture(shell::TitlePicture(shell::TitleImage::Close));
-    imgTitleClose->Move(kWidth - 22, 4);
-    imgTitleClose->SetToolTipText("Close");
-    imgTitleClose->ZOrder(0);
+    shell::DesignToolbarTitle(*Image1, *imgTitleClose, "Setup Toolbar", kWidth, kTitleHeight);
 
     SSTab1->Move(kTabLeft, kTabTop, kWidth - 2 * kTabLeft, kHeight - kTabTop - 6);
     SSTab1->SetTabCaption(0, "Channels, Instruments");
