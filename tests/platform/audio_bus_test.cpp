@@ -2,6 +2,7 @@
 // never called again, the tap hands the recorder real-time stereo frames, and
 // nothing runs faster than the clock.
 #include "midi_test_support.h"
+#include "support/silent_audio.h"
 
 #include <gtest/gtest.h>
 
@@ -52,14 +53,12 @@ struct Probe {
 class AudioBus : public ::testing::Test {
 protected:
     void SetUp() override {
-        zl::audio::ShutdownAudio();
-        zl::audio::ForceSilentOutputForTesting(true);
+        zl::testing::StartSilentAudio();
     }
     void TearDown() override {
         zl::audio::StopTap();
         for (int id : sources) EXPECT_TRUE(zl::audio::RemoveSource(id));
-        zl::audio::ShutdownAudio();
-        zl::audio::ForceSilentOutputForTesting(false);
+        zl::testing::StopSilentAudio();
     }
 
     void Add(LevelSource& s) { sources.push_back(zl::audio::AddSource(LevelSource::Render, &s)); }

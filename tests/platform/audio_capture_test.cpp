@@ -7,6 +7,7 @@
 #include "platform/audio_bus.h"
 #include "platform/audio_capture.h"
 #include "platform/wav_header.h"
+#include "support/silent_audio.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -65,14 +66,12 @@ double Peak(const QByteArray& data, int bits) {
 class Capture : public ::testing::Test {
 protected:
     void SetUp() override {
-        zl::audio::ShutdownAudio();
-        zl::audio::ForceSilentOutputForTesting(true);
+        zl::testing::StartSilentAudio();
         toneId = zl::audio::AddSource(Tone::Render, &tone);
     }
     void TearDown() override {
         EXPECT_TRUE(zl::audio::RemoveSource(toneId));
-        zl::audio::ShutdownAudio();
-        zl::audio::ForceSilentOutputForTesting(false);
+        zl::testing::StopSilentAudio();
     }
 
     Tone tone;

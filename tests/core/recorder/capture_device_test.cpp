@@ -10,6 +10,7 @@
 #include "core/recorder/capture_device.h"
 #include "core/recorder/mci_interpreter.h"
 #include "platform/audio_bus.h"
+#include "support/silent_audio.h"
 
 namespace zl::mci {
 namespace {
@@ -17,14 +18,10 @@ namespace {
 class WaveAudio : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        audio::ShutdownAudio();
-        audio::ForceSilentOutputForTesting(true);
-        audio::SetSilentOutputSpeedForTesting(8);
+        zl::testing::StartSilentAudio(8);
     }
     static void TearDownTestSuite() {
-        audio::ShutdownAudio();
-        audio::SetSilentOutputSpeedForTesting(1);
-        audio::ForceSilentOutputForTesting(false);
+        zl::testing::StopSilentAudio();
     }
     void SetUp() override { mci.RegisterType("waveaudio", MakeWaveAudioFactory({}, dir.path() + "/buffer")); }
     int send(const QString& c) { return mci.Send(c, &answer); }

@@ -17,6 +17,7 @@
 #include "platform/audio_tap.h"
 #include "platform/smf_timing.h"
 #include "support/media_files.h"
+#include "support/silent_audio.h"
 
 namespace zl::mci {
 namespace {
@@ -34,15 +35,11 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit = s
 class PlayerDevice : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        audio::ShutdownAudio();
-        audio::ForceSilentOutputForTesting(true);
-        audio::SetSilentOutputSpeedForTesting(8);
+        zl::testing::StartSilentAudio(8);
     }
     static void TearDownTestSuite() {
         TheInterpreter().CloseAll();
-        audio::ShutdownAudio();
-        audio::SetSilentOutputSpeedForTesting(1);
-        audio::ForceSilentOutputForTesting(false);
+        zl::testing::StopSilentAudio();
     }
     void SetUp() override { RegisterMpegVideoDevice(TheInterpreter()); }
     void TearDown() override { TheInterpreter().CloseAll(); }

@@ -19,6 +19,7 @@
 #include "support/media_files.h"
 #include "windows/recorder/record.h"
 #include "windows/shell/file_dialog.h"
+#include "support/silent_audio.h"
 
 namespace zl {
 namespace {
@@ -33,14 +34,10 @@ QByteArray contents(const QString& path) {
 class RecordPlayer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        audio::ShutdownAudio();
-        audio::ForceSilentOutputForTesting(true);
-        audio::SetSilentOutputSpeedForTesting(8);
+        zl::testing::StartSilentAudio(8);
     }
     static void TearDownTestSuite() {
-        audio::ShutdownAudio();
-        audio::SetSilentOutputSpeedForTesting(1);
-        audio::ForceSilentOutputForTesting(false);
+        zl::testing::StopSilentAudio();
     }
     void SetUp() override {
         Record& r = record();

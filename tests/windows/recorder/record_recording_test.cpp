@@ -20,6 +20,7 @@
 #include "support/media_files.h"
 #include "windows/main/form1.h"
 #include "windows/recorder/record.h"
+#include "support/silent_audio.h"
 
 namespace zl {
 namespace {
@@ -58,12 +59,10 @@ bool readWav(const QString& path, Wav& w) {
 class RecordRecording : public testing::MainWindowTest {
 protected:
     static void SetUpTestSuite() {
-        audio::ShutdownAudio();
-        audio::ForceSilentOutputForTesting(true);
+        zl::testing::StartSilentAudio();
     }
     static void TearDownTestSuite() {
-        audio::ShutdownAudio();
-        audio::ForceSilentOutputForTesting(false);
+        zl::testing::StopSilentAudio();
     }
     void SetUp() override {
         MainWindowTest::SetUp();
