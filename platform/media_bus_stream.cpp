@@ -7,7 +7,10 @@
 namespace zl::audio {
 
 int64_t MsToFrames(int64_t ms) { return ms * kSampleRate / 1000; }
-int64_t FramesToMs(int64_t frames) { return (frames * 1000 + kSampleRate / 2) / kSampleRate; }
+// Whole milliseconds, rounded down: a position short of the range's end must
+// never read as the end while the stream still plays, or a poll would take
+// the play for finished before it stopped.
+int64_t FramesToMs(int64_t frames) { return frames * 1000 / kSampleRate; }
 
 BusStream::~BusStream() { LeaveBus(); }
 

@@ -54,7 +54,8 @@ private:
     bool paused_ = false;
 };
 
-// Milliseconds to frames of the bus and back.
+// Milliseconds to frames of the bus and back (whole milliseconds played,
+// rounded down).
 int64_t MsToFrames(int64_t ms);
 int64_t FramesToMs(int64_t frames);
 
