@@ -328,6 +328,9 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // The instrument last chosen (Shared().Run): sent on the window's
+    // channel, kept in its channel record, shown and stored.
+    void ApplyChosenInstrument();
     void CreateFrameControls();
     void CreateStripControls();
     void CreateKeyboardControls();

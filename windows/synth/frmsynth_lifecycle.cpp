@@ -111,25 +111,12 @@ void FrmSynth::Combo1_Click() {
     SynthDeviceId = row - 1;
     settings::SaveSetting("Devices", QString::number(SynthDeviceId));
     synth::OpenChosenDevice(sharedSlot(OpenResult), SynthDeviceId);
-    if (!s.Run.CurrentInstrumentName.isEmpty()) {
-        synth::SendChecked(Output(), 0xC0 + s.SynthChannel, s.Run.CurrentInstrument);
-        if (ChannelRecord* r = s.ChannelTable.find(s.SynthChannel)) {
-            r->Program = s.Run.CurrentInstrument;
-            r->Name = s.Run.CurrentInstrumentName;
-        }
-        LblInstrument->SetCaption(s.Run.CurrentInstrumentName);
-        settings::SaveSetting("Intrumentval", QString::number(s.Run.CurrentInstrument));
-        settings::SaveSetting("Inst Name", s.Run.CurrentInstrumentName);
-    }
+    if (!s.Run.CurrentInstrumentName.isEmpty()) ApplyChosenInstrument();
     Command5->SetFocus();
 }
 
-void FrmSynth::LblInstrument_DblClick() {
+void FrmSynth::ApplyChosenInstrument() {
     SharedState& s = Shared();
-    FrmInst& chooser = frmInst();
-    chooser.BeginChoice();
-    chooser.Show(ui::kModal, this);
-    if (s.Run.CurrentInstrumentName.isEmpty()) return;
     synth::SendChecked(Output(), 0xC0 + s.SynthChannel, s.Run.CurrentInstrument);
     if (ChannelRecord* r = s.ChannelTable.find(s.SynthChannel)) {
         r->Program = s.Run.CurrentInstrument;
@@ -138,6 +125,14 @@ void FrmSynth::LblInstrument_DblClick() {
     LblInstrument->SetCaption(s.Run.CurrentInstrumentName);
     settings::SaveSetting("Intrumentval", QString::number(s.Run.CurrentInstrument));
     settings::SaveSetting("Inst Name", s.Run.CurrentInstrumentName);
+}
+
+void FrmSynth::LblInstrument_DblClick() {
+    SharedState& s = Shared();
+    FrmInst& chooser = frmInst();
+    chooser.BeginChoice();
+    chooser.Show(ui::kModal, this);
+    if (!s.Run.CurrentInstrumentName.isEmpty()) ApplyChosenInstrument();
 }
 
 void FrmSynth::Command5_Click() {
