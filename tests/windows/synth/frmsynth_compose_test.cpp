@@ -17,6 +17,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "support/midi_log.h"
+#include "support/synth_window_fixture.h"
 #include "ui/ui_test_util.h"
 #include "windows/main/form1.h"
 #include "windows/shell/file_dialog.h"
@@ -25,18 +26,11 @@
 namespace zl {
 namespace {
 
-class ComposeTab : public ::testing::Test {
+class ComposeTab : public testing::SynthWindowFixture {
 protected:
     void SetUp() override {
-        SetEndProgramHandler([] {});
-        unloadAll();
-        settings::DeleteSetting("keyfile");
-        SharedState& s = Shared();
-        s.SynthChannel = 0;
-        s.Transpose = 0;
-        s.MidiOutCount = 1;
-        log_ = dir_.filePath("midi.log");
-        setenv("ZEMBRIO_MIDI_LOG", log_.toLocal8Bit().constData(), 1);
+        SynthWindowFixture::SetUp();
+        Shared().MidiOutCount = 1;
         setenv("ZEMBRIO_MIDI_DEVICES", "1", 1);
         winmm::ResetMidiOutForTesting();
         FrmSynth& w = frmsynth();
@@ -50,16 +44,6 @@ protected:
             linesAtTick_[tick_] = testing::MidiLogCalls(log_).size();
         };
         testing::ClearMidiLog(log_);
-    }
-    void TearDown() override {
-        unloadAll();
-        unsetenv("ZEMBRIO_MIDI_LOG");
-        unsetenv("ZEMBRIO_MIDI_DEVICES");
-        winmm::ResetMidiOutForTesting();
-    }
-    static void unloadAll() {
-        if (ui::IsLoaded<FrmSynth>()) frmsynth().Unload();
-        if (ui::IsLoaded<Form1>()) form1().Unload();
     }
 
     // A computer key as the key handlers play it: the shared key state and
@@ -104,8 +88,6 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir_;
-    QString log_;
     int64_t tick_ = 0;
     std::multimap<int64_t, std::function<void()>> actions_;
     std::map<int64_t, qsizetype> linesAtTick_;

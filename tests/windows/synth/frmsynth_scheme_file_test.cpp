@@ -12,6 +12,7 @@
 #include "platform/midi_out.h"
 #include "platform/settings_store.h"
 #include "platform/ui/form_registry.h"
+#include "support/synth_window_fixture.h"
 #include "windows/main/form1.h"
 #include "windows/shell/file_dialog.h"
 #include "windows/synth/frmsynth.h"
@@ -19,15 +20,10 @@
 namespace zl {
 namespace {
 
-class SynthSchemeFiles : public ::testing::Test {
+class SynthSchemeFiles : public testing::SynthWindowFixture {
 protected:
     void SetUp() override {
-        SetEndProgramHandler([] {});
-        unloadAll();
-        settings::DeleteSetting("keyfile");
-        setenv("ZEMBRIO_MIDI_LOG", dir_.filePath("midi.log").toLocal8Bit().constData(), 1);
-        setenv("ZEMBRIO_MIDI_DEVICES", "2", 1);
-        winmm::ResetMidiOutForTesting();
+        SynthWindowFixture::SetUp();
         ui::SetMessageBoxHook([this](const ui::MessageBoxCall& call) {
             messages_ << call.text;
             return ui::kMbResultOk;
@@ -35,22 +31,9 @@ protected:
     }
     void TearDown() override {
         ui::SetMessageBoxHook(nullptr);
-        unloadAll();
+        SynthWindowFixture::TearDown();
         settings::DeleteSetting("keyfile");
-        unsetenv("ZEMBRIO_MIDI_LOG");
-        unsetenv("ZEMBRIO_MIDI_DEVICES");
-        winmm::ResetMidiOutForTesting();
     }
-    static void unloadAll() {
-        if (ui::IsLoaded<FrmSynth>()) frmsynth().Unload();
-        if (ui::IsLoaded<Form1>()) form1().Unload();
-    }
-    static FrmSynth& shown() {
-        FrmSynth& w = frmsynth();
-        w.Show(ui::kModeless, nullptr);
-        return w;
-    }
-    QTemporaryDir dir_;
     QStringList messages_;
 };
 
