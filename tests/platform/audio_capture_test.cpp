@@ -8,6 +8,7 @@
 #include "platform/audio_capture.h"
 #include "platform/wav_header.h"
 #include "support/silent_audio.h"
+#include "support/file_bytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,9 @@ using zl::audio::CaptureFormat;
 using zl::testing::WaitUntil;
 
 namespace {
+
+using zl::testing::LeU16;
+using zl::testing::LeU32;
 
 // A 440 Hz tone at half scale on both channels.
 struct Tone {
@@ -43,14 +47,6 @@ CaptureFormat Format(int rate, int channels, int bits) {
     return {rate, channels, bits, align, align * rate};
 }
 
-uint32_t U32(const QByteArray& b, int at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
-    return v;
-}
-uint16_t U16(const QByteArray& b, int at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
-}
 
 // The largest sample's distance from silence, as a fraction of full scale.
 double Peak(const QByteArray& data, int bits) {
@@ -58,7 +54,7 @@ double Peak(const QByteArray& data, int bits) {
     if (bits == 8) {
         for (char c : data) peak = std::max(peak, std::fabs((static_cast<uint8_t>(c) - 128) / 128.0));
     } else {
-        for (int i = 0; i + 1 < data.size(); i += 2) peak = std::max(peak, std::fabs(static_cast<int16_t>(U16(data, i)) / 32768.0));
+        for (int i = 0; i + 1 < data.size(); i += 2) peak = std::max(peak, std::fabs(static_cast<int16_t>(LeU16(data, i)) / 32768.0));
     }
     return peak;
 }
@@ -100,15 +96,15 @@ TEST_F(Capture, SavedFileMatchesEachFormatAndHoldsTheTone) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         ASSERT_GT(bytes.size(), 44);
-        const uint32_t dataBytes = U32(bytes, 40);
+        const uint32_t dataBytes = LeU32(bytes, 40);
         EXPECT_EQ(bytes.left(4), "RIFF");
-        EXPECT_EQ(U32(bytes, 4), dataBytes + 36);
-        EXPECT_EQ(U16(bytes, 20), 1);
-        EXPECT_EQ(U16(bytes, 22), f.channels);
-        EXPECT_EQ(U32(bytes, 24), static_cast<uint32_t>(f.samplesPerSec));
-        EXPECT_EQ(U32(bytes, 28), static_cast<uint32_t>(f.bytesPerSec));
-        EXPECT_EQ(U16(bytes, 32), f.alignment);
-        EXPECT_EQ(U16(bytes, 34), f.bitsPerSample);
+        EXPECT_EQ(LeU32(bytes, 4), dataBytes + 36);
+        EXPECT_EQ(LeU16(bytes, 20), 1);
+        EXPECT_EQ(LeU16(bytes, 22), f.channels);
+        EXPECT_EQ(LeU32(bytes, 24), static_cast<uint32_t>(f.samplesPerSec));
+        EXPECT_EQ(LeU32(bytes, 28), static_cast<uint32_t>(f.bytesPerSec));
+        EXPECT_EQ(LeU16(bytes, 32), f.alignment);
+        EXPECT_EQ(LeU16(bytes, 34), f.bitsPerSample);
         EXPECT_EQ(bytes.mid(36, 4), "data");
         EXPECT_EQ(static_cast<int64_t>(dataBytes), bytes.size() - 44);
         EXPECT_EQ(dataBytes, frames * static_cast<uint64_t>(f.alignment));

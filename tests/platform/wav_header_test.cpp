@@ -2,6 +2,7 @@
 // finds the format and the samples of any PCM file without reading past what
 // it was given.
 #include "platform/wav_header.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,9 @@ using zl::wav::ReadPcmLayout;
 
 namespace {
 
-uint32_t U32(const QByteArray& b, int at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
-    return v;
-}
-uint16_t U16(const QByteArray& b, int at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
-}
+using zl::testing::LeU16;
+using zl::testing::LeU32;
+
 QByteArray Le32(uint32_t v) {
     QByteArray b;
     for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -38,19 +34,19 @@ TEST(WavHeader, PlainHeaderHoldsTheFormatAndTheDataLength) {
     const QByteArray h = PlainHeader(48000, 2, 16, 1000);
     ASSERT_EQ(h.size(), 44);
     EXPECT_EQ(h.left(4), "RIFF");
-    EXPECT_EQ(U32(h, 4), 1036u);
+    EXPECT_EQ(LeU32(h, 4), 1036u);
     EXPECT_EQ(h.mid(8, 8), "WAVEfmt ");
-    EXPECT_EQ(U32(h, 16), 16u);
-    EXPECT_EQ(U16(h, 20), 1);
-    EXPECT_EQ(U16(h, 22), 2);
-    EXPECT_EQ(U32(h, 24), 48000u);
-    EXPECT_EQ(U32(h, 28), 192000u);
-    EXPECT_EQ(U16(h, 32), 4);
-    EXPECT_EQ(U16(h, 34), 16);
+    EXPECT_EQ(LeU32(h, 16), 16u);
+    EXPECT_EQ(LeU16(h, 20), 1);
+    EXPECT_EQ(LeU16(h, 22), 2);
+    EXPECT_EQ(LeU32(h, 24), 48000u);
+    EXPECT_EQ(LeU32(h, 28), 192000u);
+    EXPECT_EQ(LeU16(h, 32), 4);
+    EXPECT_EQ(LeU16(h, 34), 16);
     EXPECT_EQ(h.mid(36, 4), "data");
-    EXPECT_EQ(U32(h, 40), 1000u);
+    EXPECT_EQ(LeU32(h, 40), 1000u);
     // Too long for the 32-bit fields: the largest length that fits.
-    EXPECT_EQ(U32(PlainHeader(44100, 1, 8, uint64_t{1} << 33), 4), 0xFFFFFFFFu);
+    EXPECT_EQ(LeU32(PlainHeader(44100, 1, 8, uint64_t{1} << 33), 4), 0xFFFFFFFFu);
 }
 
 TEST(WavHeader, ReaderFindsTheLayoutOrRefuses) {

@@ -22,23 +22,16 @@
 #include <unistd.h>
 
 #include "core/playback/score_file_io.h"
+#include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 
 using namespace zl;
 
 namespace {
 
+using zl::testing::ReadFileBytes;
+using zl::testing::WriteFileBytes;
 using zl::testing::FileSizeLimit;
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
-}
 
 QString reasonText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
@@ -52,7 +45,7 @@ TEST(ReplaceFile, ASaveBeyondTheFileSizeLimitKeepsTheOldFileAndSaysWhy) {
         QTemporaryDir dir;
         const QString path = dir.filePath("song.sng");
         const QByteArray old(34577, 'o');
-        ASSERT_TRUE(writeFile(path, old));
+        ASSERT_TRUE(WriteFileBytes(path, old));
         std::optional<QString> failure;
         {
             FileSizeLimit limit(500);
@@ -60,7 +53,7 @@ TEST(ReplaceFile, ASaveBeyondTheFileSizeLimitKeepsTheOldFileAndSaysWhy) {
         }
         ASSERT_TRUE(failure.has_value()) << size << " bytes: the save reported success";
         EXPECT_EQ(*failure, reasonText(EFBIG)) << size;
-        EXPECT_EQ(readFile(path), old) << size;
+        EXPECT_EQ(ReadFileBytes(path), old) << size;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << size << ": temporary file left";
     }
 }
@@ -69,10 +62,10 @@ TEST(ReplaceFile, ASaveThatFitsReplacesTheFileWhole) {
     for (const qsizetype size : kSaveSizes) {
         QTemporaryDir dir;
         const QString path = dir.filePath("song.mid");
-        ASSERT_TRUE(writeFile(path, QByteArray(200000, 'o')));
+        ASSERT_TRUE(WriteFileBytes(path, QByteArray(200000, 'o')));
         const QByteArray next(size, 'n');
         EXPECT_FALSE(scorefile::ReplaceFile(path, next).has_value()) << size;
-        EXPECT_EQ(readFile(path), next) << size;
+        EXPECT_EQ(ReadFileBytes(path), next) << size;
     }
 }
 
@@ -113,7 +106,7 @@ int saveOnFullDisk(const char* mountPoint, qsizetype size, FILE* out) {
     }
     const QString path = QDir(QString::fromLocal8Bit(mountPoint)).filePath("song.mid");
     const QByteArray old(34577, 'o');
-    if (!writeFile(path, old)) return kChildSkipped;
+    if (!WriteFileBytes(path, old)) return kChildSkipped;
     {
         QFile filler(QDir(QString::fromLocal8Bit(mountPoint)).filePath("filler"));
         if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return kChildSkipped;
@@ -129,7 +122,7 @@ int saveOnFullDisk(const char* mountPoint, qsizetype size, FILE* out) {
         std::fprintf(out, "reason \"%s\"; ", failure->toLocal8Bit().constData());
         result = kChildFailed;
     }
-    if (readFile(path) != old) {
+    if (ReadFileBytes(path) != old) {
         std::fprintf(out, "the old file was changed (%lld bytes now); ", static_cast<long long>(QFileInfo(path).size()));
         result = kChildFailed;
     }

@@ -13,6 +13,7 @@
 #include "core/playback/score_file_io.h"
 #include "support/player_fixture.h"
 #include "core/synth/synth_score_file.h"
+#include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 
 using namespace zl;
@@ -20,6 +21,8 @@ using takes::Cell;
 
 namespace {
 
+using zl::testing::ReadFileBytes;
+using zl::testing::WriteFileBytes;
 using zl::testing::FileSizeLimit;
 
 // The take of the conversion tests: the first key on row 60 held for 6
@@ -33,16 +36,6 @@ takes::TakeLists heldPausedRepeated() {
         t.List3.Append(60);
     }
     return t;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
 }
 
 QStringList linesOf(const QByteArray& bytes) {
@@ -78,7 +71,7 @@ TEST(SynthScoreFile, ASmallTakeSavesTheLinesOfItsFourCells) {
         for (int r = 0; r < 13; ++r) expected << line;
     }
     ASSERT_EQ(expected.size(), 108);
-    EXPECT_EQ(linesOf(readFile(path)), expected);
+    EXPECT_EQ(linesOf(ReadFileBytes(path)), expected);
 
     EXPECT_EQ(tempo, 200);
     EXPECT_EQ(t.TakeCount(), 0);
@@ -183,7 +176,7 @@ TEST(SynthScoreFile, AFailedWriteKeepsTheOldFileAndTheTakeAndSaysWhy) {
     QTemporaryDir dir;
     const QString path = dir.filePath("take.sng");
     const QByteArray old(5000, 'o');
-    ASSERT_TRUE(writeFile(path, old));
+    ASSERT_TRUE(WriteFileBytes(path, old));
     takes::TakeLists t = heldPausedRepeated();
     const takes::TakeLists before = t;
     int16_t tempo = 100;
@@ -199,7 +192,7 @@ TEST(SynthScoreFile, AFailedWriteKeepsTheOldFileAndTheTakeAndSaysWhy) {
         EXPECT_TRUE(boxes.calls()[0].text.contains(QDir::toNativeSeparators(path)));
         EXPECT_TRUE(boxes.calls()[0].text.contains("File too large")) << boxes.calls()[0].text.toStdString();
     }
-    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(ReadFileBytes(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "temporary file left";
     EXPECT_EQ(t.List1, before.List1);
     EXPECT_EQ(t.List3, before.List3);
@@ -207,7 +200,7 @@ TEST(SynthScoreFile, AFailedWriteKeepsTheOldFileAndTheTakeAndSaysWhy) {
 
     ui::ScopedMessageBoxRecorder none;
     ASSERT_TRUE(takes::SaveTake(t, path, {2.5, 0, 24, QStringLiteral("200")}, tempo));
-    EXPECT_TRUE(readFile(path).startsWith("60,1060,1060,1060\r\n"));
+    EXPECT_TRUE(ReadFileBytes(path).startsWith("60,1060,1060,1060\r\n"));
     EXPECT_TRUE(none.calls().empty());
     EXPECT_EQ(t.TakeCount(), 0);
 }

@@ -25,6 +25,7 @@
 #include "windows/shell/file_dialog.h"
 #include "core/base/message_box.h"
 #include "windows/tools/form3.h"
+#include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 
 using namespace zl;
@@ -33,11 +34,6 @@ using namespace zl::testing;
 namespace {
 
 using zl::testing::FileSizeLimit;
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -150,12 +146,12 @@ TEST_F(ScoreFileCommands, SavingReplacesAnExistingFileWhole) {
     PutNote(Shared().Score, 2, 70, 5, 9, 12, 99);
     Shared().Main.ScoreFileName = path("old.sng");
     form1().SaveScoreFile();
-    EXPECT_EQ(readFile(path("old.sng")), scorefile::WriteScore(Shared().Score));
+    EXPECT_EQ(ReadFileBytes(path("old.sng")), scorefile::WriteScore(Shared().Score));
 
     writeFile(path("old.mid"), QByteArray(200000, 'x'));
     Shared().Main.ScoreFileName = path("old.mid");
     form1().MidiFile();
-    const QByteArray midi = readFile(path("old.mid"));
+    const QByteArray midi = ReadFileBytes(path("old.mid"));
     EXPECT_TRUE(midi.startsWith("MThd"));
     EXPECT_TRUE(SplitChunks(midi).ok);
 }
@@ -185,7 +181,7 @@ TEST_F(ScoreFileCommands, AFailedSaveKeepsTheOldFileAndNamesItAndTheReasonInAMes
                 else
                     form1().MidiFile();
             }
-            EXPECT_EQ(readFile(path(name)), "the old contents") << song.song << ' ' << name;
+            EXPECT_EQ(ReadFileBytes(path(name)), "the old contents") << song.song << ' ' << name;
             ASSERT_EQ(boxes.calls().size(), 1u) << song.song << ' ' << name;
             const QString text = boxes.calls()[0].text;
             EXPECT_TRUE(text.contains(path(name))) << text.toStdString();
@@ -209,7 +205,7 @@ TEST_F(ScoreFileCommands, TheExportSkipsHiddenTracksAndRemembersALargerBuffer) {
     settings::SaveSetting("NumBytes", "50");
     Shared().Main.ScoreFileName = path("hidden.mid");
     form1().MidiFile();
-    const MidiFileParts parts = SplitChunks(readFile(path("hidden.mid")));
+    const MidiFileParts parts = SplitChunks(ReadFileBytes(path("hidden.mid")));
     ASSERT_TRUE(parts.ok);
     EXPECT_EQ(parts.tracks[3], Hex("24FF2F00"));  // L = 2 without the hidden track
     EXPECT_GT(settings::GetSetting("NumBytes").toInt(), 1000);
@@ -217,7 +213,7 @@ TEST_F(ScoreFileCommands, TheExportSkipsHiddenTracksAndRemembersALargerBuffer) {
     // A setting that is not a size still exports.
     settings::SaveSetting("NumBytes", "lots");
     form1().MidiFile();
-    EXPECT_TRUE(SplitChunks(readFile(path("hidden.mid"))).ok);
+    EXPECT_TRUE(SplitChunks(ReadFileBytes(path("hidden.mid"))).ok);
 }
 
 TEST_F(ScoreFileCommands, SaveAsTheFilterDecidesTheFormatAndTheExtension) {
@@ -243,7 +239,7 @@ TEST_F(ScoreFileCommands, SaveAsTheFilterDecidesTheFormatAndTheExtension) {
         EXPECT_EQ(r.title, "Save music file");
         EXPECT_EQ(r.initialFolder, Shared().SaveFolder);
         EXPECT_EQ(Shared().Main.ScoreFileName, path(c.written)) << c.answer;
-        const QByteArray bytes = readFile(path(c.written));
+        const QByteArray bytes = ReadFileBytes(path(c.written));
         if (c.midi) {
             EXPECT_TRUE(bytes.startsWith("MThd")) << c.answer;
         } else {

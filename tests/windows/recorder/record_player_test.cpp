@@ -20,16 +20,14 @@
 #include "windows/recorder/record.h"
 #include "windows/shell/file_dialog.h"
 #include "support/silent_audio.h"
+#include "support/file_bytes.h"
 
 namespace zl {
 namespace {
 
-using namespace mci::testing;
+using zl::testing::ReadFileBytes;
 
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using namespace mci::testing;
 
 class RecordPlayer : public ::testing::Test {
 protected:
@@ -229,14 +227,14 @@ TEST_F(SaveFileAs, MovesTheFileUnderTheSettledName) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
         const QString source = Source("a", "song.wav");
-        const QByteArray bytes = contents(source);
+        const QByteArray bytes = ReadFileBytes(source);
         QDir().mkpath(dir.filePath("b"));
         dialogs.answer(dir.filePath(QString("b/") + c.chosen));
         r.Text6->SetText(source);
         r.Cmd2_Click(4);
         const QString target = dir.filePath(QString("b/") + c.settled);
         EXPECT_EQ(r.Erbox->Caption(), QString("song.wav has been saved as ") + c.settled);
-        EXPECT_EQ(contents(target), bytes);
+        EXPECT_EQ(ReadFileBytes(target), bytes);
         EXPECT_FALSE(QFile::exists(source));
         EXPECT_EQ(r.Text6->Text(), target);
     }
@@ -272,7 +270,7 @@ TEST_F(SaveFileAs, TheSourcesOwnNameIsRefusedAndNothingChanges) {
 TEST_F(SaveFileAs, ASettledNameThatNamesAnotherFileIsConfirmedAgain) {
     Record& r = record();
     const QString other = Source("b", "other.wav");
-    const QByteArray otherBytes = contents(other);
+    const QByteArray otherBytes = ReadFileBytes(other);
     boxes.answer(ui::kMbResultNo);
     boxes.answer(ui::kMbResultYes);
     for (int answer = 0; answer < 2; ++answer) {
@@ -281,11 +279,11 @@ TEST_F(SaveFileAs, ASettledNameThatNamesAnotherFileIsConfirmedAgain) {
         r.RenameFile2(source);
         if (answer == 0) {
             EXPECT_EQ(r.Erbox->Caption(), "Cancelled");
-            EXPECT_EQ(contents(other), otherBytes);
+            EXPECT_EQ(ReadFileBytes(other), otherBytes);
             EXPECT_TRUE(QFile::exists(source));
         } else {
             EXPECT_EQ(r.Erbox->Caption(), "song.wav has been saved as other.wav");
-            EXPECT_EQ(contents(other), QByteArray("RIFF sound of song.wav"));
+            EXPECT_EQ(ReadFileBytes(other), QByteArray("RIFF sound of song.wav"));
             EXPECT_FALSE(QFile::exists(source));
         }
     }
