@@ -45,9 +45,7 @@ protected:
     void TearDown() override {
         dropSampleSongs();
         if (ui::IsLoaded<Form1>()) form1().Unload();
-        unsetenv("ZEMBRIO_MIDI_LOG");
-        unsetenv("ZEMBRIO_MIDI_DEVICES");
-        winmm::ResetMidiOutForTesting();
+        StopMidiLog();
     }
 
     // Opening the tutorial writes the sample songs, and the main window's
@@ -58,9 +56,7 @@ protected:
     void useDevices(const char* devices) {
         logPath_ = dir_.filePath("midi.log");
         QFile::remove(logPath_);
-        setenv("ZEMBRIO_MIDI_LOG", logPath_.toLocal8Bit().constData(), 1);
-        setenv("ZEMBRIO_MIDI_DEVICES", devices, 1);
-        winmm::ResetMidiOutForTesting();
+        UseMidiLog(logPath_, devices);
     }
 
     // The logged MIDI calls without their time stamps.

@@ -31,15 +31,11 @@ protected:
         s.SynthChannel = 0;
         s.Transpose = 0;
         log_ = dir_.filePath("midi.log");
-        setenv("ZEMBRIO_MIDI_LOG", log_.toLocal8Bit().constData(), 1);
-        setenv("ZEMBRIO_MIDI_DEVICES", "2", 1);
-        winmm::ResetMidiOutForTesting();
+        UseMidiLog(log_, "2");
     }
     void TearDown() override {
         unloadAll();
-        unsetenv("ZEMBRIO_MIDI_LOG");
-        unsetenv("ZEMBRIO_MIDI_DEVICES");
-        winmm::ResetMidiOutForTesting();
+        StopMidiLog();
     }
     static void unloadAll() {
         if (ui::IsLoaded<FrmSynth>()) frmsynth().Unload();

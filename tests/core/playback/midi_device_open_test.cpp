@@ -18,14 +18,10 @@ class LoggedOutput : public ::testing::Test {
 protected:
     void useDevices(const char* devices) {
         logPath = dir.filePath("midi.log");
-        setenv("ZEMBRIO_MIDI_LOG", logPath.toLocal8Bit().constData(), 1);
-        setenv("ZEMBRIO_MIDI_DEVICES", devices, 1);
-        zl::winmm::ResetMidiOutForTesting();
+        zl::testing::UseMidiLog(logPath, devices);
     }
     void TearDown() override {
-        unsetenv("ZEMBRIO_MIDI_LOG");
-        unsetenv("ZEMBRIO_MIDI_DEVICES");
-        zl::winmm::ResetMidiOutForTesting();
+        zl::testing::StopMidiLog();
     }
     QStringList calls() const { return zl::testing::MidiLogCalls(logPath); }
     QTemporaryDir dir;

@@ -14,6 +14,7 @@
 #include "platform/midi_out.h"
 #include "core/score/shared_state.h"
 #include "core/base/message_box.h"
+#include "support/midi_log.h"
 
 namespace zl {
 namespace {
@@ -22,14 +23,10 @@ namespace {
 class MidiLog : public ::testing::Test {
 protected:
     void useDevices(const char* devices) {
-        setenv("ZEMBRIO_MIDI_LOG", QFile::encodeName(logPath()).constData(), 1);
-        setenv("ZEMBRIO_MIDI_DEVICES", devices, 1);
-        winmm::ResetMidiOutForTesting();
+        zl::testing::UseMidiLog(logPath(), devices);
     }
     void TearDown() override {
-        unsetenv("ZEMBRIO_MIDI_LOG");
-        unsetenv("ZEMBRIO_MIDI_DEVICES");
-        winmm::ResetMidiOutForTesting();
+        zl::testing::StopMidiLog();
         Shared().MidiOutHandle = 0;
         Shared().MidiOutCount = 0;
     }

@@ -14,14 +14,10 @@ class SynthDevice : public ::testing::Test {
 protected:
     void use(const char* devices) {
         log_ = dir_.filePath("midi.log");
-        setenv("ZEMBRIO_MIDI_LOG", log_.toLocal8Bit().constData(), 1);
-        setenv("ZEMBRIO_MIDI_DEVICES", devices, 1);
-        winmm::ResetMidiOutForTesting();
+        zl::testing::UseMidiLog(log_, devices);
     }
     void TearDown() override {
-        unsetenv("ZEMBRIO_MIDI_LOG");
-        unsetenv("ZEMBRIO_MIDI_DEVICES");
-        winmm::ResetMidiOutForTesting();
+        zl::testing::StopMidiLog();
     }
     QStringList calls() const { return testing::MidiLogCalls(log_); }
 

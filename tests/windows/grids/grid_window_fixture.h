@@ -33,9 +33,7 @@ protected:
             settings::SaveSetting("Form3", "False");
             for (const char* key : {"Line_Height", "Beats per measure", "NumNotes", "Percussion"})
                 settings::DeleteSetting(key);
-            setenv("ZEMBRIO_MIDI_LOG", LogPath().toLocal8Bit().constData(), 1);
-            setenv("ZEMBRIO_MIDI_DEVICES", "2", 1);
-            winmm::ResetMidiOutForTesting();
+            UseMidiLog(LogPath(), "2");
             form1();
             form1().MovePx(0, 0, 1000, 700);
         }

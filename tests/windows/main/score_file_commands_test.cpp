@@ -27,6 +27,7 @@
 #include "windows/tools/form3.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
+#include "support/midi_log.h"
 
 using namespace zl;
 using namespace zl::testing;
@@ -48,9 +49,7 @@ protected:
     static void SetUpTestSuite() {
         SetEndProgramHandler([] {});
         static QTemporaryDir logDir;
-        setenv("ZEMBRIO_MIDI_LOG", logDir.filePath("midi.log").toLocal8Bit().constData(), 1);
-        setenv("ZEMBRIO_MIDI_DEVICES", "1", 1);
-        winmm::ResetMidiOutForTesting();
+        UseMidiLog(logDir.filePath("midi.log"), "1");
         settings::SaveSetting("Form3", "False");
     }
 

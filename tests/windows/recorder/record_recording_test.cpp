@@ -21,6 +21,7 @@
 #include "windows/main/form1.h"
 #include "windows/recorder/record.h"
 #include "support/silent_audio.h"
+#include "support/midi_log.h"
 
 namespace zl {
 namespace {
@@ -66,9 +67,7 @@ protected:
     }
     void SetUp() override {
         MainWindowTest::SetUp();
-        unsetenv("ZEMBRIO_MIDI_LOG");
-        unsetenv("ZEMBRIO_MIDI_DEVICES");
-        winmm::ResetMidiOutForTesting();  // the built-in synthesizer: real sound into the mix
+        zl::testing::StopMidiLog();  // the built-in synthesizer: real sound into the mix
         settings::SaveSetting("Devices", "0");
         form1();
         SharedState& s = Shared();
