@@ -11,6 +11,9 @@ ZL_PACKAGES=(
   libfluidsynth-dev libjack-jackd2-dev fluid-soundfont-gm
   libasound2-dev libsndfile1-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The faces the windows draw with: DejaVu Sans everywhere, DejaVu Sans
+  # Condensed for the pitch ruler's small labels.
+  fontconfig fonts-dejavu-core fonts-dejavu-extra
   pulseaudio xvfb xdotool imagemagick python3 python3-mido sox mpg123 lame
   clang libclang-rt-14-dev
 )

@@ -2,6 +2,8 @@
 // lines and sharp bands in line with it, the strips' lines and chord marks,
 // and the strips' handlers called with literal arguments, as the grids and
 // the tutorial call them.
+#include <QFontInfo>
+
 #include "grid_window_fixture.h"
 #include "windows/tools/form5.h"
 
@@ -34,6 +36,9 @@ bool Reddish(QRgb p) { return qRed(p) > qGreen(p) + 50 && qRed(p) > qBlue(p) + 5
 TEST_F(NotePanel, RulerLabelsStaffLinesAndSharpBandsLineUpWithTheGrid) {
     Form1& w = form1();
     const MainWindowFields& m = Shared().Main;
+    // The labels fit their band only in the narrow face the install step
+    // puts on every machine; a wider fall-back spills over it.
+    EXPECT_EQ(QFontInfo(w.PicX->Drawing().Font()).family(), "DejaVu Sans Condensed");
     w.DrawPitchRuler();
     w.DrawNoteArray();
     const int lh = Shared().Run.LineHeight;
