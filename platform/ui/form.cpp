@@ -110,6 +110,11 @@ Form* FindForm(const QString& name) {
 }
 
 void NotifyWindowActivated(Form& form) {
+    // A hidden window takes no activation: the platform may still report one
+    // for a window that was hidden a moment before (X without a window
+    // manager does), and acting on it would run that window's Activate while
+    // another window owns the program.
+    if (!form.Loaded() || !form.isVisible()) return;
     Form* last = Rule().LastActive();
     const bool lastShown = last && last->isVisible() && last->Loaded();
     const ActivationRule::Outcome out = Rule().Activated(&form, lastShown);

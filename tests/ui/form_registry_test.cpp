@@ -198,6 +198,25 @@ TEST(Activation, UnloadedWindowsAreNotActivated) {
     EXPECT_EQ(a.activates, before);
 }
 
+TEST(Activation, AHiddenWindowTakesNoActivation) {
+    // A loaded window that the platform reports active after it was hidden
+    // (X without a window manager does) runs no Activate, and the window
+    // that was active before keeps that place.
+    CountingForm a(QStringLiteral("ActD")), b(QStringLiteral("ActE"));
+    a.Show();
+    b.Show();
+    NotifyWindowActivated(a);
+    b.Hide();
+    ASSERT_TRUE(b.Loaded());
+    const int b0 = b.activates, ad0 = a.deactivates;
+    NotifyWindowActivated(b);
+    EXPECT_EQ(b.activates, b0);
+    EXPECT_EQ(a.deactivates, ad0);
+    EXPECT_EQ(LastActiveForm(), &a);
+    b.Show();  // shown again, it activates as any window does
+    EXPECT_EQ(b.activates, b0 + 1);
+}
+
 TEST(ActivationRule, PlainRule) {
     ActivationRule rule;
     auto* a = reinterpret_cast<Form*>(0x10);

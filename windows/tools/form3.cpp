@@ -78,6 +78,9 @@ void Form3::SelectStoredDevice() {
 }
 
 void Form3::Form_Activate() {
+    // The open flag says the toolbar is shown; a call while it is hidden
+    // (from code) must not claim it is.
+    if (!Visible()) return;
     SelectStoredDevice();
     SyncTrackEffects();
     Shared().ToolWindowFlags.SetupToolbarOpen = -1;

@@ -92,6 +92,19 @@ TEST_F(SetupToolbarTest, ActivationKeepsTheOpenFlagWhileShownAndTheSameDeviceOpe
     EXPECT_EQ(Shared().Score.PanArray.get(0, 10), 100);
 }
 
+TEST_F(SetupToolbarTest, WhileHiddenItTakesNoActivationAndClaimsNoOpenFlag) {
+    form1();
+    Form3& f = form3();
+    ASSERT_TRUE(f.Loaded());
+    ASSERT_FALSE(f.Visible());
+    settings::SaveSetting("Devices", "1");  // a device other than the open one
+    clearMidiLog();
+    ui::NotifyWindowActivated(f);  // a late report from the platform
+    f.Form_Activate();             // or a call from code
+    EXPECT_EQ(Shared().ToolWindowFlags.SetupToolbarOpen, 0);
+    EXPECT_EQ(midiCalls(), QStringList());
+}
+
 TEST_F(SetupToolbarTest, UnloadStoresPlaceDeviceVisibilityAndBeats) {
     form1();
     Form3& f = form3();
