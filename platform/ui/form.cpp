@@ -205,7 +205,9 @@ void Form::Load() {
     if (loaded_ || loading_) return;
     loading_ = true;
     loaded_ = true;  // a touch from inside Form_Load does not load again
+    RestoreDesignState();
     Design();
+    RecordDesignState();
     notifiedSize_ = size();
     Form_Load();
     loading_ = false;
@@ -392,6 +394,29 @@ void Form::ApplyMask() {
         setMask(region_);
     else if (!mask().isEmpty())
         clearMask();
+}
+
+std::vector<Control*> Form::AllControls() const {
+    std::vector<Control*> out;
+    for (Control* c : controls_) out.push_back(c);
+    for (ControlArrayBase* array : arrays_)
+        for (int i : array->Indexes())
+            if (Control* c = array->ControlAt(i)) out.push_back(c);
+    return out;
+}
+
+void Form::RecordDesignState() {
+    if (designRecorded_) return;
+    designRecorded_ = true;
+    for (Control* c : AllControls()) designState_.push_back({c, c->Widget(), c->Enabled(), c->Visible()});
+}
+
+void Form::RestoreDesignState() {
+    for (const DesignState& d : designState_) {
+        if (!d.widget) continue;
+        d.control->SetEnabled(d.enabled);
+        d.control->SetVisible(d.visible);
+    }
 }
 
 void Form::RegisterControl(const QString& name, Control* c) {

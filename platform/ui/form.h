@@ -202,6 +202,9 @@ private:
     void CheckResize(bool force);
     void ApplyMask();
     bool PreviewedAlready() const;
+    std::vector<Control*> AllControls() const;
+    void RecordDesignState();
+    void RestoreDesignState();
 
     QString name_;
     bool loaded_ = false;
@@ -219,6 +222,17 @@ private:
     std::unique_ptr<Canvas> canvas_;
     QHash<QString, Control*> controls_;
     QHash<QString, ControlArrayBase*> arrays_;
+    // Whether each control was enabled and visible when the window was first
+    // designed: a later load starts from there, as a fresh window would,
+    // not from what the controls were left at when it was unloaded.
+    struct DesignState {
+        Control* control;
+        QPointer<QWidget> widget;  // gone when the control was deleted
+        bool enabled;
+        bool visible;
+    };
+    std::vector<DesignState> designState_;
+    bool designRecorded_ = false;
     bool pressed_ = false;
     bool afterDouble_ = false;
 };

@@ -109,6 +109,8 @@ TEST_F(FormRegistry, UnloadRunsItsHandlersHidesAndTheNextTouchLoadsAgain) {
     w.Show();
     w.lblTitle->SetCaption(QStringLiteral("changed"));
     w.Ch(1)->SetValue(1);
+    w.Ch(0)->SetEnabled(false);
+    w.Ch(2)->SetVisible(false);
     ASSERT_TRUE(w.isVisible());
 
     EXPECT_TRUE(w.Unload());
@@ -127,6 +129,8 @@ TEST_F(FormRegistry, UnloadRunsItsHandlersHidesAndTheNextTouchLoadsAgain) {
     // Its controls are back in their design state.
     EXPECT_EQ(w.lblTitle->Caption(), QStringLiteral("designed"));
     EXPECT_EQ(w.Ch(1)->Value(), 0);
+    EXPECT_TRUE(w.Ch(0)->Enabled());
+    EXPECT_TRUE(w.Ch(2)->Visible());
 }
 
 TEST_F(FormRegistry, ACancelledUnloadKeepsTheWindowLoadedAndShown) {
