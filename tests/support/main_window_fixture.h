@@ -16,6 +16,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "windows/main/form1.h"
+#include "windows/tools/form5.h"
 #include "core/score/shared_state.h"
 
 namespace zl::testing {
@@ -57,6 +58,17 @@ protected:
         logPath_ = dir_.filePath("midi.log");
         QFile::remove(logPath_);
         UseMidiLog(logPath_, devices);
+    }
+
+    // The user moves to another of our windows and leaves it again, so that
+    // the next activation of the main window counts as a new one. The other
+    // window is shown for it (a hidden window takes no activation) and then
+    // put away, so nothing else of the test sees it.
+    static void activateAnotherOfOurWindows() {
+        Form5& other = form5();
+        other.ShowWithoutActivating();
+        ui::NotifyWindowActivated(other);
+        other.Hide();
     }
 
     // The logged MIDI calls without their time stamps.

@@ -12,10 +12,22 @@
 
 namespace zl::testing {
 
+// Owns the probes still waiting; a probe whose play never came dies with
+// the test that set it (see DropPendingPlayProbes), so it can never act on
+// a later test's play with the earlier test's references.
+inline QObject& PendingPlayProbes() {
+    static QObject* owner = new QObject(QCoreApplication::instance());
+    return *owner;
+}
+
+inline void DropPendingPlayProbes() {
+    for (QObject* probe : PendingPlayProbes().children()) delete probe;
+}
+
 // Runs `f` once, from the event loop, as soon as the play has reached
 // `column`.
 inline void atColumn(int column, std::function<void()> f) {
-    auto* poll = new QTimer(QCoreApplication::instance());
+    auto* poll = new QTimer(&PendingPlayProbes());
     QObject::connect(poll, &QTimer::timeout, [poll, column, f = std::move(f)] {
         if (Shared().Run.ScorePlaying == 0 || Shared().Main.PlayColumn < column) return;
         poll->stop();

@@ -3,6 +3,12 @@
 // widget-free libraries), with its settings and data folder moved to a
 // private temporary folder so a test never reads or writes the user's real
 // configuration.
+//
+// The windows and the shared state live as long as the process, so before
+// each test the process is put back as it stood at its start: every window
+// unloaded, the shared state fresh, no stored settings, the MIDI output on
+// the system's own devices. A test then depends only on what its own fixture
+// sets up, and the suite passes in any order (the test command shuffles it).
 #ifdef ZL_TEST_WIDGETS
 #include <QApplication>
 using TestApplication = QApplication;
@@ -14,6 +20,16 @@ using TestApplication = QCoreApplication;
 #include <gtest/gtest.h>
 #include <cstdlib>
 
+#include "support/known_state.h"
+
+namespace {
+
+class KnownStateBeforeEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { zl::testing::RestoreStartState(); }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QTemporaryDir home;
     const QByteArray base = home.path().toLocal8Bit();
@@ -23,5 +39,6 @@ int main(int argc, char** argv) {
     if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new KnownStateBeforeEachTest);
     return RUN_ALL_TESTS();
 }

@@ -27,7 +27,7 @@ namespace {
 const char* const kPython = "/usr/bin/python3";
 
 QString checkerScript() {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().filePath("../../tools/check_midi.py");
+    return QStringLiteral(ZL_TEST_TOOLS_DIR "/check_midi.py");
 }
 
 // (tick, kind, channel, key or program, velocity) with kind "on", "off" or "program".

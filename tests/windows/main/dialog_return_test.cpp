@@ -85,7 +85,7 @@ TEST_F(DialogReturn, APlayStartedRightAfterTheDialogIsNotStoppedByThePlatformsRe
     Form1& w = form1();
     SharedState& s = Shared();
     // The user was on another window of ours before the dialog.
-    ui::NotifyWindowActivated(form5());
+    activateAnotherOfOurWindows();
     s.Run.LoopPlayback = 0;
     s.Score.Tempo = 400;
     s.Score.NoteArray.set(0, 0, 67);

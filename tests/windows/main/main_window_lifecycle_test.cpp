@@ -33,7 +33,7 @@ TEST_F(MainWindowTest, StartUpOpensTheStoredDeviceAndActivationTakesTheOutputBac
     EXPECT_TRUE(form1().Visible());
 
     // Every later activation coming from another of our windows does the same.
-    ui::NotifyWindowActivated(form5());
+    activateAnotherOfOurWindows();
     clearMidiLog();
     ui::NotifyWindowActivated(form1());
     EXPECT_EQ(midiCalls(), kActivation);
@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, ActivationStopsPlaybackAndOpensTheMapperWhenNoDeviceIsSto
     form1();
     settings::DeleteSetting("Devices");
     Shared().Run.ScorePlaying = -1;
-    ui::NotifyWindowActivated(form5());
+    activateAnotherOfOurWindows();
     clearMidiLog();
     ui::NotifyWindowActivated(form1());
     EXPECT_EQ(Shared().Run.ScorePlaying, 0);
@@ -134,7 +134,7 @@ TEST_F(MainWindowTest, SettingsOutOfTheirRangeFallBackBeforeAnyArithmetic) {
 
         // An activation with the value stored meanwhile opens its own default.
         settings::SaveSetting("Devices", device);
-        ui::NotifyWindowActivated(form5());
+        activateAnotherOfOurWindows();
         clearMidiLog();
         ui::NotifyWindowActivated(form1());
         const QStringList calls = midiCalls();

@@ -42,18 +42,14 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-// The main window stays loaded across the tests of this program; each test
-// starts from an empty score and a known view.
+// Each test starts from a freshly loaded main window, an empty score and a
+// known view.
 class ScoreFileCommands : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        SetEndProgramHandler([] {});
-        static QTemporaryDir logDir;
-        UseMidiLog(logDir.filePath("midi.log"), "1");
-        settings::SaveSetting("Form3", "False");
-    }
-
     void SetUp() override {
+        SetEndProgramHandler([] {});
+        UseMidiLog(logDir_.filePath("midi.log"), "1");
+        settings::SaveSetting("Form3", "False");
         form1().ClearAll();
         SharedState& s = Shared();
         s.Score.Tempo = 100;
@@ -70,6 +66,7 @@ protected:
     QString path(const QString& name) const { return dir_.filePath(name); }
 
     QTemporaryDir dir_;
+    QTemporaryDir logDir_;  // apart, so the saves' folder holds only what they write
 };
 
 // A score file with a tempo, notes and, when asked, a percussion sound.

@@ -143,7 +143,7 @@ TEST_F(SampleSongsInTheProgram, TheFourPartDemoPlaysOnItsFourChannels) {
 TEST_F(SampleSongsInTheProgram, TheMidiSampleReadsBackInAnIndependentReader) {
     ExtractSampleFiles();
     QProcess p;
-    const QString script = QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().filePath("../../tools/check_midi.py");
+    const QString script = QStringLiteral(ZL_TEST_TOOLS_DIR "/check_midi.py");
     p.start("/usr/bin/python3", {script, SampleFolder() + "/333.mid"});
     ASSERT_TRUE(p.waitForFinished(60000));
     if (p.exitCode() == 3) GTEST_SKIP() << "python3-mido is missing";
