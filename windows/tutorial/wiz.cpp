@@ -219,7 +219,6 @@ void Wiz::DesignTabs() {
         }
         if (L1M2 && lesson.heading) designStep(L1M2, lesson.heading, 135, lesson.headingTop, 3810);
     }
-    if (L1M2) L1M2->SetToolTipText(QString());
     for (int element : Label4.Indexes()) designNote(Label4(element));
     designNote(Label5);
     designNote(Label6);

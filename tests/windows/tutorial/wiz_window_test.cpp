@@ -144,5 +144,21 @@ TEST_F(TutorialTest, TheStepUnderTheMouseIsLitUntilTheMouseMovesOntoItsSurroundi
     EXPECT_EQ(w.SSTab1->TabCaption(3), "Editing     ");
 }
 
+// Steps, the lines drawn like steps and the MIDI tab's heading all carry the
+// step tool tip.
+TEST_F(TutorialTest, EveryStepLikeLineOfEveryTabSaysClickToPerformThisStep) {
+    Wiz& w = openTutorial();
+    std::vector<std::pair<QString, ui::Label*>> lines;
+    for (int tab = 0; tab < tutorial::kLessonCount; ++tab)
+        for (const tutorial::StepLabel& step : tutorial::Lessons()[static_cast<std::size_t>(tab)].steps)
+            lines.emplace_back(step.caption, step.acts ? w.StepList(tab)(step.index) : w.L1Rx(step.index));
+    lines.emplace_back("To play the MID file:", w.L1M2);
+    for (const auto& [caption, label] : lines) {
+        ASSERT_NE(label, nullptr) << caption.toStdString();
+        EXPECT_EQ(label->Caption(), caption);
+        EXPECT_EQ(label->ToolTipText(), "Click to perform this step") << caption.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace zl
