@@ -11,9 +11,6 @@
 namespace zl::ui {
 
 namespace {
-// Room on each side of a caption inside its tab.
-constexpr int kCaptionMargin = 6;
-
 // A caption as the tab shows it: trailing blanks take no room.
 QString shownCaption(const QString& caption) {
     qsizetype end = caption.size();
@@ -38,8 +35,7 @@ protected:
         base.shape = QTabBar::RoundedNorth;
         base.rect = QRect(0, height() - 1, width(), 1);
         style()->drawPrimitive(QStyle::PE_FrameTabBarBase, &base, &p, this);
-        // The current tab last, so its raised look stands over its neighbours.
-        auto draw = [&](int tab) {
+        for (int tab = 0; tab < owner_->Tabs(); ++tab) {
             QStyleOptionTab opt;
             opt.initFrom(this);
             opt.shape = QTabBar::RoundedNorth;
@@ -58,11 +54,13 @@ protected:
                 opt.palette.setCurrentColorGroup(QPalette::Disabled);
             }
             if (tab == owner_->current_) opt.state |= QStyle::State_Selected;
+            // Each tab stays inside its own place: the current tab's raised
+            // look must not cover the row below it.
+            p.save();
+            p.setClipRect(opt.rect);
             style()->drawControl(QStyle::CE_TabBarTab, &opt, &p, this);
-        };
-        for (int tab = 0; tab < owner_->Tabs(); ++tab)
-            if (tab != owner_->current_) draw(tab);
-        draw(owner_->current_);
+            p.restore();
+        }
     }
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return;
@@ -177,7 +175,15 @@ std::vector<std::pair<int, int>> TabContainer::RowSpans() const {
 int TabContainer::StripHeight() const { return tabHeight_ * static_cast<int>(RowSpans().size()); }
 
 int TabContainer::TabWidthNeeded(int tab) const {
-    return fontMetrics().horizontalAdvance(shownCaption(bar_->tabText(tab))) + 2 * kCaptionMargin;
+    // As the style sizes a tab of the one-row strip: the caption, the style's
+    // room around it, and the tab's frame.
+    QStyleOptionTab opt;
+    opt.initFrom(this);
+    opt.shape = QTabBar::RoundedNorth;
+    opt.text = shownCaption(bar_->tabText(tab));
+    const int room = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &opt, this);
+    const QSize content(fontMetrics().horizontalAdvance(opt.text) + room, tabHeight_);
+    return style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, content, this).width();
 }
 
 int TabContainer::StripWidthNeeded() const {
