@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTabBar>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -215,6 +216,53 @@ TEST(TabContainer, ChangingTheTabRunsClickWithThePreviousTab) {
     host.show();
     EXPECT_TRUE(tabs.Page(0)->isVisible());
     EXPECT_FALSE(tabs.Page(2)->isVisible());
+}
+
+// Opted into rows, the tabs fill them in order and each shows its caption
+// whole at the strip's narrowest width; a press opens an enabled tab only.
+// Without the opt-in the one scrolling row stays.
+TEST(TabContainer, InRowsEveryCaptionShowsWholeAndAPressOpensItsTab) {
+    QWidget host;
+    TabContainer tabs(&host, 5);
+    const QStringList captions{"Composition", "Polyphonics", "Percussion  ", "Editing     ", "Quick Compose"};
+    for (int t = 0; t < 5; ++t) tabs.SetTabCaption(t, captions[t]);
+    EXPECT_EQ(tabs.StripHeight(), tabs.TabHeight());
+    tabs.SetTabRows(2);
+    EXPECT_EQ(tabs.TabCaption(2), "Percussion  ");
+    EXPECT_EQ(tabs.StripHeight(), 2 * tabs.TabHeight());
+    tabs.resize(tabs.StripWidthNeeded(), 200);
+    host.show();
+    const QFontMetrics metrics(tabs.font());
+    const int rowOf[] = {0, 0, 0, 1, 1};  // the first row takes the odd tab
+    for (int t = 0; t < 5; ++t) {
+        SCOPED_TRACE(t);
+        const QRect r = tabs.TabRect(t);
+        EXPECT_EQ(r.top(), rowOf[t] * tabs.TabHeight());
+        EXPECT_EQ(r.height(), tabs.TabHeight());
+        EXPECT_GE(r.width(), metrics.horizontalAdvance(captions[t].trimmed()));
+        EXPECT_TRUE(tabs.rect().contains(r));
+        if (t > 0 && rowOf[t] == rowOf[t - 1]) EXPECT_EQ(r.left(), tabs.TabRect(t - 1).right() + 1);
+    }
+    EXPECT_EQ(tabs.TabRect(2).right(), tabs.width() - 1);  // a row spans the strip
+    EXPECT_TRUE(tabs.TabRect(5).isEmpty());
+
+    std::vector<int> previous;
+    tabs.Click = [&](int prev) { previous.push_back(prev); };
+    auto press = [&](int t) {
+        QWidget* strip = tabs.childAt(tabs.TabRect(t).center());
+        ASSERT_NE(strip, nullptr);
+        Press(strip, strip->mapFrom(&tabs, tabs.TabRect(t).center()));
+    };
+    press(4);
+    tabs.SetTabEnabled(1, false);
+    press(1);
+    EXPECT_EQ(tabs.Tab(), 4);
+    EXPECT_EQ(previous, (std::vector<int>{0}));
+    EXPECT_TRUE(tabs.Page(4)->isVisible());
+
+    tabs.SetTabRows(1);
+    EXPECT_EQ(tabs.StripHeight(), tabs.TabHeight());
+    EXPECT_NE(qobject_cast<QTabBar*>(tabs.childAt(tabs.TabRect(0).center())), nullptr);
 }
 
 TEST(Timer, RaisesItsEventOnlyWhileEnabledWithAnInterval) {

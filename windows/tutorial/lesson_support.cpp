@@ -1,6 +1,10 @@
 #include "windows/tutorial/lesson_support.h"
 
 #include "core/base/stopwatch.h"
+#include "core/base/vb_math.h"
+#include "core/score/shared_state.h"
+#include "platform/midi_out.h"
+#include "platform/settings_store.h"
 #include "platform/ui/controls.h"
 #include "windows/main/form1.h"
 #include "windows/tools/form2.h"
@@ -20,6 +24,20 @@ void CloseEditingToolbar() {
 }
 
 void Append(Actions& to, const Actions& more) { to.insert(to.end(), more.begin(), more.end()); }
+
+void OpenOutput() {
+    winmm::HMIDIOUT& handle = Shared().MidiOutHandle;
+    winmm::midiOutClose(handle);
+    int32_t device = winmm::MIDI_MAPPER;
+    StoreInt32(device, settings::GetSetting("Devices", "-1"));
+    winmm::midiOutOpen(&handle, device);
+}
+
+Actions Heard(const Actions& actions) {
+    Actions out{OpenOutput};
+    Append(out, actions);
+    return out;
+}
 
 Actions GridClick(int button, float x, float y) {
     return {[=] { form1().MusicBox_MouseDown(button, 0, x, y); },

@@ -1,7 +1,7 @@
 #pragma once
 // Small actions the lesson steps share: bringing a window to the front,
-// the application-wide wait cursor, the strokes into the grids and closing
-// the Editing toolbar.
+// the application-wide wait cursor, the strokes into the grids, closing
+// the Editing toolbar and opening the MIDI output.
 #include <functional>
 #include <vector>
 
@@ -25,6 +25,16 @@ void DefaultCursor();
 void CloseEditingToolbar();
 // Appends `more` to `to`.
 void Append(Actions& to, const Actions& more);
+
+// Opens the MIDI output the way the media player does before it plays a
+// score: closed first, then the device of "Devices" (the mapper by default).
+// The player leaves the output closed after it has played a file through its
+// own device, and only an activation of the main window opens it again,
+// which a lesson step does not cause.
+void OpenOutput();
+// The actions of a step meant to be heard (it plays the score, or sends the
+// instrument chosen in a chooser), behind OpenOutput.
+Actions Heard(const Actions& actions);
 
 // A click on the melodic grid (down, pump, up) with one button.
 Actions GridClick(int button, float x, float y);

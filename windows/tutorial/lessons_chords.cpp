@@ -25,12 +25,12 @@ void Wiz::L2_Click(int16_t Index) {
     switch (Index) {
         case 0: a = {[] { form1().Cmd2_Click(1); }, showSetup, pause}; break;
         case 1:
-            a = {showSetup,
-                 [] { form3().SSTab1->SetTab(0); },
-                 [] { form3().LblInst1_DblClick(); },
-                 [] { form3().Hide(); },
-                 [] { form1().Combo1_Click(); },
-                 [] { form1().Text5->SetText(Shared().Run.CurrentInstrumentName); }};
+            a = lesson::Heard({showSetup,
+                               [] { form3().SSTab1->SetTab(0); },
+                               [] { form3().LblInst1_DblClick(); },
+                               [] { form3().Hide(); },
+                               [] { form1().Combo1_Click(); },
+                               [] { form1().Text5->SetText(Shared().Run.CurrentInstrumentName); }});
             break;
         case 2: a = {[this] { LoadDemoScore("\\media\\101.sng"); }}; break;
         case 3:
@@ -49,14 +49,14 @@ void Wiz::L2_Click(int16_t Index) {
                                             [] { return static_cast<int16_t>(form3().Combo3->ListIndex() + 1); });
                  }};
             break;
-        case 6: a = {[] { form3().Hide(); }, pause, [] { form1().PlayAndStop_Click(0); }}; break;
+        case 6: a = lesson::Heard({[] { form3().Hide(); }, pause, [] { form1().PlayAndStop_Click(0); }}); break;
         case 7:
-            a = {showSetup,
-                 pause,
-                 chordSwitch(0),
-                 [] { Shared().Score.VolumeArray.set(0, 0, 127); },
-                 [] { PumpMessagesIfInput(); },
-                 [] { form1().PlayAndStop_Click(0); }};
+            a = lesson::Heard({showSetup,
+                               pause,
+                               chordSwitch(0),
+                               [] { Shared().Score.VolumeArray.set(0, 0, 127); },
+                               [] { PumpMessagesIfInput(); },
+                               [] { form1().PlayAndStop_Click(0); }});
             break;
         default: return;
     }

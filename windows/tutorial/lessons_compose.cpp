@@ -44,7 +44,7 @@ void Wiz::L1_Click(int16_t Index) {
                  [] { form1().Label8_Click(8); }, [] { selectSetupTrack(8, true); }, frontSetupToolbar};
             break;
         case 5: a = {[this] { LoadDemoScore("\\media\\104.sng"); }, frontSetupToolbar}; break;
-        case 6: a = {[] { form1().PlayAndStop_Click(0); }, frontSetupToolbar}; break;
+        case 6: a = lesson::Heard({[] { form1().PlayAndStop_Click(0); }, frontSetupToolbar}); break;
         case 7: a = {[] { form1().mSaveAs_Click(); }}; break;
         default: return;
     }
@@ -60,7 +60,7 @@ void Wiz::LQ1_Click(int16_t Index) {
             a = {[] { form1().Label8_Click(1); }, [] { selectSetupTrack(1, true); },
                  [this] { LoadDemoScore("\\media\\102.sng"); }};
             break;
-        case 3: a = {[] { form1().Text5_DblClick(); }}; break;
+        case 3: a = lesson::Heard({[] { form1().Text5_DblClick(); }}); break;
         case 4: a = {[] { form1().vol3->SetCaption("95"); }}; break;
         case 5: a = {[] { form1().Combo3->SetListIndex(1); }}; break;
         case 6:
@@ -80,7 +80,7 @@ void Wiz::LQ1_Click(int16_t Index) {
                 a.push_back([x] { form1().Pic2a_MouseDown(2, 1, x, 1); });
             }
             break;
-        case 8: a = {[] { form1().PlayAndStop_Click(0); }}; break;
+        case 8: a = lesson::Heard({[] { form1().PlayAndStop_Click(0); }}); break;
         default: return;
     }
     RunStep(tutorial::kQuickCompose, Index, {}, a);

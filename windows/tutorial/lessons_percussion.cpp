@@ -48,14 +48,14 @@ void Wiz::Lp1_Click(int16_t Index) {
         case 2:
         case 5:
         case 8:
-            a = {[this] { form3().Show(ui::kModeless, this); },
-                 pause,
-                 [] { form3().SSTab1->SetTab(0); },
-                 pause,
-                 [] { form3().LblInst2_DblClick(); },
-                 [] { form3().Hide(); },
-                 [] { form1().Combo5_Click(); },
-                 [] { form1().Text5->SetText(Shared().Run.CurrentDrumName); }};
+            a = lesson::Heard({[this] { form3().Show(ui::kModeless, this); },
+                               pause,
+                               [] { form3().SSTab1->SetTab(0); },
+                               pause,
+                               [] { form3().LblInst2_DblClick(); },
+                               [] { form3().Hide(); },
+                               [] { form1().Combo5_Click(); },
+                               [] { form1().Text5->SetText(Shared().Run.CurrentDrumName); }});
             break;
         case 3:
         case 6:
@@ -93,8 +93,8 @@ void Wiz::Lp1_Click(int16_t Index) {
                  lesson::DefaultCursor};
             break;
         case 11:
-            a = {[] { Shared().Run.ShowPlayPosition = 0; }, [] { form1().PlayAndStop_Click(0); },
-                 [] { Shared().Run.ShowPlayPosition = -1; }, [] { form1().RewindBut_Click(); }};
+            a = lesson::Heard({[] { Shared().Run.ShowPlayPosition = 0; }, [] { form1().PlayAndStop_Click(0); },
+                               [] { Shared().Run.ShowPlayPosition = -1; }, [] { form1().RewindBut_Click(); }});
             break;
         default: break;
     }

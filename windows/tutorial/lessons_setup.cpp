@@ -54,31 +54,31 @@ void Wiz::L1S_Click(int16_t Index) {
                  tab(0), pause, frontSetup};
             break;
         case 4:
-            a = {showSetup,
-                 frontSetup,
-                 pause,
-                 tab(0),
-                 pause,
-                 [] { form3().LblInst1_DblClick(); },
-                 [] { form3().Hide(); },
-                 [] { form1().Combo1_Click(); },
-                 [] { form1().Text5->SetText(Shared().Run.CurrentInstrumentName); }};
+            a = lesson::Heard({showSetup,
+                               frontSetup,
+                               pause,
+                               tab(0),
+                               pause,
+                               [] { form3().LblInst1_DblClick(); },
+                               [] { form3().Hide(); },
+                               [] { form1().Combo1_Click(); },
+                               [] { form1().Text5->SetText(Shared().Run.CurrentInstrumentName); }});
             break;
         case 5:
-            a = {showSetup,
-                 pause,
-                 tab(0),
-                 pause,
-                 [] { form3().LblInst2_DblClick(); },
-                 [] { form3().Hide(); },
-                 [] { form1().Combo5_Click(); },
-                 [] { form1().Text5->SetText(Shared().Run.CurrentDrumName); }};
+            a = lesson::Heard({showSetup,
+                               pause,
+                               tab(0),
+                               pause,
+                               [] { form3().LblInst2_DblClick(); },
+                               [] { form3().Hide(); },
+                               [] { form1().Combo5_Click(); },
+                               [] { form1().Text5->SetText(Shared().Run.CurrentDrumName); }});
             break;
         case 6:
             a = {[] { form3().Hide(); }, [] { form1().Cmd2_Click(1); }, [this] { LoadDemoScore("\\media\\301.sng"); },
                  [] { form1().Label8_Click(1); }, applyChosenInstruments};
             break;
-        case 7: a = {[] { form1().PlayAndStop_Click(0); }}; break;
+        case 7: a = lesson::Heard({[] { form1().PlayAndStop_Click(0); }}); break;
         default: break;
     }
     if (Index >= 1 && Index <= 7) RunStep(tutorial::kSetup, Index, {}, a);

@@ -17,12 +17,16 @@
 namespace zl {
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 310;
+// The narrowest window; it widens so that the tab strip shows every caption.
+constexpr int kMinWidth = 320;
+constexpr int kTabRows = 2;
 constexpr int kTitleHeight = 20;
 constexpr int kTabTop = 44;
-constexpr int kPanelWidth = 290;
+constexpr int kTabMargin = 6;  // between the tab control and the window's edges
 constexpr int kPanelHeight = 224;
+// The tab control around a panel: its frame and margins, across and down.
+constexpr int kPanelMarginX = 18;
+constexpr int kPanelMarginY = 16;
 const QColor kLitColour = ui::Rgb(255, 192, 192);
 const QColor kTitleColour = ui::Rgb(0, 0, 192);
 
@@ -53,9 +57,18 @@ Wiz::Wiz() : Form("Wiz") {
 void Wiz::Design() {
     SetCaption("Zembrio Wizard");
     SetBackColor(ui::Rgb(212, 208, 200));
-    MovePx(0, 0, kWidth, kHeight);
-    Image1->Move(0, 0, kWidth, kTitleHeight);
-    shell::DesignTitleStrip(*Label2, *imgTitleClose, " Tutorial Wizard", kWidth, kTitleHeight);
+    // The eight captions stand in two rows, so all of them show at once; the
+    // window is as wide as the wider row needs.
+    const auto& lessons = tutorial::Lessons();
+    for (int tab = 0; tab < tutorial::kLessonCount; ++tab)
+        SSTab1->SetTabCaption(tab, lessons[static_cast<std::size_t>(tab)].tabCaption);
+    SSTab1->SetTabRows(kTabRows);
+    const int width = std::max(kMinWidth, SSTab1->StripWidthNeeded() + 2 * kTabMargin);
+    const int tabsHeight = SSTab1->StripHeight() + kPanelHeight + kPanelMarginY;
+    panelWidth_ = width - 2 * kTabMargin - kPanelMarginX;
+    MovePx(0, 0, width, kTabTop + tabsHeight + kTabMargin);
+    Image1->Move(0, 0, width, kTitleHeight);
+    shell::DesignTitleStrip(*Label2, *imgTitleClose, " Tutorial Wizard", width, kTitleHeight);
     Image1->ZOrder(1);
     Check1->SetCaption("Show Tips");
     Check1->Move(10, kTitleHeight + 4, 120, 18);
@@ -65,7 +78,7 @@ void Wiz::Design() {
         Check1->SetValue(1);
         Check1->Click = saved;
     }
-    SSTab1->Move(6, kTabTop, kWidth - 12, kHeight - kTabTop - 6);
+    SSTab1->Move(kTabMargin, kTabTop, width - 2 * kTabMargin, tabsHeight);
     DesignTabs();
 }
 
@@ -184,31 +197,30 @@ void Wiz::DesignTabs() {
         l->SetBackStyle(0);  // unlit: the pink shows only while the label is lit
         l->SetToolTipText(tutorial::kStepToolTip);
     };
-    auto designNote = [](ui::Label* l) {
+    auto designNote = [this](ui::Label* l) {
         if (!l) return;
         l->SetCaption(tutorial::kClickNote);
-        l->Move(8, kPanelHeight - 20, kPanelWidth - 16, 16);
+        l->Move(8, kPanelHeight - 20, panelWidth_ - 16, 16);
         l->SetBackStyle(0);
         l->SetFontName("Arial");
     };
     for (int tab = 0; tab < tutorial::kLessonCount; ++tab) {
         const tutorial::Lesson& lesson = lessons[static_cast<std::size_t>(tab)];
-        SSTab1->SetTabCaption(tab, lesson.tabCaption);
         // The pages span the whole tab control, tab strip included.
-        const int pageTop = SSTab1->TabHeight() + 4;
+        const int pageTop = SSTab1->StripHeight() + 4;
         if (kFrameOfTab[tab] >= 0)
-            if (ui::Frame* f = FrameStep(kFrameOfTab[tab])) f->Move(4, pageTop, kPanelWidth + 8, kPanelHeight + 8);
+            if (ui::Frame* f = FrameStep(kFrameOfTab[tab])) f->Move(4, pageTop, panelWidth_ + 8, kPanelHeight + 8);
         ui::PictureBox* panel = Panel(tab);
         if (!panel) continue;
         if (kFrameOfTab[tab] >= 0)
-            panel->Move(4, 4, kPanelWidth, kPanelHeight);
+            panel->Move(4, 4, panelWidth_, kPanelHeight);
         else
-            panel->Move(8, pageTop + 4, kPanelWidth, kPanelHeight);
+            panel->Move(8, pageTop + 4, panelWidth_, kPanelHeight);
         panel->SetBackColor(ui::Rgb(255, 255, 255));
         ui::Label* titles[tutorial::kLessonCount] = {Ltit1, Ltit2, Ltit3, Ltit4, Ltit5, Ltit6, Ltit7, Label7};
         if (ui::Label* title = titles[tab]) {
             title->SetCaption(lesson.title);
-            title->Move(8, 2, kPanelWidth - 16, 17);
+            title->Move(8, 2, panelWidth_ - 16, 17);
             title->SetFontBold(true);
             title->SetForeColor(kTitleColour);
             title->SetBackStyle(0);
@@ -219,7 +231,6 @@ void Wiz::DesignTabs() {
         }
         if (L1M2 && lesson.heading) designStep(L1M2, lesson.heading, 135, lesson.headingTop, 3810);
     }
-    if (L1M2) L1M2->SetToolTipText(QString());
     for (int element : Label4.Indexes()) designNote(Label4(element));
     designNote(Label5);
     designNote(Label6);

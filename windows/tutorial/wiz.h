@@ -125,6 +125,8 @@ private:
     // folder made current), then the step's tip and actions.
     void RunStep(int lesson, int16_t index, const std::function<void()>& ahead,
                  const std::vector<std::function<void()>>& actions);
+
+    int panelWidth_ = 290;  // the lessons' panels, as wide as the window allows
 };
 
 // The one tutorial window, loaded (hidden) on first touch.

@@ -7,6 +7,7 @@
 #include "core/tutorial/lesson_tables.h"
 #include "core/tutorial/tip_texts.h"
 #include "tutorial_fixture.h"
+#include "ui/ui_test_util.h"
 #include "windows/tools/form3.h"
 
 namespace zl {
@@ -142,6 +143,56 @@ TEST_F(TutorialTest, TheStepUnderTheMouseIsLitUntilTheMouseMovesOntoItsSurroundi
     EXPECT_FALSE(static_cast<bool>(w.L1M2->MouseMove));
     EXPECT_EQ(w.L1(0)->ToolTipText(), "Click to perform this step");
     EXPECT_EQ(w.SSTab1->TabCaption(3), "Editing     ");
+}
+
+// Steps, the lines drawn like steps and the MIDI tab's heading all carry the
+// step tool tip.
+TEST_F(TutorialTest, EveryStepLikeLineOfEveryTabSaysClickToPerformThisStep) {
+    Wiz& w = openTutorial();
+    std::vector<std::pair<QString, ui::Label*>> lines;
+    for (int tab = 0; tab < tutorial::kLessonCount; ++tab)
+        for (const tutorial::StepLabel& step : tutorial::Lessons()[static_cast<std::size_t>(tab)].steps)
+            lines.emplace_back(step.caption, step.acts ? w.StepList(tab)(step.index) : w.L1Rx(step.index));
+    lines.emplace_back("To play the MID file:", w.L1M2);
+    for (const auto& [caption, label] : lines) {
+        ASSERT_NE(label, nullptr) << caption.toStdString();
+        EXPECT_EQ(label->Caption(), caption);
+        EXPECT_EQ(label->ToolTipText(), "Click to perform this step") << caption.toStdString();
+    }
+}
+
+// The tab strip shows all eight captions whole, in tab order, above the
+// lessons' panels; a press on a tab opens its lesson.
+TEST_F(TutorialTest, AllEightTabCaptionsShowWholeInTheirOrderAndOpenTheirLessons) {
+    Wiz& w = openTutorial();
+    ui::TabContainer& tabs = *w.SSTab1;
+    ASSERT_TRUE(w.rect().contains(tabs.geometry()));
+    const QFontMetrics metrics(tabs.font());
+    QRect previous;
+    for (int tab = 0; tab < tutorial::kLessonCount; ++tab) {
+        SCOPED_TRACE(tab);
+        const QString caption = tabs.TabCaption(tab);
+        EXPECT_EQ(caption, tutorial::Lessons()[static_cast<std::size_t>(tab)].tabCaption);
+        const QRect r = tabs.TabRect(tab);
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_TRUE(tabs.rect().contains(r));
+        EXPECT_GE(r.width(), metrics.horizontalAdvance(caption.trimmed()) + 8);
+        if (tab > 0) {
+            // Reading order: further right in the same row, or a row further down.
+            EXPECT_TRUE(r.top() > previous.top() || (r.top() == previous.top() && r.left() >= previous.right()));
+        }
+        previous = r;
+        EXPECT_LT(r.bottom(), w.Panel(tab)->mapTo(&tabs, QPoint(0, 0)).y());
+
+        const int other = (tab + 1) % tutorial::kLessonCount;
+        tabs.SetTab(other);
+        QWidget* strip = tabs.childAt(r.center());
+        ASSERT_NE(strip, nullptr);
+        ui::testing::Press(strip, strip->mapFrom(&tabs, r.center()));
+        ui::testing::Release(strip, strip->mapFrom(&tabs, r.center()));
+        EXPECT_EQ(tabs.Tab(), tab);
+        EXPECT_TRUE(w.Panel(tab)->isVisibleTo(&w));
+    }
 }
 
 }  // namespace
