@@ -32,8 +32,14 @@ synth::OutputSlot sharedSlot(int32_t& result) { return {Shared().MidiOutHandle, 
 }  // namespace
 
 synth::SynthOutput FrmSynth::Output() const {
-    return {[](uint32_t m) { winmm::midiOutShortMsg(Shared().MidiOutHandle, m); },
-            [] { winmm::midiOutReset(Shared().MidiOutHandle); }};
+    return {[this](uint32_t m) {
+                if (releaseSends_) releaseSends_->messages.push_back(m);
+                winmm::midiOutShortMsg(Shared().MidiOutHandle, m);
+            },
+            [this] {
+                if (releaseSends_) releaseSends_->reset = true;
+                winmm::midiOutReset(Shared().MidiOutHandle);
+            }};
 }
 
 void FrmSynth::Form_Load() {

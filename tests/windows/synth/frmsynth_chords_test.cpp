@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 
 #include "core/score/shared_state.h"
 #include "platform/midi_out.h"
@@ -114,6 +115,45 @@ TEST_F(SynthChords, SpaceBarChordIsStrummedHighestFirst) {
     // the root's note-off once, from the chord release.
     EXPECT_EQ(notes(), on({"24", "30", "2B", "28", "24"}) + off({"24", "28", "2B", "30"}));
     send(w, QEvent::KeyRelease, Qt::Key_Space, " ");
+}
+
+// Every tone a key starts ends when that key goes up, whatever changed while
+// it was held: the space bar let go first in mode 2, another chord type, or
+// another octave.
+TEST_F(SynthChords, EveryToneAKeyStartedEndsAtItsRelease) {
+    struct Case {
+        const char* what;
+        bool spaceBarMode;  // mode 2 with the space bar held, else mode 3
+        std::function<void(FrmSynth&)> whileHeld;
+        QStringList expectedOffs;
+    };
+    const Case cases[] = {
+        {"mode 2, the space bar let go before the key", true,
+         [](FrmSynth& w) { send(w, QEvent::KeyRelease, Qt::Key_Space, " "); }, off({"24", "28", "2B", "30"})},
+        {"mode 3, the chord type changed to Minor", false, [](FrmSynth& w) { w.Text4->SetText("2"); },
+         off({"24", "24", "27", "2B", "30", "28"})},
+        {"mode 3, an octave up", false, [](FrmSynth&) { Shared().Transpose = 12; },
+         off({"30", "30", "34", "37", "3C", "24", "28", "2B"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrmSynth& w = shown();
+        std::chrono::nanoseconds now{0};
+        w.StrumWait.Now = [&] { return now; };
+        w.StrumWait.Nap = [&](std::chrono::nanoseconds d) { now += d; };
+        w.StrumWait.PumpIfInput = [] {};
+        w.StrumWait.Quitting = [] { return false; };
+        (c.spaceBarMode ? w.Check2 : w.Check8)->SetValue(1);
+        w.Text4->SetText("1");
+        if (c.spaceBarMode) send(w, QEvent::KeyPress, Qt::Key_Space, " ");
+        send(w, QEvent::KeyPress, Qt::Key_Z, "z");
+        const qsizetype ons = notes().size();
+        c.whileHeld(w);
+        send(w, QEvent::KeyRelease, Qt::Key_Z, "z");
+        EXPECT_EQ(notes().mid(ons), c.expectedOffs);
+        Shared().Transpose = 0;
+        unloadAll();
+    }
 }
 
 }  // namespace
