@@ -162,8 +162,14 @@ void FrmSynth::Cmd2_Click(int Index) {
             Unload(ui::kUnloadFromMenu);
             break;
         case 5: {
+            // Opened from here, the keyboard is the recorder's only source:
+            // the main window's score is hidden and not what is played.
             Record& r = record();
             r.Show(ui::kModeless, this);
+            r.Optsourcekeyboard->SetEnabled(true);
+            r.Optsourcekeyboard->SetValue(true);
+            r.Optsourcesng->SetEnabled(false);
+            r.Optsourcemid->SetEnabled(false);
             break;
         }
         case 6:
