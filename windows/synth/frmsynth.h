@@ -285,6 +285,7 @@ public:
     metro::Metronome cMetronome1;
 
     void chkRunning_Click();
+    void txtValue_Change();
     void Optbeat_Click(int Index);
     void Lblbeats_MouseDown(int Button, int Shift, float X, float Y);
     void Lblbeats_MouseMove(int Button, int Shift, float X, float Y);
@@ -409,8 +410,8 @@ private:
     bool repeatKeyDown_ = false;
     // While a key-up is handled: what it sends (Output() records it here).
     synth::ReleaseSends* releaseSends_ = nullptr;
-    int tempoButton_ = 0;
-    QString acceptedTempoText_ = QStringLiteral("120");  // the tempo box's last allowed text  // the button of the tempo track's latest press or move
+    int tempoButton_ = 0;  // the button of the tempo track's latest press or move
+    QString acceptedTempoText_ = QStringLiteral("120");  // the tempo box's last allowed text
 };
 
 // The one keyboard synthesizer, loaded (hidden) on first touch.
