@@ -65,6 +65,15 @@ TEST_F(SynthWindow, FirstOpenSendsThePercussionProgramTheChannelTableThenItsOwnV
     EXPECT_EQ(w.Combo1->ListCount(), 3);
 }
 
+TEST_F(SynthWindow, TheEditSwitchAndTheChannelLabelStartAsDesigned) {
+    FrmSynth& w = frmsynth();
+    EXPECT_EQ(w.CmdEd->ToolTipText(), "Edit Keyboard setup");
+    EXPECT_EQ(w.Check1->Caption(), "Edit");
+    EXPECT_FALSE(w.Check1->Visible());
+    EXPECT_EQ(w.Check1->Value(), 0);
+    EXPECT_EQ(w.LblChannel->Caption(), " Ch 0");
+}
+
 // The recorder opened from the synthesizer offers the keyboard alone, so
 // Start Recording records what is played here, not the hidden main score.
 TEST_F(SynthWindow, TheRecordingToolbarButtonOffersTheKeyboardAsTheOnlySource) {
