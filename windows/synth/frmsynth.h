@@ -132,10 +132,15 @@ public:
     synth::KeyHolds HeldKeys;
     int16_t SpaceKeyCode = 0;  // 32 while the space bar is held
     // How long a key-up waits for the same key's next press before it
-    // counts. The X server sends a held key's auto-repeat as release and
-    // press pairs, and a release sometimes arrives unmarked: a press within
-    // the grace shows it was a repeat, so the note keeps sounding. 0 = at once.
-    int KeyReleaseGraceMs = 30;
+    // counts. Where the X server refuses detectable auto-repeat it sends a
+    // held key's repeats as release and press pairs, and a release sometimes
+    // arrives unmarked: a press within the grace shows it was a repeat, so
+    // the note keeps sounding. 0 = at once, as where the server agreed (the
+    // window's load asks it). The server sends the pair together; on a busy
+    // machine the press was seen up to a few milliseconds after the release,
+    // while taps 10 ms apart must still sound apart.
+    static constexpr int kRefusedRepeatGraceMs = 5;
+    int KeyReleaseGraceMs = kRefusedRepeatGraceMs;
 
     // ---- life cycle and device (frmsynth_lifecycle.cpp)
     void Design() override;

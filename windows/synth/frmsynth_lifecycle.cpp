@@ -12,6 +12,7 @@
 #include "core/synth/synth_device.h"
 #include "platform/data_folder.h"
 #include "platform/settings_store.h"
+#include "platform/ui/key_repeat.h"
 #include "windows/main/command_bar_services.h"
 #include "windows/main/form1.h"
 #include "windows/shell/place_form.h"
@@ -43,6 +44,8 @@ synth::SynthOutput FrmSynth::Output() const {
 }
 
 void FrmSynth::Form_Load() {
+    // Repeats told apart by the display server need no release grace.
+    KeyReleaseGraceMs = ui::DetectableKeyRepeat() ? 0 : kRefusedRepeatGraceMs;
     SharedState& s = Shared();
     // Folders: the songs folder is where the scheme and take dialogs start.
     s.SongsFolder = datafolder::SongsFolder();
