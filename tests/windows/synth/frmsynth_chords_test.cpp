@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 #include "core/score/shared_state.h"
 #include "platform/midi_out.h"
@@ -23,13 +24,22 @@ namespace {
 
 class SynthChords : public testing::SynthWindowFixture {
 protected:
-    static void send(FrmSynth& w, QEvent::Type type, int key, const QString& text) {
-        QKeyEvent e(type, key, Qt::NoModifier, text, false);
-        QApplication::sendEvent(&w, &e);
-    }
+    static void send(FrmSynth& w, QEvent::Type type, int key, const QString& text) { testing::SendKey(w, type, key, text); }
     static void tap(FrmSynth& w, int key, const QString& text) {
         send(w, QEvent::KeyPress, key, text);
         send(w, QEvent::KeyRelease, key, text);
+    }
+    void TearDown() override {
+        // The fake clock lives on the test's stack; the window outlives it.
+        if (ui::IsLoaded<FrmSynth>()) frmsynth().StrumWait = {};
+        SynthWindowFixture::TearDown();
+    }
+    // The strum's waits pass on `now`, which only they advance.
+    static void useFakeStrumClock(FrmSynth& w, std::chrono::nanoseconds& now) {
+        w.StrumWait.Now = [&now] { return now; };
+        w.StrumWait.Nap = [&now](std::chrono::nanoseconds d) { now += d; };
+        w.StrumWait.PumpIfInput = [] {};
+        w.StrumWait.Quitting = [] { return false; };
     }
     static QStringList on(std::initializer_list<const char*> hex) {
         QStringList out;
@@ -98,10 +108,7 @@ TEST_F(SynthChords, ModeBoxesExcludeEachOther) {
 TEST_F(SynthChords, SpaceBarChordIsStrummedHighestFirst) {
     FrmSynth& w = shown();
     std::chrono::nanoseconds now{0};
-    w.StrumWait.Now = [&] { return now; };
-    w.StrumWait.Nap = [&](std::chrono::nanoseconds d) { now += d; };
-    w.StrumWait.PumpIfInput = [] {};
-    w.StrumWait.Quitting = [] { return false; };
+    useFakeStrumClock(w, now);
     w.Check2->SetValue(1);
     w.Text4->SetText("1");
     w.Text1->SetText("3");
@@ -139,10 +146,7 @@ TEST_F(SynthChords, EveryToneAKeyStartedEndsAtItsRelease) {
         SCOPED_TRACE(c.what);
         FrmSynth& w = shown();
         std::chrono::nanoseconds now{0};
-        w.StrumWait.Now = [&] { return now; };
-        w.StrumWait.Nap = [&](std::chrono::nanoseconds d) { now += d; };
-        w.StrumWait.PumpIfInput = [] {};
-        w.StrumWait.Quitting = [] { return false; };
+        useFakeStrumClock(w, now);
         (c.spaceBarMode ? w.Check2 : w.Check8)->SetValue(1);
         w.Text4->SetText("1");
         if (c.spaceBarMode) send(w, QEvent::KeyPress, Qt::Key_Space, " ");
@@ -152,8 +156,32 @@ TEST_F(SynthChords, EveryToneAKeyStartedEndsAtItsRelease) {
         send(w, QEvent::KeyRelease, Qt::Key_Z, "z");
         EXPECT_EQ(notes().mid(ons), c.expectedOffs);
         Shared().Transpose = 0;
+        w.StrumWait = {};
         unloadAll();
     }
+}
+
+// A release that runs inside the key's own strum (the strum's waits handle
+// pending input) cannot silence tones not yet sent: what the strum sends
+// after it ends as soon as the strum is over.
+TEST_F(SynthChords, AReleaseInsideItsOwnStrumEndsTheTonesSentAfterIt) {
+    FrmSynth& w = shown();
+    std::chrono::nanoseconds now{0};
+    useFakeStrumClock(w, now);
+    bool released = false;
+    w.StrumWait.PumpIfInput = [&] {
+        if (std::exchange(released, true)) return;
+        send(w, QEvent::KeyRelease, Qt::Key_Z, "z");
+    };
+    w.Check8->SetValue(1);
+    w.Chkstrum->SetValue(1);
+    w.Text4->SetText("1");
+    send(w, QEvent::KeyPress, Qt::Key_Z, "z");
+    ASSERT_TRUE(released);
+    // Root, highest tone; the release (root twice, the chord); the rest of
+    // the strum; then the offs of what it sent after the release.
+    EXPECT_EQ(notes(), on({"24", "30"}) + off({"24", "24", "28", "2B", "30"}) + on({"2B", "28", "24"}) +
+                           off({"28", "2B", "30", "24"}));
 }
 
 }  // namespace

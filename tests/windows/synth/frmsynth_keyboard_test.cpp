@@ -27,8 +27,7 @@ namespace {
 class SynthKeyboard : public testing::SynthWindowFixture {
 protected:
     static void send(FrmSynth& w, QEvent::Type type, int key, const QString& text, bool repeat) {
-        QKeyEvent e(type, key, Qt::NoModifier, text, repeat);
-        QApplication::sendEvent(&w, &e);
+        testing::SendKey(w, type, key, text, repeat);
     }
 };
 
@@ -76,8 +75,7 @@ enum class Repeat { PressesOnly, MarkedPairs };
 
 void hold(FrmSynth& w, const Hold& h, Repeat repeat, int repeats = 12) {
     auto send = [&w](QEvent::Type type, int key, const QString& text, bool rep) {
-        QKeyEvent e(type, key, Qt::NoModifier, text, rep);
-        QApplication::sendEvent(&w, &e);
+        testing::SendKey(w, type, key, text, rep);
     };
     send(QEvent::KeyPress, h.key, h.text, false);
     for (int i = 0; i < repeats; ++i) {
@@ -156,10 +154,8 @@ TEST_F(SynthKeyboard, EachPressOfASchemeKeySoundsWhateverCameBefore) {
         c.before(*this, w);
         const qsizetype before = notes().size();
         send(w, QEvent::KeyPress, Qt::Key_X, "x", false);
-        ASSERT_EQ(notes().size(), before + 1);
-        EXPECT_EQ(notes().last(), "short 90 26 64");
         send(w, QEvent::KeyRelease, Qt::Key_X, "x", false);
-        EXPECT_EQ(notes().last(), "short 80 26 00");
+        EXPECT_EQ(notes().mid(before), (QStringList{"short 90 26 64", "short 80 26 00"}));
         unloadAll();
     }
 }
