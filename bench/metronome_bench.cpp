@@ -32,6 +32,8 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/bench_app.h"
+#include "bench/support/bench_args.h"
 #include "core/synth/metronome.h"
 #include "platform/clock.h"
 #include "platform/ui/window_system.h"
@@ -41,13 +43,9 @@
 namespace {
 
 using Steady = std::chrono::steady_clock;
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<size_t>(p / 100.0 * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(at, values.size() - 1)];
-}
+using zl::bench::ArgValue;
+using zl::bench::HasArg;
+using zl::bench::Percentile;
 
 double Mean(const std::vector<double>& v, size_t from, size_t to) {
     double sum = 0;
@@ -66,30 +64,6 @@ double Slope(const std::vector<double>& x, const std::vector<double>& y) {
         den += (x[i] - mx) * (x[i] - mx);
     }
     return den > 0 ? num / den : 0;
-}
-
-int ArgValue(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
-    return fallback;
-}
-
-bool HasArg(int argc, char** argv, const char* name) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return true;
-    return false;
-}
-
-// The settings, data folders and MIDI output of a run of the synthesizer
-// window: a temporary home, logging devices writing nowhere.
-void UseScratchHome(const QTemporaryDir& home) {
-    const QByteArray base = home.path().toLocal8Bit();
-    setenv("XDG_CONFIG_HOME", (base + "/config").constData(), 1);
-    setenv("XDG_DATA_HOME", (base + "/data").constData(), 1);
-    setenv("XDG_RUNTIME_DIR", (base + "/run").constData(), 1);
-    setenv("ZEMBRIO_MIDI_LOG", "/dev/null", 1);
-    setenv("ZEMBRIO_MIDI_DEVICES", "1", 1);
-    if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
 // A player on the synthesizer's computer keyboard: every `everyMs` the next
@@ -134,7 +108,7 @@ int main(int argc, char** argv) {
     const int bpm = ArgValue(argc, argv, "--bpm", 120);
     const bool keys = HasArg(argc, argv, "--keys");
     QTemporaryDir home;
-    UseScratchHome(home);
+    zl::bench::UseScratchHome(home);
     zl::ui::PrepareWindowSystem();
     QApplication app(argc, argv);
     zl::SetEndProgramHandler([] {});

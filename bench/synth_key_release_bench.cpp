@@ -31,6 +31,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/support/bench_app.h"
+#include "bench/support/bench_args.h"
 #include "platform/clock.h"
 #include "platform/ui/key_repeat.h"
 #include "platform/ui/window_system.h"
@@ -44,24 +46,9 @@
 
 namespace {
 
-int ArgValue(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
-    return fallback;
-}
-
-bool HasArg(int argc, char** argv, const char* name) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return true;
-    return false;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const auto at = static_cast<size_t>(p / 100.0 * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(at, v.size() - 1)];
-}
+using zl::bench::ArgValue;
+using zl::bench::HasArg;
+using zl::bench::Percentile;
 
 // Runs the event loop for `ms` milliseconds.
 void RunFor(int ms) {
@@ -101,13 +88,8 @@ int main(int argc, char** argv) {
     const bool refuse = HasArg(argc, argv, "--refuse");
 
     QTemporaryDir home;
-    const QByteArray base = home.path().toLocal8Bit();
     const QString log = home.filePath("midi.log");
-    setenv("XDG_CONFIG_HOME", (base + "/config").constData(), 1);
-    setenv("XDG_DATA_HOME", (base + "/data").constData(), 1);
-    setenv("XDG_RUNTIME_DIR", (base + "/run").constData(), 1);
-    setenv("ZEMBRIO_MIDI_LOG", log.toLocal8Bit().constData(), 1);
-    setenv("ZEMBRIO_MIDI_DEVICES", "1", 1);
+    bench::UseScratchHome(home, log.toLocal8Bit().constData());
     ui::PrepareWindowSystem();
     QApplication app(argc, argv);
     SetEndProgramHandler([] {});
