@@ -11,8 +11,11 @@
 // that logic and write the result back.
 //
 // Where the computer keyboard, chords, strumming and composing join:
-//   NoteDown3 / NoteUp3   the computer keyboard's entry points (sound and
-//                         release one on-screen key)
+//   NoteDown3 / NoteUp3   sound and release one on-screen key (NoteDown3
+//                         with its own repeat test on the key state texts)
+//   PlayComputerKey / EndComputerKey   the same for the key handlers, which
+//                         follow the keys that are down (HeldKeys) instead,
+//                         and end every note a key started at its release
 //   StartKeySound(k)      the one place a computer key's note goes out: the
 //                         root's note-on, then the chord and strum stage
 //   StopKeySound(k)       the one place a computer key's release goes out:
