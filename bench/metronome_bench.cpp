@@ -9,8 +9,16 @@
 // tenth of the beats come than the first tenth, and the slope of a line
 // fitted through all of them); and any beat that was missed.
 //
-//   bench_metronome_bench [--seconds S] [--bpm B]
-#include <QCoreApplication>
+// With --keys the metronome is the synthesizer window's own, switched on
+// with its "Metronome" box (lamps and click tone), while a player presses
+// and releases keys through the window's key handlers the whole time: one
+// key every --key-ms milliseconds, each held twice that long. --chords plays
+// them as strummed chords (every key its Major chord, strum delay 10 ms).
+//
+//   bench_metronome_bench [--seconds S] [--bpm B] [--keys [--key-ms MS] [--chords]]
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -19,21 +27,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <vector>
 
+#include "bench/support/bench_app.h"
+#include "bench/support/bench_args.h"
 #include "core/synth/metronome.h"
 #include "platform/clock.h"
+#include "platform/ui/window_system.h"
+#include "windows/main/form1.h"
+#include "windows/synth/frmsynth.h"
 
 namespace {
 
 using Steady = std::chrono::steady_clock;
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<size_t>(p / 100.0 * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(at, values.size() - 1)];
-}
+using zl::bench::ArgValue;
+using zl::bench::HasArg;
+using zl::bench::Percentile;
 
 double Mean(const std::vector<double>& v, size_t from, size_t to) {
     double sum = 0;
@@ -54,27 +66,78 @@ double Slope(const std::vector<double>& x, const std::vector<double>& y) {
     return den > 0 ? num / den : 0;
 }
 
-int ArgValue(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
-    return fallback;
-}
+// A player on the synthesizer's computer keyboard: every `everyMs` the next
+// key of a row goes down, and each goes up again 2 x `everyMs` later.
+class Player {
+public:
+    Player(zl::FrmSynth& w, int everyMs) : w_(w), everyMs_(everyMs) {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Step(); });
+    }
+    void Start() { timer_.start(everyMs_); }
+    void Stop() { timer_.stop(); }
+    int Presses() const { return presses_; }
+
+private:
+    static constexpr int kRow[] = {Qt::Key_Z, Qt::Key_X, Qt::Key_C, Qt::Key_V, Qt::Key_B, Qt::Key_N, Qt::Key_M};
+    static constexpr const char* kText[] = {"z", "x", "c", "v", "b", "n", "m"};
+
+    void Send(QEvent::Type type, int i) {
+        QKeyEvent e(type, kRow[i], Qt::NoModifier, QString::fromLatin1(kText[i]));
+        QApplication::sendEvent(&w_, &e);
+    }
+    void Step() {
+        const int i = next_;
+        next_ = (next_ + 1) % static_cast<int>(std::size(kRow));
+        Send(QEvent::KeyPress, i);
+        ++presses_;
+        QTimer::singleShot(2 * everyMs_, Qt::PreciseTimer, [this, i] { Send(QEvent::KeyRelease, i); });
+    }
+
+    zl::FrmSynth& w_;
+    int everyMs_;
+    QTimer timer_;
+    int next_ = 0;
+    int presses_ = 0;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     const int seconds = ArgValue(argc, argv, "--seconds", 60);
     const int bpm = ArgValue(argc, argv, "--bpm", 120);
+    const bool keys = HasArg(argc, argv, "--keys");
+    QTemporaryDir home;
+    zl::bench::UseScratchHome(home);
+    zl::ui::PrepareWindowSystem();
+    QApplication app(argc, argv);
+    zl::SetEndProgramHandler([] {});
     zl::clock::UsePreciseSleeps();
 
-    zl::metro::Metronome metronome;
+    zl::metro::Metronome ownMetronome;
+    zl::FrmSynth* synth = nullptr;
+    std::unique_ptr<Player> player;
+    if (keys) {
+        synth = &zl::frmsynth();
+        synth->Show();
+        synth->txtValue->SetText(QString::number(bpm));
+        synth->Check9->SetValue(1);
+        if (HasArg(argc, argv, "--chords")) {
+            synth->Check8->SetValue(1);
+            synth->Text4->SetText("1");
+            synth->Chkstrum->SetValue(1);
+        }
+        player = std::make_unique<Player>(*synth, ArgValue(argc, argv, "--key-ms", 150));
+    }
+    zl::metro::Metronome& metronome = synth ? synth->cMetronome1 : ownMetronome;
     metronome.SetBeatsPerMinute(bpm);
     const double interval = 60.0 / bpm;
     Steady::time_point start;
     std::vector<double> gridTimes, lateMs;
     int64_t missed = 0, expectedIndex = 1;
-    metronome.onBeat = [&](int32_t) {
+    // The window's own beat handling (lamps, click) runs after the time is taken.
+    const std::function<void(int32_t)> windowBeat = metronome.onBeat;
+    metronome.onBeat = [&](int32_t beat) {
         const double at = std::chrono::duration<double>(Steady::now() - start).count();
         const int64_t index = metronome.Rule().LastBeatIndex();
         missed += index - expectedIndex;
@@ -82,14 +145,21 @@ int main(int argc, char** argv) {
         const double grid = interval * static_cast<double>(index);
         gridTimes.push_back(grid);
         lateMs.push_back((at - grid) * 1000.0);
+        if (windowBeat) windowBeat(beat);
     };
 
     QTimer::singleShot(0, [&] {
         start = Steady::now();
-        metronome.StartMetronome();
+        if (synth) {
+            synth->chkRunning->SetValue(1);  // the window's own switch starts it
+            player->Start();
+        } else {
+            metronome.StartMetronome();
+        }
     });
     // A precise timer: a coarse one may end the run up to 5 % early.
     QTimer::singleShot(seconds * 1000 + 100, Qt::PreciseTimer, [&] {
+        if (player) player->Stop();
         metronome.StopMetronome();
         app.quit();
     });
@@ -99,6 +169,9 @@ int main(int argc, char** argv) {
     const size_t tenth = std::max<size_t>(1, n / 10);
     std::printf("metronome at %d bpm for %d s: %zu beats (grid %.0f), %lld missed\n", bpm, seconds, n,
                 std::floor(seconds / interval), static_cast<long long>(missed));
+    if (player)
+        std::printf("while %d keys were pressed through the synthesizer window's key handlers%s\n",
+                    player->Presses(), HasArg(argc, argv, "--chords") ? ", each a strummed chord" : "");
     std::printf("lateness against the grid: p50 %.3f ms, p99 %.3f ms, max %.3f ms, min %.3f ms\n",
                 Percentile(lateMs, 50), Percentile(lateMs, 99), Percentile(lateMs, 100), Percentile(lateMs, 0));
     std::printf("drift: last tenth %.3f ms later than the first tenth; fitted %.4f ms per minute\n",

@@ -10,6 +10,8 @@ ZL_PACKAGES=(
   # replaces the JACK library that FluidSynth needs.
   libfluidsynth-dev libjack-jackd2-dev fluid-soundfont-gm
   libasound2-dev libsndfile1-dev libmp3lame-dev
+  # Xlib for the keyboard's auto-repeat setting; XTest for the key benchmark.
+  libx11-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # The faces the windows draw with: DejaVu Sans everywhere, DejaVu Sans
   # Condensed for the pitch ruler's small labels.

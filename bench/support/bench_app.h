@@ -13,8 +13,9 @@
 
 namespace zl::bench {
 
-inline int RunInApp(int argc, char** argv, const char* midiLog = "/dev/null") {
-    QTemporaryDir home;
+// Settings and data folders in `home`, one logging MIDI device writing to
+// `midiLog`, and the offscreen platform unless another is asked for.
+inline void UseScratchHome(const QTemporaryDir& home, const char* midiLog = "/dev/null") {
     const QByteArray base = home.path().toLocal8Bit();
     setenv("XDG_CONFIG_HOME", (base + "/config").constData(), 1);
     setenv("XDG_DATA_HOME", (base + "/data").constData(), 1);
@@ -22,6 +23,11 @@ inline int RunInApp(int argc, char** argv, const char* midiLog = "/dev/null") {
     setenv("ZEMBRIO_MIDI_LOG", midiLog, 1);
     setenv("ZEMBRIO_MIDI_DEVICES", "1", 1);
     if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+inline int RunInApp(int argc, char** argv, const char* midiLog = "/dev/null") {
+    QTemporaryDir home;
+    UseScratchHome(home, midiLog);
     ui::PrepareWindowSystem();
     QApplication app(argc, argv);
     SetEndProgramHandler([] {});

@@ -34,9 +34,14 @@ bool AcceptKeyDown(SynthKeyState& s, int key, int& pitchRow) {
     if (key == kNoKey) return false;
     s.PressedKeyIndex = keyText(key);
     if (IsRepeatedPress(s, key)) return false;
-    s.HeldKeyIndex = s.PressedKeyIndex;
-    pitchRow = kPitchRowBase - key;
+    pitchRow = RecordKeyDown(s, key);
     return true;
+}
+
+int RecordKeyDown(SynthKeyState& s, int key) {
+    s.PressedKeyIndex = keyText(key);
+    s.HeldKeyIndex = s.PressedKeyIndex;
+    return kPitchRowBase - key;
 }
 
 int RecordKeyUp(SynthKeyState& s, int& key) {

@@ -64,6 +64,10 @@ bool IsRepeatedPress(const SynthKeyState& s, int key);
 // key is accepted (HeldKeyIndex), its pitch row returned in `pitchRow` and
 // true returned: the caller then paints and sounds it.
 bool AcceptKeyDown(SynthKeyState& s, int key, int& pitchRow);
+// The same press without the repeat test, for a caller that knows the key
+// went down anew (the computer keyboard's handlers, which follow the keys
+// that are down themselves): records it and returns its pitch row.
+int RecordKeyDown(SynthKeyState& s, int key);
 // The first steps of a computer key's release (NoteUp3): a key above 43
 // stands for TypedKeyIndex (and is replaced by it); records the release.
 // Returns the key to silence, which may be 44 (no key to repaint).

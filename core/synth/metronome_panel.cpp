@@ -38,4 +38,9 @@ std::vector<uint32_t> ClickMessages(int32_t beat, int transpose) {
 
 void SetTempoFromText(int32_t& beatsPerMinute, const QString& text) { StoreInt32(beatsPerMinute, Num(text)); }
 
+bool TempoTextAllowed(const QString& text) {
+    const double tempo = Num(text);
+    return tempo >= 0 && tempo <= kMaxTempo;
+}
+
 }  // namespace zl::metro

@@ -34,4 +34,9 @@ std::vector<uint32_t> ClickMessages(int32_t beat, int transpose);
 // fit 32 bits leaves `beatsPerMinute` unchanged.
 void SetTempoFromText(int32_t& beatsPerMinute, const QString& text);
 
+// The value box takes the tempo slider's range: a text whose number (as
+// SetTempoFromText reads it) lies outside 0..kMaxTempo is refused.
+inline constexpr int kMaxTempo = 300;
+bool TempoTextAllowed(const QString& text);
+
 }  // namespace zl::metro

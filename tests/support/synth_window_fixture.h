@@ -4,6 +4,8 @@
 // and the window unloaded before and after each test.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -17,6 +19,15 @@
 #include "windows/synth/frmsynth.h"
 
 namespace zl::testing {
+
+// A key event as the window meets it: at the control that has the keyboard
+// focus, when one of the window's controls has it (the window previews it
+// there), else at the window itself.
+inline void SendKey(FrmSynth& w, QEvent::Type type, int qtKey, const QString& text, bool autoRepeat = false) {
+    QKeyEvent e(type, qtKey, Qt::NoModifier, text, autoRepeat);
+    QWidget* focus = QApplication::focusWidget();
+    QApplication::sendEvent(focus && focus->window() == &w ? focus : static_cast<QWidget*>(&w), &e);
+}
 
 class SynthWindowFixture : public ::testing::Test {
 protected:

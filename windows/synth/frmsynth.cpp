@@ -329,9 +329,11 @@ void FrmSynth::DesignPanel() {
     KeySchemePath.clear();
     CmdEd->Move(270, 80, 64, 22);
     CmdEd->SetCaption(QStringLiteral("Edit"));
-    CmdEd->SetToolTipText(QStringLiteral("Edit the keyboard letters"));
+    CmdEd->SetToolTipText(QStringLiteral("Edit Keyboard setup"));
+    // The edit switch is kept out of sight; CmdEd toggles it.
     Check1->Move(340, 82, 120, 18);
-    Check1->SetCaption(QStringLiteral("Edit keys"));
+    Check1->SetCaption(QStringLiteral("Edit"));
+    Check1->SetVisible(false);
     Check1->SetValue(0);
     LblInstrument->Move(12, 20, 190, 20);
     LblInstrument->SetCaption(QStringLiteral("Nylon Guitar"));

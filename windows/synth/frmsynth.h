@@ -11,8 +11,11 @@
 // that logic and write the result back.
 //
 // Where the computer keyboard, chords, strumming and composing join:
-//   NoteDown3 / NoteUp3   the computer keyboard's entry points (sound and
-//                         release one on-screen key)
+//   NoteDown3 / NoteUp3   sound and release one on-screen key (NoteDown3
+//                         with its own repeat test on the key state texts)
+//   PlayComputerKey / EndComputerKey   the same for the key handlers, which
+//                         follow the keys that are down (HeldKeys) instead,
+//                         and end every note a key started at its release
 //   StartKeySound(k)      the one place a computer key's note goes out: the
 //                         root's note-on, then the chord and strum stage
 //   StopKeySound(k)       the one place a computer key's release goes out:
@@ -32,6 +35,7 @@ class QPainter;
 #include <memory>
 
 #include "core/synth/compose_loop.h"
+#include "core/synth/key_holds.h"
 #include "core/synth/key_scheme.h"
 #include "core/synth/keyboard_notes.h"
 #include "core/synth/metronome.h"
@@ -126,17 +130,27 @@ public:
     // The computer keyboard's state as the compose loop reads it
     // (KeyDownFlag, CurrentKeyChar, the pitch row in Text7).
     takes::ComposeKeyState ComposeKeys;
+    // The computer keys that are down and what each sounded: the keyboard's
+    // own test for auto-repeat, and what each key-up ends.
+    synth::KeyHolds HeldKeys;
     int16_t SpaceKeyCode = 0;  // 32 while the space bar is held
     // How long a key-up waits for the same key's next press before it
-    // counts. The X server sends a held key's auto-repeat as release and
-    // press pairs, and a release sometimes arrives unmarked: a press within
-    // the grace shows it was a repeat, so the note keeps sounding. 0 = at once.
-    int KeyReleaseGraceMs = 30;
+    // counts. Where the X server refuses detectable auto-repeat it sends a
+    // held key's repeats as release and press pairs, and a release sometimes
+    // arrives unmarked: a press within the grace shows it was a repeat, so
+    // the note keeps sounding. 0 = at once, as where the server agreed (the
+    // window's load asks it). The server sends the pair together; on a busy
+    // machine the press was seen up to a few milliseconds after the release,
+    // while taps 10 ms apart must still sound apart.
+    static constexpr int kRefusedRepeatGraceMs = 5;
+    int KeyReleaseGraceMs = kRefusedRepeatGraceMs;
 
     // ---- life cycle and device (frmsynth_lifecycle.cpp)
     void Design() override;
     void Form_Load() override;
     void Form_Activate() override {}
+    // The key-ups of keys held now go to another window: they end here.
+    void Form_Deactivate() override;
     void Form_Unload(int& Cancel) override;
     void ListMidiDevices();
     void Combo1_Click();
@@ -186,6 +200,8 @@ public:
     void Form_KeyUp(int& KeyCode, int Shift) override;
     // The key-up itself, once its grace has passed.
     void ReleaseKey(int KeyCode);
+    // Every computer key that is down goes up.
+    void ReleaseAllKeys();
 
     // ---- keyboard scheme (frmsynth_scheme.cpp)
     void Check1_Click();
@@ -277,6 +293,7 @@ public:
     metro::Metronome cMetronome1;
 
     void chkRunning_Click();
+    void txtValue_Change();
     void Optbeat_Click(int Index);
     void Lblbeats_MouseDown(int Button, int Shift, float X, float Y);
     void Lblbeats_MouseMove(int Button, int Shift, float X, float Y);
@@ -346,8 +363,17 @@ private:
     void PaintKeyAtRest(int key);
     void RepaintAllKeys();
     // The call points of a computer key's note (see the header comment).
-    void StartKeySound(int16_t k);
+    // StartKeySound returns the chord tones it started (none for a single
+    // note).
+    std::vector<int> StartKeySound(int16_t k);
     void StopKeySound(int16_t k);
+    // A computer key sounds on-screen key k: NoteDown3 without its repeat
+    // test (the key handlers know the key went down anew); what it started
+    // is kept with the key that is down.
+    void PlayComputerKey(int16_t k);
+    // NoteUp3 for what a computer key sounded, then the note-offs of the
+    // notes it started that NoteUp3 left sounding.
+    void EndComputerKey(const synth::SoundedKey& sounded);
     void EffectSliderMoved(ui::LabelSlider& slider, ui::Label& value, int effect);
     void VolumeSliderMoved();
     void DrawSeparator(QPainter& p);
@@ -365,7 +391,8 @@ private:
     void ModeBoxClicked(ui::CheckBox& clicked);
     // The chord stage after a key's root note-on, the release stage after its
     // note-off.
-    void RunChordStage(int16_t k, bool release);
+    // The press's stage returns the chord tones' notes it started.
+    std::vector<int> RunChordStage(int16_t k, bool release);
     std::unique_ptr<ui::LabelSlider> chordSlider_;
     std::unique_ptr<ui::LabelSlider> strumSlider_;
 
@@ -385,7 +412,14 @@ private:
     // Set while the window closes, so a compose or replay loop running
     // underneath ends.
     bool closing_ = false;
+    // The key code of the key-down being handled, and whether it repeats a
+    // key that is down (its typed character then sounds nothing either).
+    int keyDownCode_ = 0;
+    bool repeatKeyDown_ = false;
+    // While a key-up is handled: what it sends (Output() records it here).
+    synth::ReleaseSends* releaseSends_ = nullptr;
     int tempoButton_ = 0;  // the button of the tempo track's latest press or move
+    QString acceptedTempoText_ = QStringLiteral("120");  // the tempo box's last allowed text
 };
 
 // The one keyboard synthesizer, loaded (hidden) on first touch.

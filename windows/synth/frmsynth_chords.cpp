@@ -161,7 +161,7 @@ void FrmSynth::LblStrum_MouseUp(int Button, int Shift, float X, float Y) {
 
 // ---- the chord stages
 
-void FrmSynth::RunChordStage(int16_t k, bool release) {
+std::vector<int> FrmSynth::RunChordStage(int16_t k, bool release) {
     ChordControls.spaceBarChords = Check2->Value() == 1;
     ChordControls.alwaysChords = Check8->Value() == 1;
     ChordControls.strum = Chkstrum->Value() == 1;
@@ -176,10 +176,13 @@ void FrmSynth::RunChordStage(int16_t k, bool release) {
     const synthchords::ChordIo io{keys.out.Send, keys.out.Reset, keys.PaintPressed, keys.PaintAtRest,
                                   StrumWait.Now ? StrumWait : strum::SystemWaitIo()};
     const synthchords::ChordEnv env{ChordControls, ChordKeyboard, s.Transpose, s.SynthChannel, ChordWords, io};
-    if (release)
+    if (release) {
         synthchords::ChordReleaseStage(env, k);
-    else
-        synthchords::ChordStage(env, k);
+        return {};
+    }
+    std::vector<int> tones;
+    for (int32_t word : synthchords::ChordStage(env, k)) tones.push_back(word / 256);
+    return tones;
 }
 
 }  // namespace zl

@@ -1,13 +1,16 @@
 // The computer keyboard: key-down, typed character and key-up find the
-// on-screen key through the letter boxes' scheme and sound or release it with
-// NoteDown3 / NoteUp3, whose repeat guard swallows the keyboard's auto-repeat.
-// The form delivers virtual key numbers and drops auto-repeated releases, so
-// a held key gives one key-up.
+// on-screen key through the letter boxes' scheme and sound or release it.
+// The keys that are down are followed by key code (HeldKeys): a key-down of
+// a key that is down is the keyboard's auto-repeat and sounds nothing, and a
+// key-up ends what its key sounded and nothing else. The form delivers
+// virtual key numbers and drops the auto-repeated releases it recognises;
+// the release grace covers those it cannot.
 #include "windows/synth/frmsynth.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 
 namespace zl {
 namespace {
@@ -38,7 +41,10 @@ bool CancelPendingRelease(int code) {
 
 void FrmSynth::Form_KeyDown(int& KeyCode, int /*Shift*/) {
     if (Check1->Value() == 1) return;
-    if (CancelPendingRelease(KeyCode)) return;
+    repeatKeyDown_ = CancelPendingRelease(KeyCode) || HeldKeys.IsDown(KeyCode);
+    if (repeatKeyDown_) return;
+    keyDownCode_ = KeyCode;
+    HeldKeys.Down(KeyCode);
     ComposeKeys.KeyDownSilent();
     if (KeyCode == kSpace) {
         SpaceKeyCode = kSpace;
@@ -50,19 +56,23 @@ void FrmSynth::Form_KeyDown(int& KeyCode, int /*Shift*/) {
         return;
     }
     int16_t k = static_cast<int16_t>(keyscheme::ExactLookup(Scheme(), KeyCode));
-    if (k == keyscheme::kNoKey || synth::IsRepeatedPress(Keys, k)) return;
+    if (k == keyscheme::kNoKey) return;
     ComposeKeys.KeyDown(QString(QChar(KeyCode)));
-    NoteDown3(k);
+    PlayComputerKey(k);
 }
 
 void FrmSynth::Form_KeyPress(int& KeyAscii) {
     if (Check1->Value() == 1) return;
+    // The typed character of an auto-repeated key-down.
+    if (std::exchange(repeatKeyDown_, false)) return;
     ComposeKeys.KeyDown(QString(QChar(KeyAscii)));
     int16_t k = static_cast<int16_t>(keyscheme::PatternLookup(Scheme(), KeyAscii));
     if (k == keyscheme::kNoKey && KeyAscii != kSpace) return;
-    if (synth::IsRepeatedPress(Keys, k)) return;
+    // The key-down of this character found the same key already.
+    if (HeldKeys.HasSounded(keyDownCode_, k)) return;
     Keys.TypedKeyIndex = k;
-    NoteDown3(k);
+    if (k == keyscheme::kNoKey) return;
+    PlayComputerKey(k);
 }
 
 void FrmSynth::Form_KeyUp(int& KeyCode, int /*Shift*/) {
@@ -74,6 +84,7 @@ void FrmSynth::Form_KeyUp(int& KeyCode, int /*Shift*/) {
     CancelPendingRelease(KeyCode);
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
     const int code = KeyCode;
     connect(timer, &QTimer::timeout, this, [this, code, timer] {
         pendingReleases().remove(code);
@@ -90,11 +101,18 @@ void FrmSynth::ReleaseKey(int KeyCode) {
         SpaceKeyCode = 0;
         Label5->SetCaption(Check2->Value() == 1 ? QStringLiteral("0") : QStringLiteral("1"));
     }
-    // Keys outside the looked-up range sounded through their typed
-    // character, so the key found for it is released.
-    int16_t k = IsExactCode(KeyCode) ? static_cast<int16_t>(keyscheme::ExactLookup(Scheme(), KeyCode))
-                                     : Keys.TypedKeyIndex;
-    NoteUp3(k);
+    // A key that sounded nothing releases nothing: releasing the last typed
+    // key instead would cut a key still held and spoil the next press.
+    for (const synth::SoundedKey& sounded : HeldKeys.Up(KeyCode)) EndComputerKey(sounded);
 }
+
+void FrmSynth::ReleaseAllKeys() {
+    for (int code : HeldKeys.DownCodes()) {
+        CancelPendingRelease(code);
+        ReleaseKey(code);
+    }
+}
+
+void FrmSynth::Form_Deactivate() { ReleaseAllKeys(); }
 
 }  // namespace zl

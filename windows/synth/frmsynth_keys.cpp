@@ -89,6 +89,34 @@ void FrmSynth::NoteDown3(int16_t& k) {
     StartKeySound(k);
 }
 
+void FrmSynth::PlayComputerKey(int16_t k) {
+    synth::RecordKeyDown(Keys, k);
+    ComposeKeys.NoteSounded(k);
+    PaintKey(k, kPressed);
+    const SharedState& s = Shared();
+    const int channel = s.SynthChannel;
+    const int root = synth::KeyNote(k, s.Transpose);
+    const uint64_t id = HeldKeys.Sounded(keyDownCode_, {k, channel, {root}});
+    const std::vector<int> tones = StartKeySound(k);
+    // Released while its chord was still being strummed: the strum went on
+    // sounding after the release, so what it sounded ends now.
+    if (id != 0 && !HeldKeys.AddNotes(id, tones)) {
+        synth::SoundedKey late{k, channel, tones};
+        late.notes.push_back(root);
+        for (uint32_t off : synth::OwedNoteOffs(late, {})) Output().Send(off);
+    }
+}
+
+void FrmSynth::EndComputerKey(const synth::SoundedKey& sounded) {
+    synth::ReleaseSends sent;
+    releaseSends_ = &sent;
+    int16_t k = static_cast<int16_t>(sounded.key);
+    NoteUp3(k);
+    releaseSends_ = nullptr;
+    const synth::SynthOutput out = Output();
+    for (uint32_t off : synth::OwedNoteOffs(sounded, sent)) out.Send(off);
+}
+
 void FrmSynth::NoteUp3(int16_t& k) {
     int key = k;
     synth::RecordKeyUp(Keys, key);
@@ -99,12 +127,12 @@ void FrmSynth::NoteUp3(int16_t& k) {
 // The root's note-on of a key the computer keyboard accepted, then its chord
 // (strummed when asked). The chord's words start from the root's, so a strum
 // ends on the root again.
-void FrmSynth::StartKeySound(int16_t k) {
+std::vector<int> FrmSynth::StartKeySound(int16_t k) {
     const SharedState& s = Shared();
     Keys.NoteWords[0] = synth::KeyNote(k, s.Transpose);
     synth::SendNoteOn(Output(), s.SynthChannel, Keys.NoteWords[0]);
     ChordWords[0] = synthchords::NoteWord(k, s.Transpose, 0);
-    RunChordStage(k, false);
+    return RunChordStage(k, false);
 }
 
 // The root's note-off of a released key, with the transposition current now,

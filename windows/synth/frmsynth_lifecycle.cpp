@@ -12,6 +12,7 @@
 #include "core/synth/synth_device.h"
 #include "platform/data_folder.h"
 #include "platform/settings_store.h"
+#include "platform/ui/key_repeat.h"
 #include "windows/main/command_bar_services.h"
 #include "windows/main/form1.h"
 #include "windows/shell/place_form.h"
@@ -32,11 +33,19 @@ synth::OutputSlot sharedSlot(int32_t& result) { return {Shared().MidiOutHandle, 
 }  // namespace
 
 synth::SynthOutput FrmSynth::Output() const {
-    return {[](uint32_t m) { winmm::midiOutShortMsg(Shared().MidiOutHandle, m); },
-            [] { winmm::midiOutReset(Shared().MidiOutHandle); }};
+    return {[this](uint32_t m) {
+                if (releaseSends_) releaseSends_->messages.push_back(m);
+                winmm::midiOutShortMsg(Shared().MidiOutHandle, m);
+            },
+            [this] {
+                if (releaseSends_) releaseSends_->reset = true;
+                winmm::midiOutReset(Shared().MidiOutHandle);
+            }};
 }
 
 void FrmSynth::Form_Load() {
+    // Repeats told apart by the display server need no release grace.
+    KeyReleaseGraceMs = ui::DetectableKeyRepeat() ? 0 : kRefusedRepeatGraceMs;
     SharedState& s = Shared();
     // Folders: the songs folder is where the scheme and take dialogs start.
     s.SongsFolder = datafolder::SongsFolder();
@@ -156,8 +165,14 @@ void FrmSynth::Cmd2_Click(int Index) {
             Unload(ui::kUnloadFromMenu);
             break;
         case 5: {
+            // Opened from here, the keyboard is the recorder's only source:
+            // the main window's score is hidden and not what is played.
             Record& r = record();
             r.Show(ui::kModeless, this);
+            r.Optsourcekeyboard->SetEnabled(true);
+            r.Optsourcekeyboard->SetValue(true);
+            r.Optsourcesng->SetEnabled(false);
+            r.Optsourcemid->SetEnabled(false);
             break;
         }
         case 6:

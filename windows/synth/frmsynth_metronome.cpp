@@ -17,7 +17,7 @@ using Axis = ui::LabelSlider::Axis;
 constexpr int kPanelLeft = 320;
 constexpr int kTrackWidth = 220;
 constexpr int kKnobWidth = 7;
-constexpr double kMaxTempo = 300.0;
+constexpr double kMaxTempo = metro::kMaxTempo;
 constexpr int kPresets[] = {30, 60, 120, 180, 240};
 
 QColor lampColour(uint32_t vbColour) { return ui::FromVbColor(static_cast<int32_t>(vbColour)); }
@@ -39,6 +39,7 @@ void FrmSynth::CreateMetronomeControls() {
     for (int i = 0; i < metro::kLampCount; ++i) AddTo(pctBeat, i, Picmetro);
 
     chkRunning->Click = [this] { chkRunning_Click(); };
+    txtValue->Change = [this] { txtValue_Change(); };
     Lblbeats->MouseDown = ui::Bind(this, &FrmSynth::Lblbeats_MouseDown);
     Lblbeats->MouseMove = ui::Bind(this, &FrmSynth::Lblbeats_MouseMove);
     Lblbeats->MouseUp = ui::Bind(this, &FrmSynth::Lblbeats_MouseUp);
@@ -112,6 +113,16 @@ void FrmSynth::chkRunning_Click() {
     metro::SetTempoFromText(bpm, txtValue->Text());
     cMetronome1.SetBeatsPerMinute(bpm);
     cMetronome1.StartMetronome();
+}
+
+// A tempo outside the slider's range is refused: the box goes back to the
+// last one it held.
+void FrmSynth::txtValue_Change() {
+    const QString text = txtValue->Text();
+    if (metro::TempoTextAllowed(text))
+        acceptedTempoText_ = text;
+    else
+        txtValue->SetText(acceptedTempoText_);
 }
 
 void FrmSynth::cMetronome1_onBeat(int32_t beat) {

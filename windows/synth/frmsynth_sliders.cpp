@@ -120,7 +120,7 @@ void FrmSynth::DesignSliders() {
         value.Move(90 + kHorizontalTrackWidth + 8, top - 1, 60, 16);
         designValue(value, text);
     };
-    horizontal(*LblCh, *LblChPtr, *LblChannel, 56, "Channel", " Ch 01", false);
+    horizontal(*LblCh, *LblChPtr, *LblChannel, 56, "Channel", " Ch 0", false);
     horizontal(*lblVolume, *lblVolumePtr, *Label11, 82, "Volume", "127", true);
 
     const struct {

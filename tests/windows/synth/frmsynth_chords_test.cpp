@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include "core/score/shared_state.h"
 #include "platform/midi_out.h"
@@ -22,13 +24,22 @@ namespace {
 
 class SynthChords : public testing::SynthWindowFixture {
 protected:
-    static void send(FrmSynth& w, QEvent::Type type, int key, const QString& text) {
-        QKeyEvent e(type, key, Qt::NoModifier, text, false);
-        QApplication::sendEvent(&w, &e);
-    }
+    static void send(FrmSynth& w, QEvent::Type type, int key, const QString& text) { testing::SendKey(w, type, key, text); }
     static void tap(FrmSynth& w, int key, const QString& text) {
         send(w, QEvent::KeyPress, key, text);
         send(w, QEvent::KeyRelease, key, text);
+    }
+    void TearDown() override {
+        // The fake clock lives on the test's stack; the window outlives it.
+        if (ui::IsLoaded<FrmSynth>()) frmsynth().StrumWait = {};
+        SynthWindowFixture::TearDown();
+    }
+    // The strum's waits pass on `now`, which only they advance.
+    static void useFakeStrumClock(FrmSynth& w, std::chrono::nanoseconds& now) {
+        w.StrumWait.Now = [&now] { return now; };
+        w.StrumWait.Nap = [&now](std::chrono::nanoseconds d) { now += d; };
+        w.StrumWait.PumpIfInput = [] {};
+        w.StrumWait.Quitting = [] { return false; };
     }
     static QStringList on(std::initializer_list<const char*> hex) {
         QStringList out;
@@ -97,10 +108,7 @@ TEST_F(SynthChords, ModeBoxesExcludeEachOther) {
 TEST_F(SynthChords, SpaceBarChordIsStrummedHighestFirst) {
     FrmSynth& w = shown();
     std::chrono::nanoseconds now{0};
-    w.StrumWait.Now = [&] { return now; };
-    w.StrumWait.Nap = [&](std::chrono::nanoseconds d) { now += d; };
-    w.StrumWait.PumpIfInput = [] {};
-    w.StrumWait.Quitting = [] { return false; };
+    useFakeStrumClock(w, now);
     w.Check2->SetValue(1);
     w.Text4->SetText("1");
     w.Text1->SetText("3");
@@ -114,6 +122,66 @@ TEST_F(SynthChords, SpaceBarChordIsStrummedHighestFirst) {
     // the root's note-off once, from the chord release.
     EXPECT_EQ(notes(), on({"24", "30", "2B", "28", "24"}) + off({"24", "28", "2B", "30"}));
     send(w, QEvent::KeyRelease, Qt::Key_Space, " ");
+}
+
+// Every tone a key starts ends when that key goes up, whatever changed while
+// it was held: the space bar let go first in mode 2, another chord type, or
+// another octave.
+TEST_F(SynthChords, EveryToneAKeyStartedEndsAtItsRelease) {
+    struct Case {
+        const char* what;
+        bool spaceBarMode;  // mode 2 with the space bar held, else mode 3
+        std::function<void(FrmSynth&)> whileHeld;
+        QStringList expectedOffs;
+    };
+    const Case cases[] = {
+        {"mode 2, the space bar let go before the key", true,
+         [](FrmSynth& w) { send(w, QEvent::KeyRelease, Qt::Key_Space, " "); }, off({"24", "28", "2B", "30"})},
+        {"mode 3, the chord type changed to Minor", false, [](FrmSynth& w) { w.Text4->SetText("2"); },
+         off({"24", "24", "27", "2B", "30", "28"})},
+        {"mode 3, an octave up", false, [](FrmSynth&) { Shared().Transpose = 12; },
+         off({"30", "30", "34", "37", "3C", "24", "28", "2B"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrmSynth& w = shown();
+        std::chrono::nanoseconds now{0};
+        useFakeStrumClock(w, now);
+        (c.spaceBarMode ? w.Check2 : w.Check8)->SetValue(1);
+        w.Text4->SetText("1");
+        if (c.spaceBarMode) send(w, QEvent::KeyPress, Qt::Key_Space, " ");
+        send(w, QEvent::KeyPress, Qt::Key_Z, "z");
+        const qsizetype ons = notes().size();
+        c.whileHeld(w);
+        send(w, QEvent::KeyRelease, Qt::Key_Z, "z");
+        EXPECT_EQ(notes().mid(ons), c.expectedOffs);
+        Shared().Transpose = 0;
+        w.StrumWait = {};
+        unloadAll();
+    }
+}
+
+// A release that runs inside the key's own strum (the strum's waits handle
+// pending input) cannot silence tones not yet sent: what the strum sends
+// after it ends as soon as the strum is over.
+TEST_F(SynthChords, AReleaseInsideItsOwnStrumEndsTheTonesSentAfterIt) {
+    FrmSynth& w = shown();
+    std::chrono::nanoseconds now{0};
+    useFakeStrumClock(w, now);
+    bool released = false;
+    w.StrumWait.PumpIfInput = [&] {
+        if (std::exchange(released, true)) return;
+        send(w, QEvent::KeyRelease, Qt::Key_Z, "z");
+    };
+    w.Check8->SetValue(1);
+    w.Chkstrum->SetValue(1);
+    w.Text4->SetText("1");
+    send(w, QEvent::KeyPress, Qt::Key_Z, "z");
+    ASSERT_TRUE(released);
+    // Root, highest tone; the release (root twice, the chord); the rest of
+    // the strum; then the offs of what it sent after the release.
+    EXPECT_EQ(notes(), on({"24", "30"}) + off({"24", "24", "28", "2B", "30"}) + on({"2B", "28", "24"}) +
+                           off({"28", "2B", "30", "24"}));
 }
 
 }  // namespace

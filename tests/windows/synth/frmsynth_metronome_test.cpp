@@ -65,7 +65,7 @@ TEST_F(SynthMetronome, WithToneTickedEachBeatLightsItsLampAndClicks) {
     FrmSynth& w = shown();
     Shared().Transpose = 12;
     w.Check9->SetValue(1);
-    w.txtValue->SetText("600");
+    w.txtValue->SetText("300");
     w.chkRunning->SetValue(1);
     ASSERT_TRUE(waitFor([&] { return w.cMetronome1.Beat() >= 2; }));
     w.chkRunning->SetValue(0);
@@ -80,12 +80,33 @@ TEST_F(SynthMetronome, WithToneTickedEachBeatLightsItsLampAndClicks) {
 
 TEST_F(SynthMetronome, WithoutToneTheBeatsLightTheLampsSilently) {
     FrmSynth& w = shown();
-    w.txtValue->SetText("600");
+    w.txtValue->SetText("300");
     w.chkRunning->SetValue(1);
     ASSERT_TRUE(waitFor([&] { return w.cMetronome1.Beat() >= 2; }));
     EXPECT_NE(lamps(w), metro::LampsForBeat(0));
     w.chkRunning->SetValue(0);
     EXPECT_TRUE(clicks().isEmpty()) << clicks().join('\n').toStdString();
+}
+
+// The tempo box takes the slider's range, 0 to 300; anything else typed is
+// refused and the box shows the tempo it held before.
+TEST_F(SynthMetronome, TheTempoBoxRefusesATempoOutsideTheSlidersRange) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {{"99999", "120"}, {"301", "120"}, {"-5", "120"},
+                          {"300", "300"},   {"0", "0"},     {"", ""},     {"45", "45"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FrmSynth& w = shown();
+        w.txtValue->SetText(c.typed);
+        EXPECT_EQ(w.txtValue->Text(), c.shown);
+        w.chkRunning->SetValue(1);
+        EXPECT_LE(w.cMetronome1.BeatsPerMinute(), 300);
+        w.chkRunning->SetValue(0);
+        unloadAll();
+    }
 }
 
 TEST_F(SynthMetronome, PresetsAndTheSliderReleaseRestartARunningMetronomeAtTheNewTempo) {

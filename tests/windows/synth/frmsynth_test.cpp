@@ -16,6 +16,7 @@
 #include "support/synth_window_fixture.h"
 #include "ui/ui_test_util.h"
 #include "windows/main/form1.h"
+#include "windows/recorder/record.h"
 #include "windows/synth/frmsynth.h"
 
 namespace zl {
@@ -62,6 +63,30 @@ TEST_F(SynthWindow, FirstOpenSendsThePercussionProgramTheChannelTableThenItsOwnV
     EXPECT_EQ(w.LblInstrument->Caption(), "Nylon Guitar");
     EXPECT_EQ(w.Combo1->Text(), "MIDI Mapper");
     EXPECT_EQ(w.Combo1->ListCount(), 3);
+}
+
+TEST_F(SynthWindow, TheEditSwitchAndTheChannelLabelStartAsDesigned) {
+    FrmSynth& w = frmsynth();
+    EXPECT_EQ(w.CmdEd->ToolTipText(), "Edit Keyboard setup");
+    EXPECT_EQ(w.Check1->Caption(), "Edit");
+    EXPECT_FALSE(w.Check1->Visible());
+    EXPECT_EQ(w.Check1->Value(), 0);
+    EXPECT_EQ(w.LblChannel->Caption(), " Ch 0");
+}
+
+// The recorder opened from the synthesizer offers the keyboard alone, so
+// Start Recording records what is played here, not the hidden main score.
+TEST_F(SynthWindow, TheRecordingToolbarButtonOffersTheKeyboardAsTheOnlySource) {
+    FrmSynth& w = shown();
+    w.Cmd2_Click(5);
+    Record& r = record();
+    EXPECT_TRUE(r.Visible());
+    EXPECT_TRUE(r.Optsourcekeyboard->Enabled());
+    EXPECT_TRUE(r.Optsourcekeyboard->Value());
+    EXPECT_FALSE(r.Optsourcesng->Value());
+    EXPECT_FALSE(r.Optsourcesng->Enabled());
+    EXPECT_FALSE(r.Optsourcemid->Enabled());
+    r.Unload();
 }
 
 TEST_F(SynthWindow, AnInstrumentChosenEarlierInTheRunIsNotSentAgain) {

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Holds computer keys on the keyboard synthesizer as a player does, on a real
+# X server (Xvfb) with the server's own auto-repeat, and reads the MIDI log:
+# every hold must give exactly one note-on and one note-off. Not part of
+# ctest: it takes about half a minute.
+#
+# usage: tests/blackbox/synth_key_holds.sh BUILD_DIR [OUTPUT_DIR]
+#
+# The holds: "z" 2 s, "z" 2 s again, then "x" 2 s (each with xdotool keydown,
+# sleep, keyup). Prints "ok <what>" or "FAIL <what>" per hold, leaves the log
+# and a screenshot in OUTPUT_DIR (default /tmp/zl-synth-key-holds) and exits
+# non-zero when a check failed.
+set -uo pipefail
+
+build=$(cd "${1:?build dir}" && pwd)
+out=${2:-/tmp/zl-synth-key-holds}
+program="$build/zembrio-lumo"
+mkdir -p "$out"
+
+display=:$((60 + RANDOM % 30))
+failures=0
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+home=$(mktemp -d)
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export ZEMBRIO_AUDIO=none QT_QPA_PLATFORM=xcb
+log="$home/midi.log"
+export ZEMBRIO_MIDI_LOG="$log"
+"$program" >"$out/program.log" 2>&1 &
+app=$!
+disown "$app"
+trap 'kill -9 "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$home"' EXIT
+
+# The main window comes after the start-up window's five seconds.
+for _ in $(seq 200); do
+  xdotool search --onlyvisible --name '^Zembrio Lumo$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+sleep 1
+# The command bar's keyboard button opens the synthesizer.
+xdotool mousemove 380 61 click 1
+synth=""
+for _ in $(seq 100); do
+  synth=$(xdotool search --onlyvisible --name '^Zembrio Keyboard$' 2>/dev/null | head -1)
+  [ -n "$synth" ] && break
+  sleep 0.1
+done
+[ -n "$synth" ] || { import -window root "$out/no-synth.png" 2>/dev/null; echo "FAIL the synthesizer did not open"; exit 1; }
+xdotool windowactivate --sync "$synth" 2>/dev/null || xdotool windowfocus --sync "$synth"
+sleep 1
+
+# One hold: note-ons and note-offs of `hex` in the log written meanwhile.
+hold() {
+  local key=$1 hex=$2
+  : >"$log"
+  xdotool keydown "$key"
+  sleep 2
+  xdotool keyup "$key"
+  sleep 0.5
+  local ons offs
+  ons=$(grep -c "short 90 $hex 64" "$log")
+  offs=$(grep -c "short 80 $hex 00" "$log")
+  cp "$log" "$out/hold-$3.log"
+  if [ "$ons" -eq 1 ] && [ "$offs" -eq 1 ]; then
+    echo "ok   hold $3 ($key): 1 note-on, 1 note-off"
+  else
+    echo "FAIL hold $3 ($key): $ons note-ons, $offs note-offs"
+    failures=$((failures + 1))
+  fi
+}
+hold z 24 1
+hold z 24 2
+hold x 26 3
+import -window root "$out/synth.png" 2>/dev/null
+exit $((failures > 0))
