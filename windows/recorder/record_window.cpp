@@ -2,6 +2,7 @@
 // hover buttons and frame handlers.
 #include <QDir>
 #include <QLocale>
+#include <QTimer>
 
 #include "core/base/file_helpers.h"
 #include "core/base/vb_math.h"
@@ -209,7 +210,9 @@ void Record::ImgR_MouseMove(int Index, int, int, float, float) {
 }
 
 void Record::Cmd2_MouseUp(int Index, int, int, float, float) {
-    if (ui::CommandButton* b = Cmd2(Index)) b->SetVisible(false);
+    // The button hides once the release is over: a button hidden while its
+    // release is still being handled drops the click the release makes.
+    if (ui::CommandButton* b = Cmd2(Index)) QTimer::singleShot(0, b, [b] { b->SetVisible(false); });
 }
 
 void Record::imgTitleClose_Click() { Unload(); }
