@@ -86,6 +86,7 @@ struct AudioCapture::Impl {
     void Halt() {
         drain.Stop();
         input.reset();
+        sink.End();
         recording = false;
         paused = false;
     }

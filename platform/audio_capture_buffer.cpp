@@ -91,6 +91,15 @@ void CaptureSink::Feed(const float* interleaved, size_t frames) {
     if (!buffer_.Append(scratch_.data(), scratch_.size())) failed_ = true;
 }
 
+void CaptureSink::End() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!converter_) return;
+    scratch_.clear();
+    converter_->Finish(scratch_);
+    converter_.reset();
+    if (!buffer_.Append(scratch_.data(), scratch_.size())) failed_ = true;
+}
+
 bool CaptureSink::Failed() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return failed_;

@@ -49,6 +49,8 @@ public:
     // A new run of frames at `srcRate` with `srcChannels` channels.
     void Begin(int srcRate, int srcChannels, const CaptureFormat& format);
     void Feed(const float* interleaved, size_t frames);
+    // Ends the run: what the rate conversion still holds goes to the buffer.
+    void End();
     // True once an append failed (a full disk).
     bool Failed() const;
 
