@@ -120,14 +120,19 @@ TEST_F(Capture, BufferLivesOnDiskUntilClosed) {
     const QString buffer = cap.BufferPath();
     ASSERT_TRUE(buffer.startsWith(dir.path()));
     ASSERT_EQ(cap.Record(), CaptureError::None);
-    // The file grows while recording: the samples are on disk, not held.
+    // The file grows while recording: the samples are on disk, not held,
+    // behind a header that names their format.
     EXPECT_TRUE(WaitUntil([&] { return QFileInfo(buffer).size() >= 44100; }));
     ASSERT_EQ(cap.Stop(), CaptureError::None);
-    EXPECT_EQ(static_cast<uint64_t>(QFileInfo(buffer).size()), cap.LengthFrames() * 4);
+    EXPECT_EQ(static_cast<uint64_t>(QFileInfo(buffer).size()), 44 + cap.LengthFrames() * 4);
+    const QByteArray head = zl::testing::ReadFileBytes(buffer).left(44);
+    EXPECT_EQ(head.left(4), "RIFF");
+    EXPECT_EQ(LeU32(head, 24), 44100u);
+    EXPECT_EQ(LeU16(head, 22), 2);
 
     // Delete empties the buffer; a save then holds a header alone.
     ASSERT_EQ(cap.Delete(), CaptureError::None);
-    EXPECT_EQ(QFileInfo(buffer).size(), 0);
+    EXPECT_EQ(QFileInfo(buffer).size(), 44);
     ASSERT_EQ(cap.Save(dir.filePath("empty.wav")), CaptureError::None);
     EXPECT_EQ(QFileInfo(dir.filePath("empty.wav")).size(), 44);
 

@@ -185,6 +185,10 @@ private:
     // player failed to start or failed while playing): the capture is
     // thrown away and the window is idle again.
     void CancelRecording();
+    // The save under the chosen name failed: saves the take under a free
+    // recording name in Songs; false when that failed too (the take stays
+    // in the capture's buffer file for the next start).
+    bool SaveTakeElsewhere();
     void ApplyPlayPositionChoice();
     void RestorePlayPosition();
     int16_t savedShowPlayPosition_ = -1;
@@ -193,6 +197,11 @@ private:
 
 // The one Recording toolbar, loaded (hidden) on first touch.
 Record& record();
+
+// The start-up rule of the recorder: takes an earlier run left unsaved in
+// the temporary folder are saved in Songs; what was done goes into the
+// recording log (and the status line) when the toolbar loads.
+void SaveLeftRecordingsAtStart();
 
 // Installs the program's multimedia devices and the status queries the
 // shell's end test reads; runs once, at the first touch of the toolbar.

@@ -178,7 +178,9 @@ void Record::CloseCap() {
 void Record::CancelRecording() {
     RunState& run = Shared().Run;
     capture("stop capture");
-    capture("close capture");  // the buffer goes with the device: nothing saved
+    // Nothing to keep: emptied, the buffer goes with the device.
+    capture("delete capture");
+    capture("close capture");
     mci::MciCloseAll();
     run.RecordingActive = 0;
     run.ScorePlaying = 0;
@@ -224,13 +226,19 @@ void Record::CheckCaptureCanSave() {
 void Record::Recordcontrol2() {
     const QString path = InputPath->Text();
     if (!path.isEmpty() && FileExists(path)) DeleteFileAndWait(path);
-    if (mci::MciSaveCapture(path) == mci::kSuccess) {
+    const QString result = mci::MciSaveCapture(path);
+    if (result == mci::kSuccess) {
         Erbox->SetCaption("File was saved as " + path);
         Text6->SetText(path);
+        AppendLog(LogEntry::Capture);
     } else {
-        Erbox->SetCaption("File was NOT saved");
+        // The take is never thrown away unsaved: it goes under a free
+        // recording name in Songs, and if even that fails the buffer is
+        // neither emptied nor removed, so the next start saves it.
+        Erbox->SetCaption("File was NOT saved as " + path + ": " + result);
+        AppendLog(LogEntry::Capture);
+        if (!SaveTakeElsewhere()) return;
     }
-    AppendLog(LogEntry::Capture);
     QString answer;
     const int code = mci::SendString("delete capture", &answer);
     Erbox->SetCaption(code == 0 ? QString("Recording buffer Deleted! ")
@@ -239,6 +247,26 @@ void Record::Recordcontrol2() {
     Erbox->SetCaption(capture("close capture") ? "Recording Closed " : "Closing Recording  failed! ");
     AppendLog(LogEntry::Capture);
     Label8->SetCaption(QString());
+}
+
+bool Record::SaveTakeElsewhere() {
+    const QString songs = datafolder::SongsFolder();
+    const QString path = recorder::NewTemporaryRecordingPath(songs);
+    const QString result = path.isEmpty() ? QStringLiteral("no free recording name") : mci::MciSaveCapture(path);
+    if (result == mci::kSuccess) {
+        InputPath->SetText(path);
+        OutPutPath->SetText(ChangeExtension(path, "mp3"));
+        Text6->SetText(path);
+        Erbox->SetCaption("File was saved as " + path);
+        AppendLog(LogEntry::Capture);
+        return true;
+    }
+    Erbox->SetCaption("File was NOT saved in " + songs + ": " + result +
+                      ". The recording is kept and is saved at the next start.");
+    AppendLog(LogEntry::Capture);
+    capture("close capture");
+    Label8->SetCaption(QString());
+    return false;
 }
 
 }  // namespace zl

@@ -7,6 +7,7 @@
 #include "core/base/file_helpers.h"
 #include "core/base/vb_math.h"
 #include "core/recorder/capture_device.h"
+#include "core/recorder/left_recordings.h"
 #include "core/recorder/mci_interpreter.h"
 #include "core/recorder/mpeg_video_device.h"
 #include "core/recorder/multimedia_commands.h"
@@ -55,7 +56,15 @@ void setStoredCheck(ui::CheckBox& box, const QString& key) {
     if (StoreInt16(value, settings::GetSetting(key, "1")) && (value == 0 || value == 1)) box.SetValue(value);
 }
 
+// Lines of the start-up rule, waiting for the log of the toolbar's load.
+QStringList& startLines() {
+    static QStringList lines;
+    return lines;
+}
+
 }  // namespace
+
+void SaveLeftRecordingsAtStart() { startLines() << recorder::SaveLeftRecordings(datafolder::SongsFolder()); }
 
 void InstallMultimediaDevices() {
     mci::Interpreter& mci = mci::TheInterpreter();
@@ -94,6 +103,10 @@ void Record::Form_Load() {
     if (PathExists(s.SongsFolder)) {
         s.OpenFolder = s.SongsFolder;
         s.SaveFolder = s.SongsFolder;
+    }
+    for (const QString& line : std::exchange(startLines(), {})) {
+        Erbox->SetCaption(line);
+        AppendLog(LogEntry::Capture);
     }
 }
 

@@ -5,12 +5,15 @@
 // stop pressed mid-play, a file source whose player cannot start, and the
 // Encode button on the recorded WAV.
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include "core/recorder/mci_errors.h"
 #include "core/recorder/mci_interpreter.h"
 #include "core/score/shared_state.h"
 #include "platform/audio_bus.h"
@@ -263,6 +266,101 @@ TEST_F(RecordRecording, EncodeFileTurnsTheRecordingIntoAnMp3AndDeletesTheWav) {
     EXPECT_FALSE(QFile::exists(wav));
     EXPECT_EQ(r.Command20->Caption(), "Encode File");
     EXPECT_EQ(r.Status->Caption(), "");
+}
+
+// Sets an environment variable for one test and puts it back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~ScopedEnv() {
+        if (had_) {
+            qputenv(name_, old_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_;
+};
+
+// A double quote is a legal part of a folder's name: the take is saved in
+// Songs as usual and encoded.
+TEST_F(RecordRecording, ATakeIsSavedAndEncodedWhenTheDataFolderHoldsADoubleQuote) {
+    const ScopedEnv data("XDG_DATA_HOME", dir_.filePath("my \"music\" data"));
+    Record& r = record();
+    r.Check2->SetValue(1);
+    r.Check3->SetValue(0);
+    r.CmdrecordSNG_Click();
+    const QString wav = r.InputPath->Text();
+    EXPECT_TRUE(wav.startsWith(dir_.filePath("my \"music\" data/zembrio-lumo/Songs/"))) << wav.toStdString();
+    EXPECT_TRUE(statuses.contains("File was saved as " + wav)) << statuses.join(" | ").toStdString();
+    Wav w;
+    ASSERT_TRUE(readWav(wav, w));
+    EXPECT_GT(w.Seconds(), 1.0);
+    const QString mp3 = wav.left(wav.size() - 3) + "mp3";
+    EXPECT_TRUE(statuses.contains("Finished Encoding " + wav)) << statuses.join(" | ").toStdString();
+    EXPECT_EQ(r.Text6->Text(), mp3);
+    EXPECT_GT(QFileInfo(mp3).size(), 0);
+}
+
+// The chosen name cannot be written: the take goes under another free
+// recording name in Songs, and the status line and log say why.
+TEST_F(RecordRecording, ATakeWhoseNameCannotBeWrittenIsSavedUnderAnother) {
+    Record& r = record();
+    const auto status = r.Erbox->Change;
+    r.Erbox->Change = [&] {
+        status();
+        if (r.Erbox->Caption() == "Recording") QDir().mkpath(r.InputPath->Text());  // a folder in the way
+    };
+    r.CmdrecordSNG_Click();
+    r.Erbox->Change = status;
+    const QStringList saved = statuses.filter("File was saved as ");
+    ASSERT_EQ(saved.size(), 1) << statuses.join(" | ").toStdString();
+    const QString wav = saved[0].mid(QString("File was saved as ").size());
+    EXPECT_EQ(r.Text6->Text(), wav);
+    EXPECT_EQ(r.InputPath->Text(), wav);
+    Wav w;
+    ASSERT_TRUE(readWav(wav, w));
+    EXPECT_GT(w.Seconds(), 1.0);
+    const QStringList refused = statuses.filter("File was NOT saved as ");
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].endsWith(": " + mci::ErrorText(mci::kErrCannotWrite))) << refused[0].toStdString();
+    EXPECT_NE(refused[0], "File was NOT saved as " + wav + ": " + mci::ErrorText(mci::kErrCannotWrite));
+    EXPECT_TRUE(r.Text2->Text().contains(refused[0]));
+    EXPECT_TRUE(statuses.contains("Recording buffer Deleted! "));
+    EXPECT_EQ(mci::TheInterpreter().OpenCount(), 0);
+}
+
+// The recorder's start-up rule beside the buffer of a process that was
+// killed while it recorded: the take is saved in Songs, the log says so, and
+// nothing is left in the temporary folder.
+TEST_F(RecordRecording, AtStartATakeLeftByAKilledRunIsSavedInSongs) {
+    QTemporaryDir tmp;
+    const ScopedEnv temp("TMPDIR", tmp.path());
+    {
+        QFile left(tmp.filePath("zembrio-capture-Xy12Zw"));
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write(QByteArray(176400, '\x11'));  // a second of the usual format
+    }
+    record().Unload();
+    SaveLeftRecordingsAtStart();
+    EXPECT_TRUE(QDir(tmp.path()).isEmpty(QDir::Files | QDir::Hidden));
+    Record& r = record();
+    const QString line = "A recording left unsaved by an earlier run was saved as " + datafolder::SongsFolder() + "/";
+    ASSERT_TRUE(r.Text2->Text().contains("  " + line)) << r.Text2->Text().toStdString();
+    const QString log = r.Text2->Text();
+    const qsizetype at = log.indexOf(line) + line.size();
+    const QString wav = datafolder::SongsFolder() + "/" + log.mid(at, log.indexOf("\r\n", at) - at);
+    Wav w;
+    ASSERT_TRUE(readWav(wav, w)) << wav.toStdString();
+    EXPECT_EQ(w.rate, 44100);
+    EXPECT_NEAR(w.Seconds(), 1.0, 0.001);
+    EXPECT_EQ(r.Erbox->Caption(), line.chopped(1) + wav.mid(datafolder::SongsFolder().size()));
 }
 
 }  // namespace
