@@ -114,7 +114,9 @@ void Record::RecordWav() {
     run.ScorePlaying = 0;
     run.PlayerCancel = -1;
     Label8->SetCaption(QString());
-    AutoEncode();
+    // Closed meanwhile: the close saved the take; nothing is encoded behind
+    // a window the user has closed.
+    if (Loaded()) AutoEncode();
 }
 
 void Record::RecordWavFromMid() {
@@ -146,7 +148,9 @@ void Record::RecordWavFromMid() {
     run.ScorePlaying = 0;
     run.PlayerCancel = -1;
     Label8->SetCaption(QString());
-    AutoEncode();
+    // Closed meanwhile: the close saved the take; nothing is encoded behind
+    // a window the user has closed.
+    if (Loaded()) AutoEncode();
 }
 
 void Record::StartTrackRecording() {

@@ -136,6 +136,13 @@ void Record::SaveSettings() {
 }
 
 void Record::Form_Unload(int&) {
+    // A recording in progress is stopped and saved as Stop Recording would:
+    // closing the window never throws a take away. A file source stops its
+    // player first and saves on the second call.
+    if (Shared().Run.RecordingActive != 0 && mci::TheInterpreter().IsOpen("capture")) {
+        CmdStopRecording_Click();
+        if (mci::TheInterpreter().IsOpen("capture")) CmdStopRecording_Click();
+    }
     Shared().ToolWindowFlags.RecordingToolbarOpen = 0;
     // The capture closes with the window: the score player must not call a
     // stop into it at the song's end.

@@ -268,6 +268,54 @@ TEST_F(RecordRecording, EncodeFileTurnsTheRecordingIntoAnMp3AndDeletesTheWav) {
     EXPECT_EQ(r.Status->Caption(), "");
 }
 
+// Closing the window while it records stops the recording and saves the
+// take as Stop Recording would; nothing is encoded behind the closed window.
+TEST_F(RecordRecording, ClosingTheWindowWhileRecordingSavesTheTake) {
+    SharedState& s = Shared();
+    for (int c = 40; c < 400; ++c) s.Score.NoteArray.set(0, c, 1067);  // 14 s, if nothing stopped it
+    const QString mid = dir_.filePath("song.mid");
+    ASSERT_TRUE(mci::testing::WriteMidi(mid));
+    for (const bool file : {false, true}) {
+        SCOPED_TRACE(file ? "a MIDI file" : "the score");
+        Record& r = record();
+        r.Erbox->Change = [this, &r] { statuses << r.Erbox->Caption(); };
+        r.Check2->SetValue(1);
+        r.Check3->SetValue(0);
+        statuses.clear();
+        if (file) {
+            r.Optsourcemid->SetValue(true);
+            r.Text6->SetText(mid);
+        }
+        // Close once a little is on the capture's buffer, or after 10 s.
+        QElapsedTimer t;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QString length;
+            const bool recorded = mci::SendString(QStringLiteral("status capture length"), &length) == 0 &&
+                                  length.toLongLong() >= 300;
+            if (recorded || t.elapsed() > 10000) {
+                closer.stop();
+                r.imgTitleClose_Click();
+            }
+        });
+        t.start();
+        closer.start();
+        r.CmdrecordSNG_Click();
+        EXPECT_LT(t.elapsed(), 12000);
+        EXPECT_FALSE(r.Loaded());
+        const QString wav = r.InputPath->Text();
+        EXPECT_EQ(statuses.count("File was saved as " + wav), 1) << statuses.join(" | ").toStdString();
+        Wav w;
+        ASSERT_TRUE(readWav(wav, w));
+        EXPECT_GT(w.Seconds(), 0.2);
+        EXPECT_FALSE(QFile::exists(wav.left(wav.size() - 3) + "mp3"));
+        EXPECT_EQ(s.Run.RecordingActive, 0);
+        EXPECT_EQ(mci::TheInterpreter().OpenCount(), 0);
+        r.Erbox->Change = nullptr;
+    }
+}
+
 // Sets an environment variable for one test and puts it back.
 class ScopedEnv {
 public:
