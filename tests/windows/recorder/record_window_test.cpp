@@ -239,5 +239,36 @@ TEST_F(RecordWindow, AMouseClickOnAMediaButtonRunsItsCommandOnce) {
     }
 }
 
+// Every caption of the window shows whole in the room its control gives it:
+// frame titles (drawn from 8 pixels in, with 2 pixels on each side), labels,
+// buttons (with their edges), check boxes and option buttons (with their
+// indicators), in the window's own fonts.
+TEST_F(RecordWindow, EveryCaptionShowsWhole) {
+    Record& r = record();
+    QStringList cut;
+    for (QWidget* w : r.findChildren<QWidget*>()) {
+        if (w->window() != &r) continue;  // a window it owns
+        int needed = 0, room = w->width();
+        QString text;
+        if (auto* f = dynamic_cast<ui::Frame*>(w)) {
+            text = f->Caption();
+            needed = 8 + QFontMetrics(f->font()).horizontalAdvance(text) + 4 + 2;
+        } else if (auto* l = dynamic_cast<ui::Label*>(w)) {
+            text = l->Caption();
+            if (l->WordWrap()) continue;
+            needed = QFontMetrics(l->font()).horizontalAdvance(text);
+        } else if (auto* b = dynamic_cast<ui::CommandButton*>(w)) {
+            text = b->text();
+            needed = QFontMetrics(b->font()).horizontalAdvance(text) + 8;  // the face's edges
+        } else if (auto* b = dynamic_cast<QAbstractButton*>(w)) {
+            text = b->text();
+            needed = b->sizeHint().width();  // indicator, gap and text
+        }
+        if (text.trimmed().isEmpty()) continue;
+        if (needed > room) cut << QString("%1 \"%2\": %3 > %4").arg(w->objectName(), text).arg(needed).arg(room);
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
+}
+
 }  // namespace
 }  // namespace zl
