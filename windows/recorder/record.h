@@ -154,7 +154,13 @@ public:
     void DispatchRecordSource();
     void RecordWav();
     void RecordWavFromMid();
-    void StartTrackRecording();
+    // Opens and sets up the capture and starts it; with `withScorePlay` the
+    // start waits for the score play's clock (StartCaptureWithScorePlay).
+    void StartTrackRecording(bool withScorePlay = false);
+    // Called as the score play starts its clock: a capture waiting for it
+    // starts now, so the play's preparation (redrawing the main window) is
+    // not recorded as silence before the first note.
+    void StartCaptureWithScorePlay();
     void CheckCaptureCanSave();
     void Recordcontrol2();
     void CloseCap();
@@ -191,6 +197,7 @@ private:
     bool SaveTakeElsewhere();
     void ApplyPlayPositionChoice();
     void RestorePlayPosition();
+    bool captureWaitsForPlay_ = false;
     int16_t savedShowPlayPosition_ = -1;
     int savedChkGraphics_ = -1;  // -1: the Editing toolbar was not open
 };
@@ -202,6 +209,10 @@ Record& record();
 // the temporary folder are saved in Songs; what was done goes into the
 // recording log (and the status line) when the toolbar loads.
 void SaveLeftRecordingsAtStart();
+
+// The score play starts its clock: starts a capture that waits for it, when
+// the Recording toolbar is loaded.
+void ScorePlayClockStarting();
 
 // Installs the program's multimedia devices and the status queries the
 // shell's end test reads; runs once, at the first touch of the toolbar.

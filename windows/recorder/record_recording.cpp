@@ -18,6 +18,7 @@
 #include "core/score/shared_state.h"
 #include "platform/clock.h"
 #include "platform/data_folder.h"
+#include "platform/ui/form_registry.h"
 #include "windows/main/form1.h"
 #include "windows/recorder/record.h"
 #include "windows/synth/frmsynth.h"
@@ -98,7 +99,7 @@ void Record::RecordWav() {
     }
     if (!PrepareRecording(false)) return;
     DisableRecording();
-    StartTrackRecording();
+    StartTrackRecording(!keyboard);
     if (keyboard) {
         frmsynth().activateWindow();
         return;
@@ -153,7 +154,8 @@ void Record::RecordWavFromMid() {
     if (Loaded()) AutoEncode();
 }
 
-void Record::StartTrackRecording() {
+void Record::StartTrackRecording(bool withScorePlay) {
+    captureWaitsForPlay_ = false;
     Shared().Run.PlayerCancel = 0;
     form1().Command32_Click();
     const recorder::WavFormatRow row = recorder::WavFormatOfRow(cbxFormat->Text());
@@ -170,7 +172,21 @@ void Record::StartTrackRecording() {
         CloseCap();
         return;
     }
+    if (withScorePlay) {
+        captureWaitsForPlay_ = true;
+        return;
+    }
     capture("record capture");
+}
+
+void Record::StartCaptureWithScorePlay() {
+    if (!captureWaitsForPlay_) return;
+    captureWaitsForPlay_ = false;
+    capture("record capture");
+}
+
+void ScorePlayClockStarting() {
+    if (ui::IsLoaded<Record>()) record().StartCaptureWithScorePlay();
 }
 
 void Record::CloseCap() {
@@ -181,6 +197,7 @@ void Record::CloseCap() {
 
 void Record::CancelRecording() {
     RunState& run = Shared().Run;
+    captureWaitsForPlay_ = false;
     capture("stop capture");
     // Nothing to keep: emptied, the buffer goes with the device.
     capture("delete capture");
@@ -198,6 +215,7 @@ void Record::CancelRecording() {
 
 void Record::CmdStopRecording_Click() {
     RunState& run = Shared().Run;
+    captureWaitsForPlay_ = false;
     DisableRecording();
     run.ScorePlaying = 0;
     run.PlayerCancel = -1;

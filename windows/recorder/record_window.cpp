@@ -143,6 +143,7 @@ void Record::Form_Unload(int&) {
         CmdStopRecording_Click();
         if (mci::TheInterpreter().IsOpen("capture")) CmdStopRecording_Click();
     }
+    captureWaitsForPlay_ = false;
     Shared().ToolWindowFlags.RecordingToolbarOpen = 0;
     // The capture closes with the window: the score player must not call a
     // stop into it at the song's end.

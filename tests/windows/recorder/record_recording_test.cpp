@@ -13,6 +13,9 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "core/recorder/mci_errors.h"
 #include "core/recorder/mci_interpreter.h"
 #include "core/score/shared_state.h"
@@ -266,6 +269,29 @@ TEST_F(RecordRecording, EncodeFileTurnsTheRecordingIntoAnMp3AndDeletesTheWav) {
     EXPECT_FALSE(QFile::exists(wav));
     EXPECT_EQ(r.Command20->Caption(), "Encode File");
     EXPECT_EQ(r.Status->Caption(), "");
+}
+
+// The time between the start of the recording and the first note is the
+// play's first step (0.0345 s here), however long the main window takes to
+// get ready for the play (made slow here as a loaded machine makes it).
+TEST_F(RecordRecording, TheFirstNoteFollowsTheStartOfTheTakeByOneStep) {
+    Record& r = record();
+    r.Text2->Change = [&r] {
+        if (r.Text2->Text().endsWith("Started playing notes\r\n"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));  // a slow redraw before the play
+    };
+    r.CmdrecordSNG_Click();
+    r.Text2->Change = nullptr;
+    Wav w;
+    ASSERT_TRUE(readWav(r.InputPath->Text(), w));
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < w.Frames() && first < 0; ++i)
+        if (std::abs(w.Sample(i)) > 0.002) first = i;
+    ASSERT_GE(first, 0) << "the recording is silent";
+    const double leadIn = double(first) / w.rate;
+    // One step, and room for a loaded machine's late wake-ups; far below
+    // the 0.4 s the preparation took.
+    EXPECT_LT(leadIn, 0.2) << "lead-in " << leadIn << " s";
 }
 
 // Closing the window while it records stops the recording and saves the
