@@ -225,7 +225,10 @@ TEST_F(RecordWindow, AMouseClickOnAMediaButtonRunsItsCommandOnce) {
         r.Erbox->SetCaption(QString());
         c.before();
         // Through the window system's input path, as the X server delivers it.
+        // From the panel onto the face: a move to where the mouse already
+        // is would not count as one.
         QWidget* face = r.ImgR(c.index);
+        QTest::mouseMove(r.Picture1, QPoint(1, 1));
         QTest::mouseMove(face, face->rect().center());
         ui::CommandButton* b = r.Cmd2(c.index);
         ASSERT_TRUE(b->isVisible());
