@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "core/recorder/mci_errors.h"
@@ -104,6 +105,28 @@ protected:
         MainWindowTest::TearDown();
     }
 
+    // Starts a recording and runs `action` once `ms` milliseconds are on
+    // the capture's buffer (however slow the machine is to start the play),
+    // or after 10 s at the latest; the milliseconds the recording took.
+    qint64 recordUntil(qint64 ms, const std::function<void()>& action) {
+        QElapsedTimer t;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QString length;
+            const bool recorded = mci::SendString(QStringLiteral("status capture length"), &length) == 0 &&
+                                  length.toLongLong() >= ms;
+            if (recorded || t.elapsed() > 10000) {
+                watch.stop();
+                action();
+            }
+        });
+        t.start();
+        watch.start();
+        record().CmdrecordSNG_Click();
+        return t.elapsed();
+    }
+
     QStringList statuses;
     QElapsedTimer clock;
     double playSeconds = -1;
@@ -180,24 +203,7 @@ TEST_F(RecordRecording, StopRecordingMidPlayEndsThePlayAndSavesOnce) {
     Record& r = record();
     SharedState& s = Shared();
     for (int c = 40; c < 400; ++c) s.Score.NoteArray.set(0, c, 1067);  // 14 s, if nothing stopped it
-    // Stop once half a second is on the capture's buffer (however slow the
-    // machine is to start the play), or after 10 s at the latest.
-    QElapsedTimer t;
-    QTimer stopper;
-    stopper.setInterval(20);
-    QObject::connect(&stopper, &QTimer::timeout, [&] {
-        QString length;
-        const bool recorded = mci::SendString(QStringLiteral("status capture length"), &length) == 0 &&
-                              length.toLongLong() >= 500;
-        if (recorded || t.elapsed() > 10000) {
-            stopper.stop();
-            r.CmdStopRecording_Click();
-        }
-    });
-    t.start();
-    stopper.start();
-    r.CmdrecordSNG_Click();
-    EXPECT_LT(t.elapsed(), 12000);
+    EXPECT_LT(recordUntil(500, [&r] { r.CmdStopRecording_Click(); }), 12000);
     EXPECT_EQ(statuses.count("File was saved as " + r.InputPath->Text()), 1);
     EXPECT_EQ(statuses.count("File Can be saved"), 1);
     Wav w;
@@ -312,23 +318,7 @@ TEST_F(RecordRecording, ClosingTheWindowWhileRecordingSavesTheTake) {
             r.Optsourcemid->SetValue(true);
             r.Text6->SetText(mid);
         }
-        // Close once a little is on the capture's buffer, or after 10 s.
-        QElapsedTimer t;
-        QTimer closer;
-        closer.setInterval(20);
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            QString length;
-            const bool recorded = mci::SendString(QStringLiteral("status capture length"), &length) == 0 &&
-                                  length.toLongLong() >= 300;
-            if (recorded || t.elapsed() > 10000) {
-                closer.stop();
-                r.imgTitleClose_Click();
-            }
-        });
-        t.start();
-        closer.start();
-        r.CmdrecordSNG_Click();
-        EXPECT_LT(t.elapsed(), 12000);
+        EXPECT_LT(recordUntil(300, [&r] { r.imgTitleClose_Click(); }), 12000);
         EXPECT_FALSE(r.Loaded());
         const QString wav = r.InputPath->Text();
         EXPECT_EQ(statuses.count("File was saved as " + wav), 1) << statuses.join(" | ").toStdString();
