@@ -5,8 +5,18 @@
 #include "platform/audio_tap.h"
 #include "platform/wav_header.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -76,6 +86,7 @@ struct AudioCapture::Impl {
     bool open = false;
     bool recording = false;
     bool paused = false;
+    bool unsaved = false;  // samples recorded since the last Save or Delete
     QByteArray inputId;
     CaptureFormat format;
     CaptureBuffer buffer;
@@ -86,6 +97,7 @@ struct AudioCapture::Impl {
     void Halt() {
         drain.Stop();
         input.reset();
+        sink.End();
         recording = false;
         paused = false;
     }
@@ -101,9 +113,10 @@ CaptureError AudioCapture::Open(const QByteArray& inputId) {
     Impl& d = *impl_;
     if (d.open) return CaptureError::AlreadyOpen;
     if (!inputId.isEmpty() && !SystemInputExists(inputId)) return CaptureError::InputUnavailable;
-    if (!d.buffer.Create(d.bufferFolder)) return CaptureError::FileError;
+    if (!d.buffer.Create(d.bufferFolder, CaptureFormat{})) return CaptureError::FileError;
     d.inputId = inputId;
     d.format = CaptureFormat{};
+    d.unsaved = false;
     d.open = true;
     return CaptureError::None;
 }
@@ -115,6 +128,7 @@ CaptureError AudioCapture::SetFormat(const CaptureFormat& format) {
     if (!FormatValid(format)) return CaptureError::BadFormat;
     // Samples of two formats cannot share one file.
     if (format.alignment != d.format.alignment || format.samplesPerSec != d.format.samplesPerSec) d.buffer.Truncate();
+    d.buffer.SetFormat(format);
     d.format = format;
     return CaptureError::None;
 }
@@ -132,6 +146,7 @@ CaptureError AudioCapture::Record() {
         if (!d.input) return CaptureError::InputUnavailable;
     }
     d.recording = true;
+    d.unsaved = true;
     return CaptureError::None;
 }
 
@@ -162,6 +177,7 @@ CaptureError AudioCapture::Save(const QString& path) {
     out.write(wav::PlainHeader(d.format.samplesPerSec, d.format.channels, d.format.bitsPerSample, bytes));
     const bool copied = d.buffer.CopyTo(out, bytes);
     if (!copied || !out.commit()) return CaptureError::FileError;
+    d.unsaved = false;
     return CaptureError::None;
 }
 
@@ -169,6 +185,7 @@ CaptureError AudioCapture::Delete() {
     Impl& d = *impl_;
     if (!d.open) return CaptureError::NotOpen;
     d.buffer.Truncate();
+    d.unsaved = d.recording && !d.paused;
     return CaptureError::None;
 }
 
@@ -176,7 +193,11 @@ CaptureError AudioCapture::Close() {
     Impl& d = *impl_;
     if (!d.open) return CaptureError::NotOpen;
     d.Halt();
-    d.buffer.Remove();
+    if (d.unsaved && d.buffer.Size() > 0) {
+        d.buffer.Release();
+    } else {
+        d.buffer.Remove();
+    }
     d.open = false;
     return CaptureError::None;
 }
@@ -195,5 +216,89 @@ int64_t AudioCapture::LengthMs() const {
 }
 
 QString AudioCapture::BufferPath() const { return impl_->open ? impl_->buffer.Path() : QString(); }
+
+namespace {
+
+// True when a running process holds the file open: its descriptor links
+// under /proc name it.
+bool HeldOpen(const QString& path) {
+    const QByteArray target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    if (target.isEmpty()) return false;
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return true;  // cannot tell: better keep it for a later start
+    bool held = false;
+    while (const dirent* p = ::readdir(proc)) {
+        if (p->d_name[0] < '1' || p->d_name[0] > '9') continue;
+        const std::string fdDir = std::string("/proc/") + p->d_name + "/fd";
+        DIR* fds = ::opendir(fdDir.c_str());
+        if (!fds) continue;
+        while (const dirent* f = ::readdir(fds)) {
+            if (f->d_name[0] == '.') continue;
+            char link[4096];
+            const ssize_t n = ::readlink((fdDir + "/" + f->d_name).c_str(), link, sizeof link);
+            if (n == target.size() && std::memcmp(link, target.constData(), static_cast<size_t>(n)) == 0) {
+                held = true;
+                break;
+            }
+        }
+        ::closedir(fds);
+        if (held) break;
+    }
+    ::closedir(proc);
+    return held;
+}
+
+}  // namespace
+
+std::vector<QString> LeftCaptureBuffers(const QString& folder) {
+    const QDir dir(folder.isEmpty() ? QDir::tempPath() : folder);
+    std::vector<QString> left;
+    const QFileInfoList files = dir.entryInfoList({QString::fromLatin1(kCaptureBufferPrefix) + QLatin1Char('*')},
+                                                  QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& f : files) {
+        if (f.isSymLink() || f.ownerId() != ::getuid()) continue;
+        if (!HeldOpen(f.absoluteFilePath())) left.push_back(f.absoluteFilePath());
+    }
+    return left;
+}
+
+bool SaveLeftCaptureBuffer(const QString& buffer, const QString& wavPath, QString& error) {
+    QFile in(buffer);
+    if (!in.open(QIODevice::ReadOnly)) {
+        error = in.errorString();
+        return false;
+    }
+    const int64_t size = in.size();
+    // A buffer of its own kind names its format; an older one is bare
+    // samples of the usual recording format.
+    wav::PcmLayout layout{44100, 2, 16, 0, size};
+    if (const auto read = wav::ReadPcmLayout(in.read(wav::kPlainHeaderBytes), size)) layout = *read;
+    const int64_t align = layout.channels * layout.bitsPerSample / 8;
+    const int64_t bytes = layout.dataBytes - layout.dataBytes % std::max<int64_t>(align, 1);
+    QSaveFile out(wavPath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        error = out.errorString();
+        return false;
+    }
+    out.write(wav::PlainHeader(layout.sampleRate, layout.channels, layout.bitsPerSample, static_cast<uint64_t>(bytes)));
+    in.seek(layout.dataOffset);
+    char block[65536];
+    for (int64_t at = 0; at < bytes;) {
+        const qint64 got = in.read(block, std::min<int64_t>(sizeof block, bytes - at));
+        if (got <= 0 || out.write(block, got) != got) {
+            error = got <= 0 ? in.errorString() : out.errorString();
+            out.cancelWriting();
+            return false;
+        }
+        at += got;
+    }
+    if (!out.commit()) {
+        error = out.errorString();
+        return false;
+    }
+    in.close();
+    QFile::remove(buffer);
+    return true;
+}
 
 }  // namespace zl::audio

@@ -46,6 +46,19 @@ struct CaptureInput {
 std::vector<CaptureInput> CaptureInputs();
 inline constexpr const char* kOutputMixDescription = "Program output (what you hear)";
 
+// The buffer files are named with this prefix and a unique ending.
+inline constexpr const char* kCaptureBufferPrefix = "zembrio-capture-";
+
+// Capture buffers in `folder` (the temporary folder when empty) that belong
+// to this user and that no running process holds open: takes left by a
+// process that ended, or was killed, before they were saved.
+std::vector<QString> LeftCaptureBuffers(const QString& folder = {});
+// Writes a left buffer as a PCM WAVE file at `wavPath` (a buffer without a
+// header of its own holds 44100 Hz, 16-bit stereo, the usual recording) and
+// then removes the buffer. On failure the buffer stays as it was and
+// `error` says why.
+bool SaveLeftCaptureBuffer(const QString& buffer, const QString& wavPath, QString& error);
+
 class AudioCapture {
 public:
     // The buffer file is made in `bufferFolder` (the system's temporary
@@ -73,7 +86,9 @@ public:
     CaptureError Save(const QString& path);
     // Empties the buffer (recording, if running, goes on into it).
     CaptureError Delete();
-    // Stops, throws the buffer away and removes its file.
+    // Stops and closes the device. The buffer file is removed, unless it
+    // holds samples recorded since the last Save or Delete: a take is never
+    // thrown away unsaved, and a later start saves it (LeftCaptureBuffers).
     CaptureError Close();
 
     bool IsOpen() const;

@@ -1,5 +1,7 @@
 #include "platform/audio_capture_buffer.h"
 
+#include "platform/wav_header.h"
+
 #include <QDir>
 #include <algorithm>
 #include <QFile>
@@ -11,17 +13,36 @@
 
 namespace zl::audio {
 
-bool CaptureBuffer::Create(const QString& folder) {
+namespace {
+constexpr off_t kHeader = wav::kPlainHeaderBytes;
+}  // namespace
+
+bool CaptureBuffer::Create(const QString& folder, const CaptureFormat& format) {
     Remove();
     std::lock_guard<std::mutex> lock(mutex_);
     const QString dir = folder.isEmpty() ? QDir::tempPath() : folder;
-    QByteArray name = QFile::encodeName(dir + "/zembrio-capture-XXXXXX");
+    QByteArray name = QFile::encodeName(dir + "/" + QString::fromLatin1(kCaptureBufferPrefix) + "XXXXXX");
     const int fd = ::mkstemp(name.data());
     if (fd < 0) return false;
     fd_ = fd;
     path_ = QFile::decodeName(name);
     size_ = 0;
+    WriteHeader(format);
     return true;
+}
+
+void CaptureBuffer::SetFormat(const CaptureFormat& format) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    WriteHeader(format);
+}
+
+void CaptureBuffer::WriteHeader(const CaptureFormat& f) {
+    if (fd_ < 0) return;
+    const QByteArray header = wav::PlainHeader(f.samplesPerSec, f.channels, f.bitsPerSample, 0);
+    ssize_t w;
+    do {
+        w = ::pwrite(fd_, header.constData(), static_cast<size_t>(header.size()), 0);
+    } while (w < 0 && errno == EINTR);
 }
 
 bool CaptureBuffer::Append(const uint8_t* bytes, size_t n) {
@@ -29,7 +50,7 @@ bool CaptureBuffer::Append(const uint8_t* bytes, size_t n) {
     if (fd_ < 0) return false;
     size_t done = 0;
     while (done < n) {
-        const ssize_t w = ::pwrite(fd_, bytes + done, n - done, static_cast<off_t>(size_ + done));
+        const ssize_t w = ::pwrite(fd_, bytes + done, n - done, kHeader + static_cast<off_t>(size_ + done));
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) break;
         done += static_cast<size_t>(w);
@@ -40,7 +61,7 @@ bool CaptureBuffer::Append(const uint8_t* bytes, size_t n) {
 
 void CaptureBuffer::Truncate() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (fd_ >= 0 && ::ftruncate(fd_, 0) == 0) size_ = 0;
+    if (fd_ >= 0 && ::ftruncate(fd_, kHeader) == 0) size_ = 0;
 }
 
 uint64_t CaptureBuffer::Size() const {
@@ -55,7 +76,7 @@ bool CaptureBuffer::CopyTo(QIODevice& out, uint64_t bytes) const {
     uint64_t at = 0;
     while (at < bytes) {
         const size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof block, bytes - at));
-        const ssize_t got = ::pread(fd_, block, want, static_cast<off_t>(at));
+        const ssize_t got = ::pread(fd_, block, want, kHeader + static_cast<off_t>(at));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0 || out.write(block, got) != got) return false;
         at += static_cast<uint64_t>(got);
@@ -68,6 +89,15 @@ void CaptureBuffer::Remove() {
     if (fd_ < 0) return;
     ::close(fd_);
     QFile::remove(path_);
+    fd_ = -1;
+    path_.clear();
+    size_ = 0;
+}
+
+void CaptureBuffer::Release() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (fd_ < 0) return;
+    ::close(fd_);
     fd_ = -1;
     path_.clear();
     size_ = 0;
@@ -88,6 +118,15 @@ void CaptureSink::Feed(const float* interleaved, size_t frames) {
     if (!converter_) return;
     scratch_.clear();
     converter_->Push(interleaved, frames, scratch_);
+    if (!buffer_.Append(scratch_.data(), scratch_.size())) failed_ = true;
+}
+
+void CaptureSink::End() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!converter_) return;
+    scratch_.clear();
+    converter_->Finish(scratch_);
+    converter_.reset();
     if (!buffer_.Append(scratch_.data(), scratch_.size())) failed_ = true;
 }
 

@@ -16,6 +16,10 @@
 
 namespace zl::audio {
 
+// The file is a WAVE file in the making: a 44-byte header that names the
+// format (its sizes left 0, "up to the end of the file") and then the
+// samples. A buffer left behind by a process that ended without saving can
+// so be read back whole (see LeftCaptureBuffers).
 class CaptureBuffer {
 public:
     CaptureBuffer() = default;
@@ -23,18 +27,27 @@ public:
     CaptureBuffer(const CaptureBuffer&) = delete;
     CaptureBuffer& operator=(const CaptureBuffer&) = delete;
 
-    // A new empty file in `folder` (the temporary folder when empty).
-    bool Create(const QString& folder);
+    // A new file in `folder` (the temporary folder when empty), with no
+    // samples and the header of `format`.
+    bool Create(const QString& folder, const CaptureFormat& format);
+    // Rewrites the header for samples of another format.
+    void SetFormat(const CaptureFormat& format);
     bool Append(const uint8_t* bytes, size_t n);
+    // Drops every sample; the header stays.
     void Truncate();
+    // Bytes of samples.
     uint64_t Size() const;
-    // Writes the first `bytes` bytes of the buffer to `out`.
+    // Writes the first `bytes` bytes of samples to `out`.
     bool CopyTo(QIODevice& out, uint64_t bytes) const;
     // Closes and deletes the file.
     void Remove();
+    // Closes the file and leaves it where it is, for a later start to save.
+    void Release();
     QString Path() const;
 
 private:
+    void WriteHeader(const CaptureFormat& format);
+
     mutable std::mutex mutex_;
     int fd_ = -1;
     QString path_;
@@ -49,6 +62,8 @@ public:
     // A new run of frames at `srcRate` with `srcChannels` channels.
     void Begin(int srcRate, int srcChannels, const CaptureFormat& format);
     void Feed(const float* interleaved, size_t frames);
+    // Ends the run: what the rate conversion still holds goes to the buffer.
+    void End();
     // True once an append failed (a full disk).
     bool Failed() const;
 

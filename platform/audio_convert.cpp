@@ -1,49 +1,82 @@
 #include "platform/audio_convert.h"
 
+#include <samplerate.h>
+
 #include <algorithm>
 #include <cmath>
 
 namespace zl::audio {
+namespace {
+
+// The library's middle sinc converter: a pass band of 90% of the new rate's
+// half and more than 95 dB of rejection above it, which is what a recording
+// of music needs, at about 40 times real time for a stereo stream (three
+// times the speed of its best one, whose only gain is a slightly wider pass
+// band), so the capture keeps up on a loaded machine.
+constexpr int kConverterType = SRC_SINC_MEDIUM_QUALITY;
+// Resampled frames made per library call.
+constexpr size_t kChunkFrames = 4096;
+
+}  // namespace
 
 PcmConverter::PcmConverter(int srcRate, int srcChannels, int dstRate, int dstChannels, int dstBits)
     : srcChannels_(std::max(1, srcChannels)),
       dstChannels_(dstChannels == 1 ? 1 : 2),
       dstBits_(dstBits == 8 ? 8 : 16),
-      step_(dstRate > 0 && srcRate > 0 ? static_cast<double>(srcRate) / dstRate : 1.0),
-      prev_(srcChannels_, 0.0f),
-      mixed_(srcChannels_, 0.0f) {}
+      ratio_(dstRate > 0 && srcRate > 0 ? static_cast<double>(dstRate) / srcRate : 1.0) {
+    if (ratio_ == 1.0 || src_is_valid_ratio(ratio_) == 0) {
+        ratio_ = 1.0;
+        return;
+    }
+    int error = 0;
+    resampler_ = src_new(kConverterType, srcChannels_, &error);
+    if (!resampler_) ratio_ = 1.0;  // out of memory: the samples pass unconverted
+    resampled_.resize(kChunkFrames * static_cast<size_t>(srcChannels_));
+}
+
+PcmConverter::~PcmConverter() {
+    if (resampler_) src_delete(resampler_);
+}
 
 void PcmConverter::Push(const float* in, size_t frames, std::vector<uint8_t>& out) {
     if (frames == 0) return;
-    const size_t ch = static_cast<size_t>(srcChannels_);
-    if (step_ == 1.0) {
+    if (!resampler_) {
+        const size_t ch = static_cast<size_t>(srcChannels_);
         for (size_t f = 0; f < frames; ++f) Emit(in + f * ch, out);
         return;
     }
-    if (!havePrev_) {
-        // The very first frame becomes position 0 itself.
-        std::copy(in, in + ch, prev_.begin());
-        havePrev_ = true;
-        in += ch;
-        if (--frames == 0) {
-            Emit(prev_.data(), out);
-            phase_ = step_;
-            return;
-        }
+    Resample(in, frames, false, out);
+}
+
+void PcmConverter::Finish(std::vector<uint8_t>& out) {
+    if (!resampler_) return;
+    // The library gives nothing out for a missing input block, even an
+    // empty one: the end is marked on a real, empty block.
+    static const float kNoFrames[1] = {0.0f};
+    Resample(kNoFrames, 0, true, out);
+    src_reset(resampler_);
+}
+
+void PcmConverter::Resample(const float* in, size_t frames, bool last, std::vector<uint8_t>& out) {
+    const size_t ch = static_cast<size_t>(srcChannels_);
+    SRC_DATA d{};
+    d.data_in = in;
+    d.input_frames = static_cast<long>(frames);
+    d.src_ratio = ratio_;
+    d.end_of_input = last ? 1 : 0;
+    for (;;) {
+        d.data_out = resampled_.data();
+        d.output_frames = static_cast<long>(kChunkFrames);
+        if (src_process(resampler_, &d) != 0) return;
+        for (long f = 0; f < d.output_frames_gen; ++f) Emit(resampled_.data() + static_cast<size_t>(f) * ch, out);
+        d.data_in += d.input_frames_used * static_cast<long>(ch);
+        d.input_frames -= d.input_frames_used;
+        // A run's end gives out its held frames over several calls, until
+        // one gives nothing. Otherwise done when the input is used up and the
+        // output chunk was not filled (a full one may have more behind it).
+        if (d.output_frames_gen == 0 && (last || d.input_frames_used == 0)) return;
+        if (!last && d.input_frames == 0 && d.output_frames_gen < d.output_frames) return;
     }
-    // Position 0 is prev_, position k (1..frames) is in[k - 1].
-    auto at = [&](size_t k) { return k == 0 ? prev_.data() : in + (k - 1) * ch; };
-    while (phase_ < static_cast<double>(frames)) {
-        const size_t i = static_cast<size_t>(phase_);
-        const float frac = static_cast<float>(phase_ - static_cast<double>(i));
-        const float* a = at(i);
-        const float* b = at(i + 1);
-        for (size_t c = 0; c < ch; ++c) mixed_[c] = a[c] + (b[c] - a[c]) * frac;
-        Emit(mixed_.data(), out);
-        phase_ += step_;
-    }
-    phase_ -= static_cast<double>(frames);
-    std::copy(in + (frames - 1) * ch, in + frames * ch, prev_.begin());
 }
 
 void PcmConverter::Emit(const float* frame, std::vector<uint8_t>& out) const {

@@ -9,7 +9,7 @@ ZL_PACKAGES=(
   # The JACK headers must stand on the same line as FluidSynth's, or apt
   # replaces the JACK library that FluidSynth needs.
   libfluidsynth-dev libjack-jackd2-dev fluid-soundfont-gm
-  libasound2-dev libsndfile1-dev libmp3lame-dev
+  libasound2-dev libsndfile1-dev libmp3lame-dev libsamplerate0-dev
   # Xlib for the keyboard's auto-repeat setting; XTest for the key benchmark.
   libx11-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev

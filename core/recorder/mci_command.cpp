@@ -103,14 +103,26 @@ int SplitWords(const QString& command, std::vector<Word>& words) {
         }
         Word w;
         if (command[i] == u'"') {
-            const qsizetype close = command.indexOf(u'"', i + 1);
-            if (close < 0) return kErrUnterminatedQuote;
+            // Inside quotes a doubled quote stands for one: a file's name may
+            // hold double quotes, and goes whole all the same.
+            qsizetype at = i + 1;
+            for (;;) {
+                const qsizetype quote = command.indexOf(u'"', at);
+                if (quote < 0) return kErrUnterminatedQuote;
+                w.text += command.mid(at, quote - at);
+                if (quote + 1 < n && command[quote + 1] == u'"') {
+                    w.text += u'"';
+                    at = quote + 2;
+                    continue;
+                }
+                at = quote + 1;
+                break;
+            }
             // The closing quote must end the word: "a"b would otherwise be
             // read as two words or as a name the caller never quoted.
-            if (close + 1 < n && !isBlank(command[close + 1])) return kErrUnterminatedQuote;
-            w.text = command.mid(i + 1, close - i - 1);
+            if (at < n && !isBlank(command[at])) return kErrUnterminatedQuote;
             w.quoted = true;
-            i = close + 1;
+            i = at;
         } else {
             const qsizetype start = i;
             while (i < n && !isBlank(command[i])) {

@@ -2,8 +2,8 @@
 // The command texts of the multimedia command layer, parsed.
 //
 // Grammar (keywords without regard to case, words separated by blanks or
-// tabs; a word may be double-quoted and then holds blanks, and its quotes
-// are not part of it):
+// tabs; a word may be double-quoted and then holds blanks, its quotes are
+// not part of it, and a doubled quote inside it stands for one quote):
 //
 //   open <element>|new type <type> [alias <alias>] [parent <n>] [style <n>]
 //   play <alias> [from <n>] [to <n>]

@@ -16,7 +16,7 @@ QString ErrorText(int code) {
         case kErrFileNotFound: return QStringLiteral("The file cannot be found or read.");
         case kErrUnsupportedFile: return QStringLiteral("The file is not in a format the device can play.");
         case kErrBadFileName:
-            return QStringLiteral("The file name holds a double quote, a line break or a NUL character.");
+            return QStringLiteral("The file name holds a line break or a NUL character.");
         case kErrOutOfRange: return QStringLiteral("The position lies outside the file.");
         case kErrUnsupportedFunction: return QStringLiteral("The device cannot carry out this command.");
         case kErrNoAudioOutput: return QStringLiteral("The audio output cannot be started.");

@@ -8,7 +8,9 @@ namespace {
 
 QString action(const QString& command) { return ResultText(SendString(command)); }
 
-QString quoted(const QString& path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
+// A name in quotes, its own quotes doubled: the interpreter reads it back
+// whole, whatever it holds.
+QString quoted(QString path) { return QLatin1Char('"') + path.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
 
 int32_t statusQuery(const QString& command) {
     QString reply;
@@ -31,7 +33,7 @@ QString ResultText(int code) {
 
 bool UsableFileName(const QString& path) {
     for (QChar c : path)
-        if (c == u'"' || c == u'\r' || c == u'\n' || c == QChar(0)) return false;
+        if (c == u'\r' || c == u'\n' || c == QChar(0)) return false;
     return true;
 }
 

@@ -5,10 +5,11 @@
 // text, which the recorder shows and logs; status queries return a whole
 // number or -1.
 //
-// File names always go into a command in double quotes, whole: a name
-// holding a double quote, CR, LF or NUL is refused before anything is sent
-// (the reply is the interpreter's text for a bad file name), so a name can
-// never change what a command does. No command is cut at any length.
+// File names always go into a command in double quotes, whole, their own
+// double quotes doubled; a name holding CR, LF or NUL (which no command can
+// carry) is refused before anything is sent (the reply is the interpreter's
+// text for a bad file name), so a name can never change what a command does.
+// No command is cut at any length.
 #include <QString>
 #include <cstdint>
 #include <optional>

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -119,14 +120,19 @@ TEST_F(Capture, BufferLivesOnDiskUntilClosed) {
     const QString buffer = cap.BufferPath();
     ASSERT_TRUE(buffer.startsWith(dir.path()));
     ASSERT_EQ(cap.Record(), CaptureError::None);
-    // The file grows while recording: the samples are on disk, not held.
+    // The file grows while recording: the samples are on disk, not held,
+    // behind a header that names their format.
     EXPECT_TRUE(WaitUntil([&] { return QFileInfo(buffer).size() >= 44100; }));
     ASSERT_EQ(cap.Stop(), CaptureError::None);
-    EXPECT_EQ(static_cast<uint64_t>(QFileInfo(buffer).size()), cap.LengthFrames() * 4);
+    EXPECT_EQ(static_cast<uint64_t>(QFileInfo(buffer).size()), 44 + cap.LengthFrames() * 4);
+    const QByteArray head = zl::testing::ReadFileBytes(buffer).left(44);
+    EXPECT_EQ(head.left(4), "RIFF");
+    EXPECT_EQ(LeU32(head, 24), 44100u);
+    EXPECT_EQ(LeU16(head, 22), 2);
 
     // Delete empties the buffer; a save then holds a header alone.
     ASSERT_EQ(cap.Delete(), CaptureError::None);
-    EXPECT_EQ(QFileInfo(buffer).size(), 0);
+    EXPECT_EQ(QFileInfo(buffer).size(), 44);
     ASSERT_EQ(cap.Save(dir.filePath("empty.wav")), CaptureError::None);
     EXPECT_EQ(QFileInfo(dir.filePath("empty.wav")).size(), 44);
 
@@ -164,6 +170,72 @@ TEST_F(Capture, RefusesWhatTheDeviceCannotDo) {
     const auto inputs = zl::audio::CaptureInputs();
     ASSERT_FALSE(inputs.empty());
     EXPECT_TRUE(inputs.front().id.isEmpty());
+}
+
+// 1 kHz and 15 kHz at equal level, on both channels.
+struct HighAndLow {
+    double low = 0, high = 0;
+    static void Render(void* user, int frames, float* left, float* right) {
+        auto* t = static_cast<HighAndLow*>(user);
+        for (int i = 0; i < frames; ++i) {
+            const float v = 0.4f * static_cast<float>(std::sin(t->low) + std::sin(t->high));
+            left[i] += v;
+            right[i] += v;
+            t->low += 2 * M_PI * 1000.0 / zl::audio::kSampleRate;
+            t->high += 2 * M_PI * 15000.0 / zl::audio::kSampleRate;
+        }
+    }
+};
+
+// The strongest power sox's spectrum (stat -freq) shows within 30 Hz of
+// each frequency, after the first tenth of a second; empty when sox fails.
+std::vector<double> SoxPowerNear(const QString& wav, const std::vector<double>& hz) {
+    QProcess sox;
+    sox.start("sox", {wav, "-n", "trim", "0.1", "stat", "-freq"});
+    if (!sox.waitForFinished(60000) || sox.exitCode() != 0) return {};
+    std::vector<double> power(hz.size(), 0.0);
+    for (const QByteArray& line : sox.readAllStandardError().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        bool okF = false, okP = false;
+        const double freq = f.size() == 2 ? f[0].toDouble(&okF) : 0;
+        const double p = f.size() == 2 ? f[1].toDouble(&okP) : 0;
+        if (!okF || !okP) continue;
+        for (size_t i = 0; i < hz.size(); ++i)
+            if (std::fabs(freq - hz[i]) <= 30) power[i] = std::max(power[i], p);
+    }
+    return power;
+}
+
+// A recording at 22.05 kHz keeps what lies below its half rate and lets
+// nothing above it fold back: a 15 kHz tone must not come back as its mirror
+// image at 22.05 - 15 = 7.05 kHz.
+TEST(CaptureRateChange, NothingAboveHalfTheRateFoldsBack) {
+    zl::testing::StartSilentAudio();
+    HighAndLow mix;
+    const int id = zl::audio::AddSource(HighAndLow::Render, &mix);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("two tones.wav");
+    {
+        AudioCapture cap(dir.path());
+        ASSERT_EQ(cap.Open(), CaptureError::None);
+        ASSERT_EQ(cap.SetFormat(Format(22050, 1, 16)), CaptureError::None);
+        ASSERT_EQ(cap.Record(), CaptureError::None);
+        ASSERT_TRUE(WaitUntil([&] { return cap.LengthMs() >= 1000; }));
+        ASSERT_EQ(cap.Save(path), CaptureError::None);
+    }
+    EXPECT_TRUE(zl::audio::RemoveSource(id));
+    zl::testing::StopSilentAudio();
+
+    const std::vector<double> p = SoxPowerNear(path, {1000, 7050});
+    ASSERT_EQ(p.size(), 2u) << "sox could not read the recording";
+    ASSERT_GT(p[0], 0);
+    const double foldedDb = 10 * std::log10(std::max(p[1], 1e-30) / p[0]);
+    EXPECT_LT(foldedDb, -60) << "the 15 kHz tone folds back to 7.05 kHz";
+    // The 1 kHz tone itself is kept at its level.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll().mid(44 + 22050 / 10 * 2);
+    EXPECT_NEAR(Peak(data, 16), 0.4, 0.04);
 }
 
 }  // namespace

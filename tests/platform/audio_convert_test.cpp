@@ -66,10 +66,14 @@ TEST(PcmConverter, RateChangeKeepsLengthAndShapeAcrossBlocks) {
             conv.Push(ramp.data() + at, n, out);
             at += n;
         }
+        conv.Finish(out);  // what the resampler holds back to look ahead
         const std::vector<int16_t> v = AsInt16(out);
         EXPECT_NEAR(static_cast<double>(v.size()), dstRate, 2.0);
         const double step = 1.8 * 32767.0 / frames * 44100.0 / dstRate;
-        for (size_t i = 2; i < v.size(); ++i) {
+        // A band-limited resampler rings for a moment where the ramp leaps
+        // from silence and back at its two ends; in between it is exact.
+        const size_t edge = static_cast<size_t>(dstRate / 200);
+        for (size_t i = edge; i + edge < v.size(); ++i) {
             const double d = v[i] - v[i - 1];
             ASSERT_NEAR(d, step, 2.0) << "at output frame " << i;
         }

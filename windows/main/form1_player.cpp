@@ -51,7 +51,11 @@ player::PlayerIo makeHooks(Form1& w) {
     player::PlayerIo io;
     io.notes = ProgramLiveNoteIo();
     io.ResetOutput = [] { winmm::midiOutReset(Shared().MidiOutHandle); };
-    io.StartStopwatch = [] { return StartStopWatch(Shared().Main.PlayStopwatch) == 1; };
+    io.StartStopwatch = [] {
+        // A recording of the score starts its capture with the play's clock.
+        ScorePlayClockStarting();
+        return StartStopWatch(Shared().Main.PlayStopwatch) == 1;
+    };
     io.StepWait = stepWait;
     io.PumpIfInput = [] { PumpMessagesIfInput(); };
     io.Pump = [] { clock::PumpMessages(); };

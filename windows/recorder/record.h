@@ -154,7 +154,13 @@ public:
     void DispatchRecordSource();
     void RecordWav();
     void RecordWavFromMid();
-    void StartTrackRecording();
+    // Opens and sets up the capture and starts it; with `withScorePlay` the
+    // start waits for the score play's clock (StartCaptureWithScorePlay).
+    void StartTrackRecording(bool withScorePlay = false);
+    // Called as the score play starts its clock: a capture waiting for it
+    // starts now, so the play's preparation (redrawing the main window) is
+    // not recorded as silence before the first note.
+    void StartCaptureWithScorePlay();
     void CheckCaptureCanSave();
     void Recordcontrol2();
     void CloseCap();
@@ -185,14 +191,28 @@ private:
     // player failed to start or failed while playing): the capture is
     // thrown away and the window is idle again.
     void CancelRecording();
+    // The save under the chosen name failed: saves the take under a free
+    // recording name in Songs; false when that failed too (the take stays
+    // in the capture's buffer file for the next start).
+    bool SaveTakeElsewhere();
     void ApplyPlayPositionChoice();
     void RestorePlayPosition();
+    bool captureWaitsForPlay_ = false;
     int16_t savedShowPlayPosition_ = -1;
     int savedChkGraphics_ = -1;  // -1: the Editing toolbar was not open
 };
 
 // The one Recording toolbar, loaded (hidden) on first touch.
 Record& record();
+
+// The start-up rule of the recorder: takes an earlier run left unsaved in
+// the temporary folder are saved in Songs; what was done goes into the
+// recording log (and the status line) when the toolbar loads.
+void SaveLeftRecordingsAtStart();
+
+// The score play starts its clock: starts a capture that waits for it, when
+// the Recording toolbar is loaded.
+void ScorePlayClockStarting();
 
 // Installs the program's multimedia devices and the status queries the
 // shell's end test reads; runs once, at the first touch of the toolbar.

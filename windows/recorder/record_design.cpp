@@ -294,12 +294,15 @@ void Record::DesignPreferenceControls() {
         c.box->SetToolTipText(c.tip);
         c.box->SetValue(0);
     }
-    Frame6->Move(8, 176, 140, 54);
+    // The log frame stands beside the check boxes, so the volume frame's
+    // long title has the whole bottom row, with room to spare for wider
+    // fonts.
+    Frame6->Move(216, 112, 152, 54);
     Frame6->SetCaption("View Recording Log");
-    CmdLog->Move(8, 20, 124, 26);
+    CmdLog->Move(8, 20, 136, 26);
     CmdLog->SetCaption("Show Log");
     CmdLog->SetToolTipText("Show Recording Log");
-    Frame5->Move(154, 176, 214, 54);
+    Frame5->Move(8, 176, 360, 54);
     Frame5->SetCaption("Adjust System  Recording Settings");
     Command1->Move(8, 20, 198, 26);
     Command1->SetCaption("Volume Control");

@@ -18,6 +18,7 @@
 #include "core/score/shared_state.h"
 #include "platform/clock.h"
 #include "platform/data_folder.h"
+#include "platform/ui/form_registry.h"
 #include "windows/main/form1.h"
 #include "windows/recorder/record.h"
 #include "windows/synth/frmsynth.h"
@@ -98,7 +99,7 @@ void Record::RecordWav() {
     }
     if (!PrepareRecording(false)) return;
     DisableRecording();
-    StartTrackRecording();
+    StartTrackRecording(!keyboard);
     if (keyboard) {
         frmsynth().activateWindow();
         return;
@@ -114,7 +115,9 @@ void Record::RecordWav() {
     run.ScorePlaying = 0;
     run.PlayerCancel = -1;
     Label8->SetCaption(QString());
-    AutoEncode();
+    // Closed meanwhile: the close saved the take; nothing is encoded behind
+    // a window the user has closed.
+    if (Loaded()) AutoEncode();
 }
 
 void Record::RecordWavFromMid() {
@@ -146,10 +149,13 @@ void Record::RecordWavFromMid() {
     run.ScorePlaying = 0;
     run.PlayerCancel = -1;
     Label8->SetCaption(QString());
-    AutoEncode();
+    // Closed meanwhile: the close saved the take; nothing is encoded behind
+    // a window the user has closed.
+    if (Loaded()) AutoEncode();
 }
 
-void Record::StartTrackRecording() {
+void Record::StartTrackRecording(bool withScorePlay) {
+    captureWaitsForPlay_ = false;
     Shared().Run.PlayerCancel = 0;
     form1().Command32_Click();
     const recorder::WavFormatRow row = recorder::WavFormatOfRow(cbxFormat->Text());
@@ -166,7 +172,21 @@ void Record::StartTrackRecording() {
         CloseCap();
         return;
     }
+    if (withScorePlay) {
+        captureWaitsForPlay_ = true;
+        return;
+    }
     capture("record capture");
+}
+
+void Record::StartCaptureWithScorePlay() {
+    if (!captureWaitsForPlay_) return;
+    captureWaitsForPlay_ = false;
+    capture("record capture");
+}
+
+void ScorePlayClockStarting() {
+    if (ui::IsLoaded<Record>()) record().StartCaptureWithScorePlay();
 }
 
 void Record::CloseCap() {
@@ -177,8 +197,11 @@ void Record::CloseCap() {
 
 void Record::CancelRecording() {
     RunState& run = Shared().Run;
+    captureWaitsForPlay_ = false;
     capture("stop capture");
-    capture("close capture");  // the buffer goes with the device: nothing saved
+    // Nothing to keep: emptied, the buffer goes with the device.
+    capture("delete capture");
+    capture("close capture");
     mci::MciCloseAll();
     run.RecordingActive = 0;
     run.ScorePlaying = 0;
@@ -192,6 +215,7 @@ void Record::CancelRecording() {
 
 void Record::CmdStopRecording_Click() {
     RunState& run = Shared().Run;
+    captureWaitsForPlay_ = false;
     DisableRecording();
     run.ScorePlaying = 0;
     run.PlayerCancel = -1;
@@ -224,13 +248,19 @@ void Record::CheckCaptureCanSave() {
 void Record::Recordcontrol2() {
     const QString path = InputPath->Text();
     if (!path.isEmpty() && FileExists(path)) DeleteFileAndWait(path);
-    if (mci::MciSaveCapture(path) == mci::kSuccess) {
+    const QString result = mci::MciSaveCapture(path);
+    if (result == mci::kSuccess) {
         Erbox->SetCaption("File was saved as " + path);
         Text6->SetText(path);
+        AppendLog(LogEntry::Capture);
     } else {
-        Erbox->SetCaption("File was NOT saved");
+        // The take is never thrown away unsaved: it goes under a free
+        // recording name in Songs, and if even that fails the buffer is
+        // neither emptied nor removed, so the next start saves it.
+        Erbox->SetCaption("File was NOT saved as " + path + ": " + result);
+        AppendLog(LogEntry::Capture);
+        if (!SaveTakeElsewhere()) return;
     }
-    AppendLog(LogEntry::Capture);
     QString answer;
     const int code = mci::SendString("delete capture", &answer);
     Erbox->SetCaption(code == 0 ? QString("Recording buffer Deleted! ")
@@ -239,6 +269,26 @@ void Record::Recordcontrol2() {
     Erbox->SetCaption(capture("close capture") ? "Recording Closed " : "Closing Recording  failed! ");
     AppendLog(LogEntry::Capture);
     Label8->SetCaption(QString());
+}
+
+bool Record::SaveTakeElsewhere() {
+    const QString songs = datafolder::SongsFolder();
+    const QString path = recorder::NewTemporaryRecordingPath(songs);
+    const QString result = path.isEmpty() ? QStringLiteral("no free recording name") : mci::MciSaveCapture(path);
+    if (result == mci::kSuccess) {
+        InputPath->SetText(path);
+        OutPutPath->SetText(ChangeExtension(path, "mp3"));
+        Text6->SetText(path);
+        Erbox->SetCaption("File was saved as " + path);
+        AppendLog(LogEntry::Capture);
+        return true;
+    }
+    Erbox->SetCaption("File was NOT saved in " + songs + ": " + result +
+                      ". The recording is kept and is saved at the next start.");
+    AppendLog(LogEntry::Capture);
+    capture("close capture");
+    Label8->SetCaption(QString());
+    return false;
 }
 
 }  // namespace zl

@@ -2,10 +2,12 @@
 // hover buttons and frame handlers.
 #include <QDir>
 #include <QLocale>
+#include <QTimer>
 
 #include "core/base/file_helpers.h"
 #include "core/base/vb_math.h"
 #include "core/recorder/capture_device.h"
+#include "core/recorder/left_recordings.h"
 #include "core/recorder/mci_interpreter.h"
 #include "core/recorder/mpeg_video_device.h"
 #include "core/recorder/multimedia_commands.h"
@@ -54,7 +56,15 @@ void setStoredCheck(ui::CheckBox& box, const QString& key) {
     if (StoreInt16(value, settings::GetSetting(key, "1")) && (value == 0 || value == 1)) box.SetValue(value);
 }
 
+// Lines of the start-up rule, waiting for the log of the toolbar's load.
+QStringList& startLines() {
+    static QStringList lines;
+    return lines;
+}
+
 }  // namespace
+
+void SaveLeftRecordingsAtStart() { startLines() << recorder::SaveLeftRecordings(datafolder::SongsFolder()); }
 
 void InstallMultimediaDevices() {
     mci::Interpreter& mci = mci::TheInterpreter();
@@ -94,6 +104,10 @@ void Record::Form_Load() {
         s.OpenFolder = s.SongsFolder;
         s.SaveFolder = s.SongsFolder;
     }
+    for (const QString& line : std::exchange(startLines(), {})) {
+        Erbox->SetCaption(line);
+        AppendLog(LogEntry::Capture);
+    }
 }
 
 void Record::FillLists() {
@@ -122,6 +136,14 @@ void Record::SaveSettings() {
 }
 
 void Record::Form_Unload(int&) {
+    // A recording in progress is stopped and saved as Stop Recording would:
+    // closing the window never throws a take away. A file source stops its
+    // player first and saves on the second call.
+    if (Shared().Run.RecordingActive != 0 && mci::TheInterpreter().IsOpen("capture")) {
+        CmdStopRecording_Click();
+        if (mci::TheInterpreter().IsOpen("capture")) CmdStopRecording_Click();
+    }
+    captureWaitsForPlay_ = false;
     Shared().ToolWindowFlags.RecordingToolbarOpen = 0;
     // The capture closes with the window: the score player must not call a
     // stop into it at the song's end.
@@ -209,7 +231,9 @@ void Record::ImgR_MouseMove(int Index, int, int, float, float) {
 }
 
 void Record::Cmd2_MouseUp(int Index, int, int, float, float) {
-    if (ui::CommandButton* b = Cmd2(Index)) b->SetVisible(false);
+    // The button hides once the release is over: a button hidden while its
+    // release is still being handled drops the click the release makes.
+    if (ui::CommandButton* b = Cmd2(Index)) QTimer::singleShot(0, b, [b] { b->SetVisible(false); });
 }
 
 void Record::imgTitleClose_Click() { Unload(); }

@@ -1,7 +1,9 @@
 #include "windows/shell/file_dialog.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 
+#include "core/base/message_box.h"
 #include "core/score/shared_state.h"
 #include "platform/ui/form.h"
 
@@ -47,6 +49,37 @@ QString withNul(const QString& path) {
     return p.isEmpty() ? QString() : p + QChar(0);
 }
 
+// The toolkit's dialog reads double quotes in a typed name as a list of
+// quoted names ("a" "b"), so "my "best" take" would save as "best". A saved
+// file has one name: the name typed is used whole, quotes and all, after
+// the same replace question the dialog asks for any existing file.
+class WholeNameDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    // The chosen file when the typed name held a double quote.
+    QString wholeName;
+
+protected:
+    void accept() override {
+        const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text() : QString();
+        if (acceptMode() != AcceptSave || !typed.contains(QLatin1Char('"'))) {
+            QFileDialog::accept();
+            return;
+        }
+        const QFileInfo chosen(directory().absoluteFilePath(typed));
+        if (chosen.isDir()) return;
+        if (chosen.exists()) {
+            const int reply = ui::MessageBox(chosen.fileName() + " already exists.\r\nDo you want to replace it?",
+                                             ui::kMbYesNo + ui::kMbExclamation + ui::kMbDefaultButton2,
+                                             windowTitle(), this);
+            if (reply != ui::kMbResultYes) return;
+        }
+        wholeName = chosen.absoluteFilePath();
+        QDialog::accept();
+    }
+};
+
 }  // namespace
 
 QString clsDialog::SaveDialog(QWidget* owner, const QString& filter, const QString& title,
@@ -69,7 +102,7 @@ QString clsDialog::OpenDialog(QWidget* owner, const QString& filter, const QStri
 }
 
 FileDialogAnswer RunFileDialog(const FileDialogRequest& request) {
-    QFileDialog dialog(request.owner, request.title, request.initialFolder);
+    WholeNameDialog dialog(request.owner, request.title, request.initialFolder);
     // Our own dialog everywhere, so the case-blind patterns and the hidden
     // pattern details work the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -92,8 +125,13 @@ FileDialogAnswer RunFileDialog(const FileDialogRequest& request) {
     answer.filterIndex = request.filterIndex;
     if (dialog.exec() != QDialog::Accepted) return answer;
     const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return answer;
-    answer.path = chosen.first();
+    if (!dialog.wholeName.isEmpty()) {
+        answer.path = dialog.wholeName;
+    } else if (chosen.isEmpty()) {
+        return answer;
+    } else {
+        answer.path = chosen.first();
+    }
     if (const int i = FilterIndexOf(nameFilters, dialog.selectedNameFilter()); i > 0) answer.filterIndex = i;
     return answer;
 }

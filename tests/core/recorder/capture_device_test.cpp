@@ -1,7 +1,8 @@
 // The "waveaudio" device through the command texts the recorder sends, on
 // the program's own output mix with the silent output: the format keywords
 // reach the saved file, a refused format leaves the device usable, status
-// and capability answers, and Close All removes the buffer.
+// and capability answers, and Close All, which removes the buffer of a saved
+// or deleted take and keeps the buffer of a take never saved.
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -10,7 +11,9 @@
 #include "core/recorder/capture_device.h"
 #include "core/recorder/mci_interpreter.h"
 #include "platform/audio_bus.h"
+#include "platform/audio_capture.h"
 #include "support/silent_audio.h"
+#include "tests/platform/midi_test_support.h"
 
 namespace zl::mci {
 namespace {
@@ -67,7 +70,7 @@ TEST_F(WaveAudio, TheSetKeywordsGiveTheSavedFilesFormat) {
     }
 }
 
-TEST_F(WaveAudio, RefusedCommandsLeaveTheDeviceUsableAndCloseAllRemovesTheBuffer) {
+TEST_F(WaveAudio, RefusedCommandsLeaveTheDeviceUsableAndCloseAllKeepsOnlyAnUnsavedTake) {
     QDir().mkpath(dir.path() + "/buffer");
     ASSERT_EQ(send("open new type waveaudio alias capture"), 0);
     EXPECT_EQ(send("set capture samplespersec 0 channels 0 bitspersample 0 alignment 0 bytespersec 0"), kErrBadFormat);
@@ -84,9 +87,28 @@ TEST_F(WaveAudio, RefusedCommandsLeaveTheDeviceUsableAndCloseAllRemovesTheBuffer
     EXPECT_EQ(send("status capture mode"), 0);
     EXPECT_EQ(answer, "recording");
     EXPECT_FALSE(QDir(dir.path() + "/buffer").isEmpty());
+    EXPECT_EQ(send("stop capture"), 0);
+    EXPECT_EQ(send("save capture \"" + dir.filePath("x.wav") + "\""), 0);
     EXPECT_EQ(send("close all"), 0);
     EXPECT_TRUE(QDir(dir.path() + "/buffer").isEmpty(QDir::Files));
     EXPECT_EQ(send("save capture \"" + dir.filePath("x.wav") + "\""), kErrNoSuchAlias);
+    // A take closed before it was ever saved stays on disk for the next
+    // start; a deleted one is gone with the device.
+    ASSERT_EQ(send("open new type waveaudio alias capture"), 0);
+    EXPECT_EQ(send("record capture"), 0);
+    ASSERT_TRUE(zl::testing::WaitUntil([&] {
+        return send("status capture length") == 0 && answer.toLongLong() > 0;
+    }));
+    EXPECT_EQ(send("close all"), 0);
+    EXPECT_EQ(audio::LeftCaptureBuffers(dir.path() + "/buffer").size(), 1u);
+    QDir(dir.path() + "/buffer").removeRecursively();
+    QDir().mkpath(dir.path() + "/buffer");
+    ASSERT_EQ(send("open new type waveaudio alias capture"), 0);
+    EXPECT_EQ(send("record capture"), 0);
+    EXPECT_EQ(send("stop capture"), 0);
+    EXPECT_EQ(send("delete capture"), 0);
+    EXPECT_EQ(send("close capture"), 0);
+    EXPECT_TRUE(QDir(dir.path() + "/buffer").isEmpty(QDir::Files));
 }
 
 }  // namespace

@@ -118,9 +118,14 @@ TEST_F(InterpreterTable, AQuotedNameWithBlanksAndKeywordsIsOneWord) {
     Run({{0, "open \"Close All type x alias y.mid\" type MPEGVideo alias \"my player\"", kMciOk, ""},
          {0, "status \"MY PLAYER\" length", kMciOk, "1500"},
          {0, "open \"second.mid\" type MPEGVideo", kMciOk, ""},
-         {0, "status second.mid length", kMciOk, "1500"}});
+         {0, "status second.mid length", kMciOk, "1500"},
+         // A doubled quote inside quotes is one quote of the name.
+         {0, "open \"say \"\"hi\"\" alias z.mid\" type MPEGVideo", kMciOk, ""},
+         {0, "status \"say \"\"hi\"\" alias z.mid\" length", kMciOk, "1500"},
+         {0, "open \"a\"\"b.mid type MPEGVideo alias q", kErrUnterminatedQuote, ""}});
     EXPECT_TRUE(mci.IsOpen("my player"));
-    EXPECT_EQ(mci.OpenCount(), 2);
+    EXPECT_TRUE(mci.IsOpen("say \"hi\" alias z.mid"));
+    EXPECT_EQ(mci.OpenCount(), 3);
 }
 
 TEST_F(InterpreterTable, TheAnswerIsEmptiedOnFailureAndEveryErrorHasAText) {

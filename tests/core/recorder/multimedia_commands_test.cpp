@@ -81,15 +81,26 @@ TEST_F(CommandLayer, ActionsAnswerSuccessOrTheErrorText) {
     EXPECT_EQ(MciSaveCapture("/tmp/a b.wav"), "No device is open under that name.");
 }
 
-TEST_F(CommandLayer, NamesThatCouldChangeACommandAreRefusedBeforeSending) {
-    const QString refused = "The file name holds a double quote, a line break or a NUL character.";
-    for (const QString& name : {QString("a\".wav\" type scripted alias x"), QString("a.wav\r\nClose All"),
-                                QString("a\n.wav"), QString("a") + QChar(0) + ".wav"}) {
+TEST_F(CommandLayer, NamesGoWholeAndOnlyThoseNoCommandCanCarryAreRefused) {
+    const QString refused = "The file name holds a line break or a NUL character.";
+    for (const QString& name :
+         {QString("a.wav\r\nClose All"), QString("a\n.wav"), QString("a") + QChar(0) + ".wav"}) {
         EXPECT_EQ(MciOpenDevice(0, "x", name, "scripted"), refused);
         EXPECT_EQ(MciSaveCapture(name), refused);
     }
     EXPECT_TRUE(opened.isEmpty());
+    // Double quotes are a legal part of a name: it goes whole, and what the
+    // command does stays what its own words say.
+    for (const QString& name : {QString("my \"best\" take.wav"), QString("a\".wav\" type scripted alias x"),
+                                QString("\"\""), QString("end\"")}) {
+        SCOPED_TRACE(name.toStdString());
+        opened.clear();
+        EXPECT_EQ(MciOpenDevice(0, "x", name, "scripted"), "Success");
+        EXPECT_EQ(opened, QStringList{name});
+        EXPECT_EQ(MciCloseDevice("x"), "Success");
+    }
     // A long name goes whole, blanks and all: nothing is cut at any length.
+    opened.clear();
     const QString longName = "/tmp/" + QString(300, 'n') + " with blanks.wav";
     EXPECT_EQ(MciOpenDevice(0, "x", longName, "scripted"), "Success");
     EXPECT_EQ(opened, QStringList{longName});

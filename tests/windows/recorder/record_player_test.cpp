@@ -159,14 +159,21 @@ TEST_F(RecordPlayer, PauseWithNothingPlaying) {
     EXPECT_EQ(Shared().Run.PauseRequested, 0);
 }
 
-TEST_F(RecordPlayer, NamesThatCouldChangeACommandAreRefusedClearly) {
+TEST_F(RecordPlayer, AFileWhoseNameHoldsDoubleQuotesPlaysLikeAnyOther) {
     Record& r = record();
-    const QString odd = dir.filePath("a\"b.wav");
+    const QString odd = dir.filePath("my \"best\" take.wav");
     ASSERT_TRUE(WriteWav(odd, 200));
     r.Text6->SetText(odd);
     r.Cmd2_Click(1);
-    EXPECT_EQ(statuses.first(), mci::ErrorText(mci::kErrBadFileName));
+    EXPECT_EQ(statuses, (QStringList{"File Opened", "Playing", "Music Stopped", "Music File closed."}));
     EXPECT_FALSE(mci::TheInterpreter().IsOpen("audiomp3"));
+    // A name no command can carry is still refused, and says why.
+    statuses.clear();
+    const QString broken = dir.filePath("two\nlines.wav");
+    ASSERT_TRUE(WriteWav(broken, 200));
+    r.Text6->SetText(broken);
+    r.Cmd2_Click(1);
+    EXPECT_EQ(statuses.value(0), mci::ErrorText(mci::kErrBadFileName));
 }
 
 TEST_F(RecordPlayer, TheFileChoosersAskWithTheirFiltersAndSelectTheSource) {
@@ -223,7 +230,9 @@ TEST_F(SaveFileAs, MovesTheFileUnderTheSettledName) {
     const struct {
         const char* chosen;  // in folder b
         const char* settled;
-    } cases[] = {{"new", "new.wav"}, {"NEW.MP3", "NEW.wav"}, {"take.WAV", "take.WAV"}, {"x.y.z", "x.y.wav"}};
+    } cases[] = {{"new", "new.wav"},       {"NEW.MP3", "NEW.wav"},
+                 {"take.WAV", "take.WAV"}, {"x.y.z", "x.y.wav"},
+                 {"my \"best\" take", "my \"best\" take.wav"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
         const QString source = Source("a", "song.wav");

@@ -5,12 +5,19 @@
 // stop pressed mid-play, a file source whose player cannot start, and the
 // Encode button on the recorded WAV.
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "core/recorder/mci_errors.h"
 #include "core/recorder/mci_interpreter.h"
 #include "core/score/shared_state.h"
 #include "platform/audio_bus.h"
@@ -98,6 +105,28 @@ protected:
         MainWindowTest::TearDown();
     }
 
+    // Starts a recording and runs `action` once `ms` milliseconds are on
+    // the capture's buffer (however slow the machine is to start the play),
+    // or after 10 s at the latest; the milliseconds the recording took.
+    qint64 recordUntil(qint64 ms, const std::function<void()>& action) {
+        QElapsedTimer t;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QString length;
+            const bool recorded = mci::SendString(QStringLiteral("status capture length"), &length) == 0 &&
+                                  length.toLongLong() >= ms;
+            if (recorded || t.elapsed() > 10000) {
+                watch.stop();
+                action();
+            }
+        });
+        t.start();
+        watch.start();
+        record().CmdrecordSNG_Click();
+        return t.elapsed();
+    }
+
     QStringList statuses;
     QElapsedTimer clock;
     double playSeconds = -1;
@@ -174,24 +203,7 @@ TEST_F(RecordRecording, StopRecordingMidPlayEndsThePlayAndSavesOnce) {
     Record& r = record();
     SharedState& s = Shared();
     for (int c = 40; c < 400; ++c) s.Score.NoteArray.set(0, c, 1067);  // 14 s, if nothing stopped it
-    // Stop once half a second is on the capture's buffer (however slow the
-    // machine is to start the play), or after 10 s at the latest.
-    QElapsedTimer t;
-    QTimer stopper;
-    stopper.setInterval(20);
-    QObject::connect(&stopper, &QTimer::timeout, [&] {
-        QString length;
-        const bool recorded = mci::SendString(QStringLiteral("status capture length"), &length) == 0 &&
-                              length.toLongLong() >= 500;
-        if (recorded || t.elapsed() > 10000) {
-            stopper.stop();
-            r.CmdStopRecording_Click();
-        }
-    });
-    t.start();
-    stopper.start();
-    r.CmdrecordSNG_Click();
-    EXPECT_LT(t.elapsed(), 12000);
+    EXPECT_LT(recordUntil(500, [&r] { r.CmdStopRecording_Click(); }), 12000);
     EXPECT_EQ(statuses.count("File was saved as " + r.InputPath->Text()), 1);
     EXPECT_EQ(statuses.count("File Can be saved"), 1);
     Wav w;
@@ -263,6 +275,156 @@ TEST_F(RecordRecording, EncodeFileTurnsTheRecordingIntoAnMp3AndDeletesTheWav) {
     EXPECT_FALSE(QFile::exists(wav));
     EXPECT_EQ(r.Command20->Caption(), "Encode File");
     EXPECT_EQ(r.Status->Caption(), "");
+}
+
+// The time between the start of the recording and the first note is the
+// play's first step (0.0345 s here), however long the main window takes to
+// get ready for the play (made slow here as a loaded machine makes it).
+TEST_F(RecordRecording, TheFirstNoteFollowsTheStartOfTheTakeByOneStep) {
+    Record& r = record();
+    r.Text2->Change = [&r] {
+        if (r.Text2->Text().endsWith("Started playing notes\r\n"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));  // a slow redraw before the play
+    };
+    r.CmdrecordSNG_Click();
+    r.Text2->Change = nullptr;
+    Wav w;
+    ASSERT_TRUE(readWav(r.InputPath->Text(), w));
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < w.Frames() && first < 0; ++i)
+        if (std::abs(w.Sample(i)) > 0.002) first = i;
+    ASSERT_GE(first, 0) << "the recording is silent";
+    const double leadIn = double(first) / w.rate;
+    // One step, and room for a loaded machine's late wake-ups; far below
+    // the 0.4 s the preparation took.
+    EXPECT_LT(leadIn, 0.2) << "lead-in " << leadIn << " s";
+}
+
+// Closing the window while it records stops the recording and saves the
+// take as Stop Recording would; nothing is encoded behind the closed window.
+TEST_F(RecordRecording, ClosingTheWindowWhileRecordingSavesTheTake) {
+    SharedState& s = Shared();
+    for (int c = 40; c < 400; ++c) s.Score.NoteArray.set(0, c, 1067);  // 14 s, if nothing stopped it
+    const QString mid = dir_.filePath("song.mid");
+    ASSERT_TRUE(mci::testing::WriteMidi(mid));
+    for (const bool file : {false, true}) {
+        SCOPED_TRACE(file ? "a MIDI file" : "the score");
+        Record& r = record();
+        r.Erbox->Change = [this, &r] { statuses << r.Erbox->Caption(); };
+        r.Check2->SetValue(1);
+        r.Check3->SetValue(0);
+        statuses.clear();
+        if (file) {
+            r.Optsourcemid->SetValue(true);
+            r.Text6->SetText(mid);
+        }
+        EXPECT_LT(recordUntil(300, [&r] { r.imgTitleClose_Click(); }), 12000);
+        EXPECT_FALSE(r.Loaded());
+        const QString wav = r.InputPath->Text();
+        EXPECT_EQ(statuses.count("File was saved as " + wav), 1) << statuses.join(" | ").toStdString();
+        Wav w;
+        ASSERT_TRUE(readWav(wav, w));
+        EXPECT_GT(w.Seconds(), 0.2);
+        EXPECT_FALSE(QFile::exists(wav.left(wav.size() - 3) + "mp3"));
+        EXPECT_EQ(s.Run.RecordingActive, 0);
+        EXPECT_EQ(mci::TheInterpreter().OpenCount(), 0);
+        r.Erbox->Change = nullptr;
+    }
+}
+
+// Sets an environment variable for one test and puts it back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~ScopedEnv() {
+        if (had_) {
+            qputenv(name_, old_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_;
+};
+
+// A double quote is a legal part of a folder's name: the take is saved in
+// Songs as usual and encoded.
+TEST_F(RecordRecording, ATakeIsSavedAndEncodedWhenTheDataFolderHoldsADoubleQuote) {
+    const ScopedEnv data("XDG_DATA_HOME", dir_.filePath("my \"music\" data"));
+    Record& r = record();
+    r.Check2->SetValue(1);
+    r.Check3->SetValue(0);
+    r.CmdrecordSNG_Click();
+    const QString wav = r.InputPath->Text();
+    EXPECT_TRUE(wav.startsWith(dir_.filePath("my \"music\" data/zembrio-lumo/Songs/"))) << wav.toStdString();
+    EXPECT_TRUE(statuses.contains("File was saved as " + wav)) << statuses.join(" | ").toStdString();
+    Wav w;
+    ASSERT_TRUE(readWav(wav, w));
+    EXPECT_GT(w.Seconds(), 1.0);
+    const QString mp3 = wav.left(wav.size() - 3) + "mp3";
+    EXPECT_TRUE(statuses.contains("Finished Encoding " + wav)) << statuses.join(" | ").toStdString();
+    EXPECT_EQ(r.Text6->Text(), mp3);
+    EXPECT_GT(QFileInfo(mp3).size(), 0);
+}
+
+// The chosen name cannot be written: the take goes under another free
+// recording name in Songs, and the status line and log say why.
+TEST_F(RecordRecording, ATakeWhoseNameCannotBeWrittenIsSavedUnderAnother) {
+    Record& r = record();
+    const auto status = r.Erbox->Change;
+    r.Erbox->Change = [&] {
+        status();
+        if (r.Erbox->Caption() == "Recording") QDir().mkpath(r.InputPath->Text());  // a folder in the way
+    };
+    r.CmdrecordSNG_Click();
+    r.Erbox->Change = status;
+    const QStringList saved = statuses.filter("File was saved as ");
+    ASSERT_EQ(saved.size(), 1) << statuses.join(" | ").toStdString();
+    const QString wav = saved[0].mid(QString("File was saved as ").size());
+    EXPECT_EQ(r.Text6->Text(), wav);
+    EXPECT_EQ(r.InputPath->Text(), wav);
+    Wav w;
+    ASSERT_TRUE(readWav(wav, w));
+    EXPECT_GT(w.Seconds(), 1.0);
+    const QStringList refused = statuses.filter("File was NOT saved as ");
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].endsWith(": " + mci::ErrorText(mci::kErrCannotWrite))) << refused[0].toStdString();
+    EXPECT_NE(refused[0], "File was NOT saved as " + wav + ": " + mci::ErrorText(mci::kErrCannotWrite));
+    EXPECT_TRUE(r.Text2->Text().contains(refused[0]));
+    EXPECT_TRUE(statuses.contains("Recording buffer Deleted! "));
+    EXPECT_EQ(mci::TheInterpreter().OpenCount(), 0);
+}
+
+// The recorder's start-up rule beside the buffer of a process that was
+// killed while it recorded: the take is saved in Songs, the log says so, and
+// nothing is left in the temporary folder.
+TEST_F(RecordRecording, AtStartATakeLeftByAKilledRunIsSavedInSongs) {
+    QTemporaryDir tmp;
+    const ScopedEnv temp("TMPDIR", tmp.path());
+    {
+        QFile left(tmp.filePath("zembrio-capture-Xy12Zw"));
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write(QByteArray(176400, '\x11'));  // a second of the usual format
+    }
+    record().Unload();
+    SaveLeftRecordingsAtStart();
+    EXPECT_TRUE(QDir(tmp.path()).isEmpty(QDir::Files | QDir::Hidden));
+    Record& r = record();
+    const QString line = "A recording left unsaved by an earlier run was saved as " + datafolder::SongsFolder() + "/";
+    ASSERT_TRUE(r.Text2->Text().contains("  " + line)) << r.Text2->Text().toStdString();
+    const QString log = r.Text2->Text();
+    const qsizetype at = log.indexOf(line) + line.size();
+    const QString wav = datafolder::SongsFolder() + "/" + log.mid(at, log.indexOf("\r\n", at) - at);
+    Wav w;
+    ASSERT_TRUE(readWav(wav, w)) << wav.toStdString();
+    EXPECT_EQ(w.rate, 44100);
+    EXPECT_NEAR(w.Seconds(), 1.0, 0.001);
+    EXPECT_EQ(r.Erbox->Caption(), line.chopped(1) + wav.mid(datafolder::SongsFolder().size()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // lists, its settings through an unload and a load, the button states, the
 // hover buttons, and the recording-input window of its "Volume Control".
 #include <QStandardPaths>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "core/base/message_box.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/form_registry.h"
 #include "windows/recorder/record.h"
 #include "windows/recorder/recording_input.h"
+#include "windows/shell/file_dialog.h"
 
 namespace zl {
 namespace {
@@ -145,6 +147,7 @@ TEST_F(RecordWindow, HoverShowsTheButtonUnderTheMouseAndHidesItsNeighbours) {
     r.ImgR_MouseMove(4, 0, 0, 1, 1);
     EXPECT_EQ(shown(), "10001");
     r.Cmd2_MouseUp(4, 1, 0, 1, 1);
+    QCoreApplication::processEvents();  // it hides once the release is over
     EXPECT_EQ(shown(), "10000");
     r.Picture7->MouseMove(0, 0, 1, 1);
     EXPECT_EQ(shown(), "00000");
@@ -193,6 +196,81 @@ TEST_F(RecordWindow, TheMixerStartsByItsFixedNameOrSaysItCannot) {
     in.Unload();
     // Without the program installed the button is greyed when the window opens.
     EXPECT_EQ(frmRecordingInput().CmdMixer->Enabled(), !QStandardPaths::findExecutable("pavucontrol").isEmpty());
+}
+
+// A real click on a media button: the mouse comes over the face, the button
+// shows over it, then a press and a release on the button. The command runs
+// once, and the button hides again once the release is over.
+TEST_F(RecordWindow, AMouseClickOnAMediaButtonRunsItsCommandOnce) {
+    Record& r = record();
+    r.Show();
+    ScopedFileDialogScript dialogs;
+    struct Case {
+        int index;
+        const char* command;
+        std::function<void()> before;
+        std::function<bool()> ran;  // true once the command has run exactly once
+    };
+    const Case cases[] = {
+        {0, "Open File", [&] { dialogs.cancel(); }, [&] { return dialogs.requests().size() == 1; }},
+        {1, "Play", [] { Shared().Run.PauseRequested = -1; }, [] { return Shared().Run.PauseRequested == 0; }},
+        {2, "Pause", [] { Shared().Run.PauseRequested = 0; }, [] { return Shared().Run.PauseRequested == -1; }},
+        {3, "Stop", [] {}, [&] { return r.Text2->Text().count("Music File was previously stopped.") == 1; }},
+        {4, "Save File As", [&] { r.Text6->SetText(QString()); },
+         [&] { return r.Erbox->Caption() == "Invalid source file"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        r.Text2->SetText(QString());
+        r.Erbox->SetCaption(QString());
+        c.before();
+        // Through the window system's input path, as the X server delivers it.
+        // From the panel onto the face: a move to where the mouse already
+        // is would not count as one.
+        QWidget* face = r.ImgR(c.index);
+        QTest::mouseMove(r.Picture1, QPoint(1, 1));
+        QTest::mouseMove(face, face->rect().center());
+        ui::CommandButton* b = r.Cmd2(c.index);
+        ASSERT_TRUE(b->isVisible());
+        const QPoint middle = b->rect().center();
+        QTest::mouseMove(b, middle);
+        QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, middle);
+        QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, middle, 300);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(c.ran());
+        EXPECT_FALSE(b->isVisible());
+    }
+}
+
+// Every caption of the window shows whole in the room its control gives it:
+// frame titles (drawn from 8 pixels in, with 2 pixels on each side), labels,
+// buttons (with their edges), check boxes and option buttons (with their
+// indicators), in the window's own fonts.
+TEST_F(RecordWindow, EveryCaptionShowsWhole) {
+    Record& r = record();
+    QStringList cut;
+    for (QWidget* w : r.findChildren<QWidget*>()) {
+        if (w->window() != &r) continue;  // a window it owns
+        int needed = 0, room = w->width();
+        QString text;
+        if (auto* f = dynamic_cast<ui::Frame*>(w)) {
+            text = f->Caption();
+            needed = 8 + QFontMetrics(f->font()).horizontalAdvance(text) + 4 + 2;
+        } else if (auto* l = dynamic_cast<ui::Label*>(w)) {
+            text = l->Caption();
+            if (l->WordWrap()) continue;
+            needed = QFontMetrics(l->font()).horizontalAdvance(text);
+        } else if (auto* b = dynamic_cast<ui::CommandButton*>(w)) {
+            text = b->text();
+            needed = QFontMetrics(b->font()).horizontalAdvance(text) + 8;  // the face's edges
+        } else if (auto* b = dynamic_cast<QAbstractButton*>(w)) {
+            text = b->text();
+            needed = b->sizeHint().width();  // indicator, gap and text
+        }
+        if (text.trimmed().isEmpty()) continue;
+        if (needed > room) cut << QString("%1 \"%2\": %3 > %4").arg(w->objectName(), text).arg(needed).arg(room);
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "core/score/shared_state.h"
 #include "windows/shell/file_dialog.h"
+#include "support/qt_printers.h"
 #include "windows/shell/file_dialog_toolbars.h"
 #include "windows/tools/form2.h"
 #include "windows/tutorial/wiz.h"
@@ -104,6 +106,27 @@ TEST(FileDialog, TheRealDialogHandsBackTheChosenFileAndFilter) {
     const FileDialogAnswer a = RunFileDialog(r);
     EXPECT_EQ(a.path, dir.filePath("Song.SNG"));
     EXPECT_EQ(a.filterIndex, 2);
+}
+
+// A typed name that holds double quotes is one name, not a list of names:
+// the file saves under it whole, in the folder shown.
+TEST(FileDialog, ASaveNameWithDoubleQuotesIsUsedWhole) {
+    QTemporaryDir dir;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(edit, nullptr);
+        edit->setText("my \"best\" take");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    FileDialogRequest r;
+    r.kind = FileDialogKind::SaveWithName;
+    r.filters = ParseDialogFilter("Wave Audio (*.wav)|*.wav");
+    r.title = "Save As";
+    r.initialFolder = dir.path();
+    r.defaultName = "song.wav";
+    EXPECT_EQ(RunFileDialog(r).path, dir.filePath("my \"best\" take"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/data_folder.h"
 #include "platform/ui/form_registry.h"
 #include "windows/main/form1.h"
+#include "windows/recorder/record.h"
 #include "windows/shell/startup/startup_picture.h"
 #include "windows/shell/window_frame.h"
 
@@ -54,6 +55,7 @@ void OpenerF::Form_Load() {
     SetCaption("Zembrio ");
     QCoreApplication::setApplicationName(QString::fromLatin1(ui::kAppTitle));
     datafolder::MakeProgramFolderCurrent();
+    SaveLeftRecordingsAtStart();
     Move(ui::ScreenWidthTwips() / 2 - Width() / 2, ui::ScreenHeightTwips() / 2 - Height() / 2);
     Image3->Move(0, 0, ScaleWidth(), ScaleHeight());
     shell::ApplyRoundedRegion(*this);
