@@ -77,15 +77,18 @@ void Form3::SelectStoredDevice() {
     Combo2->SetListIndex(row);
 }
 
+// Activation and deactivation only show the selected channel's effects:
+// copying them into the score here would overwrite the per-note effects of
+// a whole track whenever the user merely clicks the toolbar.
 void Form3::Form_Activate() {
     SelectStoredDevice();
-    SyncTrackEffects();
+    ShowTrackEffects();
     Shared().ToolWindowFlags.SetupToolbarOpen = -1;
 }
 
 void Form3::Form_Deactivate() {
     if (!Visible()) Shared().ToolWindowFlags.SetupToolbarOpen = 0;
-    SyncTrackEffects();
+    ShowTrackEffects();
 }
 
 // The window itself never takes the focus (its controls do), so this runs

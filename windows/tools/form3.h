@@ -16,6 +16,7 @@
 // (tempo, beats, volume and effect sliders, channel reset and sync).
 #include <memory>
 
+#include "core/score/setup_toolbar.h"
 #include "platform/ui/controls.h"
 
 namespace zl {
@@ -145,6 +146,9 @@ public:
 
     // ---- channels: volume and effects
     void ResetChannels();
+    // Shows the selected channel's effects (nullptr when it has no record).
+    const ChannelRecord* ShowTrackEffects();
+    // Shows them and copies them into every column of the selected track.
     void SyncTrackEffects();
     void lblVolume_MouseDown(int Button, int Shift, float X, float Y);
     void lblVolume_MouseMove(int Button, int Shift, float X, float Y);

@@ -139,20 +139,27 @@ void Form3::ResetChannels() {
     SharedState& s = Shared();
     setupbar::ResetChannels(s.ChannelTable, s.Run.CurrentInstrument, s.Run.CurrentDrumSound,
                             [this](uint32_t m) { SendToOutput(m); });
-    SyncTrackEffects();
+    // The reset is no choice of the user's: the score keeps its effects.
+    ShowTrackEffects();
 }
 
-// The selected channel's record is shown on the effect labels (the knobs
-// stay where they are) and replaces the per-note effects of its track.
-void Form3::SyncTrackEffects() {
-    SharedState& s = Shared();
-    const ChannelRecord* r = s.ChannelTable.find(SelectedChannel);
-    if (!r) return;
+// The selected channel's record on the effect labels; the knobs stay where
+// they are.
+const ChannelRecord* Form3::ShowTrackEffects() {
+    const ChannelRecord* r = Shared().ChannelTable.find(SelectedChannel);
+    if (!r) return nullptr;
     LMod->SetCaption(QString::number(r->Modulation));
     LReverb->SetCaption(QString::number(r->Reverb));
     LChorus->SetCaption(QString::number(r->Chorus));
     LPan->SetCaption(QString::number(r->Pan - kCentrePan));
-    setupbar::CopyChannelEffects(s.Score, SelectedChannel, *r);
+    return r;
+}
+
+// After the user changed a value on the toolbar (a slider released, an
+// instrument chosen): the channel's effects replace the per-note effects of
+// its track.
+void Form3::SyncTrackEffects() {
+    if (const ChannelRecord* r = ShowTrackEffects()) setupbar::CopyChannelEffects(Shared().Score, SelectedChannel, *r);
 }
 
 }  // namespace zl

@@ -83,13 +83,13 @@ TEST_F(SetupToolbarTest, ActivationKeepsTheOpenFlagWhileShownAndTheSameDeviceOpe
     EXPECT_EQ(Shared().ToolWindowFlags.SetupToolbarOpen, 0);
 
     // Deactivated while hidden, the flag is cleared; either way the selected
-    // channel's effects are shown and copied into its track.
+    // channel's effects are shown, and the track's notes keep their own.
     Shared().ToolWindowFlags.SetupToolbarOpen = -1;
     Shared().ChannelTable.find(0)->Pan = 100;
     f.Form_Deactivate();
     EXPECT_EQ(Shared().ToolWindowFlags.SetupToolbarOpen, 0);
     EXPECT_EQ(f.LPan->Caption(), "36");
-    EXPECT_EQ(Shared().Score.PanArray.get(0, 10), 100);
+    EXPECT_EQ(Shared().Score.PanArray.get(0, 10), kCentrePan);
 }
 
 TEST_F(SetupToolbarTest, UnloadStoresPlaceDeviceVisibilityAndBeats) {
