@@ -295,6 +295,11 @@ void Form::ShowWithoutActivating() {
 
 void Form::Hide() { hide(); }
 
+void Form::MarkInFront() {
+    static quint64 serial = 0;
+    frontSerial_ = ++serial;
+}
+
 void Form::SetVisible(bool visible) {
     // Showing again keeps the owner the window was last shown with.
     if (visible)
@@ -409,6 +414,8 @@ void Form::CheckResize(bool force) {
 }
 
 bool Form::event(QEvent* e) {
+    // A window mapped or activated comes to the front of the others.
+    if (e->type() == QEvent::WindowActivate || (e->type() == QEvent::Show && !e->spontaneous())) MarkInFront();
     if (e->type() == QEvent::WindowActivate && loaded_) NotifyWindowActivated(*this);
     return QWidget::event(e);
 }
