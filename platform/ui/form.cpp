@@ -59,6 +59,10 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+            ActivateBeforePress(watched);
+            return false;
+        }
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
         // A key goes to the focus widget first and may then pass up to its
         // containers; the window previews it once, at that first stop.
@@ -68,6 +72,21 @@ public:
         auto* k = static_cast<QKeyEvent*>(e);
         return form->DeliverKey(k->key(), k->modifiers(), k->text(), e->type() == QEvent::KeyPress,
                                 k->isAutoRepeat());
+    }
+
+    // A press on a window that is not the active one activates it. The
+    // window system's own report of that activation may come after the
+    // press, even while the press's handler runs (a play, a test note): its
+    // activation would then stop what the press started. So the activation
+    // runs here, before the press reaches the control, and the later report
+    // finds the window active already and runs nothing.
+    static void ActivateBeforePress(QObject* watched) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        Form* form = w ? dynamic_cast<Form*>(w->window()) : nullptr;
+        if (!form || form == Rule().LastActive() || !form->Loaded() || !form->isVisible() || !form->isEnabled())
+            return;
+        form->MarkInFront();
+        NotifyWindowActivated(*form);
     }
 };
 
