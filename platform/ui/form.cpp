@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/ui/activation.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/readable_text.h"
 #include "platform/ui/round_region.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/virtual_keys.h"
@@ -201,6 +202,7 @@ Form::Form(const QString& name) : QWidget(nullptr, Qt::Window | Qt::FramelessWin
     setFocusPolicy(Qt::StrongFocus);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, back_);
+    MakeDisabledTextReadable(pal);
     setPalette(pal);
     Registry().push_back(this);
 }
@@ -382,6 +384,7 @@ void Form::SetBackColor(const QColor& c) {
     back_ = c;
     QPalette pal = palette();
     pal.setColor(QPalette::Window, c);
+    MakeDisabledTextReadable(pal);
     setPalette(pal);
     if (canvas_) canvas_->SetBackColor(c);
     update();

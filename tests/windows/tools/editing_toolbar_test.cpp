@@ -2,6 +2,8 @@
 // and their rules, the draw/select toggle, the two on/off buttons, the
 // one-track box, the hover look and what closing leaves behind.
 #include <QApplication>
+#include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -11,6 +13,10 @@
 #include "windows/shell/file_dialog.h"
 #include "windows/tools/form2.h"
 #include "windows/tools/form2_icons.h"
+#include "windows/tools/form3.h"
+#include "platform/ui/readable_text.h"
+#include "platform/ui/twips.h"
+#include "core/editing/editing_toolbar_rules.h"
 
 namespace zl {
 namespace {
@@ -312,6 +318,46 @@ TEST_F(EditingToolbar, DrawSelectToggleOpensAndClosesTheEditingControls) {
     EXPECT_EQ(bar.Text1->BackColor(), QColor(212, 208, 200));
     EXPECT_TRUE(samePicture(bar.Cmd2(11)->Picture(), editbar::DrawModeIcon(true)));
     EXPECT_EQ(Shared().Main.EditMode, 0);
+}
+
+// The colour a widget's text is drawn on: its own background when it fills
+// it, else that of the nearest container that does, else the window's.
+QColor drawnBackground(const QWidget* w) {
+    if (qobject_cast<const QLineEdit*>(w)) return w->palette().color(QPalette::Disabled, QPalette::Base);
+    for (const QWidget* at = w; at; at = at->parentWidget()) {
+        const QPalette::ColorGroup group = at->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        if (at->autoFillBackground() || at->isWindow()) return at->palette().color(group, at->backgroundRole());
+    }
+    return {};
+}
+
+// Every disabled control that shows text keeps it readable, in the drawing
+// state the toolbar opens in and after selecting and drawing again.
+TEST_F(EditingToolbar, DisabledTextStaysReadable) {
+    Form2& bar = form2();
+    bar.Show(ui::kModeless, &form1());
+    const auto checkAll = [&bar](const char* state) {
+        int checked = 0;
+        for (const QWidget* w : bar.findChildren<QWidget*>()) {
+            if (w->isEnabled() || !w->isVisibleTo(&bar)) continue;
+            QString text;
+            if (const auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
+            if (const auto* e = qobject_cast<const QLineEdit*>(w)) text = e->text();
+            if (const auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+            if (text.trimmed().isEmpty()) continue;
+            const QColor fore = w->palette().color(QPalette::Disabled, w->foregroundRole());
+            const QColor back = drawnBackground(w);
+            EXPECT_GE(ui::ContrastRatio(fore, back), ui::kReadableContrast)
+                << state << ": " << text.toStdString() << " " << fore.name().toStdString() << " on "
+                << back.name().toStdString();
+            ++checked;
+        }
+        return checked;
+    };
+    EXPECT_GE(checkAll("drawing"), 4) << "Notes, Repeat, Beats, Spaces and their values";
+    bar.Cmd2_Click(11);
+    bar.Cmd2_Click(11);
+    EXPECT_GE(checkAll("drawing again"), 4);
 }
 
 TEST_F(EditingToolbar, PlayPositionTwiceComesBackAndIsSavedOnlyOnClose) {
