@@ -11,6 +11,7 @@
 #include "core/score/shared_state.h"
 #include "platform/midi_out.h"
 #include "platform/settings_store.h"
+#include "platform/ui/twips.h"
 #include "windows/main/form1.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/frminst.h"
@@ -34,8 +35,9 @@ void Form3::Form_Load() {
     s.Run.ShowSharpGuides = setupbar::GuidesFromSetting(settings::GetSetting("Show_Sharp_guides", "1"));
     Check1->SetValue(s.Run.ShowSharpGuides);
 
-    double left = ui::ScreenWidthTwips() / 2 - Width() / 2;
-    double top = ui::ScreenHeightTwips() - Height() - 400;
+    const setupbar::WindowBox place = DefaultPlace();
+    double left = place.left;
+    double top = place.top;
     if (auto v = CSng(settings::GetSetting("form3 left", QString::number(left)))) left = *v;
     if (auto v = CSng(settings::GetSetting("form3 top", QString::number(top)))) top = *v;
     Move(left, top);
@@ -64,6 +66,11 @@ void Form3::Form_Load() {
     ResetChannels();
 
     shell::LayoutToolWindowEdges(*this, 1);
+}
+
+setupbar::WindowBox Form3::DefaultPlace() {
+    return setupbar::DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips(), ui::PixelsToTwips(kDesignWidth),
+                                  ui::PixelsToTwips(kDesignHeight));
 }
 
 // A stored device without a row (or a bad value, read as the default 0)

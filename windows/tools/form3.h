@@ -26,6 +26,12 @@ public:
     Form3();
     ~Form3() override;
 
+    // The window's size as designed, in pixels.
+    static constexpr int kDesignWidth = 456;
+    static constexpr int kDesignHeight = 300;
+    // Where the toolbar opens on this screen when no position is stored.
+    static setupbar::WindowBox DefaultPlace();
+
     // ---- title strip and frame
     ui::Image* Image1 = nullptr;         // the title strip: drag area
     ui::Image* imgTitleClose = nullptr;  // hides the toolbar

@@ -14,8 +14,8 @@ namespace {
 
 using Axis = ui::LabelSlider::Axis;
 
-constexpr int kWidth = 456;
-constexpr int kHeight = 300;
+constexpr int kWidth = Form3::kDesignWidth;
+constexpr int kHeight = Form3::kDesignHeight;
 constexpr int kTitleHeight = 20;
 constexpr int kTabLeft = 6;
 constexpr int kTabTop = kTitleHeight + 4;

@@ -491,5 +491,34 @@ TEST_F(EditingToolbar, TheCloseImageLooksPressedWhileHeld) {
     EXPECT_TRUE(ui::IsLoaded<Form2>());
 }
 
+
+// ---- where the toolbar opens
+
+// At their default places the Editing and Setup toolbars never cover each
+// other, on the common screens and on the one the tests run on.
+TEST_F(EditingToolbar, AtTheirDefaultPlacesTheTwoToolbarsLieApart) {
+    Form2& bar = form2();
+    const double width = bar.Width(), height = bar.Height();
+    const struct {
+        int widthPx, heightPx;
+    } screens[] = {{1600, 1200}, {1920, 1080}, {1280, 1024}, {1366, 768}};
+    for (const auto& sc : screens) {
+        const double sw = ui::PixelsToTwips(sc.widthPx), sh = ui::PixelsToTwips(sc.heightPx);
+        const setupbar::WindowBox setup = setupbar::DefaultPlace(sw, sh, ui::PixelsToTwips(Form3::kDesignWidth),
+                                                                 ui::PixelsToTwips(Form3::kDesignHeight));
+        const setupbar::WindowBox edit = editbar::DefaultPlace(sw, sh, width, height, setup);
+        const std::string at = std::to_string(sc.widthPx) + "x" + std::to_string(sc.heightPx);
+        EXPECT_FALSE(edit.Overlaps(setup)) << at;
+        EXPECT_GE(edit.top, 0) << at;
+        EXPECT_LE(edit.top + edit.height, sh) << at;
+        EXPECT_EQ(edit.left, editbar::DefaultLeft(sw, width)) << at << ": the left edge keeps its rule";
+    }
+    // The windows themselves, with no place stored.
+    form3();
+    const setupbar::WindowBox setup{form3().Left(), form3().Top(), form3().Width(), form3().Height()};
+    const setupbar::WindowBox edit{bar.Left(), bar.Top(), bar.Width(), bar.Height()};
+    EXPECT_FALSE(edit.Overlaps(setup));
+}
+
 }  // namespace
 }  // namespace zl
