@@ -35,6 +35,9 @@ WindowBox DefaultPlace(double screenWidth, double screenHeight, double width, do
 int TempoFromFraction(double f);
 // Beats-per-measure slider: Int(12 f) + 4, 4..16.
 int BeatsFromFraction(double f);
+// Where the knob stands for `beats`: the middle of the stretch that gives
+// that value (the ends for values outside 4..16).
+double FractionFromBeats(int beats);
 // Modulation, reverb, chorus and volume sliders: Int(127 f).
 int ZeroTo127FromFraction(double f);
 // Pan slider as shown: Int(128 f) - 64; stored and sent as shown + 64.

@@ -49,13 +49,16 @@ void LabelSlider::Show(const QString& text) {
         box->SetText(text);
 }
 
+void LabelSlider::MoveKnob(double offset) {
+    if (!track_ || !knob_) return;
+    if (axis_ == Axis::Horizontal)
+        knob_->SetLeft(track_->Left() + offset);
+    else
+        knob_->SetTop(track_->Top() + offset);
+}
+
 void LabelSlider::Place(double offset, const QString& text, double f) {
-    if (track_ && knob_) {
-        if (axis_ == Axis::Horizontal)
-            knob_->SetLeft(track_->Left() + offset);
-        else
-            knob_->SetTop(track_->Top() + offset);
-    }
+    MoveKnob(offset);
     Show(text);
     if (Changed) Changed(f);
 }
@@ -96,6 +99,10 @@ void LabelSlider::PlaceAt(double offset) {
 void LabelSlider::PlaceAtFraction(double f) {
     const double travel = Travel();
     PlaceAt(travel > 0 ? std::clamp(f, 0.0, 1.0) * travel : 0.0);
+}
+
+void LabelSlider::MoveKnobToFraction(double f) {
+    MoveKnob(std::max(0.0, Travel()) * std::clamp(f, 0.0, 1.0));
 }
 
 void LabelSlider::Reset() {

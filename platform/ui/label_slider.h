@@ -60,6 +60,9 @@ public:
     // for d / R; runs Changed.
     void PlaceAt(double offset);
     void PlaceAtFraction(double f);
+    // Puts the knob at fraction f of the travel and nothing more (no value
+    // shown, no Changed): the knob follows a value set by other means.
+    void MoveKnobToFraction(double f);
     void Reset();
 
     Label* Track() const { return track_; }
@@ -78,6 +81,7 @@ private:
         std::function<void()> after;
     };
     double TrackExtent() const;
+    void MoveKnob(double offset);
     double KnobExtent() const;
     void Show(const QString& text);
     void Place(double offset, const QString& text, double f);

@@ -24,6 +24,9 @@ void Form3::TxBeats_Change() {
     if (const auto tempo = setupbar::RescaledTempo(s.Score.Tempo, s.Score.MeasureBeats, newBeats)) s.Score.Tempo = *tempo;
     TempoLabel->SetCaption(QString::number(s.Score.Tempo));
     StoreInt16(s.Score.MeasureBeats, VbRound(newBeats));
+    // Beats set by other means (the stored value at load, another window)
+    // move the knob to where they are; a drag has put it there already.
+    if (!beatsSlider_->Dragging()) beatsSlider_->MoveKnobToFraction(setupbar::FractionFromBeats(s.Score.MeasureBeats));
     if (!ui::IsLoaded<Form1>()) return;
     form1().DrawNoteArray();
     form1().DrawBeatArray();
