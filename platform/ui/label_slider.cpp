@@ -71,16 +71,14 @@ void LabelSlider::MouseDown(int Button, int Shift, float X, float Y) {
 
 void LabelSlider::MouseMove(int Button, int, float X, float Y) {
     if (!Dragging()) return;
-    if (reset_) {
-        if (Button == kButtonRight) {
-            Reset();
-            return;
-        }
-        if (Button != kButtonLeft) return;
+    if (reset_ && Button == kButtonRight) {
+        Reset();
+    } else if (!reset_ || Button == kButtonLeft) {
+        const double pointer = axis_ == Axis::Horizontal ? X : Y;
+        const SliderStop stop = SliderStopAt(pointer, TrackExtent(), KnobExtent());
+        Place(stop.offset, formula_ ? formula_(stop.fraction) : QString(), stop.fraction);
     }
-    const double pointer = axis_ == Axis::Horizontal ? X : Y;
-    const SliderStop stop = SliderStopAt(pointer, TrackExtent(), KnobExtent());
-    Place(stop.offset, formula_ ? formula_(stop.fraction) : QString(), stop.fraction);
+    if (Dragged) Dragged();
 }
 
 void LabelSlider::MouseUp(int, int, float, float) {

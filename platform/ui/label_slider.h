@@ -19,6 +19,8 @@
 //     void LblMod_MouseDown(int b, int s, float x, float y) { ModSlider.MouseDown(b, s, x, y); }
 //
 // or calls ConnectTrack() to have the track's hooks call the slider directly.
+// What a window does with the value goes in Dragged (while dragging) and
+// Released (at the release), so every window's sound sliders behave alike.
 #include <QString>
 #include <functional>
 #include <optional>
@@ -71,6 +73,10 @@ public:
 
     // After every placement (drag step, reset, PlaceAt), with f.
     std::function<void(double f)> Changed;
+    // After every press and move while the flag is set, whatever the button
+    // (one that neither drags nor resets included), once the slider has
+    // handled it: the owner reads the value shown and applies it.
+    std::function<void()> Dragged;
     // After a release cleared the flag.
     std::function<void()> Released;
 

@@ -348,7 +348,7 @@ private:
     // The call points of a computer key's note (see the header comment).
     void StartKeySound(int16_t k);
     void StopKeySound(int16_t k);
-    void EffectSliderMoved(ui::LabelSlider& slider, ui::Label& value, int effect);
+    void EffectSliderMoved(ui::Label& value, int effect);
     void VolumeSliderMoved();
     void DrawSeparator(QPainter& p);
     void CreateComposeControls();

@@ -156,21 +156,6 @@ public:
     const ChannelRecord* ShowTrackEffects();
     // Shows them and copies them into every column of the selected track.
     void SyncTrackEffects();
-    void lblVolume_MouseDown(int Button, int Shift, float X, float Y);
-    void lblVolume_MouseMove(int Button, int Shift, float X, float Y);
-    void lblVolume_MouseUp(int Button, int Shift, float X, float Y);
-    void LblMod_MouseDown(int Button, int Shift, float X, float Y);
-    void LblMod_MouseMove(int Button, int Shift, float X, float Y);
-    void LblMod_MouseUp(int Button, int Shift, float X, float Y);
-    void LblPan_MouseDown(int Button, int Shift, float X, float Y);
-    void LblPan_MouseMove(int Button, int Shift, float X, float Y);
-    void LblPan_MouseUp(int Button, int Shift, float X, float Y);
-    void LblReverb_MouseDown(int Button, int Shift, float X, float Y);
-    void LblReverb_MouseMove(int Button, int Shift, float X, float Y);
-    void LblReverb_MouseUp(int Button, int Shift, float X, float Y);
-    void LblChorus_MouseDown(int Button, int Shift, float X, float Y);
-    void LblChorus_MouseMove(int Button, int Shift, float X, float Y);
-    void LblChorus_MouseUp(int Button, int Shift, float X, float Y);
 
     // ---- what the other windows ask of this toolbar
     // Makes `track` the current track as a press on its button does (its
@@ -212,7 +197,7 @@ private:
     void ChangeSongLength(int sign);
     // An effect slider's drag step: the value label re-read, stored in the
     // selected channel's record and sent as `controller`.
-    void EffectDragged(ui::LabelSlider& slider, ui::Label& value, int controller);
+    void EffectDragged(ui::Label& value, int controller);
     void VolumeDragged();
     void SendToOutput(uint32_t message) const;
 

@@ -41,23 +41,10 @@ void Form3::Lblbeats_MouseUp(int b, int sh, float x, float y) { beatsSlider_->Mo
 
 // ---- volume
 
-void Form3::lblVolume_MouseDown(int b, int sh, float x, float y) {
-    volumeSlider_->MouseDown(b, sh, x, y);
-    VolumeDragged();
-}
-
-void Form3::lblVolume_MouseMove(int b, int sh, float x, float y) {
-    volumeSlider_->MouseMove(b, sh, x, y);
-    VolumeDragged();
-}
-
-void Form3::lblVolume_MouseUp(int b, int sh, float x, float y) { volumeSlider_->MouseUp(b, sh, x, y); }
-
 // Whatever the button, while dragging: the current track's velocity goes
 // into every column of the track, when that track's button is the pressed
 // one.
 void Form3::VolumeDragged() {
-    if (!volumeSlider_->Dragging()) return;
     SharedState& s = Shared();
     const int t = s.Run.CurrentTrack;
     const ui::OptionButton* b = TrackSel(t);
@@ -74,66 +61,15 @@ void Form3::ShowTrackVolume(int16_t track, int16_t volume) {
 
 // ---- effects
 
-void Form3::EffectDragged(ui::LabelSlider& slider, ui::Label& value, int controller) {
-    if (!slider.Dragging()) return;
+// Whatever the button, while dragging: the value the label shows goes into
+// the selected channel's record and out as its controller.
+void Form3::EffectDragged(ui::Label& value, int controller) {
     SharedState& s = Shared();
     ChannelRecord* record = s.ChannelTable.find(SelectedChannel);
     if (!record) return;
     const auto shown = VbToInteger<int>(VbInt(Val(value.Caption())));
     if (!shown) return;
     setupbar::ApplyEffect(*record, SelectedChannel, controller, *shown, [this](uint32_t m) { SendToOutput(m); });
-}
-
-void Form3::LblMod_MouseDown(int b, int sh, float x, float y) {
-    modSlider_->MouseDown(b, sh, x, y);
-    EffectDragged(*modSlider_, *LMod, setupbar::kModulation);
-}
-void Form3::LblMod_MouseMove(int b, int sh, float x, float y) {
-    modSlider_->MouseMove(b, sh, x, y);
-    EffectDragged(*modSlider_, *LMod, setupbar::kModulation);
-}
-void Form3::LblMod_MouseUp(int b, int sh, float x, float y) {
-    modSlider_->MouseUp(b, sh, x, y);
-    SyncTrackEffects();
-}
-
-void Form3::LblPan_MouseDown(int b, int sh, float x, float y) {
-    panSlider_->MouseDown(b, sh, x, y);
-    EffectDragged(*panSlider_, *LPan, setupbar::kPan);
-}
-void Form3::LblPan_MouseMove(int b, int sh, float x, float y) {
-    panSlider_->MouseMove(b, sh, x, y);
-    EffectDragged(*panSlider_, *LPan, setupbar::kPan);
-}
-void Form3::LblPan_MouseUp(int b, int sh, float x, float y) {
-    panSlider_->MouseUp(b, sh, x, y);
-    SyncTrackEffects();
-}
-
-void Form3::LblReverb_MouseDown(int b, int sh, float x, float y) {
-    reverbSlider_->MouseDown(b, sh, x, y);
-    EffectDragged(*reverbSlider_, *LReverb, setupbar::kReverb);
-}
-void Form3::LblReverb_MouseMove(int b, int sh, float x, float y) {
-    reverbSlider_->MouseMove(b, sh, x, y);
-    EffectDragged(*reverbSlider_, *LReverb, setupbar::kReverb);
-}
-void Form3::LblReverb_MouseUp(int b, int sh, float x, float y) {
-    reverbSlider_->MouseUp(b, sh, x, y);
-    SyncTrackEffects();
-}
-
-void Form3::LblChorus_MouseDown(int b, int sh, float x, float y) {
-    chorusSlider_->MouseDown(b, sh, x, y);
-    EffectDragged(*chorusSlider_, *LChorus, setupbar::kChorus);
-}
-void Form3::LblChorus_MouseMove(int b, int sh, float x, float y) {
-    chorusSlider_->MouseMove(b, sh, x, y);
-    EffectDragged(*chorusSlider_, *LChorus, setupbar::kChorus);
-}
-void Form3::LblChorus_MouseUp(int b, int sh, float x, float y) {
-    chorusSlider_->MouseUp(b, sh, x, y);
-    SyncTrackEffects();
 }
 
 // ---- channels
