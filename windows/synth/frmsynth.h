@@ -350,6 +350,7 @@ private:
     void StopKeySound(int16_t k);
     void EffectSliderMoved(ui::Label& value, int effect);
     void VolumeSliderMoved();
+    void ShowSynthVolume();
     void DrawSeparator(QPainter& p);
     void CreateComposeControls();
     void DesignCompose();

@@ -198,6 +198,12 @@ void FrmSynth::VolumeSliderMoved() {
     Label11->SetCaption(QString::number(SynthVolume));
 }
 
+// The volume label and knob show SynthVolume, as set other than by the slider.
+void FrmSynth::ShowSynthVolume() {
+    Label11->SetCaption(QString::number(SynthVolume));
+    volumeSlider_->MoveKnobToFraction(synth::FractionFromVolume(SynthVolume));
+}
+
 void FrmSynth::LblChorus_MouseDown(int Button, int Shift, float X, float Y) { chorusSlider_->MouseDown(Button, Shift, X, Y); }
 void FrmSynth::LblChorus_MouseMove(int Button, int Shift, float X, float Y) { chorusSlider_->MouseMove(Button, Shift, X, Y); }
 void FrmSynth::LblChorus_MouseUp(int Button, int Shift, float X, float Y) { chorusSlider_->MouseUp(Button, Shift, X, Y); }
