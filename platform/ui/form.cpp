@@ -39,6 +39,8 @@ Form* FormOf(QObject* o) {
     return w ? dynamic_cast<Form*>(w->window()) : nullptr;
 }
 
+void BringToFront(QWidget* w);
+
 // Watches the whole application for what a single window cannot see: the
 // application becoming active or inactive, focus moving between windows, and
 // key events for a window that previews the keys of its controls.
@@ -86,6 +88,9 @@ public:
         Form* form = w ? dynamic_cast<Form*>(w->window()) : nullptr;
         if (!form || form == Rule().LastActive() || !form->Loaded() || !form->isVisible() || !form->isEnabled())
             return;
+        // A window a press activates comes to the front, as a window manager
+        // brings it; a tool window's owner stays below the windows it owns.
+        if (form->Owner()) BringToFront(form);
         form->MarkInFront();
         NotifyWindowActivated(*form);
     }
