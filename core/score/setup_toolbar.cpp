@@ -7,6 +7,10 @@
 #include "platform/midi_out.h"
 
 namespace zl::setupbar {
+
+WindowBox DefaultPlace(double screenWidth, double screenHeight, double width, double height) {
+    return {screenWidth / 2 - width / 2, screenHeight - height - 400, width, height};
+}
 namespace {
 
 constexpr int kControlChange = 0xB0;
@@ -27,6 +31,7 @@ void FillRow(Grid& grid, int64_t row, int32_t songLength, int16_t value) {
 
 int TempoFromFraction(double f) { return static_cast<int>(VbRound(125 * Fraction(f))) * 4; }
 int BeatsFromFraction(double f) { return static_cast<int>(VbInt(12 * Fraction(f))) + 4; }
+double FractionFromBeats(int beats) { return std::clamp((beats - 4 + 0.5) / 12.0, 0.0, 1.0); }
 int ZeroTo127FromFraction(double f) { return static_cast<int>(VbInt(127 * Fraction(f))); }
 int PanFromFraction(double f) { return static_cast<int>(VbInt(128 * Fraction(f))) - kPanOffset; }
 

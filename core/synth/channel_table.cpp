@@ -60,6 +60,7 @@ int16_t ChannelFromFraction(double f) { return scaled(f, 8); }
 int16_t EffectFromFraction(double f) { return scaled(f, 127); }
 int16_t PanShownFromFraction(double f) { return static_cast<int16_t>(scaled(f, 128) - 64); }
 int16_t VolumeFromFraction(double f) { return scaled(f, 127); }
+double FractionFromVolume(int value) { return std::clamp((value + 0.5) / 127.0, 0.0, 1.0); }
 
 QString ChannelCaption(int16_t channel) {
     return QStringLiteral(" Ch ") + QString::number(channel + 1).rightJustified(2, QLatin1Char('0'));

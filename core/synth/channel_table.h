@@ -39,6 +39,9 @@ int16_t ChannelFromFraction(double f);  // Int(8 f): 0..8
 int16_t EffectFromFraction(double f);   // Int(127 f): 0..127
 int16_t PanShownFromFraction(double f); // Int(128 f) - 64: -64..64
 int16_t VolumeFromFraction(double f);   // Int(127 f): 0..127
+// Where a knob stands for a volume or effect value 0..127: the middle of
+// the stretch that gives it (an end for a value outside).
+double FractionFromVolume(int value);
 
 // " Ch " and the channel counted from 1 as two digits: " Ch 01" .. " Ch 09".
 QString ChannelCaption(int16_t channel);

@@ -63,6 +63,8 @@ void CheckBox::SetValue(int value) {
 // A user's click toggles between clear and ticked; greyed is set by code only.
 void CheckBox::nextCheckState() { setCheckState(Value() == 1 ? Qt::Unchecked : Qt::Checked); }
 
+bool CheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
 void CheckBox::SetPicture(const QPixmap& picture) {
     picture_ = picture;
     ShowPicture(this, picture);
@@ -92,6 +94,8 @@ void OptionButton::SetValue(bool value) {
     setChecked(true);
     Fire(Click);
 }
+
+bool OptionButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
 
 void OptionButton::SetPicture(const QPixmap& picture) {
     picture_ = picture;

@@ -10,6 +10,8 @@
 //  - CommandButton::SetValue(true) raises Click (a press from code).
 // Style 1 (graphical) shows the caption and picture on a push-button face;
 // a graphical check box or option button looks pressed while set.
+// A check box or option button takes a click anywhere on its rectangle, not
+// only over its tick and caption.
 #include <QCheckBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -53,6 +55,7 @@ public:
 
 protected:
     void nextCheckState() override;
+    bool hitButton(const QPoint& pos) const override;
 
 private:
     QPixmap picture_;
@@ -71,6 +74,9 @@ public:
     void SetPicture(const QPixmap& picture);
     int Style() const { return style_; }
     void SetStyle(int style);
+
+protected:
+    bool hitButton(const QPoint& pos) const override;
 
 private:
     QPixmap picture_;

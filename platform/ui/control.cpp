@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "platform/ui/readable_text.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/virtual_keys.h"
 
@@ -203,6 +204,7 @@ void Control::SetBackColor(const QColor& c) {
     pal.setColor(self_->backgroundRole(), c);
     pal.setColor(QPalette::Base, c);
     pal.setColor(QPalette::Button, c);
+    MakeDisabledTextReadable(pal);
     self_->setPalette(pal);
     self_->setAutoFillBackground(true);
     self_->update();
@@ -214,6 +216,7 @@ void Control::SetForeColor(const QColor& c) {
     pal.setColor(QPalette::WindowText, c);
     pal.setColor(QPalette::Text, c);
     pal.setColor(QPalette::ButtonText, c);
+    MakeDisabledTextReadable(pal);
     self_->setPalette(pal);
     self_->update();
 }

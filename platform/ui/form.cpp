@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/ui/activation.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/readable_text.h"
 #include "platform/ui/round_region.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/virtual_keys.h"
@@ -38,6 +39,8 @@ Form* FormOf(QObject* o) {
     return w ? dynamic_cast<Form*>(w->window()) : nullptr;
 }
 
+void BringToFront(QWidget* w);
+
 // Watches the whole application for what a single window cannot see: the
 // application becoming active or inactive, focus moving between windows, and
 // key events for a window that previews the keys of its controls.
@@ -59,6 +62,10 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+            ActivateBeforePress(watched);
+            return false;
+        }
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
         // A key goes to the focus widget first and may then pass up to its
         // containers; the window previews it once, at that first stop.
@@ -68,6 +75,24 @@ public:
         auto* k = static_cast<QKeyEvent*>(e);
         return form->DeliverKey(k->key(), k->modifiers(), k->text(), e->type() == QEvent::KeyPress,
                                 k->isAutoRepeat());
+    }
+
+    // A press on a window that is not the active one activates it. The
+    // window system's own report of that activation may come after the
+    // press, even while the press's handler runs (a play, a test note): its
+    // activation would then stop what the press started. So the activation
+    // runs here, before the press reaches the control, and the later report
+    // finds the window active already and runs nothing.
+    static void ActivateBeforePress(QObject* watched) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        Form* form = w ? dynamic_cast<Form*>(w->window()) : nullptr;
+        if (!form || form == Rule().LastActive() || !form->Loaded() || !form->isVisible() || !form->isEnabled())
+            return;
+        // A window a press activates comes to the front, as a window manager
+        // brings it; a tool window's owner stays below the windows it owns.
+        if (form->Owner()) BringToFront(form);
+        form->MarkInFront();
+        NotifyWindowActivated(*form);
     }
 };
 
@@ -187,6 +212,7 @@ Form::Form(const QString& name) : QWidget(nullptr, Qt::Window | Qt::FramelessWin
     setFocusPolicy(Qt::StrongFocus);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, back_);
+    MakeDisabledTextReadable(pal);
     setPalette(pal);
     Registry().push_back(this);
 }
@@ -302,6 +328,11 @@ void Form::ShowWithoutActivating() {
 
 void Form::Hide() { hide(); }
 
+void Form::MarkInFront() {
+    static quint64 serial = 0;
+    frontSerial_ = ++serial;
+}
+
 void Form::SetVisible(bool visible) {
     // Showing again keeps the owner the window was last shown with.
     if (visible)
@@ -365,6 +396,7 @@ void Form::SetBackColor(const QColor& c) {
     back_ = c;
     QPalette pal = palette();
     pal.setColor(QPalette::Window, c);
+    MakeDisabledTextReadable(pal);
     setPalette(pal);
     if (canvas_) canvas_->SetBackColor(c);
     update();
@@ -439,6 +471,8 @@ void Form::CheckResize(bool force) {
 }
 
 bool Form::event(QEvent* e) {
+    // A window mapped or activated comes to the front of the others.
+    if (e->type() == QEvent::WindowActivate || (e->type() == QEvent::Show && !e->spontaneous())) MarkInFront();
     if (e->type() == QEvent::WindowActivate && loaded_) NotifyWindowActivated(*this);
     return QWidget::event(e);
 }

@@ -88,6 +88,10 @@ public:
     void SetVisible(bool visible);
     bool ShownModally() const { return modalLoop_ != nullptr; }
     Form* Owner() const;
+    // When the window last came to the front (was shown or activated): of
+    // two windows the one with the larger number lies on top.
+    quint64 FrontSerial() const { return frontSerial_; }
+    void MarkInFront();
 
     // ---- geometry (twips)
     double Left() const;
@@ -235,6 +239,7 @@ private:
     bool designRecorded_ = false;
     bool pressed_ = false;
     bool afterDouble_ = false;
+    quint64 frontSerial_ = 0;
 };
 
 // ---- connecting named handlers to hooks

@@ -49,13 +49,16 @@ void LabelSlider::Show(const QString& text) {
         box->SetText(text);
 }
 
+void LabelSlider::MoveKnob(double offset) {
+    if (!track_ || !knob_) return;
+    if (axis_ == Axis::Horizontal)
+        knob_->SetLeft(track_->Left() + offset);
+    else
+        knob_->SetTop(track_->Top() + offset);
+}
+
 void LabelSlider::Place(double offset, const QString& text, double f) {
-    if (track_ && knob_) {
-        if (axis_ == Axis::Horizontal)
-            knob_->SetLeft(track_->Left() + offset);
-        else
-            knob_->SetTop(track_->Top() + offset);
-    }
+    MoveKnob(offset);
     Show(text);
     if (Changed) Changed(f);
 }
@@ -68,16 +71,14 @@ void LabelSlider::MouseDown(int Button, int Shift, float X, float Y) {
 
 void LabelSlider::MouseMove(int Button, int, float X, float Y) {
     if (!Dragging()) return;
-    if (reset_) {
-        if (Button == kButtonRight) {
-            Reset();
-            return;
-        }
-        if (Button != kButtonLeft) return;
+    if (reset_ && Button == kButtonRight) {
+        Reset();
+    } else if (!reset_ || Button == kButtonLeft) {
+        const double pointer = axis_ == Axis::Horizontal ? X : Y;
+        const SliderStop stop = SliderStopAt(pointer, TrackExtent(), KnobExtent());
+        Place(stop.offset, formula_ ? formula_(stop.fraction) : QString(), stop.fraction);
     }
-    const double pointer = axis_ == Axis::Horizontal ? X : Y;
-    const SliderStop stop = SliderStopAt(pointer, TrackExtent(), KnobExtent());
-    Place(stop.offset, formula_ ? formula_(stop.fraction) : QString(), stop.fraction);
+    if (Dragged) Dragged();
 }
 
 void LabelSlider::MouseUp(int, int, float, float) {
@@ -96,6 +97,10 @@ void LabelSlider::PlaceAt(double offset) {
 void LabelSlider::PlaceAtFraction(double f) {
     const double travel = Travel();
     PlaceAt(travel > 0 ? std::clamp(f, 0.0, 1.0) * travel : 0.0);
+}
+
+void LabelSlider::MoveKnobToFraction(double f) {
+    MoveKnob(std::max(0.0, Travel()) * std::clamp(f, 0.0, 1.0));
 }
 
 void LabelSlider::Reset() {

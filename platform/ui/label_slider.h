@@ -19,6 +19,8 @@
 //     void LblMod_MouseDown(int b, int s, float x, float y) { ModSlider.MouseDown(b, s, x, y); }
 //
 // or calls ConnectTrack() to have the track's hooks call the slider directly.
+// What a window does with the value goes in Dragged (while dragging) and
+// Released (at the release), so every window's sound sliders behave alike.
 #include <QString>
 #include <functional>
 #include <optional>
@@ -60,6 +62,9 @@ public:
     // for d / R; runs Changed.
     void PlaceAt(double offset);
     void PlaceAtFraction(double f);
+    // Puts the knob at fraction f of the travel and nothing more (no value
+    // shown, no Changed): the knob follows a value set by other means.
+    void MoveKnobToFraction(double f);
     void Reset();
 
     Label* Track() const { return track_; }
@@ -68,6 +73,10 @@ public:
 
     // After every placement (drag step, reset, PlaceAt), with f.
     std::function<void(double f)> Changed;
+    // After every press and move while the flag is set, whatever the button
+    // (one that neither drags nor resets included), once the slider has
+    // handled it: the owner reads the value shown and applies it.
+    std::function<void()> Dragged;
     // After a release cleared the flag.
     std::function<void()> Released;
 
@@ -78,6 +87,7 @@ private:
         std::function<void()> after;
     };
     double TrackExtent() const;
+    void MoveKnob(double offset);
     double KnobExtent() const;
     void Show(const QString& text);
     void Place(double offset, const QString& text, double f);

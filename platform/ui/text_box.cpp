@@ -1,5 +1,7 @@
 #include "platform/ui/text_box.h"
 
+#include "platform/ui/readable_text.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
@@ -150,6 +152,7 @@ QString TextBox::SelText() const {
 void TextBox::SetBackColor(const QColor& c) {
     QPalette pal = Editor()->palette();
     pal.setColor(QPalette::Base, c);
+    MakeDisabledTextReadable(pal);
     Editor()->setPalette(pal);
     Control::SetBackColor(c);
 }
@@ -157,6 +160,7 @@ void TextBox::SetBackColor(const QColor& c) {
 void TextBox::SetForeColor(const QColor& c) {
     QPalette pal = Editor()->palette();
     pal.setColor(QPalette::Text, c);
+    MakeDisabledTextReadable(pal);
     Editor()->setPalette(pal);
     Control::SetForeColor(c);
 }

@@ -2,6 +2,7 @@
 // right-button reset.
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <QWidget>
 #include <cmath>
 
@@ -71,6 +72,22 @@ TEST(LabelSlider, TheDragFlagGatesMovesAndTheReleaseClearsIt) {
     EXPECT_EQ(released, 1);
     testing::MoveTo(s.track, QPoint(7, 24), Qt::LeftButton);  // entering with the button held
     EXPECT_EQ(s.value->Caption(), QStringLiteral("0"));
+}
+
+// The owner's step runs after every press and move while dragging, with the
+// value already shown, whatever the button; never outside a drag.
+TEST(LabelSlider, TheOwnersDragStepSeesEveryPressAndMoveOfADrag) {
+    EffectSlider s;
+    s.slider.SetReset(0.0, QStringLiteral("0"));
+    QStringList seen;
+    s.slider.Dragged = [&] { seen << s.value->Caption(); };
+    s.slider.MouseMove(1, 0, 7, 24);  // no drag yet
+    s.slider.MouseDown(1, 0, 7, 24);  // left: drags
+    s.slider.MouseMove(4, 0, 7, 2);   // middle: neither drags nor resets
+    s.slider.MouseMove(2, 0, 7, 2);   // right: resets
+    s.slider.MouseUp(2, 0, 7, 2);
+    s.slider.MouseMove(1, 0, 7, 24);  // after the release
+    EXPECT_EQ(seen, (QStringList{"127", "127", "0"}));
 }
 
 TEST(LabelSlider, RightButtonResetsToHomeAndRunsTheOwnersStep) {

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include "platform/ui/activation.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/form.h"
+#include "ui_test_util.h"
 
 namespace zl::ui {
 namespace {
@@ -81,6 +84,43 @@ TEST(ModalReturn, AToolWindowShownWithoutActivatingLeavesTheActiveWindow) {
     EXPECT_TRUE(tool.isVisible());
     EXPECT_EQ(tool.activates, t0);
     EXPECT_EQ(LastActiveForm(), &main);
+}
+
+// A press on a window that is not the active one: the window activates
+// before the press's handler runs, so nothing the handler starts is stopped
+// by that activation, and the window system's later report of it runs
+// nothing.
+TEST(ModalReturn, APressActivatesItsWindowBeforeItsHandlerRuns) {
+    class Logging : public Form {
+    public:
+        Logging(const QString& name, QStringList& log) : Form(name), log_(log) {}
+        void Form_Activate() override { log_ << Name() + " activate"; }
+        void Form_Deactivate() override { log_ << Name() + " deactivate"; }
+
+    private:
+        QStringList& log_;
+    };
+    QStringList log;
+    Logging first(QStringLiteral("PressFirst"), log), second(QStringLiteral("PressSecond"), log);
+    auto* button = second.Add<CommandButton>(QStringLiteral("Command1"));
+    button->Move(0, 0, 600, 300);
+    button->MouseDown = [&](int, int, float, float) { log << "press"; };
+    first.Show();
+    second.Show();
+    QCoreApplication::processEvents();
+    NotifyWindowActivated(first);
+    log.clear();
+
+    testing::Press(button, QPoint(5, 5));
+    testing::Release(button, QPoint(5, 5));
+    EXPECT_EQ(log, (QStringList{"PressFirst deactivate", "PressSecond activate", "press"}));
+    NotifyWindowActivated(second);  // the platform's report, late
+    QCoreApplication::processEvents();
+    testing::Press(button, QPoint(5, 5));  // the active window's own press
+    testing::Release(button, QPoint(5, 5));
+    EXPECT_EQ(log, (QStringList{"PressFirst deactivate", "PressSecond activate", "press", "press"}));
+    first.Unload();
+    second.Unload();
 }
 
 }  // namespace

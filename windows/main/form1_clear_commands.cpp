@@ -34,6 +34,9 @@ void resetSetupToolbar(SharedState& s) {
     if (!setup || s.ToolWindowFlags.SetupToolbarOpen != -1) return;
     setup->ResetForClearedScore();
     s.Score.Tempo = 100;
+    // The tempo label shows the tempo in force (its change handler sets the
+    // same tempo again).
+    setup->TempoLabel->SetCaption(QString::number(s.Score.Tempo));
 }
 
 }  // namespace

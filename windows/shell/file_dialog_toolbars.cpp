@@ -1,5 +1,6 @@
 #include "windows/shell/file_dialog_toolbars.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/ui/form_registry.h"
@@ -33,8 +34,15 @@ void HideOpenToolbars() {
         if (t.flag == -1 && t.window) t.window->SetVisible(false);
 }
 
+// Each window comes back in the stacking order it had: the one that was
+// lowest is shown first, so the one that was on top ends on top again and
+// clicks meant for it land on it.
 void ShowOpenToolbars() {
-    for (const ToolWindow& t : toolWindows())
+    std::array<ToolWindow, 4> windows = toolWindows();
+    std::stable_sort(windows.begin(), windows.end(), [](const ToolWindow& a, const ToolWindow& b) {
+        return (a.window ? a.window->FrontSerial() : 0) < (b.window ? b.window->FrontSerial() : 0);
+    });
+    for (const ToolWindow& t : windows)
         if (t.flag == -1 && t.window && t.window->Loaded()) t.window->ShowWithoutActivating();
 }
 

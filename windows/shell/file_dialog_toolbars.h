@@ -8,7 +8,8 @@ namespace zl {
 // Hides the Editing toolbar, the Setup toolbar, the Recording toolbar and the
 // tutorial, in that order, each only while its flag is set.
 void HideOpenToolbars();
-// Shows the same windows again, same order, each only while its flag is set
+// Shows the same windows again, lowest first in the stacking order they had,
+// each only while its flag is set
 // (a window closed in between is left alone). They come back without taking
 // the activation: the window the dialog was opened from stays the active one.
 void ShowOpenToolbars();

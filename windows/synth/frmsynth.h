@@ -374,8 +374,9 @@ private:
     // NoteUp3 for what a computer key sounded, then the note-offs of the
     // notes it started that NoteUp3 left sounding.
     void EndComputerKey(const synth::SoundedKey& sounded);
-    void EffectSliderMoved(ui::LabelSlider& slider, ui::Label& value, int effect);
+    void EffectSliderMoved(ui::Label& value, int effect);
     void VolumeSliderMoved();
+    void ShowSynthVolume();
     void DrawSeparator(QPainter& p);
     void CreateComposeControls();
     void DesignCompose();

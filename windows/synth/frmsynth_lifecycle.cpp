@@ -88,6 +88,7 @@ void FrmSynth::Form_Load() {
     }
 
     SynthVolume = synth::VolumeFromSetting(settings::GetSetting("Volume", "127"));
+    ShowSynthVolume();
     synth::SendChecked(Output(), 0xB0 + s.SynthChannel, 7, SynthVolume);
     shell::LayoutSkinEdges(*this, 1);
 

@@ -89,6 +89,23 @@ void FrmSynth::CreateSliders() {
     panSlider_->SetReset(0.5, QStringLiteral("0"));
     reverbSlider_ = std::make_unique<ui::LabelSlider>(LblReverb, LblReverbPtr, LReverb, Axis::Vertical, effectText);
     reverbSlider_->SetReset(0.0, QStringLiteral("0"));
+    // The sound sliders change the current channel while they are dragged;
+    // at the release the effect labels show the channel's record again.
+    const struct {
+        ui::LabelSlider* slider;
+        ui::Label* value;
+        synth::Effect effect;
+    } effects[] = {{chorusSlider_.get(), LChorus, synth::Effect::Chorus},
+                   {modSlider_.get(), LMod, synth::Effect::Modulation},
+                   {panSlider_.get(), LPan, synth::Effect::Pan},
+                   {reverbSlider_.get(), LReverb, synth::Effect::Reverb}};
+    for (const auto& e : effects) {
+        e.slider->Dragged = [this, value = e.value, effect = e.effect] {
+            EffectSliderMoved(*value, static_cast<int>(effect));
+        };
+        e.slider->Released = [this] { UpdateControls(); };
+    }
+    volumeSlider_->Dragged = [this] { VolumeSliderMoved(); };
 
     const struct {
         ui::Label* track;
@@ -165,56 +182,42 @@ void FrmSynth::LblCh_MouseDown(int Button, int Shift, float X, float Y) { chSlid
 void FrmSynth::LblCh_MouseMove(int Button, int Shift, float X, float Y) { chSlider_->MouseMove(Button, Shift, X, Y); }
 void FrmSynth::LblCh_MouseUp(int Button, int Shift, float X, float Y) { chSlider_->MouseUp(Button, Shift, X, Y); }
 
-// ---- effects: after every move with the flag set, whatever the button, the
-// value label is read back, stored and sent.
+// ---- effects and volume: after every press and move with the flag set,
+// whatever the button, the value label is read back, stored and sent.
 
-void FrmSynth::EffectSliderMoved(ui::LabelSlider& slider, ui::Label& value, int effect) {
-    if (!slider.Dragging()) return;
+void FrmSynth::EffectSliderMoved(ui::Label& value, int effect) {
     SharedState& s = Shared();
     synth::ApplyEffect(s.ChannelTable, s.SynthChannel, static_cast<synth::Effect>(effect), labelValue(value),
                        Output());
 }
 
-#define ZL_EFFECT_SLIDER(Track, slider, Value, effect)                                 \
-    void FrmSynth::Track##_MouseDown(int Button, int Shift, float X, float Y) {        \
-        slider->MouseDown(Button, Shift, X, Y);                                        \
-        EffectSliderMoved(*slider, *Value, static_cast<int>(effect));                  \
-    }                                                                                  \
-    void FrmSynth::Track##_MouseMove(int Button, int Shift, float X, float Y) {        \
-        slider->MouseMove(Button, Shift, X, Y);                                        \
-        EffectSliderMoved(*slider, *Value, static_cast<int>(effect));                  \
-    }                                                                                  \
-    void FrmSynth::Track##_MouseUp(int Button, int Shift, float X, float Y) {          \
-        slider->MouseUp(Button, Shift, X, Y);                                          \
-        UpdateControls();                                                              \
-    }
-
-ZL_EFFECT_SLIDER(LblChorus, chorusSlider_, LChorus, synth::Effect::Chorus)
-ZL_EFFECT_SLIDER(LblMod, modSlider_, LMod, synth::Effect::Modulation)
-ZL_EFFECT_SLIDER(LblPan, panSlider_, LPan, synth::Effect::Pan)
-ZL_EFFECT_SLIDER(LblReverb, reverbSlider_, LReverb, synth::Effect::Reverb)
-#undef ZL_EFFECT_SLIDER
-
-// ---- volume
-
 void FrmSynth::VolumeSliderMoved() {
-    if (!volumeSlider_->Dragging()) return;
     SharedState& s = Shared();
     SynthVolume = static_cast<int16_t>(std::clamp(labelValue(*Label11), 0, 127));
     synth::ApplyVolume(s.ChannelTable, s.SynthChannel, SynthVolume, Output());
     Label11->SetCaption(QString::number(SynthVolume));
 }
 
-void FrmSynth::lblVolume_MouseDown(int Button, int Shift, float X, float Y) {
-    volumeSlider_->MouseDown(Button, Shift, X, Y);
-    VolumeSliderMoved();
+// The volume label and knob show SynthVolume, as set other than by the slider.
+void FrmSynth::ShowSynthVolume() {
+    Label11->SetCaption(QString::number(SynthVolume));
+    volumeSlider_->MoveKnobToFraction(synth::FractionFromVolume(SynthVolume));
 }
-void FrmSynth::lblVolume_MouseMove(int Button, int Shift, float X, float Y) {
-    volumeSlider_->MouseMove(Button, Shift, X, Y);
-    VolumeSliderMoved();
-}
-void FrmSynth::lblVolume_MouseUp(int Button, int Shift, float X, float Y) {
-    volumeSlider_->MouseUp(Button, Shift, X, Y);
-}
+
+void FrmSynth::LblChorus_MouseDown(int Button, int Shift, float X, float Y) { chorusSlider_->MouseDown(Button, Shift, X, Y); }
+void FrmSynth::LblChorus_MouseMove(int Button, int Shift, float X, float Y) { chorusSlider_->MouseMove(Button, Shift, X, Y); }
+void FrmSynth::LblChorus_MouseUp(int Button, int Shift, float X, float Y) { chorusSlider_->MouseUp(Button, Shift, X, Y); }
+void FrmSynth::LblMod_MouseDown(int Button, int Shift, float X, float Y) { modSlider_->MouseDown(Button, Shift, X, Y); }
+void FrmSynth::LblMod_MouseMove(int Button, int Shift, float X, float Y) { modSlider_->MouseMove(Button, Shift, X, Y); }
+void FrmSynth::LblMod_MouseUp(int Button, int Shift, float X, float Y) { modSlider_->MouseUp(Button, Shift, X, Y); }
+void FrmSynth::LblPan_MouseDown(int Button, int Shift, float X, float Y) { panSlider_->MouseDown(Button, Shift, X, Y); }
+void FrmSynth::LblPan_MouseMove(int Button, int Shift, float X, float Y) { panSlider_->MouseMove(Button, Shift, X, Y); }
+void FrmSynth::LblPan_MouseUp(int Button, int Shift, float X, float Y) { panSlider_->MouseUp(Button, Shift, X, Y); }
+void FrmSynth::LblReverb_MouseDown(int Button, int Shift, float X, float Y) { reverbSlider_->MouseDown(Button, Shift, X, Y); }
+void FrmSynth::LblReverb_MouseMove(int Button, int Shift, float X, float Y) { reverbSlider_->MouseMove(Button, Shift, X, Y); }
+void FrmSynth::LblReverb_MouseUp(int Button, int Shift, float X, float Y) { reverbSlider_->MouseUp(Button, Shift, X, Y); }
+void FrmSynth::lblVolume_MouseDown(int Button, int Shift, float X, float Y) { volumeSlider_->MouseDown(Button, Shift, X, Y); }
+void FrmSynth::lblVolume_MouseMove(int Button, int Shift, float X, float Y) { volumeSlider_->MouseMove(Button, Shift, X, Y); }
+void FrmSynth::lblVolume_MouseUp(int Button, int Shift, float X, float Y) { volumeSlider_->MouseUp(Button, Shift, X, Y); }
 
 }  // namespace zl

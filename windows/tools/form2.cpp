@@ -1,5 +1,6 @@
 // The Editing toolbar's life cycle, commands, value boxes and hover look.
 #include "windows/tools/form2.h"
+#include "windows/tools/form3.h"
 
 #include <QMetaObject>
 
@@ -39,8 +40,11 @@ void putText(ui::TextBox* box, const QString& text, void (Form2::*rule)(), Form2
 
 void Form2::Form_Load() {
     SharedState& s = Shared();
-    double left = DefaultLeft(ui::ScreenWidthTwips(), Width());
-    double top = DefaultTop(ui::ScreenHeightTwips(), Height());
+    // At their default places the two toolbars never cover each other.
+    const setupbar::WindowBox place =
+        DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips(), Width(), Height(), Form3::DefaultPlace());
+    double left = place.left;
+    double top = place.top;
     if (auto v = CSng(settings::GetSetting("form2 left", QString::number(left)))) left = *v;
     if (auto v = CSng(settings::GetSetting("form2 top", QString::number(top)))) top = *v;
     Move(left, top);

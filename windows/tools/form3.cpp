@@ -11,6 +11,7 @@
 #include "core/score/shared_state.h"
 #include "platform/midi_out.h"
 #include "platform/settings_store.h"
+#include "platform/ui/twips.h"
 #include "windows/main/form1.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/frminst.h"
@@ -34,8 +35,9 @@ void Form3::Form_Load() {
     s.Run.ShowSharpGuides = setupbar::GuidesFromSetting(settings::GetSetting("Show_Sharp_guides", "1"));
     Check1->SetValue(s.Run.ShowSharpGuides);
 
-    double left = ui::ScreenWidthTwips() / 2 - Width() / 2;
-    double top = ui::ScreenHeightTwips() - Height() - 400;
+    const setupbar::WindowBox place = DefaultPlace();
+    double left = place.left;
+    double top = place.top;
     if (auto v = CSng(settings::GetSetting("form3 left", QString::number(left)))) left = *v;
     if (auto v = CSng(settings::GetSetting("form3 top", QString::number(top)))) top = *v;
     Move(left, top);
@@ -66,6 +68,11 @@ void Form3::Form_Load() {
     shell::LayoutToolWindowEdges(*this, 1);
 }
 
+setupbar::WindowBox Form3::DefaultPlace() {
+    return setupbar::DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips(), ui::PixelsToTwips(kDesignWidth),
+                                  ui::PixelsToTwips(kDesignHeight));
+}
+
 // A stored device without a row (or a bad value, read as the default 0)
 // selects nothing. Selecting the row already selected is not a new choice:
 // it would only close and re-open the same output.
@@ -77,18 +84,21 @@ void Form3::SelectStoredDevice() {
     Combo2->SetListIndex(row);
 }
 
+// Activation and deactivation only show the selected channel's effects:
+// copying them into the score here would overwrite the per-note effects of
+// a whole track whenever the user merely clicks the toolbar.
 void Form3::Form_Activate() {
     // The open flag says the toolbar is shown; a call while it is hidden
     // (from code) must not claim it is.
     if (!Visible()) return;
     SelectStoredDevice();
-    SyncTrackEffects();
+    ShowTrackEffects();
     Shared().ToolWindowFlags.SetupToolbarOpen = -1;
 }
 
 void Form3::Form_Deactivate() {
     if (!Visible()) Shared().ToolWindowFlags.SetupToolbarOpen = 0;
-    SyncTrackEffects();
+    ShowTrackEffects();
 }
 
 // The window itself never takes the focus (its controls do), so this runs

@@ -16,6 +16,7 @@
 // (tempo, beats, volume and effect sliders, channel reset and sync).
 #include <memory>
 
+#include "core/score/setup_toolbar.h"
 #include "platform/ui/controls.h"
 
 namespace zl {
@@ -24,6 +25,12 @@ class Form3 : public ui::Form {
 public:
     Form3();
     ~Form3() override;
+
+    // The window's size as designed, in pixels.
+    static constexpr int kDesignWidth = 456;
+    static constexpr int kDesignHeight = 300;
+    // Where the toolbar opens on this screen when no position is stored.
+    static setupbar::WindowBox DefaultPlace();
 
     // ---- title strip and frame
     ui::Image* Image1 = nullptr;         // the title strip: drag area
@@ -145,22 +152,10 @@ public:
 
     // ---- channels: volume and effects
     void ResetChannels();
+    // Shows the selected channel's effects (nullptr when it has no record).
+    const ChannelRecord* ShowTrackEffects();
+    // Shows them and copies them into every column of the selected track.
     void SyncTrackEffects();
-    void lblVolume_MouseDown(int Button, int Shift, float X, float Y);
-    void lblVolume_MouseMove(int Button, int Shift, float X, float Y);
-    void lblVolume_MouseUp(int Button, int Shift, float X, float Y);
-    void LblMod_MouseDown(int Button, int Shift, float X, float Y);
-    void LblMod_MouseMove(int Button, int Shift, float X, float Y);
-    void LblMod_MouseUp(int Button, int Shift, float X, float Y);
-    void LblPan_MouseDown(int Button, int Shift, float X, float Y);
-    void LblPan_MouseMove(int Button, int Shift, float X, float Y);
-    void LblPan_MouseUp(int Button, int Shift, float X, float Y);
-    void LblReverb_MouseDown(int Button, int Shift, float X, float Y);
-    void LblReverb_MouseMove(int Button, int Shift, float X, float Y);
-    void LblReverb_MouseUp(int Button, int Shift, float X, float Y);
-    void LblChorus_MouseDown(int Button, int Shift, float X, float Y);
-    void LblChorus_MouseMove(int Button, int Shift, float X, float Y);
-    void LblChorus_MouseUp(int Button, int Shift, float X, float Y);
 
     // ---- what the other windows ask of this toolbar
     // Makes `track` the current track as a press on its button does (its
@@ -202,7 +197,7 @@ private:
     void ChangeSongLength(int sign);
     // An effect slider's drag step: the value label re-read, stored in the
     // selected channel's record and sent as `controller`.
-    void EffectDragged(ui::LabelSlider& slider, ui::Label& value, int controller);
+    void EffectDragged(ui::Label& value, int controller);
     void VolumeDragged();
     void SendToOutput(uint32_t message) const;
 

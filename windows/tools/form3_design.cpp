@@ -14,8 +14,8 @@ namespace {
 
 using Axis = ui::LabelSlider::Axis;
 
-constexpr int kWidth = 456;
-constexpr int kHeight = 300;
+constexpr int kWidth = Form3::kDesignWidth;
+constexpr int kHeight = Form3::kDesignHeight;
 constexpr int kTitleHeight = 20;
 constexpr int kTabLeft = 6;
 constexpr int kTabTop = kTitleHeight + 4;
@@ -245,21 +245,24 @@ void Form3::CreateSoundControls() {
     Lblbeats->MouseDown = ui::Bind(this, &Form3::Lblbeats_MouseDown);
     Lblbeats->MouseMove = ui::Bind(this, &Form3::Lblbeats_MouseMove);
     Lblbeats->MouseUp = ui::Bind(this, &Form3::Lblbeats_MouseUp);
-    lblVolume->MouseDown = ui::Bind(this, &Form3::lblVolume_MouseDown);
-    lblVolume->MouseMove = ui::Bind(this, &Form3::lblVolume_MouseMove);
-    lblVolume->MouseUp = ui::Bind(this, &Form3::lblVolume_MouseUp);
-    LblMod->MouseDown = ui::Bind(this, &Form3::LblMod_MouseDown);
-    LblMod->MouseMove = ui::Bind(this, &Form3::LblMod_MouseMove);
-    LblMod->MouseUp = ui::Bind(this, &Form3::LblMod_MouseUp);
-    LblPan->MouseDown = ui::Bind(this, &Form3::LblPan_MouseDown);
-    LblPan->MouseMove = ui::Bind(this, &Form3::LblPan_MouseMove);
-    LblPan->MouseUp = ui::Bind(this, &Form3::LblPan_MouseUp);
-    LblReverb->MouseDown = ui::Bind(this, &Form3::LblReverb_MouseDown);
-    LblReverb->MouseMove = ui::Bind(this, &Form3::LblReverb_MouseMove);
-    LblReverb->MouseUp = ui::Bind(this, &Form3::LblReverb_MouseUp);
-    LblChorus->MouseDown = ui::Bind(this, &Form3::LblChorus_MouseDown);
-    LblChorus->MouseMove = ui::Bind(this, &Form3::LblChorus_MouseMove);
-    LblChorus->MouseUp = ui::Bind(this, &Form3::LblChorus_MouseUp);
+    // The sound sliders: after every press and move while dragging the value
+    // shown goes to the selected channel (and out as its controller); the
+    // release copies the channel's effects into the track.
+    const struct {
+        ui::LabelSlider* slider;
+        ui::Label* value;
+        int controller;
+    } effects[] = {{modSlider_.get(), LMod, setupbar::kModulation},
+                   {panSlider_.get(), LPan, setupbar::kPan},
+                   {reverbSlider_.get(), LReverb, setupbar::kReverb},
+                   {chorusSlider_.get(), LChorus, setupbar::kChorus}};
+    for (const auto& e : effects) {
+        e.slider->Dragged = [this, value = e.value, controller = e.controller] { EffectDragged(*value, controller); };
+        e.slider->Released = [this] { SyncTrackEffects(); };
+        e.slider->ConnectTrack();
+    }
+    volumeSlider_->Dragged = [this] { VolumeDragged(); };
+    volumeSlider_->ConnectTrack();
 }
 
 void Form3::CreateSetupControls() {

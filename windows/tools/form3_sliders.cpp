@@ -24,6 +24,9 @@ void Form3::TxBeats_Change() {
     if (const auto tempo = setupbar::RescaledTempo(s.Score.Tempo, s.Score.MeasureBeats, newBeats)) s.Score.Tempo = *tempo;
     TempoLabel->SetCaption(QString::number(s.Score.Tempo));
     StoreInt16(s.Score.MeasureBeats, VbRound(newBeats));
+    // Beats set by other means (the stored value at load, another window)
+    // move the knob to where they are; a drag has put it there already.
+    if (!beatsSlider_->Dragging()) beatsSlider_->MoveKnobToFraction(setupbar::FractionFromBeats(s.Score.MeasureBeats));
     if (!ui::IsLoaded<Form1>()) return;
     form1().DrawNoteArray();
     form1().DrawBeatArray();
@@ -38,23 +41,10 @@ void Form3::Lblbeats_MouseUp(int b, int sh, float x, float y) { beatsSlider_->Mo
 
 // ---- volume
 
-void Form3::lblVolume_MouseDown(int b, int sh, float x, float y) {
-    volumeSlider_->MouseDown(b, sh, x, y);
-    VolumeDragged();
-}
-
-void Form3::lblVolume_MouseMove(int b, int sh, float x, float y) {
-    volumeSlider_->MouseMove(b, sh, x, y);
-    VolumeDragged();
-}
-
-void Form3::lblVolume_MouseUp(int b, int sh, float x, float y) { volumeSlider_->MouseUp(b, sh, x, y); }
-
 // Whatever the button, while dragging: the current track's velocity goes
 // into every column of the track, when that track's button is the pressed
 // one.
 void Form3::VolumeDragged() {
-    if (!volumeSlider_->Dragging()) return;
     SharedState& s = Shared();
     const int t = s.Run.CurrentTrack;
     const ui::OptionButton* b = TrackSel(t);
@@ -71,8 +61,9 @@ void Form3::ShowTrackVolume(int16_t track, int16_t volume) {
 
 // ---- effects
 
-void Form3::EffectDragged(ui::LabelSlider& slider, ui::Label& value, int controller) {
-    if (!slider.Dragging()) return;
+// Whatever the button, while dragging: the value the label shows goes into
+// the selected channel's record and out as its controller.
+void Form3::EffectDragged(ui::Label& value, int controller) {
     SharedState& s = Shared();
     ChannelRecord* record = s.ChannelTable.find(SelectedChannel);
     if (!record) return;
@@ -81,78 +72,33 @@ void Form3::EffectDragged(ui::LabelSlider& slider, ui::Label& value, int control
     setupbar::ApplyEffect(*record, SelectedChannel, controller, *shown, [this](uint32_t m) { SendToOutput(m); });
 }
 
-void Form3::LblMod_MouseDown(int b, int sh, float x, float y) {
-    modSlider_->MouseDown(b, sh, x, y);
-    EffectDragged(*modSlider_, *LMod, setupbar::kModulation);
-}
-void Form3::LblMod_MouseMove(int b, int sh, float x, float y) {
-    modSlider_->MouseMove(b, sh, x, y);
-    EffectDragged(*modSlider_, *LMod, setupbar::kModulation);
-}
-void Form3::LblMod_MouseUp(int b, int sh, float x, float y) {
-    modSlider_->MouseUp(b, sh, x, y);
-    SyncTrackEffects();
-}
-
-void Form3::LblPan_MouseDown(int b, int sh, float x, float y) {
-    panSlider_->MouseDown(b, sh, x, y);
-    EffectDragged(*panSlider_, *LPan, setupbar::kPan);
-}
-void Form3::LblPan_MouseMove(int b, int sh, float x, float y) {
-    panSlider_->MouseMove(b, sh, x, y);
-    EffectDragged(*panSlider_, *LPan, setupbar::kPan);
-}
-void Form3::LblPan_MouseUp(int b, int sh, float x, float y) {
-    panSlider_->MouseUp(b, sh, x, y);
-    SyncTrackEffects();
-}
-
-void Form3::LblReverb_MouseDown(int b, int sh, float x, float y) {
-    reverbSlider_->MouseDown(b, sh, x, y);
-    EffectDragged(*reverbSlider_, *LReverb, setupbar::kReverb);
-}
-void Form3::LblReverb_MouseMove(int b, int sh, float x, float y) {
-    reverbSlider_->MouseMove(b, sh, x, y);
-    EffectDragged(*reverbSlider_, *LReverb, setupbar::kReverb);
-}
-void Form3::LblReverb_MouseUp(int b, int sh, float x, float y) {
-    reverbSlider_->MouseUp(b, sh, x, y);
-    SyncTrackEffects();
-}
-
-void Form3::LblChorus_MouseDown(int b, int sh, float x, float y) {
-    chorusSlider_->MouseDown(b, sh, x, y);
-    EffectDragged(*chorusSlider_, *LChorus, setupbar::kChorus);
-}
-void Form3::LblChorus_MouseMove(int b, int sh, float x, float y) {
-    chorusSlider_->MouseMove(b, sh, x, y);
-    EffectDragged(*chorusSlider_, *LChorus, setupbar::kChorus);
-}
-void Form3::LblChorus_MouseUp(int b, int sh, float x, float y) {
-    chorusSlider_->MouseUp(b, sh, x, y);
-    SyncTrackEffects();
-}
-
 // ---- channels
 
 void Form3::ResetChannels() {
     SharedState& s = Shared();
     setupbar::ResetChannels(s.ChannelTable, s.Run.CurrentInstrument, s.Run.CurrentDrumSound,
                             [this](uint32_t m) { SendToOutput(m); });
-    SyncTrackEffects();
+    // The reset is no choice of the user's: the score keeps its effects.
+    ShowTrackEffects();
 }
 
-// The selected channel's record is shown on the effect labels (the knobs
-// stay where they are) and replaces the per-note effects of its track.
-void Form3::SyncTrackEffects() {
-    SharedState& s = Shared();
-    const ChannelRecord* r = s.ChannelTable.find(SelectedChannel);
-    if (!r) return;
+// The selected channel's record on the effect labels; the knobs stay where
+// they are.
+const ChannelRecord* Form3::ShowTrackEffects() {
+    const ChannelRecord* r = Shared().ChannelTable.find(SelectedChannel);
+    if (!r) return nullptr;
     LMod->SetCaption(QString::number(r->Modulation));
     LReverb->SetCaption(QString::number(r->Reverb));
     LChorus->SetCaption(QString::number(r->Chorus));
     LPan->SetCaption(QString::number(r->Pan - kCentrePan));
-    setupbar::CopyChannelEffects(s.Score, SelectedChannel, *r);
+    return r;
+}
+
+// After the user changed a value on the toolbar (a slider released, an
+// instrument chosen): the channel's effects replace the per-note effects of
+// its track.
+void Form3::SyncTrackEffects() {
+    if (const ChannelRecord* r = ShowTrackEffects()) setupbar::CopyChannelEffects(Shared().Score, SelectedChannel, *r);
 }
 
 }  // namespace zl

@@ -7,6 +7,7 @@
 #include "platform/settings_store.h"
 #include "windows/main/form1.h"
 #include "windows/shell/file_dialog_toolbars.h"
+#include "windows/shell/help/help_window.h"
 #include "windows/shell/window_frame.h"
 #include "windows/recorder/record.h"
 #include "windows/tutorial/wiz.h"
@@ -168,10 +169,10 @@ void Frmmenu::mnuXP_Click() {
 
 void Frmmenu::mnuTutorial_Click() { wiz().Show(ui::kModeless, &form1()); }
 
-void Frmmenu::mnuHelp_Click() {
-    if (Form3* setup = ui::Peek<Form3>(); setup && setup->Loaded()) setup->Unload();
-    form1().Cmdhelp_Click();
-}
+// The tool windows step aside for the help and come back when it closes.
+// The Setup toolbar is hidden, never unloaded: loading it again would reset
+// the song's tempo, the channels and its own controls.
+void Frmmenu::mnuHelp_Click() { ShowHelpOverToolbars(); }
 
 void Frmmenu::mnuExit_Click() { form1().Command3_Click(); }
 
@@ -189,10 +190,12 @@ void Frmmenu::mnuCancel_Click() { Unload(); }
 
 // ---- help, setup and right-click mode menus
 
-// The tool windows stay hidden behind the help.
-void Frmmenu::mnuHelpfile_Click() {
+void Frmmenu::mnuHelpfile_Click() { ShowHelpOverToolbars(); }
+
+void Frmmenu::ShowHelpOverToolbars() {
     HideOpenToolbars();
     form1().Cmdhelp_Click();
+    helpWindow().ShowToolbarsWhenClosed();
 }
 
 void Frmmenu::mnuSetupToolBar_Click() {

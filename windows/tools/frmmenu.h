@@ -88,6 +88,7 @@ public:
 private:
     void BuildMenus();
     void ShowRightClickMarks();
+    void ShowHelpOverToolbars();
     void SetRightClickMode(int16_t mode);
 };
 

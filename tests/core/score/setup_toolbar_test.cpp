@@ -41,6 +41,10 @@ TEST(SetupToolbarSliders, KnobFractionsGiveTheSliderValues) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.value(c.f), c.expected) << c.name;
     for (int step = 0; step <= 1000; ++step) EXPECT_EQ(TempoFromFraction(step / 1000.0) % 4, 0) << step;
+    // The knob placed for a number of beats gives that number back.
+    for (int beats = 4; beats <= 16; ++beats) EXPECT_EQ(BeatsFromFraction(FractionFromBeats(beats)), beats) << beats;
+    EXPECT_EQ(FractionFromBeats(2), 0.0);
+    EXPECT_EQ(FractionFromBeats(40), 1.0);
 }
 
 TEST(SetupToolbarTempo, BeatsPerMeasureRescaleTheTempo) {

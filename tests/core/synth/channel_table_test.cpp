@@ -47,6 +47,8 @@ TEST(SliderValues, EndsOfTheTravel) {
     EXPECT_EQ(PanShownFromFraction(1), 64);
     EXPECT_EQ(ChannelCaption(0), " Ch 01");
     EXPECT_EQ(ChannelCaption(8), " Ch 09");
+    // The knob placed for a volume gives that volume back.
+    for (int v = 0; v <= 127; ++v) EXPECT_EQ(VolumeFromFraction(FractionFromVolume(v)), v) << v;
 }
 
 TEST(SliderValues, PanStoresShownPlus64AndNeverSendsAbove127) {

@@ -69,10 +69,12 @@ TEST_F(MainWindowTest, ClearAllWithTheSetupToolbarShownResetsItAndSoundsTheTestN
     s.ToolWindowFlags.SetupToolbarOpen = -1;
     form3().Ch(3)->SetValue(1);
     form3().Chkstrum(5)->SetValue(1);
-    s.Score.Tempo = 250;
+    form3().TempoLabel->SetCaption("500");
+    ASSERT_EQ(s.Score.Tempo, 500);
     clearMidiLog();
     form1().ClearAll();
     EXPECT_EQ(s.Score.Tempo, 100);
+    EXPECT_EQ(form3().TempoLabel->Caption(), "100") << "the label shows the tempo in force";
     EXPECT_EQ(form3().Ch(3)->Value(), 0);
     EXPECT_EQ(form3().Chkstrum(5)->Value(), 0);
     EXPECT_TRUE(form3().TrackSel(0)->Value());

@@ -1,4 +1,7 @@
 // Hiding the open tool windows around a dialog and showing them again.
+#include <QEvent>
+#include <QStringList>
+
 #include "support/main_window_fixture.h"
 #include "windows/shell/file_dialog_toolbars.h"
 #include "windows/tools/form2.h"
@@ -31,6 +34,40 @@ TEST_F(ToolWindowsAroundDialogs, OpenOnesHideAndComeBackWithTheirOwner) {
     EXPECT_EQ(form3().Owner(), &w);
     EXPECT_FALSE(ui::IsLoaded<Record>());
     EXPECT_FALSE(ui::Peek<Record>()->isVisible());
+}
+
+
+// The toolbars come back in the stacking order they had: the one that lay on
+// top is shown last and lies on top again.
+TEST_F(ToolWindowsAroundDialogs, TheyComeBackInTheStackingOrderTheyHad) {
+    class ShowOrder : public QObject {
+    public:
+        QStringList shown;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show) shown << static_cast<ui::Form*>(o)->Name();
+            return false;
+        }
+    };
+    Form1& w = form1();
+    const struct {
+        const char* what;
+        ui::Form* first;
+        ui::Form* second;
+    } cases[] = {{"setup then editing", &form3(), &form2()}, {"editing then setup", &form2(), &form3()}};
+    for (const auto& c : cases) {
+        c.first->Show(ui::kModeless, &w);
+        c.second->Show(ui::kModeless, &w);  // on top
+        HideOpenToolbars();
+        ShowOrder order;
+        form2().installEventFilter(&order);
+        form3().installEventFilter(&order);
+        ShowOpenToolbars();
+        form2().removeEventFilter(&order);
+        form3().removeEventFilter(&order);
+        EXPECT_EQ(order.shown, (QStringList{c.first->Name(), c.second->Name()})) << c.what;
+        form2().Hide();
+        form3().Hide();
+    }
 }
 
 }  // namespace

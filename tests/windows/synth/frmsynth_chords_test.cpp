@@ -16,6 +16,7 @@
 #include "platform/ui/form_registry.h"
 #include "support/midi_log.h"
 #include "support/synth_window_fixture.h"
+#include "ui/ui_test_util.h"
 #include "windows/main/form1.h"
 #include "windows/synth/frmsynth.h"
 
@@ -101,6 +102,19 @@ TEST_F(SynthChords, ModeBoxesExcludeEachOther) {
     EXPECT_EQ(w.Check8->Value(), 0);
     w.Check2->SetValue(0);
     EXPECT_EQ(w.Check10->Value() + w.Check2->Value() + w.Check8->Value(), 0);
+}
+
+// A mode box takes the click anywhere on its face, not only over its caption.
+TEST_F(SynthChords, AModeBoxTakesTheClickAcrossItsWholeFace) {
+    FrmSynth& w = shown();
+    const int width = w.Check8->width(), middle = w.Check8->height() / 2;
+    for (int x : {1, 6, 11, 14, 20, width - 2}) {
+        w.Check8->SetValue(0);
+        ui::testing::Press(w.Check8, QPoint(x, middle));
+        ui::testing::Release(w.Check8, QPoint(x, middle));
+        EXPECT_EQ(w.Check8->Value(), 1) << "x " << x << " of " << width;
+        EXPECT_EQ(w.Check10->Value(), 0) << "x " << x;
+    }
 }
 
 // Mode 2 with the space bar held strums from the highest tone down to the

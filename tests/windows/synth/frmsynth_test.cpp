@@ -18,6 +18,8 @@
 #include "windows/main/form1.h"
 #include "windows/recorder/record.h"
 #include "windows/synth/frmsynth.h"
+#include "core/synth/channel_table.h"
+#include "platform/ui/slider_math.h"
 
 namespace zl {
 namespace {
@@ -87,6 +89,32 @@ TEST_F(SynthWindow, TheRecordingToolbarButtonOffersTheKeyboardAsTheOnlySource) {
     EXPECT_FALSE(r.Optsourcesng->Enabled());
     EXPECT_FALSE(r.Optsourcemid->Enabled());
     r.Unload();
+}
+
+// The stored volume is the one the label shows and the knob stands at; the
+// other knobs stand at their start values.
+TEST_F(SynthWindow, EveryKnobStandsWhereItsValueIsAtLoad) {
+    for (const char* stored : {"127", "80", "0"}) {
+        SetUp();
+        settings::SaveSetting("Volume", stored);
+        FrmSynth& w = frmsynth();
+        const auto fraction = [](const ui::Label& track, const ui::Control& knob, bool vertical) {
+            const double offset = vertical ? knob.Top() - track.Top() : knob.Left() - track.Left();
+            return offset / (vertical ? ui::SliderTravel(track.Height(), knob.Height())
+                                      : ui::SliderTravel(track.Width(), knob.Width()));
+        };
+        EXPECT_EQ(w.SynthVolume, QString(stored).toInt());
+        EXPECT_EQ(w.Label11->Caption(), stored);
+        EXPECT_EQ(synth::VolumeFromFraction(fraction(*w.lblVolume, *w.lblVolumePtr, false)), w.SynthVolume) << stored;
+        // The channel knob stands at the channel in use; its label keeps its
+        // start text " Ch 0" until the knob is moved.
+        EXPECT_EQ(synth::ChannelFromFraction(fraction(*w.LblCh, *w.LblChPtr, false)), Shared().SynthChannel);
+        EXPECT_EQ(synth::PanShownFromFraction(fraction(*w.LblPan, *w.LblPanPtr, true)), 0);
+        for (const auto& [track, knob] : {std::pair{w.LblReverb, w.LblReverbPtr}, std::pair{w.LblChorus, w.LblChorusPtr},
+                                          std::pair{w.LblMod, w.lblModPtr}})
+            EXPECT_EQ(synth::EffectFromFraction(fraction(*track, *knob, true)), 0) << track->Name().toStdString();
+        TearDown();
+    }
 }
 
 TEST_F(SynthWindow, AnInstrumentChosenEarlierInTheRunIsNotSentAgain) {

@@ -2,6 +2,8 @@
 // and their rules, the draw/select toggle, the two on/off buttons, the
 // one-track box, the hover look and what closing leaves behind.
 #include <QApplication>
+#include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -11,6 +13,10 @@
 #include "windows/shell/file_dialog.h"
 #include "windows/tools/form2.h"
 #include "windows/tools/form2_icons.h"
+#include "windows/tools/form3.h"
+#include "platform/ui/readable_text.h"
+#include "platform/ui/twips.h"
+#include "core/editing/editing_toolbar_rules.h"
 
 namespace zl {
 namespace {
@@ -314,6 +320,46 @@ TEST_F(EditingToolbar, DrawSelectToggleOpensAndClosesTheEditingControls) {
     EXPECT_EQ(Shared().Main.EditMode, 0);
 }
 
+// The colour a widget's text is drawn on: its own background when it fills
+// it, else that of the nearest container that does, else the window's.
+QColor drawnBackground(const QWidget* w) {
+    if (qobject_cast<const QLineEdit*>(w)) return w->palette().color(QPalette::Disabled, QPalette::Base);
+    for (const QWidget* at = w; at; at = at->parentWidget()) {
+        const QPalette::ColorGroup group = at->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        if (at->autoFillBackground() || at->isWindow()) return at->palette().color(group, at->backgroundRole());
+    }
+    return {};
+}
+
+// Every disabled control that shows text keeps it readable, in the drawing
+// state the toolbar opens in and after selecting and drawing again.
+TEST_F(EditingToolbar, DisabledTextStaysReadable) {
+    Form2& bar = form2();
+    bar.Show(ui::kModeless, &form1());
+    const auto checkAll = [&bar](const char* state) {
+        int checked = 0;
+        for (const QWidget* w : bar.findChildren<QWidget*>()) {
+            if (w->isEnabled() || !w->isVisibleTo(&bar)) continue;
+            QString text;
+            if (const auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
+            if (const auto* e = qobject_cast<const QLineEdit*>(w)) text = e->text();
+            if (const auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+            if (text.trimmed().isEmpty()) continue;
+            const QColor fore = w->palette().color(QPalette::Disabled, w->foregroundRole());
+            const QColor back = drawnBackground(w);
+            EXPECT_GE(ui::ContrastRatio(fore, back), ui::kReadableContrast)
+                << state << ": " << text.toStdString() << " " << fore.name().toStdString() << " on "
+                << back.name().toStdString();
+            ++checked;
+        }
+        return checked;
+    };
+    EXPECT_GE(checkAll("drawing"), 4) << "Notes, Repeat, Beats, Spaces and their values";
+    bar.Cmd2_Click(11);
+    bar.Cmd2_Click(11);
+    EXPECT_GE(checkAll("drawing again"), 4);
+}
+
 TEST_F(EditingToolbar, PlayPositionTwiceComesBackAndIsSavedOnlyOnClose) {
     Form2& bar = form2();
     settings::DeleteSetting("Playing position");
@@ -443,6 +489,35 @@ TEST_F(EditingToolbar, TheCloseImageLooksPressedWhileHeld) {
     bar.imgTitleClose->MouseUp(1, 0, 40, 40);  // released outside: still back in place
     EXPECT_EQ(QPoint(bar.imgTitleClose->Left(), bar.imgTitleClose->Top()), at);
     EXPECT_TRUE(ui::IsLoaded<Form2>());
+}
+
+
+// ---- where the toolbar opens
+
+// At their default places the Editing and Setup toolbars never cover each
+// other, on the common screens and on the one the tests run on.
+TEST_F(EditingToolbar, AtTheirDefaultPlacesTheTwoToolbarsLieApart) {
+    Form2& bar = form2();
+    const double width = bar.Width(), height = bar.Height();
+    const struct {
+        int widthPx, heightPx;
+    } screens[] = {{1600, 1200}, {1920, 1080}, {1280, 1024}, {1366, 768}};
+    for (const auto& sc : screens) {
+        const double sw = ui::PixelsToTwips(sc.widthPx), sh = ui::PixelsToTwips(sc.heightPx);
+        const setupbar::WindowBox setup = setupbar::DefaultPlace(sw, sh, ui::PixelsToTwips(Form3::kDesignWidth),
+                                                                 ui::PixelsToTwips(Form3::kDesignHeight));
+        const setupbar::WindowBox edit = editbar::DefaultPlace(sw, sh, width, height, setup);
+        const std::string at = std::to_string(sc.widthPx) + "x" + std::to_string(sc.heightPx);
+        EXPECT_FALSE(edit.Overlaps(setup)) << at;
+        EXPECT_GE(edit.top, 0) << at;
+        EXPECT_LE(edit.top + edit.height, sh) << at;
+        EXPECT_EQ(edit.left, editbar::DefaultLeft(sw, width)) << at << ": the left edge keeps its rule";
+    }
+    // The windows themselves, with no place stored.
+    form3();
+    const setupbar::WindowBox setup{form3().Left(), form3().Top(), form3().Width(), form3().Height()};
+    const setupbar::WindowBox edit{bar.Left(), bar.Top(), bar.Width(), bar.Height()};
+    EXPECT_FALSE(edit.Overlaps(setup));
 }
 
 }  // namespace

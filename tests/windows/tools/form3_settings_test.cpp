@@ -2,6 +2,8 @@
 // values fall back to their defaults), the device list, the open flag as the
 // window is activated, closed and unloaded, and what it stores.
 #include "form3_fixture.h"
+#include "core/score/setup_toolbar.h"
+#include "platform/ui/slider_math.h"
 
 namespace zl {
 namespace {
@@ -48,6 +50,42 @@ TEST_F(SetupToolbarTest, LoadReadsStoredValuesAndFallsBackOnBadOnes) {
     }
 }
 
+// Every knob of the toolbar stands where its value is when the toolbar
+// loads: the value a press on the knob's place would give is the one shown.
+TEST_F(SetupToolbarTest, EveryKnobStandsWhereItsValueIsAtLoad) {
+    for (const char* stored : {"4", "8", "11", "16"}) {
+        SetUp();
+        settings::SaveSetting("Beats per measure", stored);
+        form1();
+        Form3& f = form3();
+        const auto fraction = [](const ui::Label& track, const ui::Control& knob, bool vertical) {
+            const double offset = vertical ? knob.Top() - track.Top() : knob.Left() - track.Left();
+            const double travel = vertical ? ui::SliderTravel(track.Height(), knob.Height())
+                                           : ui::SliderTravel(track.Width(), knob.Width());
+            return offset / travel;
+        };
+        const struct {
+            const char* name;
+            int knobValue;
+            QString shown;
+        } knobs[] = {
+            {"beats", setupbar::BeatsFromFraction(fraction(*f.Lblbeats, *f.LblBeatsPtr, true)), f.TxBeats->Caption()},
+            {"tempo", setupbar::TempoFromFraction(fraction(*f.LblTempo, *f.LblTempoPtr, false)),
+             f.TempoLabel->Caption()},
+            {"volume", setupbar::ZeroTo127FromFraction(fraction(*f.lblVolume, *f.lblVolumePtr, false)),
+             f.Label2->Caption()},
+            {"modulation", setupbar::ZeroTo127FromFraction(fraction(*f.LblMod, *f.lblModPtr, true)), f.LMod->Caption()},
+            {"pan", setupbar::PanFromFraction(fraction(*f.LblPan, *f.LblPanPtr, true)), f.LPan->Caption()},
+            {"reverb", setupbar::ZeroTo127FromFraction(fraction(*f.LblReverb, *f.LblReverbPtr, true)),
+             f.LReverb->Caption()},
+            {"chorus", setupbar::ZeroTo127FromFraction(fraction(*f.LblChorus, *f.LblChorusPtr, true)),
+             f.LChorus->Caption()},
+        };
+        for (const auto& k : knobs) EXPECT_EQ(QString::number(k.knobValue), k.shown) << k.name << ", beats " << stored;
+        TearDown();
+    }
+}
+
 TEST_F(SetupToolbarTest, TheStoredDeviceRowIsSelectedAndStoredAgain) {
     const struct {
         const char* stored;  // nullptr: none stored
@@ -83,13 +121,13 @@ TEST_F(SetupToolbarTest, ActivationKeepsTheOpenFlagWhileShownAndTheSameDeviceOpe
     EXPECT_EQ(Shared().ToolWindowFlags.SetupToolbarOpen, 0);
 
     // Deactivated while hidden, the flag is cleared; either way the selected
-    // channel's effects are shown and copied into its track.
+    // channel's effects are shown, and the track's notes keep their own.
     Shared().ToolWindowFlags.SetupToolbarOpen = -1;
     Shared().ChannelTable.find(0)->Pan = 100;
     f.Form_Deactivate();
     EXPECT_EQ(Shared().ToolWindowFlags.SetupToolbarOpen, 0);
     EXPECT_EQ(f.LPan->Caption(), "36");
-    EXPECT_EQ(Shared().Score.PanArray.get(0, 10), 100);
+    EXPECT_EQ(Shared().Score.PanArray.get(0, 10), kCentrePan);
 }
 
 TEST_F(SetupToolbarTest, WhileHiddenItTakesNoActivationAndClaimsNoOpenFlag) {

@@ -1,6 +1,8 @@
 // The Setup toolbar's sliders as a user drags them: tempo, beats per measure
 // (which rescale the tempo), the current track's volume and the selected
 // channel's effects (sent at once, copied into the score on release).
+#include <functional>
+
 #include "form3_fixture.h"
 
 namespace zl {
@@ -107,6 +109,37 @@ TEST_F(SetupToolbarTest, EffectSlidersSendAtOnceAndReachTheScoreOnRelease) {
     f.SyncTrackEffects();
     EXPECT_EQ(f.LMod->Caption(), "0");
     EXPECT_EQ(f.LPan->Caption(), "0");
+}
+
+// Only a value the user changes on the toolbar reaches the score: showing,
+// activating and leaving the toolbar keep the per-note effects of the
+// current track.
+TEST_F(SetupToolbarTest, ActivationAndDeactivationKeepTheTracksNoteEffects) {
+    form1();
+    Form3& f = form3();
+    SharedState& s = Shared();
+    f.SelectTrack(0);
+    for (int col = 0; col <= s.Score.SongLength; ++col) {
+        s.Score.ModulationArray.set(0, col, 50);
+        s.Score.PanArray.set(0, col, 30);
+    }
+    const struct {
+        const char* what;
+        std::function<void()> touch;
+    } touches[] = {
+        {"shown", [&] { f.Show(ui::kModeless, &form1()); }},
+        {"activated", [&] { f.Form_Activate(); }},
+        {"deactivated", [&] { f.Form_Deactivate(); }},
+        {"main window activated", [&] { form1().Form_Activate(); }},
+    };
+    for (const auto& t : touches) {
+        t.touch();
+        for (int col : {0, 500, s.Score.SongLength}) {
+            EXPECT_EQ(s.Score.ModulationArray.get(0, col), 50) << t.what << " " << col;
+            EXPECT_EQ(s.Score.PanArray.get(0, col), 30) << t.what << " " << col;
+        }
+    }
+    EXPECT_EQ(f.LMod->Caption(), "0") << "the labels still show the channel";
 }
 
 TEST_F(SetupToolbarTest, AddAndSubtResizeTheSongWithinItsBounds) {

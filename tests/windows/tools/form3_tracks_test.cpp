@@ -2,6 +2,7 @@
 // current track cannot be hidden; a hidden track leaves the grid at once;
 // the buttons' tooltips; a percussion track forwards both instruments.
 #include "form3_fixture.h"
+#include "ui/ui_test_util.h"
 
 namespace zl {
 namespace {
@@ -45,6 +46,22 @@ TEST_F(SetupToolbarTest, HidingATrackLocksItsButtonBlackensTheBoxAndRedrawsWitho
     EXPECT_EQ(f.TrackHide(5)->BackColor(), QColor(255, 255, 255));
     EXPECT_TRUE(f.TrackHide(5)->Picture().isNull()) << "the marker stays with the current track";
     EXPECT_EQ(w.MusicBox->Surface().pixel(x, y), pale);
+}
+
+// A hide box takes the click anywhere on its face, not only on its tick.
+TEST_F(SetupToolbarTest, AHideBoxTakesTheClickAcrossItsWholeFace) {
+    form1();
+    Form3& f = form3();
+    f.SelectTrack(0);
+    ui::CheckBox* box = f.TrackHide(3);
+    const int width = box->width(), middle = box->height() / 2;
+    for (int x : {1, 8, 16, 24, 32, width - 2}) {
+        box->SetValue(0);
+        ui::testing::Press(box, QPoint(x, middle));
+        ui::testing::Release(box, QPoint(x, middle));
+        EXPECT_EQ(box->Value(), 1) << "x " << x << " of " << width;
+    }
+    box->SetValue(0);
 }
 
 TEST_F(SetupToolbarTest, TrackButtonsSayWhichChannelTheyAreAndWhetherActive) {

@@ -167,14 +167,27 @@ const EntryCase kEntryCases[] = {
      [](T&, Choose c) { expectShownOwnedByTheMainWindow(c, [] { return static_cast<ui::Form*>(&record()); }); }},
     {"Tutorial", &Frmmenu::Command1_Click, "mnuTutorial",
      [](T&, Choose c) { expectShownOwnedByTheMainWindow(c, [] { return static_cast<ui::Form*>(&wiz()); }); }},
-    {"HelpClosesTheSetupToolbarFirst", &Frmmenu::Command1_Click, "mnuHelp",
-     [](T&, Choose c) {
+    // The help leaves the song, the channels and the toolbar as they were.
+    {"HelpHidesTheSetupToolbarUntilItCloses", &Frmmenu::Command1_Click, "mnuHelp",
+     [](T& t, Choose c) {
          form3().Show(ui::kModeless, &form1());
+         form3().TempoLabel->SetCaption("200");
+         form3().SelectTrack(3);
+         form3().TrackHide(5)->SetValue(1);
          helpWindow().Hide();
+         t.clearMidiLog();
          c();
-         EXPECT_FALSE(ui::IsLoaded<Form3>());
+         ASSERT_TRUE(ui::IsLoaded<Form3>());
+         EXPECT_FALSE(form3().isVisible());
          EXPECT_TRUE(helpWindow().isVisible());
          EXPECT_EQ(helpWindow().HelpFile(), datafolder::ProgramFolder() + "/zembrio.chm");
+         helpWindow().imgTitleClose_Click();
+         EXPECT_TRUE(form3().isVisible()) << "back when the help closes";
+         EXPECT_EQ(Shared().Score.Tempo, 200);
+         EXPECT_EQ(form3().TempoLabel->Caption(), "200");
+         EXPECT_EQ(Shared().Run.CurrentTrack, 3);
+         EXPECT_EQ(form3().TrackHide(5)->Value(), 1);
+         EXPECT_FALSE(t.midiCalls().join(' ').contains("short C")) << "no channel reset: " << t.midiCalls().join(" | ").toStdString();
      }},
     {"Exit", &Frmmenu::Command1_Click, "mnuExit",
      [](T&, Choose c) {
@@ -223,7 +236,7 @@ const EntryCase kEntryCases[] = {
          EXPECT_FALSE(ui::IsLoaded<Frmmenu>());
      }},
     // ---- help menu
-    {"HelpFileHidesTheToolWindowsOnly", &Frmmenu::Command3_Click, "mnuHelpfile",
+    {"HelpFileHidesTheToolWindowsUntilItCloses", &Frmmenu::Command3_Click, "mnuHelpfile",
      [](T&, Choose c) {
          form2().Show(ui::kModeless, &form1());
          helpWindow().Hide();
@@ -231,6 +244,8 @@ const EntryCase kEntryCases[] = {
          EXPECT_FALSE(form2().isVisible());
          EXPECT_TRUE(ui::IsLoaded<Form2>());
          EXPECT_TRUE(helpWindow().isVisible());
+         helpWindow().imgTitleClose_Click();
+         EXPECT_TRUE(form2().isVisible());
      }},
 };
 

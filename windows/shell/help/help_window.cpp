@@ -5,6 +5,7 @@
 #include <QTextBrowser>
 
 #include "platform/ui/form_registry.h"
+#include "windows/shell/file_dialog_toolbars.h"
 #include "windows/shell/place_form.h"
 #include "windows/shell/window_frame.h"
 
@@ -77,6 +78,20 @@ void HelpWindow::ShowHelpFile(const QString& path, ui::Form* owner) {
 }
 
 QUrl HelpWindow::ShownPage() const { return Pages->source(); }
+
+void HelpWindow::ShowToolbarsWhenClosed() {
+    if (Loaded() && Visible()) {
+        toolbarsHidden_ = true;
+        return;
+    }
+    ShowOpenToolbars();
+}
+
+void HelpWindow::Form_Unload(int& /*Cancel*/) {
+    if (!toolbarsHidden_) return;
+    toolbarsHidden_ = false;
+    ShowOpenToolbars();
+}
 
 void HelpWindow::imgTitleClose_Click() { Unload(); }
 void HelpWindow::imgTitleClose_MouseDown(int, int, float, float) { shell::TitleImageDown(*imgTitleClose); }

@@ -29,6 +29,10 @@ public:
     // when the file is named "zembrio.chm" (in any letter case), an existing
     // HTML page as it is. Anything else shows nothing and reports nothing.
     void ShowHelpFile(const QString& path, ui::Form* owner);
+    // The tool windows were hidden for the help (HideOpenToolbars): they are
+    // shown again when the help closes, or at once when it is not on show.
+    void ShowToolbarsWhenClosed();
+    void Form_Unload(int& Cancel) override;
     // The path of the last request, shown or not.
     QString HelpFile() const { return helpFile_; }
     // The page on show.
@@ -36,6 +40,7 @@ public:
 
 private:
     QString helpFile_;
+    bool toolbarsHidden_ = false;
 };
 
 // The one help window, loaded (hidden) on first touch.
