@@ -109,8 +109,11 @@ TEST_F(Capture, SavedFileMatchesEachFormatAndHoldsTheTone) {
         EXPECT_EQ(bytes.mid(36, 4), "data");
         EXPECT_EQ(static_cast<int64_t>(dataBytes), bytes.size() - 44);
         EXPECT_EQ(dataBytes, frames * static_cast<uint64_t>(f.alignment));
-        // Half scale: not silent, not clipped.
-        EXPECT_NEAR(Peak(bytes.mid(44), f.bitsPerSample), 0.5, 0.05);
+        // Half scale: not silent, not clipped. A rate change rings where the
+        // take cuts into the tone, so the first and last 10 ms are left out.
+        const qsizetype edge = f.samplesPerSec / 100 * f.alignment;
+        ASSERT_GT(dataBytes, 4 * edge);
+        EXPECT_NEAR(Peak(bytes.mid(44 + edge, dataBytes - 2 * edge), f.bitsPerSample), 0.5, 0.05);
     }
 }
 
