@@ -2,13 +2,13 @@
 
 #include "platform/audio_capture_buffer.h"
 #include "platform/audio_capture_input.h"
+#include "platform/atomic_file.h"
 #include "platform/audio_tap.h"
 #include "platform/wav_header.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <dirent.h>
 #include <unistd.h>
@@ -87,6 +87,7 @@ struct AudioCapture::Impl {
     bool recording = false;
     bool paused = false;
     bool unsaved = false;  // samples recorded since the last Save or Delete
+    QString saveError;     // the system's reason the last Save failed
     QByteArray inputId;
     CaptureFormat format;
     CaptureBuffer buffer;
@@ -171,12 +172,12 @@ CaptureError AudioCapture::Save(const QString& path) {
     Impl& d = *impl_;
     if (!d.open) return CaptureError::NotOpen;
     d.Halt();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return CaptureError::FileError;
+    fileio::AtomicFile out(path);
     const uint64_t bytes = d.buffer.Size() - d.buffer.Size() % static_cast<uint64_t>(d.format.alignment);
-    out.write(wav::PlainHeader(d.format.samplesPerSec, d.format.channels, d.format.bitsPerSample, bytes));
-    const bool copied = d.buffer.CopyTo(out, bytes);
-    if (!copied || !out.commit()) return CaptureError::FileError;
+    const QByteArray header = wav::PlainHeader(d.format.samplesPerSec, d.format.channels, d.format.bitsPerSample, bytes);
+    const bool saved = out.open() && out.write(header) == header.size() && d.buffer.CopyTo(out, bytes) && out.Commit();
+    d.saveError = out.Reason();
+    if (!saved) return CaptureError::FileError;
     d.unsaved = false;
     return CaptureError::None;
 }
@@ -214,6 +215,8 @@ uint64_t AudioCapture::LengthFrames() const {
 int64_t AudioCapture::LengthMs() const {
     return static_cast<int64_t>(LengthFrames() * 1000 / static_cast<uint64_t>(impl_->format.samplesPerSec));
 }
+
+QString AudioCapture::LastSaveError() const { return impl_->saveError; }
 
 QString AudioCapture::BufferPath() const { return impl_->open ? impl_->buffer.Path() : QString(); }
 
@@ -275,9 +278,9 @@ bool SaveLeftCaptureBuffer(const QString& buffer, const QString& wavPath, QStrin
     if (const auto read = wav::ReadPcmLayout(in.read(wav::kPlainHeaderBytes), size)) layout = *read;
     const int64_t align = layout.channels * layout.bitsPerSample / 8;
     const int64_t bytes = layout.dataBytes - layout.dataBytes % std::max<int64_t>(align, 1);
-    QSaveFile out(wavPath);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = out.errorString();
+    fileio::AtomicFile out(wavPath);
+    if (!out.open()) {
+        error = out.Reason();
         return false;
     }
     out.write(wav::PlainHeader(layout.sampleRate, layout.channels, layout.bitsPerSample, static_cast<uint64_t>(bytes)));
@@ -286,14 +289,13 @@ bool SaveLeftCaptureBuffer(const QString& buffer, const QString& wavPath, QStrin
     for (int64_t at = 0; at < bytes;) {
         const qint64 got = in.read(block, std::min<int64_t>(sizeof block, bytes - at));
         if (got <= 0 || out.write(block, got) != got) {
-            error = got <= 0 ? in.errorString() : out.errorString();
-            out.cancelWriting();
+            error = got <= 0 ? in.errorString() : out.Reason();
             return false;
         }
         at += got;
     }
-    if (!out.commit()) {
-        error = out.errorString();
+    if (!out.Commit()) {
+        error = out.Reason();
         return false;
     }
     in.close();

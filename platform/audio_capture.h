@@ -84,6 +84,9 @@ public:
     // Stops a recording in progress, then writes the buffer as a WAVE file
     // (replacing the file whole, or leaving an old one untouched on failure).
     CaptureError Save(const QString& path);
+    // Why the last Save failed, in the system's words ("No space left on
+    // device"); empty after a Save that succeeded.
+    QString LastSaveError() const;
     // Empties the buffer (recording, if running, goes on into it).
     CaptureError Delete();
     // Stops and closes the device. The buffer file is removed, unless it

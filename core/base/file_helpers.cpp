@@ -1,9 +1,10 @@
 #include "core/base/file_helpers.h"
 
+#include "platform/atomic_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <chrono>
@@ -117,34 +118,6 @@ namespace {
 
 VbError fileExists() { return VbError{kVbFileExists, QStringLiteral("File already exists"), QString()}; }
 
-// Writes all of `bytes` to an open descriptor; 0 or the errno of the failure.
-int writeAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        p += n;
-        left -= n;
-    }
-    return 0;
-}
-
-// A new file of a name no one uses, beside `native`, with the usual
-// permissions; -1 (errno set) when none can be made.
-int openScratch(const QByteArray& native, QByteArray& scratch) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        scratch = native + '.' + QByteArray::number(static_cast<qint64>(::getpid())) + '.' +
-                  QByteArray::number(QRandomGenerator::global()->generate(), 16);
-        const int fd = ::open(scratch.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
 }  // namespace
 
 VbError WriteNewFile(const QString& path, const QByteArray& bytes) {
@@ -155,16 +128,10 @@ VbError WriteNewFile(const QString& path, const QByteArray& bytes) {
     // The bytes go into a scratch file beside the target first; linking it
     // under the target's name then either creates the name whole or fails
     // because the name exists.
-    QByteArray scratch;
-    const int fd = openScratch(native, scratch);
-    if (fd < 0) return errorFromErrno(errno);
-    int err = writeAll(fd, bytes);
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::link(scratch.constData(), native.constData()) != 0) err = errno;
-    ::unlink(scratch.constData());
-    if (err == EEXIST) return fileExists();
-    if (err != 0) return errorFromErrno(err);
-    return {};
+    fileio::AtomicFile f(path);
+    if (f.open() && f.write(bytes) == bytes.size() && f.CommitNew()) return {};
+    if (f.ErrorCode() == EEXIST) return fileExists();
+    return errorFromErrno(f.ErrorCode());
 }
 
 void WaitTimeOfDay(double seconds, const std::function<bool()>& stop) {

@@ -2,25 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
-
-#include <cerrno>
-#include <cstring>
 
 #include "core/base/message_box.h"
+#include "platform/atomic_file.h"
 
 namespace zl::scorefile {
-namespace {
-
-// Why the last write or flush failed. Qt reports a short write, and a failed
-// flush of its buffer, without a reason ("Unknown error"); the system's error
-// number that the failing call left names it ("No space left on device").
-QString writeFailureReason(int err, const QFileDevice& f) {
-    if (err != 0) return QString::fromLocal8Bit(std::strerror(err));
-    return f.errorString();
-}
-
-}  // namespace
 
 ReadResult ReadScoreFile(const QString& path, ScoreModel& model, Layout layout) {
     QFile f(path);
@@ -31,24 +17,8 @@ ReadResult ReadScoreFile(const QString& path, ScoreModel& model, Layout layout) 
 
 std::optional<QString> ReplaceFile(const QString& path, const QByteArray& bytes) {
     if (path.isEmpty()) return QStringLiteral("No file name was given.");
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return f.errorString();
-    // A file of up to 16 KiB sits whole in the device's buffer after write();
-    // commit() would write it out and replace the old file even when that
-    // late write fails (full disk, size limit). Every byte is pushed out and
-    // checked before the commit, so a failed save never replaces anything.
-    errno = 0;
-    bool written = f.write(bytes) == bytes.size();
-    if (written) {
-        errno = 0;
-        written = f.flush();
-    }
-    if (!written) {
-        const QString reason = writeFailureReason(errno, f);
-        f.cancelWriting();
-        return reason;
-    }
-    if (!f.commit()) return f.errorString();
+    fileio::AtomicFile f(path);
+    if (!f.open() || f.write(bytes) != bytes.size() || !f.Commit()) return f.Reason();
     return std::nullopt;
 }
 

@@ -5,6 +5,11 @@
 namespace zl::mci {
 namespace {
 
+QString& lastSaveFailure() {
+    static QString reason;
+    return reason;
+}
+
 int CodeOf(audio::CaptureError e) {
     switch (e) {
         case audio::CaptureError::None: return kMciOk;
@@ -31,7 +36,9 @@ public:
     int Stop() override { return CodeOf(capture_.Stop()); }
     int Save(const QString& path) override {
         if (path.isEmpty()) return kErrMissingParameter;
-        return CodeOf(capture_.Save(path));
+        const int code = CodeOf(capture_.Save(path));
+        lastSaveFailure() = capture_.LastSaveError();
+        return code;
     }
     int Delete() override { return CodeOf(capture_.Delete()); }
 
@@ -92,6 +99,8 @@ private:
 };
 
 }  // namespace
+
+QString LastCaptureSaveFailure() { return lastSaveFailure(); }
 
 DeviceFactory MakeWaveAudioFactory(CaptureInputChoice input, QString bufferFolder) {
     return [input = std::move(input), bufferFolder](const OpenRequest& request, std::unique_ptr<Device>& device) -> int {

@@ -17,6 +17,10 @@ namespace zl::mci {
 // for the next recording.
 using CaptureInputChoice = std::function<QByteArray()>;
 
+// Why the last "save capture" failed, in the system's words; empty after
+// one that succeeded.
+QString LastCaptureSaveFailure();
+
 // `bufferFolder` empty: the system's temporary folder.
 DeviceFactory MakeWaveAudioFactory(CaptureInputChoice input, QString bufferFolder = {});
 

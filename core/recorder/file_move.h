@@ -12,4 +12,8 @@ namespace zl::mci {
 // True when the file now lives at `target`; else `error` says why.
 bool MoveFileReplacing(const QString& source, const QString& target, QString& error);
 
+// The move's second way: copies `source` over `target`, which is replaced
+// whole or not at all; the source stays. False with the system's reason.
+bool CopyFileReplacing(const QString& source, const QString& target, QString& error);
+
 }  // namespace zl::mci

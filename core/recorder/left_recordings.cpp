@@ -1,12 +1,15 @@
 #include "core/recorder/left_recordings.h"
 
 #include "core/recorder/temp_recording_name.h"
+#include "platform/atomic_file.h"
 #include "platform/audio_capture.h"
 
 namespace zl::recorder {
 
 QStringList SaveLeftRecordings(const QString& songsFolder, const QString& bufferFolder) {
     QStringList lines;
+    // Half-written files of saves that a killed run left in Songs.
+    fileio::RemoveLeftScratchFiles(songsFolder);
     for (const QString& buffer : audio::LeftCaptureBuffers(bufferFolder)) {
         const QString path = NewTemporaryRecordingPath(songsFolder);
         QString why = QStringLiteral("no free recording name in ") + songsFolder;

@@ -11,7 +11,8 @@ namespace zl::recorder {
 // Saves the left buffers of `bufferFolder` (the temporary folder when
 // empty) into `songsFolder`; one line for the recording log per buffer,
 // saying where it went or why it could not (it then stays for the next
-// start).
+// start). The scratch files of saves killed half-way (fileio::AtomicFile)
+// are removed from `songsFolder` first.
 QStringList SaveLeftRecordings(const QString& songsFolder, const QString& bufferFolder = {});
 
 }  // namespace zl::recorder

@@ -1,5 +1,7 @@
 #include "core/recorder/multimedia_commands.h"
 
+#include "core/recorder/capture_device.h"
+
 #include "core/base/vb_math.h"
 #include "core/recorder/mci_interpreter.h"
 
@@ -57,7 +59,10 @@ QString MciStop(const QString& alias) { return action(QStringLiteral("Stop ") + 
 
 QString MciSaveCapture(const QString& path) {
     if (!UsableFileName(path)) return ResultText(kErrBadFileName);
-    return action(QStringLiteral("Save capture ") + quoted(path));
+    const int code = SendString(QStringLiteral("Save capture ") + quoted(path));
+    // The system's reason, when the device knows it, goes with the failure.
+    const QString reason = code == kErrCannotWrite ? LastCaptureSaveFailure() : QString();
+    return reason.isEmpty() ? ResultText(code) : ResultText(code) + QStringLiteral(" (") + reason + QLatin1Char(')');
 }
 
 QString MciStopCapture(const QString&) { return action(QStringLiteral("stop capture")); }

@@ -24,6 +24,8 @@
 #include "core/playback/score_file_io.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
+#include "support/killed_child.h"
+#include "platform/atomic_file.h"
 
 using namespace zl;
 
@@ -56,6 +58,27 @@ TEST(ReplaceFile, ASaveBeyondTheFileSizeLimitKeepsTheOldFileAndSaysWhy) {
         EXPECT_EQ(ReadFileBytes(path), old) << size;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << size << ": temporary file left";
     }
+}
+
+// Killed between writing the new file whole and putting it in place: the old
+// file is as it was, and the dead save's scratch file goes at the next save
+// into that folder.
+TEST(ReplaceFile, ASaveKilledBeforeItsRenameKeepsTheOldFileAndTheNextSaveClearsItsScratch) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.sng");
+    const QByteArray old(34577, 'o');
+    ASSERT_TRUE(WriteFileBytes(path, old));
+    fileio::SetSaveStepHookForTesting([](fileio::SaveStep step, const QString&) {
+        if (step == fileio::SaveStep::Written) zl::testing::KillSelf();
+    });
+    const auto end = zl::testing::RunUntilKilled([&] { scorefile::ReplaceFile(path, QByteArray(90000, 'n')); });
+    fileio::SetSaveStepHookForTesting(nullptr);
+    ASSERT_TRUE(end.killed);
+    EXPECT_EQ(ReadFileBytes(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    EXPECT_FALSE(scorefile::ReplaceFile(dir.filePath("new.mid"), "MThd").has_value());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"new.mid", "old.sng"}));
 }
 
 TEST(ReplaceFile, ASaveThatFitsReplacesTheFileWhole) {

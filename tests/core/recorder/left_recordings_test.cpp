@@ -116,5 +116,21 @@ TEST(LeftRecordings, ABufferThatCannotBeSavedStaysForTheNextStart) {
     EXPECT_EQ(audio::LeftCaptureBuffers(tmp.path()).size(), 1u);
 }
 
+// A save killed half-way left its scratch file in Songs; the start removes
+// it, but not the scratch file of a save that still runs.
+TEST(LeftRecordings, TheStartRemovesHalfWrittenFilesOfDeadSavesFromSongs) {
+    QTemporaryDir tmp, songs;
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const QString deadScratch = ".take.wav.saving-" + QString::number(dead) + "-00c0ffee";
+    const QString liveScratch = ".take.wav.saving-" + QString::number(getpid()) + "-00c0ffee";
+    ASSERT_TRUE(zl::testing::WriteFileBytes(songs.filePath(deadScratch), "half"));
+    ASSERT_TRUE(zl::testing::WriteFileBytes(songs.filePath(liveScratch), "half"));
+    recorder::SaveLeftRecordings(songs.path(), tmp.path());
+    EXPECT_EQ(QDir(songs.path()).entryList(QDir::Files | QDir::Hidden), QStringList{liveScratch});
+}
+
 }  // namespace
 }  // namespace zl

@@ -13,7 +13,9 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -393,8 +395,11 @@ TEST_F(RecordRecording, ATakeWhoseNameCannotBeWrittenIsSavedUnderAnother) {
     EXPECT_GT(w.Seconds(), 1.0);
     const QStringList refused = statuses.filter("File was NOT saved as ");
     ASSERT_EQ(refused.size(), 1);
-    EXPECT_TRUE(refused[0].endsWith(": " + mci::ErrorText(mci::kErrCannotWrite))) << refused[0].toStdString();
-    EXPECT_NE(refused[0], "File was NOT saved as " + wav + ": " + mci::ErrorText(mci::kErrCannotWrite));
+    // The device's text and the system's reason.
+    EXPECT_TRUE(refused[0].endsWith(": " + mci::ErrorText(mci::kErrCannotWrite) + " (" +
+                                    QString::fromLocal8Bit(std::strerror(EISDIR)) + ")"))
+        << refused[0].toStdString();
+    EXPECT_FALSE(refused[0].startsWith("File was NOT saved as " + wav + ": "));
     EXPECT_TRUE(r.Text2->Text().contains(refused[0]));
     EXPECT_TRUE(statuses.contains("Recording buffer Deleted! "));
     EXPECT_EQ(mci::TheInterpreter().OpenCount(), 0);

@@ -1,0 +1,178 @@
+#include "platform/atomic_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zl::fileio {
+namespace {
+
+std::function<void(SaveStep, const QString&)>& stepHook() {
+    static std::function<void(SaveStep, const QString&)> hook;
+    return hook;
+}
+
+void reachStep(SaveStep step, const QString& target) {
+    if (stepHook()) stepHook()(step, target);
+}
+
+QString systemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// Room for the marks around the target's name within a file name's limit.
+constexpr int kNameBytesKept = 200;
+
+QString scratchNameFor(const QString& target) {
+    const QFileInfo info(target);
+    QByteArray name = QFile::encodeName(info.fileName());
+    if (name.size() > kNameBytesKept) name.truncate(kNameBytesKept);
+    const QString mark = QStringLiteral(".saving-%1-%2")
+                             .arg(static_cast<qint64>(::getpid()))
+                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    return info.absolutePath() + QLatin1String("/.") + QFile::decodeName(name) + mark;
+}
+
+bool ownerRuns(qint64 pid) {
+    if (pid <= 0 || pid > 0x7FFFFFFF) return false;
+    if (pid == ::getpid()) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(const QString& target) : target_(target) {}
+
+AtomicFile::~AtomicFile() {
+    if (fd_ >= 0) Discard();
+}
+
+bool AtomicFile::Fail(int err) {
+    if (errorCode_ == 0) {
+        errorCode_ = err;
+        reason_ = systemReason(err);
+        setErrorString(reason_);
+    }
+    return false;
+}
+
+bool AtomicFile::open(OpenMode) {
+    if (fd_ >= 0) return true;
+    if (target_.isEmpty()) {
+        reason_ = QStringLiteral("No file name was given.");
+        errorCode_ = ENOENT;
+        return false;
+    }
+    RemoveLeftScratchFiles(QFileInfo(target_).absolutePath());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        scratch_ = scratchNameFor(target_);
+        const int fd = ::open(QFile::encodeName(scratch_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            fd_ = fd;
+            break;
+        }
+        if (errno != EEXIST) return Fail(errno);
+    }
+    if (fd_ < 0) return Fail(EEXIST);
+    // The lock says "its owner runs" to every other process that looks.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
+    // A replaced file keeps its permissions.
+    KeepModeOf(target_);
+    return QIODevice::open(WriteOnly | Unbuffered);
+}
+
+void AtomicFile::KeepModeOf(const QString& path) {
+    struct stat st;
+    if (fd_ >= 0 && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(fd_, st.st_mode & 07777);
+}
+
+qint64 AtomicFile::writeData(const char* data, qint64 len) {
+    if (fd_ < 0 || errorCode_ != 0) return -1;
+    qint64 done = 0;
+    while (done < len) {
+        const ssize_t n = ::write(fd_, data + done, static_cast<size_t>(len - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            Fail(n < 0 ? errno : ENOSPC);
+            return -1;
+        }
+        done += n;
+    }
+    return done;
+}
+
+bool AtomicFile::Finish(bool replace) {
+    if (fd_ < 0) return errorCode_ == 0 ? Fail(EBADF) : false;
+    if (errorCode_ != 0) {
+        Discard();
+        return false;
+    }
+    if (::fsync(fd_) != 0) {
+        Fail(errno);
+        Discard();
+        return false;
+    }
+    reachStep(SaveStep::Written, target_);
+    const QByteArray from = QFile::encodeName(scratch_);
+    const QByteArray to = QFile::encodeName(target_);
+    const bool placed = replace ? ::rename(from.constData(), to.constData()) == 0
+                                : ::link(from.constData(), to.constData()) == 0;
+    if (!placed) {
+        Fail(errno);
+        Discard();
+        return false;
+    }
+    if (!replace) ::unlink(from.constData());
+    ::close(fd_);
+    fd_ = -1;
+    QIODevice::close();
+    reachStep(SaveStep::Committed, target_);
+    return true;
+}
+
+bool AtomicFile::Commit() { return Finish(true); }
+bool AtomicFile::CommitNew() { return Finish(false); }
+
+void AtomicFile::Discard() {
+    if (fd_ >= 0) {
+        ::unlink(QFile::encodeName(scratch_).constData());
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (isOpen()) QIODevice::close();
+}
+
+int RemoveLeftScratchFiles(const QString& folder) {
+    static const QRegularExpression kScratch(QStringLiteral("^\\..*\\.saving-(\\d{1,10})-[0-9a-f]{8}$"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    const QDir dir(folder);
+    int removed = 0;
+    const QStringList names =
+        dir.entryList({QStringLiteral(".*.saving-*")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch m = kScratch.match(name);
+        if (!m.hasMatch() || ownerRuns(m.captured(1).toLongLong())) continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) continue;
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        // Still locked: its owner lives after all (another pid space).
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.constData()) == 0) ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
+
+void SetSaveStepHookForTesting(std::function<void(SaveStep, const QString&)> hook) { stepHook() = std::move(hook); }
+
+}  // namespace zl::fileio
