@@ -5,6 +5,7 @@
 #include "core/recorder/lame_error_text.h"
 #include "core/recorder/mp3_settings.h"
 #include "core/recorder/wav_format_rows.h"
+#include "platform/atomic_file.h"
 #include "platform/wav_header.h"
 
 #include <QFile>
@@ -35,32 +36,38 @@ wav::PcmLayout LayoutOf(const QString& wavPath, const QString& formatRowText) {
 }
 
 // The open stream and files of one run; whatever is left open is closed
-// when the run ends, on every path.
+// when the run ends, on every path. The MP3 is written beside its final
+// name and takes that name only when the run ended well, so an MP3 that
+// was there stays whole until then (a full disk, a failure or a killed
+// process leave it as it was).
 struct Run {
     const Mp3StreamApi& api;
     lame::HBE_STREAM stream = 0;
     bool streamOpen = false;
-    FileIo wav, mp3;
+    FileIo wav;
+    fileio::AtomicFile mp3;
 
-    explicit Run(const Mp3StreamApi& a) : api(a) {}
+    Run(const Mp3StreamApi& a, const QString& mp3Path) : api(a), mp3(mp3Path) {}
     ~Run() { CloseStream(); }
     void CloseStream() {
         if (streamOpen) api.close(stream);
         streamOpen = false;
     }
-    // Closes everything and removes the MP3 begun.
+    // Closes everything and drops the MP3 begun.
     void Discard() {
         CloseStream();
         wav.CloseFile();
-        const QString name = mp3.FileName();
-        if (mp3.CloseFile()) QFile::remove(name);
+        mp3.Discard();
     }
+    bool Write(const uint8_t* bytes, uint32_t n) { return mp3.write(reinterpret_cast<const char*>(bytes), n) == n; }
 };
 
 EncodeOutcome Failed(Run& run, EncodeEnd end, uint32_t code, const QString& why) {
     run.Discard();
     return {end, code, "Encoding failed: " + why};
 }
+
+QString WriteFailure(const Run& run) { return "the MP3 file could not be written: " + run.mp3.Reason(); }
 
 }  // namespace
 
@@ -83,17 +90,13 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
     const wav::PcmLayout layout = LayoutOf(request.wavPath, request.formatRowText);
     const lame::BE_CONFIG config = MakeEncoderConfig(layout.sampleRate, layout.channels, bitrate, *preset);
 
-    Run run(io.stream);
+    Run run(io.stream, request.mp3Path);
     uint32_t chunkSamples = 0, outSize = 0;
     if (const uint32_t code = io.stream.init(&config, &chunkSamples, &outSize, &run.stream))
         return {EncodeEnd::Refused, code, QString()};
     run.streamOpen = true;
 
-    // A replacement the user confirmed: the old file goes first, so no tail
-    // of it survives behind a shorter new one.
-    if (QFileInfo::exists(request.mp3Path) && !QFile::remove(request.mp3Path))
-        return {EncodeEnd::Refused, 0, QString()};
-    if (!run.wav.OpenFile(request.wavPath) || !run.mp3.OpenFile(request.mp3Path)) {
+    if (!run.wav.OpenFile(request.wavPath) || !run.mp3.open()) {
         run.Discard();
         return {EncodeEnd::Refused, 0, QString()};
     }
@@ -120,8 +123,8 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
         uint32_t produced = 0;
         if (const uint32_t code = io.stream.encode(run.stream, samples, pcm.data(), out.data(), &produced))
             return Failed(run, EncodeEnd::ChunkFailed, code, LameErrorText(code));
-        if (produced > 0 && !run.mp3.WriteBytes(out.data(), produced))
-            return Failed(run, EncodeEnd::WriteFailed, 0, "the MP3 file could not be written");
+        if (produced > 0 && !run.Write(out.data(), produced))
+            return Failed(run, EncodeEnd::WriteFailed, 0, WriteFailure(run));
         if (io.showProgress) io.showProgress(EncodeProgressText(done, total));
         if (got < n) {  // the file was cut short meanwhile: not through
             stopped = true;
@@ -136,11 +139,11 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
 
     uint32_t produced = 0;
     io.stream.deinit(run.stream, out.data(), &produced);
-    if (produced > 0 && !run.mp3.WriteBytes(out.data(), produced))
-        return Failed(run, EncodeEnd::WriteFailed, 0, "the MP3 file could not be written");
-    run.wav.CloseFile();
-    run.mp3.CloseFile();
+    if (produced > 0 && !run.Write(out.data(), produced))
+        return Failed(run, EncodeEnd::WriteFailed, 0, WriteFailure(run));
     run.CloseStream();
+    run.wav.CloseFile();
+    if (!run.mp3.Commit()) return Failed(run, EncodeEnd::WriteFailed, 0, WriteFailure(run));
     return {stopped ? EncodeEnd::Stopped : EncodeEnd::Finished, 0, "Finished Encoding " + request.wavPath};
 }
 

@@ -44,8 +44,8 @@ enum class EncodeEnd {
     SourceMissing,  // no WAV file: nothing done
     NoQuality,      // no quality row: its message box shown, nothing done
     Refused,        // the stream or the MP3 file could not be opened: nothing written
-    ChunkFailed,    // the library failed on a chunk: the partial MP3 removed
-    WriteFailed,    // the MP3 could not be written (a full disk): the partial MP3 removed
+    ChunkFailed,    // the library failed on a chunk: the partial MP3 dropped, an old one kept
+    WriteFailed,    // the MP3 could not be written (a full disk): likewise
 };
 
 struct EncodeOutcome {
@@ -60,7 +60,9 @@ struct EncodeOutcome {
 // point, two digits, "%".
 QString EncodeProgressText(int64_t done, int64_t total);
 
-// Encodes request.wavPath into request.mp3Path (replacing that file). Asks
+// Encodes request.wavPath into request.mp3Path. A file of that name is
+// replaced in one step once the new MP3 is complete (or ended at a stop);
+// until then, and after any failure, it stays as it was. Asks
 // "You didn't select quality..." / "You didn't select Bitrate..." through
 // the message box interface when the lists have no choice (no bitrate goes
 // on with the library's default).

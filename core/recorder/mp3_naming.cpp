@@ -21,10 +21,8 @@ Mp3Name ChooseMp3Name(const QString& wavPath, const Mp3SaveDialog& saveDialog) {
     if (!PathExists(derived)) return {derived, QString()};
     const int answer = ui::MessageBox(derived + " already exists. Do you want to replace the file?",
                                       ui::kMbYesNo + ui::kMbQuestion, ui::kAppTitle);
-    if (answer == ui::kMbResultYes) {
-        if (DeleteFileAndWait(derived).failed()) return {QString(), "Encoding Cancelled " + derived};
-        return {derived, QString()};
-    }
+    // The old file is replaced only by a complete new one (EncodeWavFile).
+    if (answer == ui::kMbResultYes) return {derived, QString()};
     const QString chosen = saveDialog ? saveDialog() : QString();
     if (chosen.isEmpty()) return {QString(), "Encoding Cancelled "};
     QString name = TrimAtNull(chosen).value_or(chosen);

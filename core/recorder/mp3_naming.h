@@ -33,7 +33,8 @@ struct Mp3Name {
 
 // The MP3 name for `wavPath`: the same name with "mp3" when free; when taken,
 // asks "<name> already exists. Do you want to replace the file?" (Yes
-// deletes it; No opens the save dialog).
+// keeps the name, and the encoding replaces the file once it is done; No
+// opens the save dialog).
 Mp3Name ChooseMp3Name(const QString& wavPath, const Mp3SaveDialog& saveDialog);
 
 struct EncodeToMp3Result {

@@ -7,10 +7,18 @@
 #include "core/base/message_box.h"
 #include "core/recorder/mp3_encode.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/atomic_file.h"
+#include "support/file_size_limit.h"
+#include "support/killed_child.h"
 
 using namespace zl::recorder;
 using zl::testing::DecodeWithMpg123;
@@ -157,6 +165,67 @@ TEST_F(Encode, FailingChunkStopsAndRemovesThePartialMp3) {
     EXPECT_EQ(progress.size(), 4u);
     EXPECT_FALSE(QFileInfo::exists(req.mp3Path));
     EXPECT_TRUE(QFileInfo::exists(wav));
+}
+
+// An MP3 that is there stays whole until the new one is complete: a full
+// disk, a kill -9 mid-encode and a kill right before the new file takes its
+// name all leave the old file, never a cut-off one under its name; the
+// next encode into the folder clears what the killed one left.
+TEST_F(Encode, AnOldMp3StaysWholeUntilTheNewOneIsComplete) {
+    const QString wav = dir.filePath("tone.wav");
+    WriteToneWav(wav, 44100, 2, 16, 3.0, 441.0);
+    const EncodeRequest req = Request(wav);
+    const QByteArray old(31000, 'm');
+    const auto resetOld = [&] {
+        QFile f(req.mp3Path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    };
+    const QStringList wavAndMp3 = {"out.mp3", "tone.wav"};
+    const auto files = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+
+    resetOld();
+    {
+        zl::testing::FileSizeLimit limit(20000);
+        EncodeIo io = Io();
+        const EncodeOutcome out = EncodeWavFile(req, io);
+        EXPECT_EQ(out.end, EncodeEnd::WriteFailed);
+        EXPECT_EQ(out.status, "Encoding failed: the MP3 file could not be written: " +
+                                  QString::fromLocal8Bit(std::strerror(EFBIG)));
+    }
+    EXPECT_EQ(ReadAll(req.mp3Path), old);
+    EXPECT_EQ(files(), wavAndMp3);
+
+    struct Kill {
+        const char* name;
+        bool midEncode;  // else right before the new file takes the name
+    };
+    for (const Kill k : {Kill{"kill -9 mid-encode", true}, Kill{"kill -9 before the rename", false}}) {
+        SCOPED_TRACE(k.name);
+        resetOld();
+        zl::fileio::SetSaveStepHookForTesting([&](zl::fileio::SaveStep step, const QString&) {
+            if (!k.midEncode && step == zl::fileio::SaveStep::Written) zl::testing::KillSelf();
+        });
+        const auto end = zl::testing::RunUntilKilled([&] {
+            EncodeIo io = Io();
+            int chunks = 0;
+            io.showProgress = [&](const QString&) {
+                if (k.midEncode && ++chunks == 40) zl::testing::KillSelf();
+            };
+            EncodeWavFile(req, io);
+        });
+        zl::fileio::SetSaveStepHookForTesting(nullptr);
+        ASSERT_TRUE(end.killed);
+        EXPECT_EQ(ReadAll(req.mp3Path), old);
+        EXPECT_EQ(files().size(), 3);
+
+        EncodeIo io = Io();
+        ASSERT_EQ(EncodeWavFile(req, io).end, EncodeEnd::Finished);
+        EXPECT_EQ(files(), wavAndMp3);
+        const auto frames = WalkMp3(ReadAll(req.mp3Path));
+        ASSERT_TRUE(frames.has_value());
+        EXPECT_TRUE(frames->endsOnFrame);
+    }
 }
 
 TEST_F(Encode, NothingIsWrittenWhenTheRunCannotStart) {

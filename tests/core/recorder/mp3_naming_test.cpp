@@ -61,7 +61,8 @@ TEST(ChooseMp3Name, QuestionsAndAnswers) {
     };
     const Case cases[] = {
         {"free name", false, 0, "", mp3, "", false},
-        {"taken, Yes: replaced", true, ui::kMbResultYes, "", mp3, "", false},
+        // Replaced only by the finished encoding, never before it.
+        {"taken, Yes: kept for the encoding to replace", true, ui::kMbResultYes, "", mp3, "", true},
         {"taken, No, dialog cancelled", true, ui::kMbResultNo, "", "", "Encoding Cancelled ", true},
         {"taken, No, name without extension", true, ui::kMbResultNo, "/music/song", "/music/song.mp3", "", true},
         {"taken, No, name in capitals", true, ui::kMbResultNo, "/music/SONG.MP3", "/music/SONG.MP3", "", true},
