@@ -64,8 +64,7 @@ Fixture& Files() {
 }
 
 void BM_OurEncoder(benchmark::State& state) {
-    zl::recorder::EncodeRequest req{Files().wav, Files().dir.filePath("ours.mp3"), 9, "128",
-                                    "44.100Hz, 16bit Stereo, 172k/sec"};
+    zl::recorder::EncodeRequest req{Files().wav, Files().dir.filePath("ours.mp3"), 9, "128"};
     zl::recorder::EncodeIo io;
     QString last;
     io.showProgress = [&](const QString& t) { last = t; };

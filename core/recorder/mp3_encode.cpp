@@ -4,7 +4,6 @@
 #include "core/recorder/file_io.h"
 #include "core/recorder/lame_error_text.h"
 #include "core/recorder/mp3_settings.h"
-#include "core/recorder/wav_format_rows.h"
 #include "platform/atomic_file.h"
 #include "platform/wav_header.h"
 
@@ -18,22 +17,6 @@ namespace {
 
 // Enough to reach the data chunk of any ordinary WAVE file.
 constexpr qint64 kHeaderProbeBytes = 4096;
-
-wav::PcmLayout LayoutOf(const QString& wavPath, const QString& formatRowText) {
-    const qint64 size = QFileInfo(wavPath).size();
-    QFile f(wavPath);
-    QByteArray head;
-    if (f.open(QIODevice::ReadOnly)) head = f.read(kHeaderProbeBytes);
-    if (const auto layout = wav::ReadPcmLayout(head, size)) return *layout;
-    const WavFormatRow row = WavFormatOfRow(formatRowText);
-    wav::PcmLayout layout;
-    layout.sampleRate = row.samplesPerSec;
-    layout.channels = row.channels;
-    layout.bitsPerSample = row.bitsPerSample == 8 ? 8 : 16;
-    layout.dataOffset = wav::kPlainHeaderBytes;
-    layout.dataBytes = std::max<qint64>(0, size - wav::kPlainHeaderBytes);
-    return layout;
-}
 
 // The open stream and files of one run; whatever is left open is closed
 // when the run ends, on every path. The MP3 is written beside its final
@@ -59,7 +42,12 @@ struct Run {
         wav.CloseFile();
         mp3.Discard();
     }
-    bool Write(const uint8_t* bytes, uint32_t n) { return mp3.write(reinterpret_cast<const char*>(bytes), n) == n; }
+    bool Write(const uint8_t* bytes, uint32_t n) {
+        // The library hands out whole frames; the first starts with a sync.
+        if (!wroteFrame && n >= 4 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0) wroteFrame = true;
+        return mp3.write(reinterpret_cast<const char*>(bytes), n) == n;
+    }
+    bool wroteFrame = false;
 };
 
 EncodeOutcome Failed(Run& run, EncodeEnd end, uint32_t code, const QString& why) {
@@ -70,6 +58,12 @@ EncodeOutcome Failed(Run& run, EncodeEnd end, uint32_t code, const QString& why)
 QString WriteFailure(const Run& run) { return "the MP3 file could not be written: " + run.mp3.Reason(); }
 
 }  // namespace
+
+std::optional<wav::PcmLayout> ReadWavLayout(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    return wav::ReadPcmLayout(f.read(kHeaderProbeBytes), f.size());
+}
 
 QString EncodeProgressText(int64_t done, int64_t total) {
     const double pct = total > 0 ? static_cast<double>(done) * 100.0 / static_cast<double>(total) : 100.0;
@@ -87,7 +81,9 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
     if (request.bitrateText.isEmpty()) ui::MessageBox("You didn't select Bitrate...", ui::kMbOkOnly, ui::kAppTitle);
     const uint32_t bitrate = request.bitrateText.trimmed().toUInt();
 
-    const wav::PcmLayout layout = LayoutOf(request.wavPath, request.formatRowText);
+    const std::optional<wav::PcmLayout> read = ReadWavLayout(request.wavPath);
+    if (!read) return {EncodeEnd::NotWave, 0, kNotWaveText};
+    const wav::PcmLayout layout = *read;
     const lame::BE_CONFIG config = MakeEncoderConfig(layout.sampleRate, layout.channels, bitrate, *preset);
 
     Run run(io.stream, request.mp3Path);
@@ -144,7 +140,9 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
     run.CloseStream();
     run.wav.CloseFile();
     if (!run.mp3.Commit()) return Failed(run, EncodeEnd::WriteFailed, 0, WriteFailure(run));
-    return {stopped ? EncodeEnd::Stopped : EncodeEnd::Finished, 0, "Finished Encoding " + request.wavPath};
+    EncodeOutcome outcome{stopped ? EncodeEnd::Stopped : EncodeEnd::Finished, 0, "Finished Encoding " + request.wavPath};
+    outcome.wroteFrame = run.wroteFrame;
+    return outcome;
 }
 
 }  // namespace zl::recorder

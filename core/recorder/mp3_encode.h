@@ -5,13 +5,16 @@
 // progress label's writer, the pump and the stop test.
 //
 // The WAV's own header gives its format (8- or 16-bit PCM, mono or stereo,
-// its rate, the data chunk wherever it sits); the format row stands in only
-// for a file without a PCM header, whose samples are taken from byte 44 on.
-// 8-bit samples are widened to 16 bits before encoding.
+// its rate, the data chunk wherever it sits). A file without such a header
+// is refused: its bytes are not sound, and encoding them would let "Delete
+// WAV file" throw away a file that was never a recording. 8-bit samples are
+// widened to 16 bits before encoding.
 #include "platform/lame_stream.h"
+#include "platform/wav_header.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace zl::recorder {
 
@@ -28,7 +31,6 @@ struct EncodeRequest {
     QString mp3Path;
     int qualityRow = -1;       // row of the quality list; -1: none chosen
     QString bitrateText;       // text of the bitrate list
-    QString formatRowText;     // text of the format list
 };
 
 struct EncodeIo {
@@ -42,6 +44,7 @@ enum class EncodeEnd {
     Finished,       // every sample encoded, the MP3 ended properly
     Stopped,        // a stop between chunks: the MP3 ends properly where it stopped
     SourceMissing,  // no WAV file: nothing done
+    NotWave,        // no RIFF WAVE header with PCM data: nothing done
     NoQuality,      // no quality row: its message box shown, nothing done
     Refused,        // the stream or the MP3 file could not be opened: nothing written
     ChunkFailed,    // the library failed on a chunk: the partial MP3 dropped, an old one kept
@@ -52,9 +55,18 @@ struct EncodeOutcome {
     EncodeEnd end = EncodeEnd::Refused;
     uint32_t lameCode = 0;  // for Refused by the stream and ChunkFailed
     QString status;         // the status line's new text; empty: leave it
+    bool wroteFrame = false;  // the MP3 holds at least one frame
     bool WroteThrough() const { return end == EncodeEnd::Finished; }
+    // The source may be deleted: all of it went into an MP3 that holds sound.
+    bool SourceMayGo() const { return WroteThrough() && wroteFrame; }
     bool WroteMp3() const { return end == EncodeEnd::Finished || end == EncodeEnd::Stopped; }
 };
+
+// The text of a source that is not a PCM WAVE file.
+inline constexpr const char* kNotWaveText = "The Source file is not a Wave file: it holds no RIFF WAVE header with PCM data.";
+
+// The layout of the PCM WAVE file at `path`; nothing when it is not one.
+std::optional<wav::PcmLayout> ReadWavLayout(const QString& path);
 
 // The progress text of `done` of `total` bytes: two or more digits, the
 // point, two digits, "%".

@@ -13,6 +13,7 @@ EncodeSource CheckEncodeSource(const QString& fileBoxText) {
     // shows afterwards.
     if (!FileExists(name)) return {QString(), "The Source file is not a Wave file, or does not exist."};
     if (!name.toLower().endsWith(".wav")) return {name, "The Source file is not a Wave file."};
+    if (!ReadWavLayout(name)) return {name, kNotWaveText};
     return {name, QString()};
 }
 

@@ -60,7 +60,6 @@ void Record::Command20_Click() {
         request.wavPath = source.path;
         request.qualityRow = Combo3->ListIndex();
         request.bitrateText = Combo4->Text();
-        request.formatRowText = cbxFormat->Text();
         recorder::EncodeIo io;
         io.showProgress = [this](const QString& text) { Status->SetCaption(text); };
         io.pump = [] { clock::PumpMessages(); };
@@ -72,8 +71,9 @@ void Record::Command20_Click() {
         const recorder::EncodeToMp3Result result = recorder::EncodeToMp3(request, io, saveDialog);
         if (!result.status.isEmpty()) Erbox->SetCaption(result.status);
         if (!result.fileBoxText.isEmpty()) Text6->SetText(result.fileBoxText);
-        // Only a WAV whose every sample reached the MP3 is removed.
-        if (Check3->Value() == 1 && result.outcome.WroteThrough() && FileExists(source.path))
+        // Only a WAV whose every sample reached an MP3 that holds sound is
+        // removed.
+        if (Check3->Value() == 1 && result.outcome.SourceMayGo() && FileExists(source.path))
             DeleteFileAndWait(source.path);
     }
     run.EncodeCancel = -1;

@@ -27,7 +27,6 @@ using zl::testing::WriteToneWav;
 
 namespace {
 
-constexpr const char* kRowStereo44 = "44.100Hz, 16bit Stereo, 172k/sec";
 constexpr int kStudio = 9;
 
 QByteArray ReadAll(const QString& path) {
@@ -38,7 +37,7 @@ QByteArray ReadAll(const QString& path) {
 class Encode : public ::testing::Test {
 protected:
     EncodeRequest Request(const QString& wav, const QString& bitrate = "128") {
-        return {wav, dir.filePath("out.mp3"), kStudio, bitrate, kRowStereo44};
+        return {wav, dir.filePath("out.mp3"), kStudio, bitrate};
     }
     EncodeIo Io() {
         EncodeIo io;
@@ -59,31 +58,27 @@ TEST_F(Encode, EachLayoutEncodesAtItsOwnRateModeAndLength) {
     struct Case {
         const char* name;
         int rate, channels, bits;
-        bool header;
         const char* bitrate;
-        const char* row;  // the format list's row (used only without a header)
         int mpegVersion, mode;
         double seconds;
     };
     const Case cases[] = {
-        {"16-bit stereo 44.1 kHz, 10 s", 44100, 2, 16, true, "128", kRowStereo44, 1, 1, 10.0},
-        // The header wins over a row that says otherwise.
-        {"16-bit mono 48 kHz, row says stereo", 48000, 1, 16, true, "96", kRowStereo44, 1, 3, 2.0},
-        {"8-bit mono 22.05 kHz (widened)", 22050, 1, 8, true, "64", kRowStereo44, 2, 3, 2.0},
-        {"no header: the row's format", 44100, 2, 16, false, "192", kRowStereo44, 1, 1, 2.0},
+        {"16-bit stereo 44.1 kHz, 10 s", 44100, 2, 16, "128", 1, 1, 10.0},
+        {"16-bit mono 48 kHz", 48000, 1, 16, "96", 1, 3, 2.0},
+        {"8-bit mono 22.05 kHz (widened)", 22050, 1, 8, "64", 2, 3, 2.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString wav = dir.filePath("tone.wav");
         const double seconds = c.seconds;
-        WriteToneWav(wav, c.rate, c.channels, c.bits, seconds, 441.0, c.header);
-        EncodeRequest req = Request(wav, c.bitrate);
-        req.formatRowText = c.row;
+        WriteToneWav(wav, c.rate, c.channels, c.bits, seconds, 441.0);
+        const EncodeRequest req = Request(wav, c.bitrate);
         EncodeIo io = Io();
         progress.clear();
         const EncodeOutcome out = EncodeWavFile(req, io);
         ASSERT_EQ(out.end, EncodeEnd::Finished);
         EXPECT_TRUE(out.WroteThrough());
+        EXPECT_TRUE(out.SourceMayGo());
         EXPECT_EQ(out.status, "Finished Encoding " + wav);
         ASSERT_FALSE(progress.empty());
         EXPECT_EQ(progress.back(), "100.00%");
@@ -230,29 +225,24 @@ TEST_F(Encode, AnOldMp3StaysWholeUntilTheNewOneIsComplete) {
 
 TEST_F(Encode, NothingIsWrittenWhenTheRunCannotStart) {
     const QString wav = dir.filePath("tone.wav");
-    WriteToneWav(wav, 44100, 2, 16, 0.2, 441.0, false);
+    WriteToneWav(wav, 44100, 2, 16, 0.2, 441.0);
     struct Case {
         const char* name;
         QString wav;
         int qualityRow;
-        QString row;
         EncodeEnd end;
         QString status;
         int boxes;
     };
     const Case cases[] = {
-        {"missing WAV", dir.filePath("none.wav"), kStudio, kRowStereo44, EncodeEnd::SourceMissing,
-         "Source File not found...", 0},
-        {"no quality row", wav, -1, kRowStereo44, EncodeEnd::NoQuality, "", 1},
-        // No header and no row: rate 0, which the stream refuses.
-        {"no format at all", wav, kStudio, "", EncodeEnd::Refused, "", 0},
+        {"missing WAV", dir.filePath("none.wav"), kStudio, EncodeEnd::SourceMissing, "Source File not found...", 0},
+        {"no quality row", wav, -1, EncodeEnd::NoQuality, "", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t before = boxes.calls().size();
         EncodeRequest req = Request(c.wav);
         req.qualityRow = c.qualityRow;
-        req.formatRowText = c.row;
         EncodeIo io = Io();
         const EncodeOutcome out = EncodeWavFile(req, io);
         EXPECT_EQ(out.end, c.end);
@@ -263,6 +253,53 @@ TEST_F(Encode, NothingIsWrittenWhenTheRunCannotStart) {
     ASSERT_FALSE(boxes.calls().empty());
     EXPECT_EQ(boxes.calls().back().text, "You didn't select quality...");
     EXPECT_EQ(boxes.calls().back().title, "Zembrio Lumo");
+}
+
+// Only PCM WAVE files are encoded: anything else is refused untouched, so
+// "Delete WAV file" never removes it; a WAVE file without samples encodes,
+// but gives no frame that would let its source go.
+TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
+    QByteArray floatWave = zl::wav::PlainHeader(44100, 2, 16, 400) + QByteArray(400, '\1');
+    floatWave[20] = 3;  // IEEE float
+    QByteArray elf("\x7f" "ELF\x02\x01\x01", 7);
+    elf += QByteArray(4000, '\0');
+    QByteArray noise(50000, '\0');
+    for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const struct Case {
+        const char* name;
+        QByteArray bytes;
+    } refused[] = {
+        {"empty", QByteArray()},
+        {"random bytes", noise},
+        {"an ELF binary", elf},
+        {"a score file", QByteArray("-1\r\n0\r\n").repeated(13) + " 100 \r\n"},
+        {"44 zero bytes and samples", QByteArray(44, '\0') + QByteArray(8000, '\x10')},
+        {"a float WAVE", floatWave},
+        {"RIFF WAVE without a data chunk", zl::wav::PlainHeader(44100, 2, 16, 0).left(36)},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const QString wav = dir.filePath("source.wav");
+        QFile f(wav);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        EncodeIo io = Io();
+        const EncodeOutcome out = EncodeWavFile(Request(wav), io);
+        EXPECT_EQ(out.end, EncodeEnd::NotWave);
+        EXPECT_EQ(out.status, kNotWaveText);
+        EXPECT_FALSE(out.SourceMayGo());
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("out.mp3")));
+        EXPECT_EQ(ReadAll(wav), c.bytes);
+    }
+
+    const QString silent = dir.filePath("nothing.wav");
+    WriteToneWav(silent, 44100, 2, 16, 0.0, 441.0);
+    EncodeIo io = Io();
+    const EncodeOutcome out = EncodeWavFile(Request(silent), io);
+    EXPECT_EQ(out.end, EncodeEnd::Finished);
+    const auto frames = WalkMp3(ReadAll(dir.filePath("out.mp3")));
+    EXPECT_EQ(out.SourceMayGo(), frames.has_value() && frames->count > 0);
 }
 
 TEST_F(Encode, EmptyBitrateAsksThenEncodesAtTheDefault) {

@@ -25,8 +25,9 @@ void Touch(const QString& path, const QByteArray& bytes = "x") {
 
 TEST(CheckEncodeSource, BadSourcesAreNamed) {
     QTemporaryDir dir;
-    Touch(dir.filePath("a.WAV"));
+    zl::testing::WriteToneWav(dir.filePath("a.WAV"), 44100, 2, 16, 0.01, 441.0);
     Touch(dir.filePath("b.mp3"));
+    Touch(dir.filePath("c.wav"), "not a wave");
     struct Case {
         const char* name;
         QString text;
@@ -37,6 +38,7 @@ TEST(CheckEncodeSource, BadSourcesAreNamed) {
         {"missing file: name emptied", dir.filePath("none.wav"), "",
          "The Source file is not a Wave file, or does not exist."},
         {"an MP3", dir.filePath("b.mp3"), dir.filePath("b.mp3"), "The Source file is not a Wave file."},
+        {"a .wav that is no PCM WAVE", dir.filePath("c.wav"), dir.filePath("c.wav"), kNotWaveText},
         {"a WAV, any case, trimmed", " " + dir.filePath("a.WAV") + " ", dir.filePath("a.WAV"), ""},
     };
     for (const Case& c : cases) {
@@ -101,7 +103,7 @@ TEST(EncodeToMp3, SecondEncodeAsksAndNamesTheFileWritten) {
     QTemporaryDir dir;
     const QString wav = dir.filePath("take.wav");
     zl::testing::WriteToneWav(wav, 44100, 2, 16, 0.3, 441.0);
-    EncodeRequest req{wav, "", 9, "128", "44.100Hz, 16bit Stereo, 172k/sec"};
+    EncodeRequest req{wav, "", 9, "128"};
     EncodeIo io;
     ui::ScopedMessageBoxRecorder boxes;
 
@@ -126,14 +128,26 @@ TEST(EncodeToMp3, SecondEncodeAsksAndNamesTheFileWritten) {
     ASSERT_TRUE(frames.has_value()) << "the old file's bytes survived";
     EXPECT_TRUE(frames->endsOnFrame);
 
-    // A refused run: the status names the MP3, the file box keeps the WAV.
-    req.formatRowText = "";
-    zl::testing::WriteToneWav(dir.filePath("raw.wav"), 44100, 2, 16, 0.1, 441.0, false);
+    // A run the library refuses: the status names the MP3, the file box
+    // keeps the WAV.
+    zl::testing::WriteToneWav(dir.filePath("raw.wav"), 44100, 2, 16, 0.1, 441.0);
     req.wavPath = dir.filePath("raw.wav");
+    io.stream.init = [](const zl::lame::BE_CONFIG*, uint32_t*, uint32_t*, zl::lame::HBE_STREAM*) -> uint32_t {
+        return zl::lame::BE_ERR_INVALID_FORMAT;
+    };
     const EncodeToMp3Result refused = EncodeToMp3(req, io, {});
     EXPECT_EQ(refused.outcome.end, EncodeEnd::Refused);
     EXPECT_EQ(refused.status, "Encoding Cancelled " + dir.filePath("raw.mp3"));
     EXPECT_EQ(refused.fileBoxText, req.wavPath);
+
+    // A file that is not PCM WAVE: said so, nothing written.
+    Touch(dir.filePath("text.wav"), "-1,-1,-1\r\n");
+    req.wavPath = dir.filePath("text.wav");
+    const EncodeToMp3Result notWave = EncodeToMp3(req, io, {});
+    EXPECT_EQ(notWave.outcome.end, EncodeEnd::NotWave);
+    EXPECT_EQ(notWave.status, kNotWaveText);
+    EXPECT_EQ(notWave.fileBoxText, req.wavPath);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("text.mp3")));
 }
 
 }  // namespace

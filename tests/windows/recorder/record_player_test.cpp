@@ -13,8 +13,10 @@
 #include "core/base/message_box.h"
 #include "core/recorder/mci_errors.h"
 #include "core/recorder/mci_interpreter.h"
+#include "core/recorder/mp3_encode.h"
 #include "core/score/shared_state.h"
 #include "platform/audio_bus.h"
+#include "platform/wav_header.h"
 #include "platform/ui/form_registry.h"
 #include "support/media_files.h"
 #include "windows/recorder/record.h"
@@ -59,6 +61,38 @@ protected:
     QTemporaryDir dir;
     QStringList statuses;
 };
+
+// "Encode File" with "Delete WAV file" ticked on files named .wav that are
+// no PCM WAVE: each is refused with the reason and stays as it was; a WAVE
+// without samples goes only if its MP3 holds a frame.
+TEST_F(RecordPlayer, EncodeFileRefusesAndKeepsWhatIsNotAPcmWave) {
+    Record& r = record();
+    r.Check3->SetValue(1);
+    const QByteArray notWave[] = {
+        QByteArray(),
+        QByteArray("\x7f" "ELF\x02\x01\x01\0", 8) + QByteArray(3000, '\x90'),
+        QByteArray("-1\r\n0\r\n").repeated(13) + " 100 \r\n",
+        QByteArray(44, '\0') + QByteArray(20000, '\x33'),
+    };
+    const QString wav = dir.filePath("take.wav");
+    for (const QByteArray& bytes : notWave) {
+        ASSERT_TRUE(zl::testing::WriteFileBytes(wav, bytes));
+        r.Text6->SetText(wav);
+        r.Command20_Click();
+        EXPECT_EQ(r.Erbox->Caption(), recorder::kNotWaveText);
+        EXPECT_EQ(ReadFileBytes(wav), bytes);
+        EXPECT_FALSE(QFile::exists(dir.filePath("take.mp3")));
+        EXPECT_EQ(r.Command20->Caption(), "Encode File");
+    }
+
+    ASSERT_TRUE(zl::testing::WriteFileBytes(wav, wav::PlainHeader(44100, 2, 16, 0)));
+    r.Text6->SetText(wav);
+    r.Command20_Click();
+    EXPECT_EQ(r.Erbox->Caption(), "Finished Encoding " + wav);
+    const QByteArray mp3 = ReadFileBytes(dir.filePath("take.mp3"));
+    const bool holdsFrame = mp3.size() >= 4 && uint8_t(mp3[0]) == 0xFF && (uint8_t(mp3[1]) & 0xE0) == 0xE0;
+    EXPECT_EQ(QFile::exists(wav), !holdsFrame);
+}
 
 TEST_F(RecordPlayer, AWavPlaysToItsEndWithItsStatusAndLogEntries) {
     Record& r = record();
