@@ -198,6 +198,10 @@ private:
     void ApplyPlayPositionChoice();
     void RestorePlayPosition();
     bool captureWaitsForPlay_ = false;
+    // Why the last take could not be saved anywhere; empty once it was.
+    // The stop's last word then names it instead of "Recording Stopped!",
+    // and nothing is encoded.
+    QString takeNotSaved_;
     int16_t savedShowPlayPosition_ = -1;
     int savedChkGraphics_ = -1;  // -1: the Editing toolbar was not open
 };

@@ -46,6 +46,7 @@ void Record::CmdrecordSNG_Click() {
 void Record::DispatchRecordSource() { RecordWavFromMid(); }
 
 bool Record::PrepareRecording(bool keepFileBox) {
+    takeNotSaved_.clear();
     SharedState& s = Shared();
     s.SongsFolder = datafolder::SongsFolder();
     if (!PathExists(s.SongsFolder)) {
@@ -116,8 +117,8 @@ void Record::RecordWav() {
     run.PlayerCancel = -1;
     Label8->SetCaption(QString());
     // Closed meanwhile: the close saved the take; nothing is encoded behind
-    // a window the user has closed.
-    if (Loaded()) AutoEncode();
+    // a window the user has closed, nor a take that could not be saved.
+    if (Loaded() && takeNotSaved_.isEmpty()) AutoEncode();
 }
 
 void Record::RecordWavFromMid() {
@@ -150,8 +151,8 @@ void Record::RecordWavFromMid() {
     run.PlayerCancel = -1;
     Label8->SetCaption(QString());
     // Closed meanwhile: the close saved the take; nothing is encoded behind
-    // a window the user has closed.
-    if (Loaded()) AutoEncode();
+    // a window the user has closed, nor a take that could not be saved.
+    if (Loaded() && takeNotSaved_.isEmpty()) AutoEncode();
 }
 
 void Record::StartTrackRecording(bool withScorePlay) {
@@ -233,7 +234,8 @@ void Record::CmdStopRecording_Click() {
     CheckCaptureCanSave();
     EnableRecording();
     Label8->SetCaption(QString());
-    Erbox->SetCaption("Recording Stopped!");
+    Erbox->SetCaption(takeNotSaved_.isEmpty() ? QStringLiteral("Recording Stopped!")
+                                              : "Recording Stopped! " + takeNotSaved_);
 }
 
 void Record::CheckCaptureCanSave() {
@@ -246,6 +248,7 @@ void Record::CheckCaptureCanSave() {
 }
 
 void Record::Recordcontrol2() {
+    takeNotSaved_.clear();
     const QString path = InputPath->Text();
     if (!path.isEmpty() && FileExists(path)) DeleteFileAndWait(path);
     const QString result = mci::MciSaveCapture(path);
@@ -283,8 +286,9 @@ bool Record::SaveTakeElsewhere() {
         AppendLog(LogEntry::Capture);
         return true;
     }
-    Erbox->SetCaption("File was NOT saved in " + songs + ": " + result +
-                      ". The recording is kept and is saved at the next start.");
+    takeNotSaved_ =
+        "File was NOT saved in " + songs + ": " + result + ". The recording is kept and is saved at the next start.";
+    Erbox->SetCaption(takeNotSaved_);
     AppendLog(LogEntry::Capture);
     capture("close capture");
     Label8->SetCaption(QString());

@@ -31,6 +31,9 @@
 #include "windows/recorder/record.h"
 #include "support/silent_audio.h"
 #include "support/midi_log.h"
+#include "support/file_size_limit.h"
+
+#include <memory>
 
 namespace zl {
 namespace {
@@ -403,6 +406,50 @@ TEST_F(RecordRecording, ATakeWhoseNameCannotBeWrittenIsSavedUnderAnother) {
     EXPECT_TRUE(r.Text2->Text().contains(refused[0]));
     EXPECT_TRUE(statuses.contains("Recording buffer Deleted! "));
     EXPECT_EQ(mci::TheInterpreter().OpenCount(), 0);
+}
+
+// Neither the chosen name nor any other in Songs can be written (the disk
+// is full by the time the take is saved): the stop's status says so and
+// why, nothing is encoded over it, and the take stays in its buffer, which
+// the next start saves.
+TEST_F(RecordRecording, ATakeThatCannotBeSavedAnywhereIsKeptAndTheStatusSaysWhy) {
+    QTemporaryDir tmp;
+    const ScopedEnv temp("TMPDIR", tmp.path());
+    const auto wavs = [] { return QDir(datafolder::SongsFolder()).entryList({"*.wav"}, QDir::Files); };
+    const QStringList before = wavs();
+    Record& r = record();
+    r.Check2->SetValue(1);  // an encode would hide the failure
+    std::unique_ptr<zl::testing::FileSizeLimit> fullDisk;
+    const auto status = r.Erbox->Change;
+    r.Erbox->Change = [&] {
+        status();
+        // The capture has stopped: from here on no file grows.
+        if (r.Erbox->Caption() == "Recording Stopped!" && !fullDisk)
+            fullDisk = std::make_unique<zl::testing::FileSizeLimit>(1000);
+    };
+    r.CmdrecordSNG_Click();
+    fullDisk.reset();
+    r.Erbox->Change = status;
+
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const QString last = r.Erbox->Caption();
+    EXPECT_TRUE(last.startsWith("Recording Stopped! File was NOT saved in " + datafolder::SongsFolder() + ": "))
+        << last.toStdString();
+    EXPECT_TRUE(last.contains(reason)) << last.toStdString();
+    EXPECT_TRUE(last.endsWith("The recording is kept and is saved at the next start.")) << last.toStdString();
+    EXPECT_FALSE(statuses.contains("Recording buffer Deleted! "));
+    EXPECT_TRUE(statuses.filter("Encoding").isEmpty()) << statuses.join(" | ").toStdString();
+    EXPECT_EQ(wavs(), before) << statuses.join(" | ").toStdString();
+    EXPECT_EQ(mci::TheInterpreter().OpenCount(), 0);
+
+    r.Unload();
+    SaveLeftRecordingsAtStart();
+    QStringList saved = wavs();
+    for (const QString& name : before) saved.removeOne(name);
+    ASSERT_EQ(saved.size(), 1);
+    Wav w;
+    ASSERT_TRUE(readWav(QDir(datafolder::SongsFolder()).filePath(saved[0]), w));
+    EXPECT_GT(w.Seconds(), 1.0);
 }
 
 // The recorder's start-up rule beside the buffer of a process that was
