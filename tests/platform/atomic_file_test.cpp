@@ -15,6 +15,7 @@
 
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
+#include "support/qt_printers.h"
 #include "support/killed_child.h"
 
 using namespace zl::fileio;

@@ -15,6 +15,7 @@
 #include "platform/atomic_file.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
+#include "support/qt_printers.h"
 #include "support/killed_child.h"
 
 namespace zl {

@@ -18,6 +18,7 @@
 
 #include "platform/atomic_file.h"
 #include "support/file_size_limit.h"
+#include "support/qt_printers.h"
 #include "support/killed_child.h"
 
 using namespace zl::recorder;

@@ -23,6 +23,12 @@
 #include "windows/shell/file_dialog.h"
 #include "support/silent_audio.h"
 #include "support/file_bytes.h"
+#include "support/file_size_limit.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace zl {
 namespace {
@@ -350,6 +356,30 @@ TEST_F(SaveFileAs, CancelMissingSourcesAndFailedMoves) {
     EXPECT_TRUE(r.Erbox->Caption().startsWith("Can't save song.wav as new.wav: ")) << r.Erbox->Caption().toStdString();
     EXPECT_TRUE(QFile::exists(source));
     EXPECT_EQ(r.Text6->Text(), source);
+}
+
+// A move to another file system is a copy; onto a full disk it names the
+// system's reason, and both files stay as they were.
+TEST_F(SaveFileAs, AMoveOntoAFullDiskOfAnotherFileSystemSaysWhy) {
+    QTemporaryDir other(QStringLiteral("/dev/shm/zl-move-XXXXXX"));
+    struct stat here, there;
+    if (!other.isValid() || ::stat(QFile::encodeName(dir.path()).constData(), &here) != 0 ||
+        ::stat(QFile::encodeName(other.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system to move to";
+    Record& r = record();
+    const QString source = other.filePath("rec.wav");
+    ASSERT_TRUE(zl::testing::WriteFileBytes(source, QByteArray(200000, 'r')));
+    const QString target = dir.filePath("rec.wav");
+    ASSERT_TRUE(zl::testing::WriteFileBytes(target, "old"));
+    dialogs.answer(target);
+    {
+        zl::testing::FileSizeLimit limit(50000);
+        r.RenameFile2(source);
+    }
+    EXPECT_EQ(r.Erbox->Caption(), "Can't save rec.wav as rec.wav: " + QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(ReadFileBytes(source).size(), 200000);
+    EXPECT_EQ(ReadFileBytes(target), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rec.wav"});
 }
 
 }  // namespace
