@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <QIODevice>
 #include <QString>
@@ -192,23 +194,63 @@ void forEachField(const char* p, const char* end, const char* bufferEnd, int64_t
     }
 }
 
+// The fields of the file's last line, parsed once: every row the file no
+// longer reaches stores that line again, and a line may be as long as the
+// file (one 50 MB number), so it must not be parsed again for each row.
+class LastLineFields {
+public:
+    bool holds(int line) const { return line_ == line; }
+    // Parses the current line's first `maxFields` fields.
+    void parse(const LineReader& in, int64_t maxFields) {
+        line_ = in.linesRead();
+        fields_.clear();
+        forEachField(in.lineBegin(), in.lineEnd(), in.bufferEnd(), maxFields,
+                     [&](int64_t i, int16_t v) { fields_.push_back({static_cast<int32_t>(i), v}); });
+    }
+    template <typename Store>
+    void forEach(int64_t maxFields, Store&& store) const {
+        for (const auto& [i, v] : fields_) {
+            if (i >= maxFields) return;
+            store(i, v);
+        }
+    }
+
+private:
+    int line_ = -1;
+    std::vector<std::pair<int32_t, int16_t>> fields_;  // field index, value; skipped fields left out
+};
+
 // Stores the fields of the current line into one grid row, field i at column
-// i + offset; columns beyond the song are dropped.
+// i + offset; columns beyond the song are dropped. The last line of the file
+// goes through `last`, so it is parsed once however many rows take it.
 template <typename OnStored>
-void storeRow(const LineReader& in, Grid& grid, int row, int64_t offset, int32_t songLength,
-              OnStored&& onStored) {
+void storeRow(LineReader& in, LastLineFields& last, Grid& grid, int row, int64_t offset, int32_t songLength,
+              OnStored&& onStored, ReadResult& result) {
     const int64_t lastColumn = std::min<int64_t>(songLength, grid.columns() - 1);
     const int64_t maxFields = lastColumn - offset + 1;
     if (maxFields <= 0) return;
     const auto cells = grid.row(row);
     if (cells.empty()) return;
-    forEachField(in.lineBegin(), in.lineEnd(), in.bufferEnd(), maxFields, [&](int64_t i, int16_t v) {
+    auto store = [&](int64_t i, int16_t v) {
         cells[static_cast<std::size_t>(i + offset)] = v;
         onStored(v);
-    });
+    };
+    if (last.holds(in.linesRead())) {
+        last.forEach(maxFields, store);
+    } else if (in.atEnd()) {
+        // The longest row any grid has: every row that repeats this line
+        // takes a part of what is parsed now.
+        last.parse(in, static_cast<int64_t>(songLength) + 1);
+        ++result.linesParsed;
+        last.forEach(maxFields, store);
+    } else {
+        forEachField(in.lineBegin(), in.lineEnd(), in.bufferEnd(), maxFields, store);
+        ++result.linesParsed;
+    }
 }
-void storeRow(const LineReader& in, Grid& grid, int row, int64_t offset, int32_t songLength) {
-    storeRow(in, grid, row, offset, songLength, [](int16_t) {});
+void storeRow(LineReader& in, LastLineFields& last, Grid& grid, int row, int64_t offset, int32_t songLength,
+              ReadResult& result) {
+    storeRow(in, last, grid, row, offset, songLength, [](int16_t) {}, result);
 }
 
 // The tempo line: the number the line starts with after its leading blank.
@@ -234,13 +276,14 @@ void takeTrackInstrumentsFromColumn0(ScoreModel& model) {
 // Reads one section: its header line (any text is taken as the header) and
 // then its rows, each step only when the file has not ended. True when the
 // rows were read.
-bool readSection(LineReader& in, Grid& grid, int firstRow, int rows, int64_t offset, int32_t songLength) {
+bool readSection(LineReader& in, LastLineFields& last, Grid& grid, int firstRow, int rows, int64_t offset,
+                 int32_t songLength, ReadResult& result) {
     if (in.atEnd()) return false;
     in.next();  // the header
     if (in.atEnd()) return false;
     for (int k = 0; k < rows; ++k) {
         in.next();
-        storeRow(in, grid, firstRow + k, offset, songLength);
+        storeRow(in, last, grid, firstRow + k, offset, songLength, result);
     }
     return true;
 }
@@ -273,16 +316,23 @@ ReadResult readScore(LineReader& in, ScoreModel& model, Layout layout) {
     ClearNoteArrays(model);
     const int32_t songLength = model.SongLength;
 
+    LastLineFields last;
     // The 26 track lines are read without looking for the end of the file.
     for (int r = 0; r < kTrackCount; ++r) {
         in.next();
-        storeRow(in, model.NoteArray, r, 0, songLength, [&](int16_t v) {
-            if (layout == Layout::Full && v > 0) model.TrackUsed.set(r, -1);
-        });
+        storeRow(
+            in, last, model.NoteArray, r, 0, songLength,
+            [&](int16_t v) {
+                if (layout == Layout::Full && v > 0) model.TrackUsed.set(r, -1);
+            },
+            result);
         in.next();
-        storeRow(in, model.InstrumentArray, r, 0, songLength, [&](int16_t v) {
-            if (r >= kMelodicTrackCount && v >= 1) result.percussionBandHeight = kPercussionBandHeight;
-        });
+        storeRow(
+            in, last, model.InstrumentArray, r, 0, songLength,
+            [&](int16_t v) {
+                if (r >= kMelodicTrackCount && v >= 1) result.percussionBandHeight = kPercussionBandHeight;
+            },
+            result);
     }
     if (!in.atEnd()) {
         in.next();
@@ -298,9 +348,9 @@ ReadResult readScore(LineReader& in, ScoreModel& model, Layout layout) {
     }
 
     if (layout == Layout::Full) {
-        if (readSection(in, model.ChordArray, 0, kChordRowsInFile, 0, songLength)) ++result.sectionsRead;
+        if (readSection(in, last, model.ChordArray, 0, kChordRowsInFile, 0, songLength, result)) ++result.sectionsRead;
         for (Grid* g : effectGrids(model))
-            if (readSection(in, *g, 0, kTrackCount, 1, songLength)) ++result.sectionsRead;
+            if (readSection(in, last, *g, 0, kTrackCount, 1, songLength, result)) ++result.sectionsRead;
     } else {
         result.currentInstrument = kShortLayoutInstrument;
     }
