@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/base/message_box.h"
+#include "platform/regular_file.h"
 
 namespace zl::scorefile {
 namespace {
@@ -23,9 +24,9 @@ QString writeFailureReason(int err, const QFileDevice& f) {
 }  // namespace
 
 ReadResult ReadScoreFile(const QString& path, ScoreModel& model, Layout layout) {
-    QFile f(path);
+    QFile f;
     // Unbuffered: the reader has a buffer of its own.
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return ReadMissingScore(model, layout);
+    if (!files::OpenRegularForReading(f, path, QIODevice::Unbuffered)) return ReadMissingScore(model, layout);
     return ReadScore(f, model, layout, kMaxReadBytes);
 }
 
