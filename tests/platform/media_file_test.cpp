@@ -163,5 +163,17 @@ TEST_F(MediaFile, OnlyRegularFilesOpenAndNothingWaitsForAWriter) {
     }
 }
 
+// The synthesizer's file player loops for good on a file whose tracks are
+// preceded by another chunk (here "MTri" of a length that sends its reader
+// back and forth): the player refuses such a file instead of hanging the
+// audio thread.
+TEST_F(MediaFile, AMidiFileWithAnotherChunkAmongItsTracksIsRefused) {
+    QByteArray bytes("MThd\0\0\0\x06\0\0\0\x01\0\x60MTri\0\0\0\x27\0\xFF\x51\x03Trk\xF7", 29);
+    bytes.append(QByteArray(200, char(0xFF)));
+    MediaOpenResult result = MediaOpenResult::Ok;
+    EXPECT_FALSE(OpenMediaFile(write("loops.mid", bytes), result));
+    EXPECT_EQ(result, MediaOpenResult::Unsupported);
+}
+
 }  // namespace
 }  // namespace zl::audio
