@@ -7,10 +7,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cmath>
-#include <functional>
-#include <thread>
 #include <vector>
 
 #include "platform/audio_bus.h"
@@ -18,6 +14,7 @@
 #include "platform/media_stream.h"
 #include "platform/wav_header.h"
 #include "support/fifo.h"
+#include "tests/platform/midi_test_support.h"
 #include "support/silent_audio.h"
 
 namespace zl::audio {
@@ -43,14 +40,7 @@ std::vector<float> ReadAll(SampleDecoder& d) {
     return out;
 }
 
-bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using zl::testing::WaitUntil;
 
 TEST(SampleDecoder, EveryRateAndChannelCountBecomesStereoAtTheBusRate) {
     const struct {
