@@ -125,15 +125,22 @@ TEST_F(MediaFile, AFileClaimingOneSampleASecondPlaysInSmallMemory) {
     }
 }
 
-// A rate near the format's largest: the whole file lasts a fraction of a
-// millisecond and plays as such.
-TEST_F(MediaFile, AFileClaimingTheLargestRatePlaysAsTheMomentItIs) {
-    QByteArray bytes = wav::PlainHeader(0x7FFFFFFF, 2, 16, 1 << 20);
-    bytes.append(QByteArray(1 << 20, char(1)));
-    MediaOpenResult result = MediaOpenResult::NotFound;
-    auto stream = OpenMediaFile(write("fast.wav", bytes), result);
-    if (!stream) GTEST_SKIP() << "libsndfile refuses this rate";
-    EXPECT_EQ(stream->LengthMs(), 0);
+// Rates far above any sound card's: such a file lasts a fraction of a
+// second at most and plays as such, or it is refused as unplayable.
+TEST_F(MediaFile, AFileClaimingAHugeRateIsShortOrRefused) {
+    for (const int rate : {0x7FFFFFFF, 10000000, 655350}) {
+        QByteArray bytes = wav::PlainHeader(rate, 2, 16, 1 << 20);
+        bytes.append(QByteArray(1 << 20, char(1)));
+        MediaOpenResult result = MediaOpenResult::NotFound;
+        auto stream = OpenMediaFile(write("fast.wav", bytes), result);
+        if (!stream) {
+            EXPECT_EQ(result, MediaOpenResult::Unsupported) << rate;
+            continue;
+        }
+        EXPECT_EQ(stream->LengthMs(), ((1 << 18) * 1000ll + rate / 2) / rate) << rate;
+        ASSERT_TRUE(stream->Play(0, stream->LengthMs()));
+        EXPECT_TRUE(WaitUntil([&] { return !stream->Playing(); })) << rate;
+    }
 }
 
 TEST_F(MediaFile, OnlyRegularFilesOpenAndNothingWaitsForAWriter) {
