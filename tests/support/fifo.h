@@ -44,6 +44,39 @@ public:
         return returned;
     }
 
+    // For calls that must stay on this thread (windows): while the watch
+    // lives, a reader still waiting on the FIFO after `limit` is set free.
+    // Stop() ends the watch and tells whether it had to.
+    class Watch {
+    public:
+        explicit Watch(const Fifo& fifo, std::chrono::seconds limit = std::chrono::seconds(10))
+            : path_(QFile::encodeName(fifo.path())), thread_([this, limit] {
+                  const auto deadline = std::chrono::steady_clock::now() + limit;
+                  while (!stop_ && std::chrono::steady_clock::now() < deadline)
+                      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                  while (!stop_) {
+                      const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
+                      if (fd >= 0) {
+                          ::close(fd);
+                          released_ = true;
+                      }
+                      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                  }
+              }) {}
+        ~Watch() { Stop(); }
+        bool Stop() {
+            stop_ = true;
+            if (thread_.joinable()) thread_.join();
+            return released_;
+        }
+
+    private:
+        QByteArray path_;
+        std::atomic<bool> stop_{false};
+        std::atomic<bool> released_{false};
+        std::thread thread_;
+    };
+
 private:
     QTemporaryDir dir_;
     QString path_;
