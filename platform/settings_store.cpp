@@ -279,12 +279,10 @@ private:
         QFile f(path_);
         if (!f.open(QIODevice::ReadOnly)) return;
         file_ = f.readAll();
-        // The keys in lower case, in one block the index points into.
-        fileLower_ = file_;
-        for (char& c : fileLower_)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        const char* base = file_.constData();
-        const char* p = base;
+        // The keys in lower case, in one block the index points into; it
+        // never needs more room than the file, so it never moves.
+        keysLower_.reserve(file_.size());
+        const char* p = file_.constData();
         const char* end = p + file_.size();
         // The index of a section read from the file is made big enough for
         // every line at once: growing it step by step costs more than the read.
@@ -305,7 +303,11 @@ private:
             if (eq == 0 || eq == std::string_view::npos) continue;
             if (!current) current = sectionNamedRaw("General");
             const std::string_view key = trimmed(line.data(), line.data() + eq);
-            const std::string_view lower(fileLower_.constData() + (key.data() - base), key.size());
+            const qsizetype lowerAt = keysLower_.size();
+            keysLower_.append(key.data(), static_cast<qsizetype>(key.size()));
+            for (qsizetype i = lowerAt; i < keysLower_.size(); ++i)
+                if (keysLower_[i] >= 'A' && keysLower_[i] <= 'Z') keysLower_[i] = static_cast<char>(keysLower_[i] - 'A' + 'a');
+            const std::string_view lower(keysLower_.constData() + lowerAt, key.size());
             const std::string_view value = trimmed(line.data() + eq + 1, line.data() + line.size());
             const auto [at, added] = current->index.emplace(lower, current->entries.size());
             if (added)
@@ -348,7 +350,7 @@ private:
 
     QString path_;
     QByteArray file_;       // the file as read
-    QByteArray fileLower_;  // the same in lower case
+    QByteArray keysLower_;  // its keys in lower case
     std::deque<QByteArray> kept_;
     std::deque<Section> sections_;  // few, in file order; their addresses stay put
     qsizetype lineCount_ = 0;  // while loading: lines of the file, for the first section's index
