@@ -88,6 +88,22 @@ void BM_SaveAndOpenFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAndOpenFile)->Unit(benchmark::kMillisecond);
 
+// A file whose first line is one number of the given megabytes: every row
+// the file does not reach takes that line again, yet opening it must cost
+// what reading its bytes once costs (it should scale linearly with the size).
+void BM_OpenOneHugeNumber(benchmark::State& state) {
+    const QByteArray file(state.range(0) << 20, '9');
+    ScoreModel m;
+    m.SongLength = kDefaultSongLength;
+    AllocateScore(m);
+    for (auto _ : state) {
+        scorefile::ReadScore(file, m, scorefile::Layout::Full);
+        benchmark::DoNotOptimize(m.NoteArray.get(12, 0));
+    }
+    state.SetBytesProcessed(state.iterations() * file.size());
+}
+BENCHMARK(BM_OpenOneHugeNumber)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
+
 void BM_ExportMidi(benchmark::State& state) {
     ScoreModel m = sharedScore();
     int64_t bytes = 0;

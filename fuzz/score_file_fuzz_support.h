@@ -37,14 +37,38 @@ inline const ScoreModel& startScore(int32_t songLength) {
     return m;
 }
 
+// The number of fields of the file's longest line: columns past it (and the
+// one after it, where a last note's effects go) hold only the start score's
+// empty cells, so a longer song shows nothing new and only costs time.
+inline int64_t longestLineFields(const QByteArray& file) {
+    int64_t longest = 0, fields = 1;
+    for (const char c : file) {
+        if (c == ',') {
+            ++fields;
+        } else if (c == '\n' || c == '\r') {
+            longest = std::max(longest, fields);
+            fields = 1;
+        }
+    }
+    return std::max(longest, fields);
+}
+
 // The input's last two bytes choose the song length, so long songs are read
 // and exported too; the bytes before them are the file. Below 0xF000 the
-// value gives a short song (128..1151 columns: fast runs, and values easily
-// land beyond the end); from 0xF000 up it spreads over every length range up
-// to the longest song, 0xFFFF giving exactly kMaxSongLength. (A seed file
-// thus reads as a file cut by two bytes.)
+// value gives a short song (128..1151 columns: values easily land beyond the
+// end); from 0xF000 up it spreads over every length range up to the longest
+// song, 0xFFFF giving exactly kMaxSongLength. The song is then cut to two
+// columns past the file's longest line (never below kMinSongLength), so a
+// run costs what its file holds: a long song is reached by a file with a
+// line that long. Bit 10 of the value, which the short lengths do not use,
+// also asks for the round trip (saving what was read and reading it back):
+// the saved file holds every section at the song's full length, reading it
+// costs up to a hundred times reading the input, and half the runs then keep
+// the time for the input itself. (A seed file thus reads as a file cut by
+// two bytes.)
 struct FuzzInput {
     int32_t songLength = kMinSongLength;
+    bool roundTrip = true;
     QByteArray file;
 };
 inline FuzzInput splitInput(const uint8_t* data, size_t size) {
@@ -57,9 +81,12 @@ inline FuzzInput splitInput(const uint8_t* data, size_t size) {
                             ? kMinSongLength + static_cast<int32_t>(pick % 1024)
                             : kMinSongLength + static_cast<int32_t>(static_cast<uint64_t>(pick - kLongFrom) *
                                                                      (kMaxSongLength - kMinSongLength) / kLongSteps);
+        in.roundTrip = (pick & 0x400) != 0;
         size -= 2;
     }
     in.file = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const int64_t needed = longestLineFields(in.file) + 2;
+    in.songLength = static_cast<int32_t>(std::max<int64_t>(kMinSongLength, std::min<int64_t>(in.songLength, needed)));
     return in;
 }
 
@@ -156,23 +183,27 @@ inline void runReader(const uint8_t* data, size_t size, scorefile::Layout layout
         constexpr qint64 kPieces[] = {1, 2, 3, 5, 64, 4096, 1 << 20};
         streamed = startScore(in.songLength);
         testing::Trickle device(in.file, kPieces[pick % std::size(kPieces)]);
-        const scorefile::ReadResult streamedRead = scorefile::ReadScore(device, streamed, layout, 1 << 30);
+        const scorefile::ReadResult streamedRead = scorefile::ReadScore(device, streamed, layout, in.file.size());
         check(sameLoad(m, streamed) && streamedRead.linesRead == read.linesRead &&
               streamedRead.sectionsRead == read.sectionsRead);
     }
 
     // Saving what was read and reading that back changes nothing.
-    const QByteArray saved = scorefile::WriteScore(m);
-    again = m;
-    scorefile::ReadScore(saved, again, scorefile::Layout::Full);
-    check(scorefile::WriteScore(again) == saved);
+    ScoreModel* exported = &m;
+    if (in.roundTrip) {
+        const QByteArray saved = scorefile::WriteScore(m);
+        again = m;
+        scorefile::ReadScore(saved, again, scorefile::Layout::Full);
+        check(scorefile::WriteScore(again) == saved);
+        exported = &again;
+    }
 
     // Whatever the cells hold, the export is a valid file. The input's first
     // byte picks the hidden tracks and the beats per measure.
     TrackHideFlags hidden{};
     for (int t = 0; t < kTrackCount; ++t) hidden[static_cast<std::size_t>(t)] = ((pick >> (t % 8)) & 1) && t % 3 == 0;
-    again.MeasureBeats = static_cast<int16_t>(static_cast<int8_t>(pick));
-    checkMidiFile(midiexport::ExportMidi(again, hidden, 64).bytes);
+    exported->MeasureBeats = static_cast<int16_t>(static_cast<int8_t>(pick));
+    checkMidiFile(midiexport::ExportMidi(*exported, hidden, 64).bytes);
 }
 
 }  // namespace zl::fuzz

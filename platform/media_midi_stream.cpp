@@ -73,7 +73,7 @@ private:
 std::unique_ptr<MediaStream> OpenMidiStream(const QByteArray& bytes, MediaOpenResult& result) {
     const auto timing =
         ReadSmfTiming(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
-    if (!timing) {
+    if (!timing || timing->foreignChunkAmongTracks) {
         result = MediaOpenResult::Unsupported;
         return nullptr;
     }

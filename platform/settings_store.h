@@ -22,10 +22,15 @@ QString GetSectionSetting(const QString& section, const QString& key, const QStr
 void SaveSectionSetting(const QString& section, const QString& key, const QString& value);
 void DeleteSectionSetting(const QString& section, const QString& key);
 
+// The store is read once, when first used; changes are written together
+// when the event loop next turns and at the end of the program. FlushStore
+// writes them now.
+void FlushStore();
+
 // Where the store lives (for diagnostics and tests).
 QString StoreFilePath();
-// Drops the cached store so the next access reopens it (tests move
-// XDG_CONFIG_HOME between cases).
+// Writes what changed and drops the cached store so the next access reads
+// the file again (tests move XDG_CONFIG_HOME between cases).
 void ReloadStore();
 
 }  // namespace zl::settings

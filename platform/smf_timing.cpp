@@ -113,12 +113,19 @@ std::optional<SmfTiming> ReadSmfTiming(const uint8_t* data, size_t size) {
     }
     const uint8_t* p = data + 8 + headerLen;
     const uint8_t* end = data + size;
+    const int declaredTracks = be16(data + 10);
+    int tracks = 0;
     while (end - p >= 8) {
         const uint32_t id = be32(p);
         const uint32_t len = be32(p + 4);
         p += 8;
         const uint8_t* chunkEnd = len > size_t(end - p) ? end : p + len;
-        if (id == 0x4D54726B /* MTrk */) timing.lastTick = std::max(timing.lastTick, readTrack(p, chunkEnd, timing.tempos));
+        if (id == 0x4D54726B /* MTrk */) {
+            timing.lastTick = std::max(timing.lastTick, readTrack(p, chunkEnd, timing.tempos));
+            ++tracks;
+        } else if (tracks < declaredTracks) {
+            timing.foreignChunkAmongTracks = true;
+        }
         p = chunkEnd;
     }
     std::stable_sort(timing.tempos.begin(), timing.tempos.end(),

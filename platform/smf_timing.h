@@ -20,6 +20,10 @@ struct SmfTiming {
     };
     std::vector<Tempo> tempos;     // sorted by tick
     int64_t lastTick = 0;
+    // A chunk other than "MTrk" comes before the header's number of tracks
+    // was found. The synthesizer's file player loops for good on some such
+    // files, so the media player does not hand them to it.
+    bool foreignChunkAmongTracks = false;
 
     double MsAtTick(int64_t tick) const;
     int64_t TickAtMs(double ms) const;

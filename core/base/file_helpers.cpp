@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "platform/regular_file.h"
 
 namespace zl {
 namespace {
@@ -83,11 +84,9 @@ bool PathExists(const QString& path) {
 }
 
 bool FileExists(const QString& path) {
-    if (path.isEmpty()) return false;
-    if (QFileInfo(path).isDir()) return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    f.close();
+    const int fd = files::OpenRegularForReading(path);
+    if (fd < 0) return false;
+    ::close(fd);
     return true;
 }
 

@@ -14,7 +14,9 @@ namespace zl {
 bool PathExists(const QString& path);
 
 // True when the file can be opened for reading (it is opened and closed at
-// once). A folder, a missing or unreadable file and an empty name give false.
+// once). A folder, a missing or unreadable file, anything but a regular file
+// (a FIFO, whose opening would wait for a writer) and an empty name give
+// false.
 // A relative path is taken from the current folder. Never fails.
 bool FileExists(const QString& path);
 

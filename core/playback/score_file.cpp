@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <QIODevice>
 #include <QString>
@@ -14,149 +16,10 @@
 namespace zl::scorefile {
 namespace {
 
-// ---- writing
-
-// The decimal texts of 0..1999 (every note cell, instrument and effect value
-// a song holds), four bytes each with the length in the last of eight.
-struct SmallNumberTexts {
-    static constexpr int kCount = 2000;
-    std::array<std::array<char, 8>, kCount> text{};
-    SmallNumberTexts() {
-        for (int v = 0; v < kCount; ++v) {
-            auto& t = text[static_cast<std::size_t>(v)];
-            const int len = v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1;
-            int rest = v;
-            for (int i = len - 1; i >= 0; --i) {
-                t[static_cast<std::size_t>(i)] = static_cast<char>('0' + rest % 10);
-                rest /= 10;
-            }
-            t[7] = static_cast<char>(len);
-        }
-    }
-};
-const SmallNumberTexts& smallNumbers() {
-    static const SmallNumberTexts table;
-    return table;
-}
-
-char* putIntSlow(char* p, int v) {
-    if (v < 0) {
-        *p++ = '-';
-        v = -v;  // at most 32768: no overflow in int
-    }
-    char digits[6];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n > 0) *p++ = digits[--n];
-    return p;
-}
-
-// Appends the decimal text of a 16-bit value; `p` must have room for 6 bytes.
-inline char* putInt(char* p, int v, const SmallNumberTexts& small) {
-    if (static_cast<unsigned>(v) < SmallNumberTexts::kCount) {
-        const auto& t = small.text[static_cast<std::size_t>(v)];
-        std::memcpy(p, t.data(), 4);
-        return p + t[7];
-    }
-    return putIntSlow(p, v);
-}
-
-// A growing output buffer that writes straight into its storage; lines are
-// sized before they are written, so each append needs one capacity check.
-class Writer {
-public:
-    explicit Writer(qsizetype expected) { out_.reserve(expected); }
-
-    // Room for `bytes` more bytes; returns where to write them.
-    char* reserve(qsizetype bytes) {
-        const qsizetype need = used_ + bytes;
-        if (need > out_.size()) out_.resize(std::max(need, out_.size() * 2));
-        return out_.data() + used_;
-    }
-    void commit(char* end) { used_ = end - out_.data(); }
-
-    // One list line: the cells `from`..`to` of a grid row joined by ",".
-    // An empty range writes an empty line.
-    void listLine(const Grid& grid, int row, int64_t from, int64_t to) {
-        const int64_t count = to >= from ? to - from + 1 : 0;
-        char* p = reserve(count * 7 + 2);
-        const auto cells = grid.row(row);
-        const auto& small = smallNumbers();
-        for (int64_t c = from; c <= to; ++c) {
-            const int v = c < static_cast<int64_t>(cells.size()) ? cells[static_cast<std::size_t>(c)] : grid.emptyValue();
-            p = putInt(p, v, small);
-            *p++ = ',';
-        }
-        if (count > 0) --p;  // drop the last separator
-        *p++ = '\r';
-        *p++ = '\n';
-        commit(p);
-    }
-
-    void text(const char* s) {
-        const qsizetype n = static_cast<qsizetype>(std::strlen(s));
-        char* p = reserve(n + 2);
-        std::memcpy(p, s, static_cast<std::size_t>(n));
-        p += n;
-        *p++ = '\r';
-        *p++ = '\n';
-        commit(p);
-    }
-
-    // A number alone on a line: a blank before it (or its "-") and one after.
-    void tempoLine(int v) {
-        char* p = reserve(10);
-        if (v >= 0) *p++ = ' ';
-        p = putIntSlow(p, v);
-        *p++ = ' ';
-        *p++ = '\r';
-        *p++ = '\n';
-        commit(p);
-    }
-
-    void trackInstruments(const ScoreModel& model) {
-        char* p = reserve(kTrackCount * 7 + 2);
-        for (int r = 0; r < kTrackCount; ++r) {
-            if (r > 0) *p++ = ',';
-            p = putIntSlow(p, model.TrackInstrument.get(r));
-        }
-        *p++ = '\r';
-        *p++ = '\n';
-        commit(p);
-    }
-
-    QByteArray take() {
-        out_.resize(used_);
-        return std::move(out_);
-    }
-
-private:
-    QByteArray out_;
-    qsizetype used_ = 0;
-};
-
-// The last column of track r holding a note cell (onset or held), scanning
-// from the end of the song; 0 when the track holds none.
-int64_t lastNoteColumn(const ScoreModel& model, int r) {
-    const auto row = model.NoteArray.row(r);
-    const int64_t last = std::min<int64_t>(model.SongLength, static_cast<int64_t>(row.size()) - 1);
-    for (int64_t c = last; c >= 0; --c)
-        if (IsNoteCell(row[static_cast<std::size_t>(c)])) return c;
-    return 0;
-}
-
 // The velocity and effect grids in file order, after the chord section.
-std::array<const Grid*, 5> effectGrids(const ScoreModel& m) {
-    return {&m.VolumeArray, &m.ModulationArray, &m.PanArray, &m.ReverbArray, &m.ChorusArray};
-}
 std::array<Grid*, 5> effectGrids(ScoreModel& m) {
     return {&m.VolumeArray, &m.ModulationArray, &m.PanArray, &m.ReverbArray, &m.ChorusArray};
 }
-
-// ---- reading
 
 // Lines of a file, taken from memory or read in pieces from a source. A line
 // ends at CR LF, LF or CR. Reading past the end fails and leaves the previous
@@ -233,7 +96,8 @@ private:
     // for the end of the file), and dropped when a new line replaces it.
     void refill(bool keepCurrentLine) {
         if (buffer_.isEmpty()) {
-            buffer_.resize(kPiece);
+            // A small file gets a buffer its size (and room to see its end).
+            buffer_.resize(static_cast<qsizetype>(std::clamp<qint64>(budget_ + 1, 64, kPiece)));
             pos_ = end_ = buffer_.constData();
         }
         const bool keepLine = keepCurrentLine && lineBegin_;
@@ -330,23 +194,63 @@ void forEachField(const char* p, const char* end, const char* bufferEnd, int64_t
     }
 }
 
+// The fields of the file's last line, parsed once: every row the file no
+// longer reaches stores that line again, and a line may be as long as the
+// file (one 50 MB number), so it must not be parsed again for each row.
+class LastLineFields {
+public:
+    bool holds(int line) const { return line_ == line; }
+    // Parses the current line's first `maxFields` fields.
+    void parse(const LineReader& in, int64_t maxFields) {
+        line_ = in.linesRead();
+        fields_.clear();
+        forEachField(in.lineBegin(), in.lineEnd(), in.bufferEnd(), maxFields,
+                     [&](int64_t i, int16_t v) { fields_.push_back({static_cast<int32_t>(i), v}); });
+    }
+    template <typename Store>
+    void forEach(int64_t maxFields, Store&& store) const {
+        for (const auto& [i, v] : fields_) {
+            if (i >= maxFields) return;
+            store(i, v);
+        }
+    }
+
+private:
+    int line_ = -1;
+    std::vector<std::pair<int32_t, int16_t>> fields_;  // field index, value; skipped fields left out
+};
+
 // Stores the fields of the current line into one grid row, field i at column
-// i + offset; columns beyond the song are dropped.
+// i + offset; columns beyond the song are dropped. The last line of the file
+// goes through `last`, so it is parsed once however many rows take it.
 template <typename OnStored>
-void storeRow(const LineReader& in, Grid& grid, int row, int64_t offset, int32_t songLength,
-              OnStored&& onStored) {
+void storeRow(LineReader& in, LastLineFields& last, Grid& grid, int row, int64_t offset, int32_t songLength,
+              OnStored&& onStored, ReadResult& result) {
     const int64_t lastColumn = std::min<int64_t>(songLength, grid.columns() - 1);
     const int64_t maxFields = lastColumn - offset + 1;
     if (maxFields <= 0) return;
     const auto cells = grid.row(row);
     if (cells.empty()) return;
-    forEachField(in.lineBegin(), in.lineEnd(), in.bufferEnd(), maxFields, [&](int64_t i, int16_t v) {
+    auto store = [&](int64_t i, int16_t v) {
         cells[static_cast<std::size_t>(i + offset)] = v;
         onStored(v);
-    });
+    };
+    if (last.holds(in.linesRead())) {
+        last.forEach(maxFields, store);
+    } else if (in.atEnd()) {
+        // The longest row any grid has: every row that repeats this line
+        // takes a part of what is parsed now.
+        last.parse(in, static_cast<int64_t>(songLength) + 1);
+        ++result.linesParsed;
+        last.forEach(maxFields, store);
+    } else {
+        forEachField(in.lineBegin(), in.lineEnd(), in.bufferEnd(), maxFields, store);
+        ++result.linesParsed;
+    }
 }
-void storeRow(const LineReader& in, Grid& grid, int row, int64_t offset, int32_t songLength) {
-    storeRow(in, grid, row, offset, songLength, [](int16_t) {});
+void storeRow(LineReader& in, LastLineFields& last, Grid& grid, int row, int64_t offset, int32_t songLength,
+              ReadResult& result) {
+    storeRow(in, last, grid, row, offset, songLength, [](int16_t) {}, result);
 }
 
 // The tempo line: the number the line starts with after its leading blank.
@@ -372,13 +276,14 @@ void takeTrackInstrumentsFromColumn0(ScoreModel& model) {
 // Reads one section: its header line (any text is taken as the header) and
 // then its rows, each step only when the file has not ended. True when the
 // rows were read.
-bool readSection(LineReader& in, Grid& grid, int firstRow, int rows, int64_t offset, int32_t songLength) {
+bool readSection(LineReader& in, LastLineFields& last, Grid& grid, int firstRow, int rows, int64_t offset,
+                 int32_t songLength, ReadResult& result) {
     if (in.atEnd()) return false;
     in.next();  // the header
     if (in.atEnd()) return false;
     for (int k = 0; k < rows; ++k) {
         in.next();
-        storeRow(in, grid, firstRow + k, offset, songLength);
+        storeRow(in, last, grid, firstRow + k, offset, songLength, result);
     }
     return true;
 }
@@ -404,33 +309,6 @@ std::optional<int16_t> FieldValue(const char* begin, const char* end) {
     return VbToInteger<int16_t>(LeadingNumber(begin, end).value_or(0.0));
 }
 
-QByteArray WriteScore(const ScoreModel& model) {
-    std::array<int64_t, kTrackCount> last{};
-    int64_t m = 0;
-    for (int r = 0; r < kTrackCount; ++r) {
-        last[static_cast<std::size_t>(r)] = lastNoteColumn(model, r);
-        m = std::max(m, last[static_cast<std::size_t>(r)]);
-    }
-    // The column after the last note may lie beyond the song; it is then left out.
-    const int64_t sectionEnd = std::min<int64_t>(m + 1, model.SongLength);
-
-    Writer out((2 * kTrackCount * (m + 1) + (kChordRowsInFile + 5 * kTrackCount) * (m + 2)) * 4 + 512);
-    for (int r = 0; r < kTrackCount; ++r) {
-        out.listLine(model.NoteArray, r, 0, last[static_cast<std::size_t>(r)]);
-        out.listLine(model.InstrumentArray, r, 0, last[static_cast<std::size_t>(r)]);
-    }
-    out.tempoLine(model.Tempo);
-    out.trackInstruments(model);
-    out.text(kSectionWords[0]);
-    for (int k = 0; k < kChordRowsInFile; ++k) out.listLine(model.ChordArray, k, 0, sectionEnd);
-    const auto grids = effectGrids(model);
-    for (std::size_t s = 0; s < grids.size(); ++s) {
-        out.text(kSectionWords[s + 1]);
-        for (int r = 0; r < kTrackCount; ++r) out.listLine(*grids[s], r, 1, sectionEnd);
-    }
-    return out.take();
-}
-
 namespace {
 
 ReadResult readScore(LineReader& in, ScoreModel& model, Layout layout) {
@@ -438,16 +316,23 @@ ReadResult readScore(LineReader& in, ScoreModel& model, Layout layout) {
     ClearNoteArrays(model);
     const int32_t songLength = model.SongLength;
 
+    LastLineFields last;
     // The 26 track lines are read without looking for the end of the file.
     for (int r = 0; r < kTrackCount; ++r) {
         in.next();
-        storeRow(in, model.NoteArray, r, 0, songLength, [&](int16_t v) {
-            if (layout == Layout::Full && v > 0) model.TrackUsed.set(r, -1);
-        });
+        storeRow(
+            in, last, model.NoteArray, r, 0, songLength,
+            [&](int16_t v) {
+                if (layout == Layout::Full && v > 0) model.TrackUsed.set(r, -1);
+            },
+            result);
         in.next();
-        storeRow(in, model.InstrumentArray, r, 0, songLength, [&](int16_t v) {
-            if (r >= kMelodicTrackCount && v >= 1) result.percussionBandHeight = kPercussionBandHeight;
-        });
+        storeRow(
+            in, last, model.InstrumentArray, r, 0, songLength,
+            [&](int16_t v) {
+                if (r >= kMelodicTrackCount && v >= 1) result.percussionBandHeight = kPercussionBandHeight;
+            },
+            result);
     }
     if (!in.atEnd()) {
         in.next();
@@ -463,9 +348,9 @@ ReadResult readScore(LineReader& in, ScoreModel& model, Layout layout) {
     }
 
     if (layout == Layout::Full) {
-        if (readSection(in, model.ChordArray, 0, kChordRowsInFile, 0, songLength)) ++result.sectionsRead;
+        if (readSection(in, last, model.ChordArray, 0, kChordRowsInFile, 0, songLength, result)) ++result.sectionsRead;
         for (Grid* g : effectGrids(model))
-            if (readSection(in, *g, 0, kTrackCount, 1, songLength)) ++result.sectionsRead;
+            if (readSection(in, last, *g, 0, kTrackCount, 1, songLength, result)) ++result.sectionsRead;
     } else {
         result.currentInstrument = kShortLayoutInstrument;
     }

@@ -58,6 +58,9 @@ enum class Layout {
 // What a reading did, for the window steps that follow it.
 struct ReadResult {
     int linesRead = 0;               // lines of the file consumed (repeats not counted)
+    // Lines whose values were parsed into grid rows: each line at most once,
+    // also the last one that the rows the file does not reach store again.
+    int linesParsed = 0;
     bool tempoRead = false;          // the tempo line was present
     bool trackInstrumentsRead = false;  // line 28 was present (else taken from column 0)
     int sectionsRead = 0;            // full layout: sections whose rows were read

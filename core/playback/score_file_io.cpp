@@ -5,13 +5,14 @@
 
 #include "core/base/message_box.h"
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 namespace zl::scorefile {
 
 ReadResult ReadScoreFile(const QString& path, ScoreModel& model, Layout layout) {
-    QFile f(path);
+    QFile f;
     // Unbuffered: the reader has a buffer of its own.
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return ReadMissingScore(model, layout);
+    if (!files::OpenRegularForReading(f, path, QIODevice::Unbuffered)) return ReadMissingScore(model, layout);
     return ReadScore(f, model, layout, kMaxReadBytes);
 }
 

@@ -21,7 +21,8 @@ inline constexpr qint64 kMaxReadBytes = 256ll * 1024 * 1024;
 
 // Replaces `model`'s score by the score file at `path` (ReadScore, the file
 // read as it is parsed, at most kMaxReadBytes of it); a file that cannot be
-// opened for reading empties the score (ReadMissingScore).
+// opened for reading, or is no regular file (a FIFO), empties the score
+// (ReadMissingScore).
 ReadResult ReadScoreFile(const QString& path, ScoreModel& model, Layout layout);
 
 // Replaces the file's contents atomically. Empty on success, else the

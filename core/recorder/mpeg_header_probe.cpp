@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "platform/regular_file.h"
+
 namespace zl::mci {
 
 MpegFrameInfo ProbeMpegHeader(uint8_t, uint8_t, uint8_t b2, uint8_t b3) {
@@ -17,8 +19,8 @@ MpegFrameInfo ProbeMpegHeader(uint8_t, uint8_t, uint8_t b2, uint8_t b3) {
 }
 
 std::optional<MpegFrameInfo> ProbeMpegFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile file;
+    if (!files::OpenRegularForReading(file, path)) return std::nullopt;
     uint8_t bytes[4] = {0, 0, 0, 0};
     const qint64 got = file.read(reinterpret_cast<char*>(bytes), 4);
     (void)got;  // short files leave the missing bytes at 0

@@ -95,20 +95,20 @@ void ClearNoteArrays(ScoreModel& model) {
     }
 }
 
+std::optional<int64_t> LastNoteColumn(const ScoreModel& model, int track) {
+    const auto row = model.NoteArray.row(track);
+    // Only columns inside both the song and the grid count.
+    const int64_t last = std::min<int64_t>(model.SongLength, static_cast<int64_t>(row.size()) - 1);
+    for (int64_t c = last; c >= 0; --c)
+        if (IsNoteCell(row[static_cast<std::size_t>(c)])) return c;
+    return std::nullopt;
+}
+
 int32_t ComputeSongLength(ScoreModel& model, const TrackHiddenFn& isHidden) {
     int32_t used = 0;
     for (int t = 0; t < kTrackCount; ++t) {
         if (isHidden && isHidden(t)) continue;
-        const auto row = model.NoteArray.row(t);
-        // Scan from the song's last column back; only columns inside both the
-        // song and the grid count.
-        const int64_t last = std::min<int64_t>(model.SongLength, static_cast<int64_t>(row.size()) - 1);
-        for (int64_t c = last; c >= 0; --c) {
-            if (IsNoteCell(row[static_cast<std::size_t>(c)])) {
-                used = std::max<int32_t>(used, static_cast<int32_t>(c + 1));
-                break;
-            }
-        }
+        if (const auto last = LastNoteColumn(model, t)) used = std::max<int32_t>(used, static_cast<int32_t>(*last + 1));
     }
     model.UsedColumns = used;
     return used;

@@ -188,6 +188,10 @@ int32_t ResizeScore(ScoreModel& model, int64_t newSongLength);
 // the track's chord marks (row track + 1) 0. Velocity and effects stay.
 void ClearNoteArrays(ScoreModel& model);
 
+// The last column of the song holding a note cell (onset or held) on track
+// t, scanning from the song's end; empty when the track holds none.
+std::optional<int64_t> LastNoteColumn(const ScoreModel& model, int track);
+
 // Whether track t (0..12) is hidden; the Setup toolbar's TrackHide boxes.
 using TrackHiddenFn = std::function<bool(int track)>;
 using TrackHideFlags = std::array<bool, kTrackCount>;

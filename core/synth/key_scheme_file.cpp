@@ -5,6 +5,7 @@
 #include "core/base/file_helpers.h"
 #include "core/base/text_helpers.h"
 #include "core/playback/score_file_io.h"
+#include "platform/regular_file.h"
 
 namespace zl::keyscheme {
 namespace {
@@ -29,8 +30,8 @@ QByteArray SchemeFileBytes(const KeyScheme& scheme) {
 }
 
 KeyScheme ReadSchemeFile(const QString& path) {
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return KeyScheme{};
+    QFile f;
+    if (!files::OpenRegularForReading(f, path)) return KeyScheme{};
     return ReadScheme(f);
 }
 

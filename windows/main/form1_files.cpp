@@ -2,7 +2,9 @@
 // MIDI File export and the Save As and Open commands. The formats themselves
 // live in score_file.cpp and midi_export.cpp; this file reads or writes the
 // disk and does the window's part.
+#include "platform/regular_file.h"
 #include "platform/settings_store.h"
+#include "core/base/message_box.h"
 #include "core/playback/midi_export.h"
 #include "core/playback/score_file.h"
 #include "core/playback/score_file_io.h"
@@ -117,7 +119,14 @@ void Form1::Command33_Click() {
     s.Main.ScoreFileName = cleanAnswer(answer);
     // Only a file that can be read replaces the score: one that exists but
     // cannot be opened (no permission) leaves the score as it was.
-    if (FileExists(s.Main.ScoreFileName)) OpenPoliFile(s.Main.ScoreFileName);
+    if (FileExists(s.Main.ScoreFileName)) {
+        OpenPoliFile(s.Main.ScoreFileName);
+    } else if (files::KindOf(s.Main.ScoreFileName) == files::FileKind::Other) {
+        // A FIFO or a device: nothing to read (its opening would wait for a
+        // writer), and the user is told why nothing happened.
+        ui::MessageBox(files::NotARegularFileText(s.Main.ScoreFileName), ui::kMbOkOnly | ui::kMbExclamation,
+                       QLatin1String(ui::kAppTitle));
+    }
 }
 
 void Form1::Command34_Click() { mSaveAs_Click(); }

@@ -1,6 +1,7 @@
 // The main window's load, activation and unload, the MIDI output device with
 // its fall-backs, and the stop-all-sound and close commands.
 #include <QDir>
+#include <QRect>
 
 #include <algorithm>
 
@@ -16,6 +17,7 @@
 #include "core/base/stopwatch.h"
 #include "core/base/vb_math.h"
 #include "core/shell/sample_songs.h"
+#include "windows/shell/place_form.h"
 #include "windows/shell/startup/opener.h"
 #include "windows/tools/form3.h"
 #include "windows/tools/form5.h"
@@ -153,11 +155,14 @@ void Form1::RestorePlacement() {
     SharedState& s = Shared();
     const double screenW = ui::ScreenWidthTwips();
     const double screenH = ui::ScreenHeightTwips();
-    float left = 100, top = 200, width = static_cast<float>(screenW - 200), height = static_cast<float>(screenH - 400);
+    const float defaultLeft = 100, defaultTop = 200;
+    const auto defaultWidth = static_cast<float>(screenW - 200), defaultHeight = static_cast<float>(screenH - 400);
+    float left = defaultLeft, top = defaultTop, width = defaultWidth, height = defaultHeight;
     StoreSingle(left, settings::GetSetting("form1 left", twipsText(left)));
     StoreSingle(top, settings::GetSetting("form1 top", twipsText(top)));
     StoreSingle(width, settings::GetSetting("form1 width", twipsText(width)));
     StoreSingle(height, settings::GetSetting("form1 Height", twipsText(height)));
+
     // A stored size below what the resize handles allow would leave no
     // window to grab: it is raised to that minimum.
     width = std::max(width, static_cast<float>(ui::PixelsToTwips(shell::kMinResizeWidthPx)));
@@ -176,6 +181,12 @@ void Form1::RestorePlacement() {
         settings::SaveSetting("form1 Width", twipsText(rescueWidth));
         settings::SaveSetting("form1 Height", twipsText(rescueHeight));
     }
+    // A stored place that shows not even the window's title bar on the
+    // screens present (a screen since removed, a hand-edited value) would
+    // leave the window where nobody can reach it, and it would be stored
+    // again at exit: the first start's place is taken instead.
+    if (!TitleBarOnAScreen(QRect(LeftPx(), TopPx(), WidthPx(), HeightPx())))
+        Move(defaultLeft, defaultTop, defaultWidth, defaultHeight);
 }
 
 void Form1::Form_Activate() {

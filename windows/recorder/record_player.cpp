@@ -13,6 +13,7 @@
 #include "core/base/vb_math.h"
 #include "core/recorder/file_move.h"
 #include "core/recorder/media_progress.h"
+#include "platform/regular_file.h"
 #include "core/recorder/mpeg_header_probe.h"
 #include "core/recorder/multimedia_commands.h"
 #include "core/recorder/save_as_name.h"
@@ -117,7 +118,13 @@ void Record::C4_Click() {
 void Record::PlaySourceFile() {
     closeMidiOutput();
     const QString name = Text6->Text().trimmed();
-    if (name.isEmpty() || !FileExists(name)) return;
+    if (name.isEmpty()) return;
+    if (!FileExists(name)) {
+        // A FIFO or a device: the player refuses it without waiting for a
+        // writer and says it cannot open it; a missing file stays silent.
+        if (files::KindOf(name) == files::FileKind::Other) OpenMP3(name, kPlayer);
+        return;
+    }
     Picture5->SetVisible(true);
     if (name.toLower().endsWith(".sng")) {
         int32_t device = -1;

@@ -1,7 +1,11 @@
 #include "windows/shell/file_dialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+
+#include <memory>
+#include <utility>
 
 #include "core/base/message_box.h"
 #include "core/score/shared_state.h"
@@ -101,6 +105,28 @@ QString clsDialog::OpenDialog(QWidget* owner, const QString& filter, const QStri
     return withNul(ask(makeRequest(FileDialogKind::Open, owner, filter, title, initialFolder)).path);
 }
 
+namespace {
+
+// A save dialog changes the typed name's extension to the one of a newly
+// picked filter; with our case-blind patterns that extension is
+// "[sS][nN][gG]". The name is put back as typed: the caller adds the chosen
+// filter's extension where it is missing (tune.mid as a score becomes
+// tune.mid.sng).
+void keepTypedNameOnFilterChange(QFileDialog& dialog) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name) return;
+    auto typed = std::make_shared<std::pair<QString, QString>>();  // the text before the last change, and now
+    QObject::connect(name, &QLineEdit::textChanged, &dialog, [typed](const QString& text) {
+        typed->first = typed->second;
+        typed->second = text;
+    });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [name, typed](const QString&) {
+        if (QFileInfo(name->text()).suffix().contains(QLatin1Char('['))) name->setText(typed->first);
+    });
+}
+
+}  // namespace
+
 FileDialogAnswer RunFileDialog(const FileDialogRequest& request) {
     WholeNameDialog dialog(request.owner, request.title, request.initialFolder);
     // Our own dialog everywhere, so the case-blind patterns and the hidden
@@ -119,6 +145,7 @@ FileDialogAnswer RunFileDialog(const FileDialogRequest& request) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         if (!request.defaultName.isEmpty()) dialog.selectFile(request.defaultName);
+        keepTypedNameOnFilterChange(dialog);
     }
 
     FileDialogAnswer answer;

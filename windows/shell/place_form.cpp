@@ -10,6 +10,15 @@
 
 namespace zl {
 
+bool TitleBarOnAScreen(const QRect& windowPx) {
+    const QRect titleBar(windowPx.left(), windowPx.top(), windowPx.width(), kTitleBarPx);
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect shown = titleBar.intersected(screen->availableGeometry());
+        if (shown.height() >= kTitleBarPx && shown.width() >= 2 * kTitleBarPx) return true;
+    }
+    return false;
+}
+
 void PlaceForm(QWidget* window) {
     if (!window) return;
     const QScreen* screen = QGuiApplication::primaryScreen();

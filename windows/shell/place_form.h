@@ -1,9 +1,19 @@
 #pragma once
 // Centres a window across the primary screen and a third of the way down, as
 // the tool windows are placed when they first open.
+class QRect;
 class QWidget;
 
 namespace zl {
+
+// The height of a window's title bar in pixels: what must show of a window's
+// top, on some screen, for the user to reach and drag it.
+inline constexpr int kTitleBarPx = 24;
+
+// True when a window at `windowPx` (pixels, desktop coordinates) shows at
+// least a title bar's worth of its top (kTitleBarPx high, twice that wide) on
+// one of the screens present.
+bool TitleBarOnAScreen(const QRect& windowPx);
 
 // Moves the window there on the primary screen (15 twips per pixel), keeping
 // its size. A null window is skipped.

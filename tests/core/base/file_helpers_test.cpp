@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "support/fifo.h"
 #include "support/unreadable_file.h"
 
 namespace zl {
@@ -68,6 +69,13 @@ TEST_F(FileHelpers, FileExistsOnlyForAFileThatOpensForReading) {
             EXPECT_FALSE(FileExists(path("locked.sng")));
         }
     }
+    // A FIFO is no file to read, and asking must not wait for a writer.
+    testing::Fifo fifo;
+    ASSERT_TRUE(fifo.made());
+    bool exists = true;
+    EXPECT_TRUE(fifo.ReturnsWithoutAWriter([&] { exists = FileExists(fifo.path()); }));
+    EXPECT_FALSE(exists);
+    EXPECT_FALSE(FileExists("/dev/null"));  // nor is a device
     // A relative path is taken from the current folder.
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir_.path()));

@@ -23,6 +23,7 @@
 
 #include "core/playback/score_file_io.h"
 #include "support/file_bytes.h"
+#include "support/fifo.h"
 #include "support/file_size_limit.h"
 #include "support/killed_child.h"
 #include "platform/atomic_file.h"
@@ -187,4 +188,21 @@ TEST(ReplaceFile, ASaveOnAFullDiskKeepsTheOldFileAndSaysWhy) {
         if (WEXITSTATUS(status) == kChildSkipped) GTEST_SKIP() << message;
         EXPECT_EQ(WEXITSTATUS(status), kChildPassed) << size << " bytes: " << message;
     }
+}
+
+// A FIFO chosen in Open (or passed by the recorder) is refused without
+// waiting for a writer: the score is emptied as for a file that cannot be
+// opened, and the program goes on.
+TEST(ReadScoreFile, AFifoIsRefusedAtOnce) {
+    zl::testing::Fifo fifo("song.sng");
+    ASSERT_TRUE(fifo.made());
+    ScoreModel m;
+    AllocateScore(m);
+    m.NoteArray.set(0, 5, 60);
+    scorefile::ReadResult result;
+    result.linesRead = -1;
+    EXPECT_TRUE(fifo.ReturnsWithoutAWriter(
+        [&] { result = scorefile::ReadScoreFile(fifo.path(), m, scorefile::Layout::Full); }));
+    EXPECT_EQ(result.linesRead, 0);
+    EXPECT_EQ(m.NoteArray.get(0, 5), kEmptyNote);
 }

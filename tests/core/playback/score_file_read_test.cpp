@@ -264,3 +264,37 @@ TEST(ScoreFileRead, HostileInputLoadsWithinTheGrids) {
         }
     }
 }
+
+// A file that ends early leaves its last line to every row it does not reach:
+// that line is parsed once, so a file of any size opens in time linear in its
+// bytes (one 50 MB number in the first line once took seconds per row).
+TEST(ScoreFileRead, EachLineIsParsedOnceHoweverManyRowsTakeIt) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"one huge number", QByteArray(1 << 20, '9')},
+        {"one huge number with a line end", QByteArray(1 << 20, '7') + "\r\n"},
+        {"a long list", "5," + QByteArray(200000, ',') + "6"},
+        {"three short lines", FileOf({"60,61", "24", "70"})},
+        {"a section cut short", FileOf(trackLines() << " 100 " << Repeated("0", 13) << "Polyphonics" << "1,2")},
+    };
+    for (const Case& c : cases) {
+        for (const Layout layout : {Layout::Short, Layout::Full}) {
+            ScoreModel m = MakeScore();
+            const auto result = ReadScore(c.bytes, m, layout);
+            EXPECT_GE(result.linesParsed, 1) << c.name;
+            EXPECT_LE(result.linesParsed, result.linesRead) << c.name;
+        }
+    }
+    // What the rows hold is what parsing the line for each of them gave.
+    ScoreModel m = MakeScore();
+    ReadScore(QByteArray("5,") + QByteArray(3, ',') + "6", m, Layout::Full);
+    for (int r = 0; r < 13; ++r) {
+        EXPECT_EQ(RowCells(m.NoteArray, r, 0, 5), (QList<int>{5, 0, 0, 0, 6, -1})) << r;
+        EXPECT_EQ(RowCells(m.InstrumentArray, r, 0, 5), (QList<int>{5, 0, 0, 0, 6, 0})) << r;
+    }
+    ReadScore(QByteArray(100000, '9') + "\r\n", m, Layout::Full);
+    for (int r = 0; r < 13; ++r) EXPECT_EQ(m.NoteArray.get(r, 0), -1) << r;
+}

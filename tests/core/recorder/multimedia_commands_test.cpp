@@ -10,6 +10,7 @@
 #include "core/recorder/media_progress.h"
 #include "core/recorder/mci_interpreter.h"
 #include "core/recorder/mpeg_header_probe.h"
+#include "support/fifo.h"
 #include "tests/core/recorder/fake_media.h"
 
 namespace zl::mci {
@@ -164,6 +165,12 @@ TEST(HeaderProbe, ShortFilesReadZerosAndMissingFilesGiveNothing) {
     EXPECT_EQ(info->mode, "stereo");
     EXPECT_EQ(info->bitrate, "0");
     EXPECT_FALSE(ProbeMpegFile(dir.filePath("absent.mp3")));
+    // A FIFO gives nothing, without waiting for a writer.
+    zl::testing::Fifo fifo("pipe.mp3");
+    ASSERT_TRUE(fifo.made());
+    std::optional<MpegFrameInfo> probed;
+    EXPECT_TRUE(fifo.ReturnsWithoutAWriter([&] { probed = ProbeMpegFile(fifo.path()); }));
+    EXPECT_FALSE(probed);
 }
 
 TEST(PollDisplay, PercentBarAndRoundedTime) {

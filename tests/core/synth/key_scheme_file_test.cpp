@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include "core/synth/key_scheme_file.h"
+#include "support/fifo.h"
 #include "support/file_size_limit.h"
 
 namespace zl::keyscheme {
@@ -89,6 +90,19 @@ TEST(KeySchemeFile, ShortAndOddFilesLoadByThePastTheEndRule) {
 TEST(KeySchemeFile, AMissingFileEmptiesEveryBox) {
     QTemporaryDir dir;
     EXPECT_EQ(ReadSchemeFile(dir.filePath("none.key")), KeyScheme{});
+}
+
+// A FIFO named by the dialog or by "keyfile" is refused without waiting for
+// a writer (the program would hang in the open).
+TEST(KeySchemeFile, AFifoIsRefusedAtOnce) {
+    testing::Fifo fifo("keys.key");
+    ASSERT_TRUE(fifo.made());
+    KeyScheme read = BuiltInScheme();
+    EXPECT_TRUE(fifo.ReturnsWithoutAWriter([&] { read = ReadSchemeFile(fifo.path()); }));
+    EXPECT_EQ(read, KeyScheme{});
+    std::optional<QString> atStart = fifo.path();
+    EXPECT_TRUE(fifo.ReturnsWithoutAWriter([&] { atStart = StartupSchemePath(fifo.path()); }));
+    EXPECT_FALSE(atStart.has_value());
 }
 
 TEST(KeySchemeFile, SaveNames) {

@@ -186,6 +186,45 @@ TEST_F(MainWindowTest, PlacementComesFromTheSettingsAndANarrowWindowIsRescued) {
     EXPECT_EQ(settings::GetSetting("form1 Height"), QString::number(static_cast<float>(screenH - 1001)));
 }
 
+// A stored place that shows less than a title bar of the window on the
+// screens present takes the first start's place (100, 200, the screen's size
+// less 200 and 400); one that shows enough is kept as stored.
+TEST_F(MainWindowTest, AStoredPlaceOffEveryScreenTakesTheFirstStartsPlace) {
+    const double screenW = ui::ScreenWidthTwips(), screenH = ui::ScreenHeightTwips();
+    const double width = 0.5 * screenW, height = 0.5 * screenH;
+    const struct {
+        const char* name;
+        double left, top;
+        bool kept;
+    } cases[] = {
+        {"far to the left", -100000, 750, false},
+        {"far below", 1500, 100000, false},
+        {"past the right edge", screenW + 15, 750, false},
+        {"title bar above the screen", 1500, -15 * 10, false},
+        {"only a sliver at the left edge", 15 * 30 - width, 750, false},
+        {"on the screen", 1500, 750, true},
+        {"its right part on the screen", 15 * 200 - width, 750, true},
+    };
+    for (const auto& c : cases) {
+        if (ui::IsLoaded<Form1>()) form1().Unload();
+        settings::SaveSetting("form1 left", QString::number(c.left));
+        settings::SaveSetting("form1 top", QString::number(c.top));
+        settings::SaveSetting("form1 width", QString::number(width));
+        settings::SaveSetting("form1 Height", QString::number(height));
+        form1();
+        if (c.kept) {
+            EXPECT_EQ(form1().LeftPx(), ui::TwipsToPixels(c.left)) << c.name;
+            EXPECT_EQ(form1().TopPx(), ui::TwipsToPixels(c.top)) << c.name;
+            EXPECT_EQ(form1().WidthPx(), ui::TwipsToPixels(width)) << c.name;
+        } else {
+            EXPECT_EQ(form1().LeftPx(), ui::TwipsToPixels(100)) << c.name;
+            EXPECT_EQ(form1().TopPx(), ui::TwipsToPixels(200)) << c.name;
+            EXPECT_EQ(form1().WidthPx(), ui::TwipsToPixels(screenW - 200)) << c.name;
+            EXPECT_EQ(form1().HeightPx(), ui::TwipsToPixels(screenH - 400)) << c.name;
+        }
+    }
+}
+
 TEST_F(MainWindowTest, UnloadSavesThePlaceAndThePercussionBandAndEndsTheProgram) {
     int ends = 0;
     form1();

@@ -25,6 +25,7 @@
 #include "windows/shell/file_dialog.h"
 #include "core/base/message_box.h"
 #include "windows/tools/form3.h"
+#include "support/fifo.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/midi_log.h"
@@ -279,6 +280,23 @@ TEST_F(ScoreFileCommands, OpeningNothingOrAMissingFileLeavesTheScore) {
     form1().Command33_Click();
     EXPECT_EQ(script.requests().size(), 2u);
     EXPECT_EQ(Shared().Score.NoteArray.get(0, 0), 60);
+}
+
+// A FIFO chosen in Open is not opened (that would wait for a writer for
+// good): the score stays and a message says why.
+TEST_F(ScoreFileCommands, OpeningAFifoLeavesTheScoreAndSaysItIsNoRegularFile) {
+    Fifo fifo("pipe.sng");
+    ASSERT_TRUE(fifo.made());
+    PutNote(Shared().Score, 0, 60, 0, 2, 24);
+    ScopedFileDialogScript script;
+    script.answer(fifo.path());
+    ui::ScopedMessageBoxRecorder boxes;
+    Fifo::Watch watch(fifo);
+    form1().Command33_Click();
+    EXPECT_FALSE(watch.Stop());  // nothing had to set the open free
+    EXPECT_EQ(Shared().Score.NoteArray.get(0, 0), 60);
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_TRUE(boxes.calls()[0].text.contains("not a regular file"));
 }
 
 TEST_F(ScoreFileCommands, AnExistingFileThatCannotBeReadLeavesTheScoreAsItWas) {

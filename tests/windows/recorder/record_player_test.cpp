@@ -22,6 +22,7 @@
 #include "windows/recorder/record.h"
 #include "windows/shell/file_dialog.h"
 #include "support/silent_audio.h"
+#include "support/fifo.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 
@@ -120,6 +121,19 @@ TEST_F(RecordPlayer, AWavPlaysToItsEndWithItsStatusAndLogEntries) {
     EXPECT_EQ(r.lblTime->Caption(), ":");
     EXPECT_TRUE(r.CmdrecordSNG->Visible());  // the close puts the controls back to idle
     EXPECT_FALSE(mci::TheInterpreter().IsOpen("audiomp3"));
+}
+
+// Play on a FIFO named in the file box: nothing waits for a writer, and the
+// status says the file cannot be opened.
+TEST_F(RecordPlayer, PlayOnAFifoSaysItCannotOpenIt) {
+    zl::testing::Fifo fifo("pipe.wav");
+    ASSERT_TRUE(fifo.made());
+    Record& r = record();
+    r.Text6->SetText(fifo.path());
+    zl::testing::Fifo::Watch watch(fifo);
+    r.Cmd2_Click(1);
+    EXPECT_FALSE(watch.Stop());
+    EXPECT_EQ(r.Erbox->Caption(), "Error: Can't open this file. Try another file.");
 }
 
 TEST_F(RecordPlayer, StopWithNothingOpenLogsItsTwoEntries) {

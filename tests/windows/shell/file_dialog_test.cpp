@@ -2,6 +2,7 @@
 // save dialog, and the tool windows hidden while a dialog is up.
 #include <QApplication>
 #include <QDir>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -127,6 +128,45 @@ TEST(FileDialog, ASaveNameWithDoubleQuotesIsUsedWhole) {
     r.initialFolder = dir.path();
     r.defaultName = "song.wav";
     EXPECT_EQ(RunFileDialog(r).path, dir.filePath("my \"best\" take"));
+}
+
+// Picking another filter in the save dialog keeps the typed name: the
+// filters' case-blind patterns ("*.[sS][nN][gG]") must not replace its
+// extension ("tune.[sS][nN][gG]"). The caller appends the chosen filter's
+// extension itself, so tune.mid saved as a score becomes tune.mid.sng.
+TEST(FileDialog, AnotherFilterKeepsTheTypedName) {
+    QTemporaryDir dir;
+    const struct {
+        const char* typed;
+        int filter;
+    } cases[] = {{"tune.mid", 2}, {"song.sng", 1}, {"plain", 2}, {"two.parts.mid", 2}};
+    for (const auto& c : cases) {
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            ASSERT_TRUE(name && types);
+            name->setText(c.typed);
+            // As a user's pick in the list: the index, then the text.
+            types->setCurrentIndex(c.filter - 1);
+            emit types->activated(c.filter - 1);
+            emit types->textActivated(types->currentText());
+            shown = name->text();
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        FileDialogRequest r;
+        r.kind = FileDialogKind::Save;
+        r.filters = ParseDialogFilter(kSaveFilter);
+        r.title = "Save music file";
+        r.initialFolder = dir.path();
+        r.filterIndex = c.filter == 1 ? 2 : 1;
+        const FileDialogAnswer a = RunFileDialog(r);
+        EXPECT_EQ(shown, c.typed);
+        EXPECT_EQ(a.path, dir.filePath(c.typed));
+        EXPECT_EQ(a.filterIndex, c.filter) << c.typed;
+    }
 }
 
 }  // namespace

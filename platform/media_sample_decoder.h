@@ -1,0 +1,37 @@
+#pragma once
+// The decoder behind the media player's WAV and MP3 files: libsndfile reads
+// the file a block at a time, and the frames come out as interleaved stereo
+// at the mix bus's rate (mono goes to both sides, channels past the second
+// are dropped, another rate is converted by linear interpolation).
+//
+// Nothing is held but one block of the file: a file of any length, rate or
+// channel count (one that claims a single sample a second, or thousands of
+// channels) plays in the same small memory, and its length is known without
+// decoding it into memory first.
+#include <QByteArray>
+#include <cstdint>
+#include <memory>
+
+namespace zl::audio {
+
+class SampleDecoder {
+public:
+    virtual ~SampleDecoder() = default;
+    // The length in whole milliseconds, rounded to the nearest.
+    virtual int64_t LengthMs() const = 0;
+    // Goes to the given frame of the bus's rate; false when the file cannot
+    // go there (the next Read then gives nothing).
+    virtual bool Seek(int64_t busFrame) = 0;
+    // Up to `frames` stereo frames at the bus's rate into `out` (2 floats a
+    // frame); fewer only at the end of the file.
+    virtual int Read(float* out, int frames) = 0;
+};
+
+// From a descriptor open for reading at its start, which the decoder takes
+// over (it is closed on failure too). Null when libsndfile cannot read the file or its
+// format makes no sense (no channels, no rate).
+std::unique_ptr<SampleDecoder> OpenSampleDecoder(int fd);
+// The same from bytes in memory (tests and fuzzing); they are copied.
+std::unique_ptr<SampleDecoder> OpenSampleDecoder(const QByteArray& bytes);
+
+}  // namespace zl::audio
