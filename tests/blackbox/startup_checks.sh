@@ -180,7 +180,8 @@ for song in ${ZL_SONGS:-101 102 103 104 104a 104b 105 201 202 203 301}; do
   command_button "$main" 2
   dialog=$(wait_window "Open Score File" 10 "$first") || { fail "$song.sng: the open dialog"; continue; }
   sleep 0.5
-  xdotool type --delay 20 "$media/$song.sng"; xdotool key Return
+  # The name box may still hold the last name picked: replace it whole.
+  xdotool key ctrl+a; xdotool type --delay 20 "$media/$song.sng"; xdotool key Return
   for _ in $(seq 50); do window_shown "$dialog" || break; sleep 0.1; done
   sleep 0.5
   # Give the main window the activation first (a click on an empty part of
