@@ -6,6 +6,7 @@
 #include "core/base/message_box.h"
 #include "core/score/shared_state.h"
 #include "core/synth/key_scheme_file.h"
+#include "platform/regular_file.h"
 #include "windows/shell/file_dialog.h"
 #include "windows/synth/frmsynth.h"
 
@@ -66,7 +67,15 @@ void FrmSynth::Command1_Click() {
     clsDialog dialog;
     const QString answer = keyscheme::CleanDialogAnswer(
         dialog.OpenDialog(this, kSchemeFilter, QStringLiteral("Open keyboard scheme"), Shared().OpenFolder));
-    if (answer.isEmpty() || !QFileInfo(answer).isFile()) return;
+    if (answer.isEmpty()) return;
+    if (files::KindOf(answer) == files::FileKind::Other) {
+        // A FIFO or a device: reading it would wait for a writer. Like a
+        // missing file it changes nothing, but the user is told why.
+        ui::MessageBox(files::NotARegularFileText(answer), ui::kMbOkOnly | ui::kMbExclamation,
+                       QLatin1String(ui::kAppTitle));
+        return;
+    }
+    if (!QFileInfo(answer).isFile()) return;
     OpenKeyScheme(answer);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/midi_out.h"
 #include "platform/settings_store.h"
 #include "platform/ui/form_registry.h"
+#include "support/fifo.h"
 #include "support/synth_window_fixture.h"
 #include "windows/main/form1.h"
 #include "windows/shell/file_dialog.h"
@@ -67,6 +68,24 @@ TEST_F(SynthSchemeFiles, CancelledOrMissingOpenChangesNothing) {
     w.Command1_Click();
     EXPECT_EQ(w.Scheme(), keyscheme::BuiltInScheme());
     EXPECT_EQ(w.Label3->Caption(), "keyboard.key");
+}
+
+// A FIFO picked in Open is not read (that would wait for a writer for good):
+// the boxes keep their scheme and a message says why.
+TEST_F(SynthSchemeFiles, OpeningAFifoChangesNothingAndSaysItIsNoRegularFile) {
+    FrmSynth& w = shown();
+    testing::Fifo fifo(QStringLiteral("pipe.key"));
+    ASSERT_TRUE(fifo.made());
+    w.NoteX(0)->SetText("Q");
+    ScopedFileDialogScript script;
+    script.answer(fifo.path());
+    testing::Fifo::Watch watch(fifo);
+    w.Command1_Click();
+    EXPECT_FALSE(watch.Stop());
+    EXPECT_EQ(w.NoteX(0)->Text(), "Q");
+    EXPECT_EQ(w.Label3->Caption(), "keyboard.key");
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_.at(0).contains("not a regular file"));
 }
 
 TEST_F(SynthSchemeFiles, FailedSaveKeepsTheOldFileAndTellsTheUser) {
