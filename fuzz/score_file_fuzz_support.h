@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "core/playback/midi_export.h"
 #include "core/playback/score_file.h"
@@ -88,6 +89,23 @@ inline FuzzInput splitInput(const uint8_t* data, size_t size) {
     const int64_t needed = longestLineFields(in.file) + 2;
     in.songLength = static_cast<int32_t>(std::max<int64_t>(kMinSongLength, std::min<int64_t>(in.songLength, needed)));
     return in;
+}
+
+// The flags every score target runs with unless its own command line says
+// otherwise (a later flag wins). A run costs what its song holds: a song of
+// the longest length costs a thousand times a short one, so the seeds that
+// reach the last column, and the inputs grown from them, would take most of
+// the fuzzing time if they were picked as often as the rest. Weighting each
+// input's turn by its run time keeps them in the corpus and mutated while
+// the short songs, where most of the reader's paths are, get most turns.
+inline void addDefaultFlags(int* argc, char*** argv) {
+    static std::vector<char*> args;
+    static char scaleByTime[] = "-entropic_scale_per_exec_time=1";
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + (args.empty() ? 0 : 1), scaleByTime);
+    args.push_back(nullptr);
+    *argc = static_cast<int>(args.size()) - 1;
+    *argv = args.data();
 }
 
 inline bool sameLoad(const ScoreModel& a, const ScoreModel& b) {
