@@ -65,8 +65,14 @@ inline int64_t longestLineFields(const QByteArray& file) {
 // also asks for the round trip (saving what was read and reading it back):
 // the saved file holds every section at the song's full length, reading it
 // costs up to a hundred times reading the input, and half the runs then keep
-// the time for the input itself. (A seed file thus reads as a file cut by
-// two bytes.)
+// the time for the input itself. Only songs of the short lengths (up to
+// kRoundTripLongest columns) are saved; longer ones are read and exported:
+// their round trip took three fifths of a run that costs up to a thousand
+// short ones, so the corpus's long inputs ate the fuzzing time. The score
+// file tests save and read back songs of many lengths up to the longest.
+// (A seed file thus reads as a file cut by two bytes.)
+inline constexpr int32_t kRoundTripLongest = kMinSongLength + 1023;
+
 struct FuzzInput {
     int32_t songLength = kMinSongLength;
     bool roundTrip = true;
@@ -88,6 +94,7 @@ inline FuzzInput splitInput(const uint8_t* data, size_t size) {
     in.file = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const int64_t needed = longestLineFields(in.file) + 2;
     in.songLength = static_cast<int32_t>(std::max<int64_t>(kMinSongLength, std::min<int64_t>(in.songLength, needed)));
+    in.roundTrip = in.roundTrip && in.songLength <= kRoundTripLongest;
     return in;
 }
 
