@@ -56,30 +56,48 @@ inline int64_t longestLineFields(const QByteArray& file) {
 
 // The input's last two bytes choose the song length, so long songs are read
 // and exported too; the bytes before them are the file. Below 0xF000 the
-// value gives a short song (128..1151 columns: values easily land beyond the
-// end); from 0xF000 up it spreads over every length range up to the longest
-// song, 0xFFFF giving exactly kMaxSongLength. The song is then cut to two
-// columns past the file's longest line (never below kMinSongLength), so a
-// run costs what its file holds: a long song is reached by a file with a
-// line that long. Bit 10 of the value, which the short lengths do not use,
-// also asks for the round trip (saving what was read and reading it back):
-// the saved file holds every section at the song's full length, reading it
-// costs up to a hundred times reading the input, and half the runs then keep
-// the time for the input itself. Only songs of the short lengths (up to
-// kRoundTripLongest columns) are saved; longer ones are read and exported:
-// their round trip took three fifths of a run that costs up to a thousand
-// short ones, so the corpus's long inputs ate the fuzzing time. The score
+// value gives a short song (128..kShortLongest columns: values easily land
+// beyond the end); from 0xF000 up it spreads over every length range up to
+// the longest song, 0xFFFF giving exactly kMaxSongLength. The song is then
+// cut to two columns past the file's longest line (never below
+// kMinSongLength), so a run costs what its file holds: a long song is
+// reached by a file with a line that long.
+//
+// A long song costs in proportion to its length (a song of the longest
+// length, a thousand short runs), and nearly every input mutated from a long
+// one asks for the same length again. So an input asking for a song n times
+// kShortLongest gets it only when a hash of its bytes is a multiple of n;
+// the others are read into a song of kShortLongest columns, which tries the
+// reader on lines longer than the song. A long input then costs about what
+// a short one does, and the long lengths are still reached. (A seed that
+// must reach one, such as the last column, has blanks after its last number
+// so that its hash takes it there.)
+//
+// Bit 10 of the value, which the short lengths do not use, also asks for the
+// round trip (saving what was read and reading it back): the saved file
+// holds every section at the song's full length, reading it costs up to a
+// hundred times reading the input, and half the runs then keep the time for
+// the input itself. Only songs of the short lengths are saved; the score
 // file tests save and read back songs of many lengths up to the longest.
 // (A seed file thus reads as a file cut by two bytes.)
-inline constexpr int32_t kRoundTripLongest = kMinSongLength + 1023;
+inline constexpr int32_t kShortLongest = kMinSongLength + 1023;
 
 struct FuzzInput {
     int32_t songLength = kMinSongLength;
     bool roundTrip = true;
     QByteArray file;
 };
+
+// FNV-1a over every byte: any mutation gives another value.
+inline uint32_t inputHash(const uint8_t* data, size_t size) {
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 16777619u;
+    return h;
+}
+
 inline FuzzInput splitInput(const uint8_t* data, size_t size) {
     FuzzInput in;
+    const size_t inputSize = size;
     if (size >= 2) {
         const uint32_t pick = (static_cast<uint32_t>(data[size - 2]) << 8) | data[size - 1];
         constexpr uint32_t kLongFrom = 0xF000;
@@ -94,7 +112,11 @@ inline FuzzInput splitInput(const uint8_t* data, size_t size) {
     in.file = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const int64_t needed = longestLineFields(in.file) + 2;
     in.songLength = static_cast<int32_t>(std::max<int64_t>(kMinSongLength, std::min<int64_t>(in.songLength, needed)));
-    in.roundTrip = in.roundTrip && in.songLength <= kRoundTripLongest;
+    if (in.songLength > kShortLongest) {
+        const uint32_t times = static_cast<uint32_t>((in.songLength + kShortLongest - 1) / kShortLongest);
+        if (inputHash(data, inputSize) % times != 0) in.songLength = kShortLongest;
+    }
+    in.roundTrip = in.roundTrip && in.songLength <= kShortLongest;
     return in;
 }
 
