@@ -63,15 +63,16 @@ inline int64_t longestLineFields(const QByteArray& file) {
 // kMinSongLength), so a run costs what its file holds: a long song is
 // reached by a file with a line that long.
 //
-// A long song costs in proportion to its length (a song of the longest
-// length, a thousand short runs), and nearly every input mutated from a long
-// one asks for the same length again. So an input asking for a song n times
-// kShortLongest gets it only when a hash of its bytes is a multiple of n;
-// the others are read into a song of kShortLongest columns, which tries the
-// reader on lines longer than the song. A long input then costs about what
-// a short one does, and the long lengths are still reached. (A seed that
-// must reach one, such as the last column, has blanks after its last number
-// so that its hash takes it there.)
+// A song costs in proportion to its length (one of the longest length, a
+// thousand runs of the shortest), and nearly every input mutated from a
+// long one asks for the same length again. So an input asking for a song n
+// times kFullRunLongest columns gets it only when a hash of its bytes falls
+// in the lowest n-th of its range; the others are read into a song of kFullRunLongest
+// columns, which tries the reader on lines longer than the song. An input
+// then costs on average about two runs of that length, however long its
+// song, and every length is still reached. (A seed that must reach one, such
+// as the last column, has blanks after its last number so that its hash
+// takes it there.)
 //
 // Bit 10 of the value, which the short lengths do not use, also asks for the
 // round trip (saving what was read and reading it back): the saved file
@@ -81,6 +82,7 @@ inline int64_t longestLineFields(const QByteArray& file) {
 // file tests save and read back songs of many lengths up to the longest.
 // (A seed file thus reads as a file cut by two bytes.)
 inline constexpr int32_t kShortLongest = kMinSongLength + 1023;
+inline constexpr int32_t kFullRunLongest = 2 * kMinSongLength;
 
 struct FuzzInput {
     int32_t songLength = kMinSongLength;
@@ -112,9 +114,10 @@ inline FuzzInput splitInput(const uint8_t* data, size_t size) {
     in.file = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const int64_t needed = longestLineFields(in.file) + 2;
     in.songLength = static_cast<int32_t>(std::max<int64_t>(kMinSongLength, std::min<int64_t>(in.songLength, needed)));
-    if (in.songLength > kShortLongest) {
-        const uint32_t times = static_cast<uint32_t>((in.songLength + kShortLongest - 1) / kShortLongest);
-        if (inputHash(data, inputSize) % times != 0) in.songLength = kShortLongest;
+    if (in.songLength > kFullRunLongest) {
+        const uint32_t times = static_cast<uint32_t>((in.songLength + kFullRunLongest - 1) / kFullRunLongest);
+        // The hash's high bits pick: its low bits follow the last bytes too closely.
+        if ((static_cast<uint64_t>(inputHash(data, inputSize)) * times) >> 32 != 0) in.songLength = kFullRunLongest;
     }
     in.roundTrip = in.roundTrip && in.songLength <= kShortLongest;
     return in;
