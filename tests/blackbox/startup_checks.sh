@@ -180,6 +180,9 @@ for song in ${ZL_SONGS:-101 102 103 104 104a 104b 105 201 202 203 301}; do
   command_button "$main" 2
   dialog=$(wait_window "Open Score File" 10 "$first") || { fail "$song.sng: the open dialog"; continue; }
   sleep 0.5
+  # Keys go where the input focus is: on a loaded machine the first dialog
+  # can show before it has it.
+  xdotool windowfocus --sync "$dialog" 2>/dev/null
   # The name box may still hold the last name picked: replace it whole.
   xdotool key ctrl+a; xdotool type --delay 20 "$media/$song.sng"; xdotool key Return
   for _ in $(seq 50); do window_shown "$dialog" || break; sleep 0.1; done
@@ -217,19 +220,31 @@ for song in ${ZL_SONGS:-101 102 103 104 104a 104b 105 201 202 203 301}; do
   [ "$song" = 104 ] && shot 05-104-played
 done
 
-echo "== a changed 101.sng survives the next extraction"
+echo "== the tutorial's load writes the demo songs afresh and keeps the others"
 printf 'changed\r\n' >"$media/101.sng"
+printf 'changed\r\n' >"$media/201.sng"
 rm "$media/102.sng"
 command_button "$main" 12   # the tutorial is open: showing it again changes nothing
 sleep 1
-win=$(xdotool search --all --pid "$first" --name '^Tutorial$' 2>/dev/null | head -1)
-# Close the tutorial stand-in and open it again: its load extracts.
-[ -n "$win" ] && click_in "$win" 215 76
+# The search matches more windows of the process than the name says; the
+# tutorial is the one whose own name is exactly its caption.
+win=
+for w in $(xdotool search --onlyvisible --pid "$first" --name '^Zembrio Wizard$' 2>/dev/null); do
+  [ "$(xdotool getwindowname "$w")" = "Zembrio Wizard" ] && win=$w && break
+done
+# Close the tutorial with its title strip's close box (13 pixels square,
+# 5 from the right edge, 3 from the top) and open it again: its load deletes
+# the five demo songs 101-105 and writes every missing sample from the program.
+if [ -n "$win" ]; then
+  width=$(xdotool getwindowgeometry --shell "$win" | sed -n 's/^WIDTH=//p')
+  click_in "$win" $((width - 12)) 9
+fi
 sleep 0.5
 command_button "$main" 12
 sleep 1
 check "the extraction ran again" test "$(stat -c %s "$media/102.sng" 2>/dev/null)" = 640
-check "the changed 101.sng is kept" test "$(cat "$media/101.sng")" = "$(printf 'changed\r')"
+check "the changed 101.sng is written afresh" test "$(stat -c %s "$media/101.sng" 2>/dev/null)" = 372
+check "the changed 201.sng is kept" cmp -s "$media/201.sng" <(printf 'changed\r\n')
 
 echo "== the main window's unload removes the samples"
 command_button "$main" 14
