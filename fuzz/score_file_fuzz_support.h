@@ -2,8 +2,9 @@
 // What every score file fuzz run checks after reading arbitrary bytes into a
 // song whose length the input chooses: the grids keep their size, reading
 // the bytes piece by piece from a device loads the same, saving what was
-// read and reading it back gives the same file, and the MIDI export of it is
-// a well-formed Standard MIDI File in which every note that starts also ends. A broken promise traps, so
+// read and reading it back gives the same file (for songs of the short
+// lengths), and the MIDI export of it is a well-formed Standard MIDI File in
+// which every note that starts also ends. A broken promise traps, so
 // libFuzzer reports the input.
 #include <QByteArray>
 #include <QIODevice>
@@ -67,8 +68,9 @@ inline int64_t longestLineFields(const QByteArray& file) {
 // thousand runs of the shortest), and nearly every input mutated from a
 // long one asks for the same length again. So an input asking for a song n
 // times kFullRunLongest columns gets it only when a hash of its bytes falls
-// in the lowest n-th of its range; the others are read into a song of kFullRunLongest
-// columns, which tries the reader on lines longer than the song. An input
+// in the lowest n-th of its range; the others are read into a song of
+// kFullRunLongest columns, which tries the reader on lines longer than the
+// song. An input
 // then costs on average about two runs of that length, however long its
 // song, and every length is still reached. (A seed that must reach one, such
 // as the last column, has blanks after its last number so that its hash
@@ -125,9 +127,10 @@ inline FuzzInput splitInput(const uint8_t* data, size_t size) {
 
 // The flags every score target runs with unless its own command line says
 // otherwise (a later flag wins). A run costs what its song holds: a song of
-// the longest length costs a thousand times a short one, so the seeds that
-// reach the last column, and the inputs grown from them, would take most of
-// the fuzzing time if they were picked as often as the rest. Weighting each
+// the longest length costs a thousand times a short one, so the inputs kept
+// because they ran long (the seed that reaches the last column among them)
+// would take most of the fuzzing time if they were picked as often as the
+// rest, although most of their mutants run short. Weighting each
 // input's turn by its run time keeps them in the corpus and mutated while
 // the short songs, where most of the reader's paths are, get most turns.
 inline void addDefaultFlags(int* argc, char*** argv) {
