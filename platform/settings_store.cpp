@@ -60,6 +60,32 @@ QByteArray lowered(QByteArray bytes) {
     return bytes;
 }
 
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The control characters written as a backslash and a letter, both ways.
+struct NamedEscape {
+    char control, letter;
+};
+constexpr NamedEscape kNamedEscapes[] = {{'\a', 'a'}, {'\b', 'b'}, {'\f', 'f'}, {'\n', 'n'},
+                                         {'\r', 'r'}, {'\t', 't'}, {'\v', 'v'}};
+
+char escapeLetter(char control) {
+    for (const NamedEscape& e : kNamedEscapes)
+        if (e.control == control) return e.letter;
+    return 0;
+}
+
+char escapedControl(char letter) {
+    for (const NamedEscape& e : kNamedEscapes)
+        if (e.letter == letter) return e.control;
+    return 0;
+}
+
 // Value escaping: a text beginning with "@" gets a second one; control
 // characters, quotes and backslashes are escaped; a text holding ";", ","
 // or "=", or beginning or ending with a blank, is put in quotes.
@@ -72,23 +98,20 @@ QByteArray escapedValue(const QString& text) {
     for (const char c : utf8) {
         const auto ch = static_cast<unsigned char>(c);
         if (ch == ';' || ch == ',' || ch == '=') quotes = true;
-        const bool hexDigit = (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
-        if (escapeNextIfHexDigit && hexDigit) {
+        if (escapeNextIfHexDigit && hexValue(c) >= 0) {
             out += "\\x";
             out += kHex[ch / 16];
             out += kHex[ch % 16];
             continue;
         }
         escapeNextIfHexDigit = false;
+        if (const char letter = escapeLetter(c)) {
+            out += '\\';
+            out += letter;
+            continue;
+        }
         switch (ch) {
             case '\0': out += "\\0"; escapeNextIfHexDigit = true; break;
-            case '\a': out += "\\a"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\v': out += "\\v"; break;
             case '"':
             case '\\': out += '\\'; out += c; break;
             default:
@@ -104,13 +127,6 @@ QByteArray escapedValue(const QString& text) {
     }
     if (quotes || (!out.isEmpty() && (out.front() == ' ' || out.back() == ' '))) out = '"' + out + '"';
     return out;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 // The text of a stored value: quotes and escapes undone. A value that is a
@@ -129,14 +145,11 @@ QString valueText(const QByteArray& raw) {
             ++items;
         } else if (c == '\\' && i + 1 < raw.size()) {
             const char e = raw[++i];
+            if (const char control = escapedControl(e)) {
+                out += control;
+                continue;
+            }
             switch (e) {
-                case 'a': out += '\a'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'v': out += '\v'; break;
                 case 'x': {
                     int v = 0;
                     while (i + 1 < raw.size() && hexValue(raw[i + 1]) >= 0) v = (v << 4) | hexValue(raw[++i]);
