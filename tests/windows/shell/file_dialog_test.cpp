@@ -21,6 +21,16 @@ namespace {
 
 const char* const kSaveFilter = "Midi(*.mid)|*.mid|score(*.sng)|*.sng";
 
+// The main window's "Save music file" request on the real dialog.
+FileDialogRequest musicFileRequest(FileDialogKind kind, const QString& folder) {
+    FileDialogRequest r;
+    r.kind = kind;
+    r.filters = ParseDialogFilter(kSaveFilter);
+    r.title = "Save music file";
+    r.initialFolder = folder;
+    return r;
+}
+
 TEST(FileDialog, SaveDialogReturnsThePathAloneAndTellsWhichFilterWasLeft) {
     ScopedFileDialogScript script;
     script.answer("  /songs/tune ", 1);
@@ -99,12 +109,7 @@ TEST(FileDialog, TheRealDialogHandsBackTheChosenFileAndFilter) {
         dialog->selectFile(dir.filePath("Song.SNG"));
         static_cast<QDialog*>(dialog)->accept();
     });
-    FileDialogRequest r;
-    r.kind = FileDialogKind::Open;
-    r.filters = ParseDialogFilter(kSaveFilter);
-    r.title = "Save music file";
-    r.initialFolder = dir.path();
-    const FileDialogAnswer a = RunFileDialog(r);
+    const FileDialogAnswer a = RunFileDialog(musicFileRequest(FileDialogKind::Open, dir.path()));
     EXPECT_EQ(a.path, dir.filePath("Song.SNG"));
     EXPECT_EQ(a.filterIndex, 2);
 }
@@ -156,11 +161,7 @@ TEST(FileDialog, AnotherFilterKeepsTheTypedName) {
             shown = name->text();
             static_cast<QDialog*>(dialog)->accept();
         });
-        FileDialogRequest r;
-        r.kind = FileDialogKind::Save;
-        r.filters = ParseDialogFilter(kSaveFilter);
-        r.title = "Save music file";
-        r.initialFolder = dir.path();
+        FileDialogRequest r = musicFileRequest(FileDialogKind::Save, dir.path());
         r.filterIndex = c.filter == 1 ? 2 : 1;
         const FileDialogAnswer a = RunFileDialog(r);
         EXPECT_EQ(shown, c.typed);
