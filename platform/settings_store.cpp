@@ -432,4 +432,6 @@ void ReloadStore() {
     storeSlot().reset();
 }
 
+void DiscardStore() { storeSlot().reset(); }
+
 }  // namespace zl::settings

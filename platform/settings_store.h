@@ -32,5 +32,8 @@ QString StoreFilePath();
 // Writes what changed and drops the cached store so the next access reads
 // the file again (tests move XDG_CONFIG_HOME between cases).
 void ReloadStore();
+// Drops the cached store and every change not yet written, without writing
+// them, so the next access reads the file as it stands (a test's clean slate).
+void DiscardStore();
 
 }  // namespace zl::settings

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include "support/known_state.h"
+
 using namespace zl::settings;
 
 TEST(SettingsStore, KeysCompareWithoutCase) {
@@ -95,4 +97,19 @@ TEST(SettingsStore, SavesAreWrittenTogetherWhenTheEventLoopTurns) {
     DeleteSetting("Batch first");
     DeleteSetting("Batch value");
     ReloadStore();
+}
+
+// The reset before each test leaves no setting behind, whether the last test's
+// change already reached the file or still waited in memory for the event loop.
+TEST(KnownState, ASettingWrittenBeforeTheResetIsGoneAfterIt) {
+    for (const bool written : {false, true}) {
+        SCOPED_TRACE(written ? "written to the file" : "still in memory");
+        zl::settings::SaveSetting("LeftByAnEarlierTest", "1");
+        if (written) zl::settings::FlushStore();
+        zl::testing::ClearSettings();
+        EXPECT_FALSE(zl::settings::HasSetting("LeftByAnEarlierTest"));
+        zl::settings::ReloadStore();
+        EXPECT_FALSE(zl::settings::HasSetting("LeftByAnEarlierTest"));
+        EXPECT_FALSE(QFile::exists(zl::settings::StoreFilePath()));
+    }
 }

@@ -54,10 +54,13 @@ inline void ResetSharedState() {
 }
 #endif
 
-// No stored settings at all.
+// No stored settings at all: neither in the file nor in the store's memory.
+// The memory goes without a write, or the last test's unwritten changes (the
+// windows' unload-time places, say) would come back as a new file.
 inline void ClearSettings() {
-    QFile::remove(settings::StoreFilePath());
-    settings::ReloadStore();
+    const QString path = settings::StoreFilePath();
+    settings::DiscardStore();
+    QFile::remove(path);
 }
 
 // The system's own MIDI outputs, as when no test pointed them at a log.
