@@ -3,6 +3,7 @@
 #include "platform/audio_bus.h"
 #include "platform/audio_fluid_setup.h"
 #include "platform/audio_ring.h"
+#include "platform/midi_program_preload.h"
 
 #include <fluidsynth.h>
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -25,6 +27,32 @@ struct SynthEvent {
 // Far more than the user-interface thread can send between two blocks
 // (2.9 ms); it only fills when the render thread is stalled.
 constexpr size_t kQueueLength = 16384;
+
+// Reads from the soundfont file made while the render thread renders a block.
+// Each one stalls the output; none should happen (see midi_program_preload.h).
+std::atomic<size_t> renderThreadReads{0};
+thread_local bool onRenderThread = false;
+
+// The soundfont file read through our own callbacks, only to notice reads
+// made by the render thread; otherwise plain stdio, as the library's own.
+void* OpenFont(const char* path) { return std::fopen(path, "rb"); }
+int ReadFont(void* buf, fluid_long_long_t count, void* file) {
+    if (onRenderThread) renderThreadReads.fetch_add(1, std::memory_order_relaxed);
+    return std::fread(buf, static_cast<size_t>(count), 1, static_cast<FILE*>(file)) == 1 ? FLUID_OK : FLUID_FAILED;
+}
+int SeekFont(void* file, fluid_long_long_t offset, int origin) {
+    return fseeko(static_cast<FILE*>(file), static_cast<off_t>(offset), origin) == 0 ? FLUID_OK : FLUID_FAILED;
+}
+fluid_long_long_t TellFont(void* file) { return ftello(static_cast<FILE*>(file)); }
+int CloseFont(void* file) { return std::fclose(static_cast<FILE*>(file)) == 0 ? FLUID_OK : FLUID_FAILED; }
+
+// The library tries the loader added last first.
+void AddCountingLoader(fluid_synth_t* synth, fluid_settings_t* settings) {
+    fluid_sfloader_t* loader = new_fluid_defsfloader(settings);
+    if (!loader) return;
+    fluid_sfloader_set_callbacks(loader, OpenFont, ReadFont, SeekFont, TellFont, CloseFont);
+    fluid_synth_add_sfloader(synth, loader);
+}
 
 class Engine {
 public:
@@ -51,14 +79,17 @@ public:
         fluid_settings_setnum(settings_, "synth.sample-rate", audio::kSampleRate);
         // Samples are read when a program first needs them, not all at start.
         fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+        fluid_settings_setint(settings_, "synth.midi-channels", ProgramPreloader::kSynthChannels);
         synth_ = new_fluid_synth(settings_);
         if (!synth_) return false;
+        AddCountingLoader(synth_, settings_);
         if (fluid_synth_sfload(synth_, soundfont.c_str(), 1) == FLUID_FAILED) return false;
         sourceId_ = audio::AddSource(&Engine::RenderThunk, this);
         return true;
     }
 
     void Post(const SynthEvent& event) {
+        if (event.kind == SynthEvent::kShort) preloader_.Follow(synth_, event.message);
         if (!queue_.Push(event)) dropped_.fetch_add(1, std::memory_order_relaxed);
     }
 
@@ -72,6 +103,7 @@ private:
     }
 
     void Render(int frames, float* left, float* right) {
+        onRenderThread = true;
         SynthEvent event;
         while (queue_.Pop(event)) Apply(event);
         // The drivers give us no separate effect buffers: reverb and chorus
@@ -79,6 +111,7 @@ private:
         float* dry[2] = {left, right};
         float* fx[4] = {left, right, left, right};
         fluid_synth_process(synth_, frames, 4, fx, 2, dry);
+        onRenderThread = false;
     }
 
     void Apply(const SynthEvent& event) {
@@ -108,6 +141,7 @@ private:
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     int sourceId_ = 0;
+    ProgramPreloader preloader_;
     audio::SpscRing<SynthEvent> queue_{kQueueLength};
     std::atomic<size_t> dropped_{0};
 };
@@ -204,6 +238,8 @@ size_t BuiltinSynthPendingEvents() {
     std::lock_guard<std::mutex> lock(slot.lock);
     return slot.engine ? slot.engine->Pending() : 0;
 }
+
+size_t BuiltinSynthRenderThreadReads() { return renderThreadReads.load(std::memory_order_relaxed); }
 
 size_t BuiltinSynthDroppedEvents() {
     EngineSlot& slot = Slot();

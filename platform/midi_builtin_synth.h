@@ -40,5 +40,8 @@ void ShutdownBuiltinSynth();
 // the benchmark.
 size_t BuiltinSynthPendingEvents();
 size_t BuiltinSynthDroppedEvents();
+// Reads from the soundfont file made on the render thread since the process
+// started; each one stalls the sound. For tests.
+size_t BuiltinSynthRenderThreadReads();
 
 }  // namespace zl::midi

@@ -130,3 +130,33 @@ TEST_F(MidiBuiltinSynth, ShutdownJoinsEveryThreadItStarted) {
     EXPECT_EQ(zl::audio::OutputDriverName(), "");
     EXPECT_EQ(midiOutShortMsg(h, PackShortMsg(0x80, 60, 0)), MMSYSERR_INVALHANDLE);
 }
+
+// A program's samples are read from the soundfont when it is first chosen.
+// Read while a block renders, that stalls the output on a busy disk: a gap in
+// the sound and a take shorter than the play. Every program and drum kit,
+// chosen while notes sound, is read before it reaches the render thread, and
+// still sounds.
+TEST_F(MidiBuiltinSynth, ChoosingProgramsReadsNothingOnTheRenderThread) {
+    HMIDIOUT h = 0;
+    ASSERT_EQ(midiOutOpen(&h, MIDI_MAPPER), MMSYSERR_NOERROR);
+    const size_t before = zl::midi::BuiltinSynthRenderThreadReads();
+    for (int program = 0; program < 128; ++program) {
+        const int channel = program % 16;
+        midiOutShortMsg(h, PackShortMsg(0xB0 | channel, 0, 0));
+        midiOutShortMsg(h, PackShortMsg(0xC0 | channel, program, 0));
+        midiOutShortMsg(h, PackShortMsg(0x90 | channel, 60, 90));
+        midiOutShortMsg(h, PackShortMsg(0x80 | channel, 60, 0));
+    }
+    EXPECT_TRUE(WaitUntil([] { return zl::midi::BuiltinSynthPendingEvents() == 0; }));
+    EXPECT_EQ(zl::midi::BuiltinSynthRenderThreadReads(), before);
+
+    // The drum channel still plays a kit: a bass drum on channel 10 sounds.
+    midiOutReset(h);
+    zl::audio::StartTap();
+    midiOutShortMsg(h, PackShortMsg(0xC9, 25, 0));
+    midiOutShortMsg(h, PackShortMsg(0x99, 36, 120));
+    const auto drum = HalfSecond();
+    EXPECT_GT(PeakDbfs(drum.data(), drum.size()), -40.0);
+    EXPECT_EQ(zl::midi::BuiltinSynthRenderThreadReads(), before);
+    midiOutClose(h);
+}
