@@ -1,6 +1,7 @@
 // File existence, writing and deletion.
 #include "core/base/file_helpers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -99,10 +100,13 @@ TEST_F(FileHelpers, WriteBytesToFileWritesFromTheStartWithoutShortening) {
 
 TEST_F(FileHelpers, DeleteFileAndWaitDeletesAndWaitsAFifthOfASecond) {
     make("take.wav");
+    bool handled = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&handled] { handled = true; }, Qt::QueuedConnection);
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(DeleteFileAndWait(path("take.wav")).failed());
     EXPECT_GE(timer.elapsed(), 190);
+    EXPECT_TRUE(handled) << "the wait handles pending events";
     EXPECT_FALSE(QFile::exists(path("take.wav")));
 
     // A missing file is no error, and the wait still happens.
@@ -114,15 +118,17 @@ TEST_F(FileHelpers, DeleteFileAndWaitDeletesAndWaitsAFifthOfASecond) {
 
 TEST_F(FileHelpers, DeleteFileAndWaitPassesFailuresOnWithoutWaiting) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
-    QElapsedTimer timer;
-    timer.start();
+    // The wait handles pending events from its first pass, so an event still
+    // pending afterwards shows that no wait began, however slow the machine.
+    bool handled = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&handled] { handled = true; }, Qt::QueuedConnection);
     const VbError onFolder = DeleteFileAndWait(path("folder"));
     EXPECT_TRUE(onFolder.failed());
     EXPECT_EQ(onFolder.source, QString("p_DestroyFile"));
     const VbError noPath = DeleteFileAndWait(path("missing/x.wav"));
     EXPECT_EQ(noPath.number, kVbPathNotFound);
     EXPECT_EQ(DeleteFileAndWait(QString()).number, kVbBadFileName);
-    EXPECT_LT(timer.elapsed(), 500);  // three 0.2 s waits would take 600 ms
+    EXPECT_FALSE(handled) << "a failed deletion waited";
     EXPECT_TRUE(QDir(path("folder")).exists());
 
     if (!runningAsRoot()) {

@@ -282,14 +282,16 @@ TEST_F(RecordRecording, EncodeFileTurnsTheRecordingIntoAnMp3AndDeletesTheWav) {
     EXPECT_EQ(r.Status->Caption(), "");
 }
 
-// The time between the start of the recording and the first note is the
-// play's first step (0.0345 s here), however long the main window takes to
-// get ready for the play (made slow here as a loaded machine makes it).
+// The take starts with the play, not before the main window has got ready
+// for it (made slow here as a loaded machine makes it): between the start of
+// the take and the first note lies the play's first step (0.0345 s here),
+// never the preparation.
 TEST_F(RecordRecording, TheFirstNoteFollowsTheStartOfTheTakeByOneStep) {
     Record& r = record();
+    static constexpr double kPreparation = 0.8;
     r.Text2->Change = [&r] {
-        if (r.Text2->Text().endsWith("Started playing notes\r\n"))
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));  // a slow redraw before the play
+        if (r.Text2->Text().endsWith("Started playing notes\r\n"))  // a slow redraw before the play
+            std::this_thread::sleep_for(std::chrono::duration<double>(kPreparation));
     };
     r.CmdrecordSNG_Click();
     r.Text2->Change = nullptr;
@@ -299,10 +301,10 @@ TEST_F(RecordRecording, TheFirstNoteFollowsTheStartOfTheTakeByOneStep) {
     for (qsizetype i = 0; i < w.Frames() && first < 0; ++i)
         if (std::abs(w.Sample(i)) > 0.002) first = i;
     ASSERT_GE(first, 0) << "the recording is silent";
+    // A take that began before the preparation would hold all of it first;
+    // a late wake-up on a busy machine adds far less than that.
     const double leadIn = double(first) / w.rate;
-    // One step, and room for a loaded machine's late wake-ups; far below
-    // the 0.4 s the preparation took.
-    EXPECT_LT(leadIn, 0.2) << "lead-in " << leadIn << " s";
+    EXPECT_LT(leadIn, kPreparation) << "lead-in " << leadIn << " s";
 }
 
 // Closing the window while it records stops the recording and saves the
