@@ -145,12 +145,14 @@ TEST_F(FileHelpers, TheWaitHandlesEventsAndEndsWhenTheProgramQuits) {
     WaitTimeOfDay(0.05);
     EXPECT_TRUE(ran);
 
+    // Quitting, it returns before its first pass handles anything.
+    ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
     clock::SetQuitting(true);
-    QElapsedTimer timer;
-    timer.start();
     WaitTimeOfDay(5.0);
     clock::SetQuitting(false);
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_FALSE(ran);
+    QCoreApplication::processEvents();
 }
 
 }  // namespace

@@ -153,28 +153,29 @@ TEST(Waits, AZeroOrNegativeTimeReturnsWithoutPumping) {
 TEST(Waits, ASlotNeverStartedOrOutOfRangeReturnsAtOnce) {
     StopWatchState sw;
     const int32_t unstarted = NewStopWatch(sw);
-    QElapsedTimer timer;
-    timer.start();
+    // A wait that began would handle this event on its first pass.
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
     for (int32_t slot : {unstarted, 0, unstarted + 1, -3}) {
         WaitFor(sw, slot, 30.0f);
         WaitForIfInput(sw, slot, 30.0f);
     }
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_FALSE(ran);
+    QCoreApplication::processEvents();
 }
 
 TEST(Waits, EndWhenTheProgramIsQuitting) {
     StopWatchState sw;
     const int32_t slot = NewStopWatch(sw);
+    // Time stands still, so only the quit can end these waits.
+    FakeCounter stopped(0);
     StartStopWatch(sw, slot);
-    QElapsedTimer timer;
-    timer.start();
     // A handler that runs inside the wait starts the quit.
     QTimer::singleShot(20, [] { clock::SetQuitting(true); });
     WaitFor(sw, slot, 30.0f);
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_TRUE(clock::Quitting());
     WaitForIfInput(sw, slot, 30.0f);
     clock::SetQuitting(false);
-    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 }  // namespace
