@@ -237,8 +237,12 @@ TEST(CaptureRateChange, NothingAboveHalfTheRateFoldsBack) {
     // The 1 kHz tone itself is kept at its level.
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray data = file.readAll().mid(44 + 22050 / 10 * 2);
-    EXPECT_NEAR(Peak(data, 16), 0.4, 0.04);
+    // A rate change rings where the take cuts into the tones, so the last
+    // 10 ms are left out as the first tenth of a second is.
+    const QByteArray whole = file.readAll();
+    const qsizetype start = 44 + 22050 / 10 * 2, end = whole.size() - 22050 / 100 * 2;
+    ASSERT_GT(end, start);
+    EXPECT_NEAR(Peak(whole.mid(start, end - start), 16), 0.4, 0.04);
 }
 
 }  // namespace

@@ -41,6 +41,14 @@ protected:
         EXPECT_EQ(frames.size(), kHalfSecond * 2) << "the paced output stopped delivering";
         return frames;
     }
+    // The same, from now on: what the tap holds from before is dropped. On a
+    // busy machine this thread may wake long after the output rendered its
+    // last reading, and what the mix did before the call would be judged as
+    // what followed it.
+    std::vector<float> HalfSecondFromNow() {
+        zl::audio::StartTap();
+        return HalfSecond();
+    }
 
     std::optional<ScopedMidiEnv> env_;
 };
@@ -69,7 +77,7 @@ TEST_F(MidiBuiltinSynth, NoteSoundsThroughTheBusAndResetSilencesIt) {
     EXPECT_GT(PeakDbfs(playing.data(), playing.size()), -40.0);
 
     ASSERT_EQ(midiOutReset(h), MMSYSERR_NOERROR);
-    const auto after = HalfSecond();
+    const auto after = HalfSecondFromNow();
     ASSERT_GE(after.size(), kTenthSecond * 2);
     const float* lastTenth = after.data() + after.size() - kTenthSecond * 2;
     EXPECT_LT(PeakDbfs(lastTenth, kTenthSecond * 2), -60.0);
@@ -95,7 +103,7 @@ TEST_F(MidiBuiltinSynth, SustainedNotesAreReleasedByReset) {
     EXPECT_GT(PeakDbfs(held.data() + held.size() - kTenthSecond * 2, kTenthSecond * 2), -50.0);
 
     midiOutReset(h);
-    const auto after = HalfSecond();
+    const auto after = HalfSecondFromNow();
     EXPECT_LT(PeakDbfs(after.data() + after.size() - kTenthSecond * 2, kTenthSecond * 2), -60.0);
     midiOutClose(h);
 }
@@ -112,7 +120,7 @@ TEST_F(MidiBuiltinSynth, ClosingTheLastHandleReleasesItsNotes) {
     EXPECT_GT(PeakDbfs(stillOpen.data() + stillOpen.size() - kTenthSecond * 2, kTenthSecond * 2), -40.0);
 
     midiOutClose(a);
-    const auto closed = HalfSecond();
+    const auto closed = HalfSecondFromNow();
     EXPECT_LT(PeakDbfs(closed.data() + closed.size() - kTenthSecond * 2, kTenthSecond * 2), -60.0);
 }
 
