@@ -251,6 +251,9 @@ TEST_F(SynthChords, OverlappingKeysDuringAStrumLeaveNoNoteSounding) {
           {27, Up, Qt::Key_C, "c"}}},
         {"mode 3, slowest strum: x pressed and let go inside z's strum, z held on", false, "11",
          {{0, Down, Qt::Key_Z, "z"}, {30, Down, Qt::Key_X, "x"}, {60, Up, Qt::Key_X, "x"}, {500, Up, Qt::Key_Z, "z"}}},
+        {"mode 2, digits, whose typed characters find their keys again after a key pressed inside the strum",
+         true, "5",
+         {{0, Down, Qt::Key_4, "4"}, {30, Down, Qt::Key_8, "8"}, {60, Up, Qt::Key_4, "4"}, {90, Up, Qt::Key_8, "8"}}},
         {"mode 3, slowest strum: z let go and pressed again inside its own strum", false, "11",
          {{0, Down, Qt::Key_Z, "z"}, {30, Up, Qt::Key_Z, "z"}, {60, Down, Qt::Key_Z, "z"}, {500, Up, Qt::Key_Z, "z"}}},
     };
