@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zl::synth {
 namespace {
@@ -55,13 +56,23 @@ int RecordKeyUp(SynthKeyState& s, int& key) {
 void MouseKeyDown(SynthKeyState& s, int key, int button, int channel, int transpose, const KeyboardIo& io) {
     if (button != 1) return;
     s.PressedKeyIndex = keyText(key);
+    // Another press handled in the pump (a second click queued behind this
+    // one) keeps its own release; this press's is back in `mine` after.
+    const SynthKeyState::MousePress outer = std::exchange(s.Mouse, {true, false, key});
     if (io.PumpIfInput) io.PumpIfInput();
+    const SynthKeyState::MousePress mine = std::exchange(s.Mouse, outer);
     if (io.PaintPressed && key >= 0 && key < kKeyCount) io.PaintPressed(key);
     s.NoteWords[0] = KeyNote(key, transpose);
     SendNoteOn(io.out, channel, s.NoteWords[0]);
+    if (mine.released) MouseKeyUp(s, mine.releasedKey, channel, io);
 }
 
 void MouseKeyUp(SynthKeyState& s, int key, int channel, const KeyboardIo& io) {
+    if (s.Mouse.pending && !s.Mouse.released) {
+        s.Mouse.released = true;
+        s.Mouse.releasedKey = key;
+        return;
+    }
     s.HeldKeyIndex = s.PressedKeyIndex;
     SendNoteOff(io.out, channel, s.NoteWords[0]);
     repaintRange(key, key + kWidestChordSpan, io);

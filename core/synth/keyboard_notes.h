@@ -40,6 +40,14 @@ struct SynthKeyState {
     // The notes of the sounding key: 0 its root, 1..4 chord tones. A mouse
     // release silences note 0 as it stands then, whichever key set it.
     std::array<int, 5> NoteWords{};
+    // A mouse press handling pending input before it sounds, and the release
+    // that came with it (a tap), which must wait for the press's note-on.
+    struct MousePress {
+        bool pending = false;
+        bool released = false;
+        int releasedKey = 0;
+    };
+    MousePress Mouse;
 };
 
 // What the key handlers touch besides the output: painting a key red, giving
@@ -74,7 +82,10 @@ int RecordKeyDown(SynthKeyState& s, int key);
 int RecordKeyUp(SynthKeyState& s, int& key);
 
 // The mouse: a left press records and sounds the key; any release marks it
-// accepted, silences NoteWords[0] and repaints keys k..k+14.
+// accepted, silences NoteWords[0] and repaints keys k..k+14. A release that
+// runs inside its press's handling of pending input (press and release
+// queued together) is held back until the press has sounded, so it ends the
+// note of its own press instead of leaving it sounding.
 void MouseKeyDown(SynthKeyState& s, int key, int button, int channel, int transpose, const KeyboardIo& io);
 void MouseKeyUp(SynthKeyState& s, int key, int channel, const KeyboardIo& io);
 

@@ -39,8 +39,14 @@ std::vector<uint32_t> ClickMessages(int32_t beat, int transpose) {
 void SetTempoFromText(int32_t& beatsPerMinute, const QString& text) { StoreInt32(beatsPerMinute, Num(text)); }
 
 bool TempoTextAllowed(const QString& text) {
-    const double tempo = Num(text);
-    return tempo >= 0 && tempo <= kMaxTempo;
+    // Digits alone: a text that merely starts with a number ("90 bpm"), or
+    // none ("abc", "-", ""), would read as a tempo the box does not show.
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    bool ok = false;
+    const int tempo = text.toInt(&ok);
+    return ok && tempo <= kMaxTempo;
 }
 
 }  // namespace zl::metro

@@ -34,8 +34,10 @@ std::vector<uint32_t> ClickMessages(int32_t beat, int transpose);
 // fit 32 bits leaves `beatsPerMinute` unchanged.
 void SetTempoFromText(int32_t& beatsPerMinute, const QString& text);
 
-// The value box takes the tempo slider's range: a text whose number (as
-// SetTempoFromText reads it) lies outside 0..kMaxTempo is refused.
+// The value box takes what the tempo slider can show: a whole number of
+// digits alone, 0..kMaxTempo. Anything else (a sign, letters, blanks, a
+// fraction, an empty box) is refused, so switching on never reads a tempo
+// the box does not show.
 inline constexpr int kMaxTempo = 300;
 bool TempoTextAllowed(const QString& text);
 

@@ -80,13 +80,12 @@ int32_t NoteWord(int key, int transpose, int interval) {
 
 bool IsSendable(int32_t word) { return word >= 0 && word <= 127 * kWordScale; }
 
-std::vector<int32_t> ChordStage(const ChordEnv& env, int key) {
-    if (!ChordMode(env.panel) || !ChordCondition(env)) return {};
+void ChordStage(const ChordEnv& env, int key) {
+    if (!ChordMode(env.panel) || !ChordCondition(env)) return;
     const ChordType* chord = ChordOfIndexText(env.panel.chordIndex);
-    if (!chord) return {};
+    if (!chord) return;
     const int tones = chord->toneCount;
     for (int j = 0; j < tones; ++j) env.words[j + 1] = NoteWord(key, env.transpose, chord->intervals[j]);
-    const std::vector<int32_t> stored(env.words.begin() + 1, env.words.begin() + 1 + tones);
     const bool octave = tones == 1;
     if (!octave)
         for (int j = 0; j < tones; ++j) PaintSounding(env, key + chord->intervals[j]);
@@ -100,7 +99,6 @@ std::vector<int32_t> ChordStage(const ChordEnv& env, int key) {
         for (int w = 1; w <= tones; ++w) NoteOn(env, env.words[w]);
     }
     if (octave) PaintSounding(env, key + chord->intervals[0]);
-    return stored;
 }
 
 void ChordReleaseStage(const ChordEnv& env, int key) {

@@ -17,7 +17,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "core/synth/strum_wait.h"
 
@@ -95,9 +94,9 @@ bool IsSendable(int32_t word);
 // and a chord type chosen, stores and sends the chord tones, strummed from
 // the highest down to the root when the strum box is ticked or the space bar
 // is held. Each word is read when it is sent, so a press nested in a strum's
-// wait changes what the outer strum sends. Returns the chord tones' words as
-// the stage stored them (none when it sounds no chord).
-std::vector<int32_t> ChordStage(const ChordEnv& env, int key);
+// wait changes what the outer strum sends: what the press started is what
+// went through io.Send, not the words it stored.
+void ChordStage(const ChordEnv& env, int key);
 
 // After key k's root note-off: in a chord mode, the offs of the chord the
 // current settings name, the repaint of keys k..k + 14 and, for a strummed

@@ -5,6 +5,7 @@
 # ctest: it takes about half a minute.
 #
 # usage: tests/blackbox/synth_key_holds.sh BUILD_DIR [OUTPUT_DIR]
+# (ZL_DISPLAY names the X display to start; default one of :60..:89)
 #
 # The holds: "z" 2 s, "z" 2 s again, then "x" 2 s (each with xdotool keydown,
 # sleep, keyup). Prints "ok <what>" or "FAIL <what>" per hold, leaves the log
@@ -17,7 +18,7 @@ out=${2:-/tmp/zl-synth-key-holds}
 program="$build/zembrio-lumo"
 mkdir -p "$out"
 
-display=:$((60 + RANDOM % 30))
+display=${ZL_DISPLAY:-:$((60 + RANDOM % 30))}
 failures=0
 source "$(dirname "$0")/x_session.sh"
 zl_x_session "$display"

@@ -363,9 +363,9 @@ private:
     void PaintKeyAtRest(int key);
     void RepaintAllKeys();
     // The call points of a computer key's note (see the header comment).
-    // StartKeySound returns the chord tones it started (none for a single
-    // note).
-    std::vector<int> StartKeySound(int16_t k);
+    // StartKeySound tells `toneSent` (when given) of every chord note-on its
+    // chord stage sends, strummed ones included.
+    void StartKeySound(int16_t k, const std::function<void(int note)>& toneSent);
     void StopKeySound(int16_t k);
     // A computer key sounds on-screen key k: NoteDown3 without its repeat
     // test (the key handlers know the key went down anew); what it started
@@ -391,9 +391,9 @@ private:
     void DesignChords();
     void ModeBoxClicked(ui::CheckBox& clicked);
     // The chord stage after a key's root note-on, the release stage after its
-    // note-off.
-    // The press's stage returns the chord tones' notes it started.
-    std::vector<int> RunChordStage(int16_t k, bool release);
+    // note-off. The press's stage tells `toneSent` (when given) of each
+    // note-on it sends, as it sends it.
+    void RunChordStage(int16_t k, bool release, const std::function<void(int note)>& toneSent);
     std::unique_ptr<ui::LabelSlider> chordSlider_;
     std::unique_ptr<ui::LabelSlider> strumSlider_;
 

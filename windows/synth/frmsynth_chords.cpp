@@ -161,7 +161,7 @@ void FrmSynth::LblStrum_MouseUp(int Button, int Shift, float X, float Y) {
 
 // ---- the chord stages
 
-std::vector<int> FrmSynth::RunChordStage(int16_t k, bool release) {
+void FrmSynth::RunChordStage(int16_t k, bool release, const std::function<void(int note)>& toneSent) {
     ChordControls.spaceBarChords = Check2->Value() == 1;
     ChordControls.alwaysChords = Check8->Value() == 1;
     ChordControls.strum = Chkstrum->Value() == 1;
@@ -173,16 +173,19 @@ std::vector<int> FrmSynth::RunChordStage(int16_t k, bool release) {
 
     const SharedState& s = Shared();
     const synth::KeyboardIo keys = KeyIo();
-    const synthchords::ChordIo io{keys.out.Send, keys.out.Reset, keys.PaintPressed, keys.PaintAtRest,
+    std::function<void(uint32_t)> send = keys.out.Send;
+    if (toneSent)
+        send = [send, &toneSent](uint32_t m) {
+            send(m);
+            if ((m & 0xF0) == 0x90) toneSent(static_cast<int>((m >> 8) & 0x7F));
+        };
+    const synthchords::ChordIo io{send, keys.out.Reset, keys.PaintPressed, keys.PaintAtRest,
                                   StrumWait.Now ? StrumWait : strum::SystemWaitIo()};
     const synthchords::ChordEnv env{ChordControls, ChordKeyboard, s.Transpose, s.SynthChannel, ChordWords, io};
-    if (release) {
+    if (release)
         synthchords::ChordReleaseStage(env, k);
-        return {};
-    }
-    std::vector<int> tones;
-    for (int32_t word : synthchords::ChordStage(env, k)) tones.push_back(word / 256);
-    return tones;
+    else
+        synthchords::ChordStage(env, k);
 }
 
 }  // namespace zl

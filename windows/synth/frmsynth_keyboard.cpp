@@ -59,12 +59,18 @@ void FrmSynth::Form_KeyDown(int& KeyCode, int /*Shift*/) {
     if (k == keyscheme::kNoKey) return;
     ComposeKeys.KeyDown(QString(QChar(KeyCode)));
     PlayComputerKey(k);
+    // A key pressed inside this key's strum made itself the key being
+    // handled; this key's typed character comes next and belongs to this key.
+    keyDownCode_ = KeyCode;
 }
 
 void FrmSynth::Form_KeyPress(int& KeyAscii) {
     if (Check1->Value() == 1) return;
     // The typed character of an auto-repeated key-down.
     if (std::exchange(repeatKeyDown_, false)) return;
+    // Its key went up while its key-down was still being handled (inside the
+    // key's strum): sounding it now would leave a note no key-up ends.
+    if (!HeldKeys.IsDown(keyDownCode_)) return;
     ComposeKeys.KeyDown(QString(QChar(KeyAscii)));
     int16_t k = static_cast<int16_t>(keyscheme::PatternLookup(Scheme(), KeyAscii));
     if (k == keyscheme::kNoKey && KeyAscii != kSpace) return;

@@ -86,7 +86,7 @@ void FrmSynth::NoteDown3(int16_t& k) {
     (void)pitchRow;
     ComposeKeys.NoteSounded(k);
     PaintKey(k, kPressed);
-    StartKeySound(k);
+    StartKeySound(k, nullptr);
 }
 
 void FrmSynth::PlayComputerKey(int16_t k) {
@@ -97,14 +97,18 @@ void FrmSynth::PlayComputerKey(int16_t k) {
     const int channel = s.SynthChannel;
     const int root = synth::KeyNote(k, s.Transpose);
     const uint64_t id = HeldKeys.Sounded(keyDownCode_, {k, channel, {root}});
-    const std::vector<int> tones = StartKeySound(k);
-    // Released while its chord was still being strummed: the strum went on
-    // sounding after the release, so what it sounded ends now.
-    if (id != 0 && !HeldKeys.AddNotes(id, tones)) {
-        synth::SoundedKey late{k, channel, tones};
-        late.notes.push_back(root);
-        for (uint32_t off : synth::OwedNoteOffs(late, {})) Output().Send(off);
-    }
+    // Each tone joins the key's notes as it goes out, so a release inside the
+    // strum owes it a note-off. The strum sends the words as they stand then,
+    // which a press nested in its waits may have rewritten: those are this
+    // key's notes too. What goes out after the key went up ends when the
+    // strum is over.
+    std::vector<int> late;
+    StartKeySound(k, [&](int note) {
+        if (id != 0 && !HeldKeys.AddNotes(id, {note})) late.push_back(note);
+    });
+    if (late.empty()) return;
+    const synth::SynthOutput out = Output();
+    for (uint32_t off : synth::OwedNoteOffs({k, channel, late}, {})) out.Send(off);
 }
 
 void FrmSynth::EndComputerKey(const synth::SoundedKey& sounded) {
@@ -127,12 +131,12 @@ void FrmSynth::NoteUp3(int16_t& k) {
 // The root's note-on of a key the computer keyboard accepted, then its chord
 // (strummed when asked). The chord's words start from the root's, so a strum
 // ends on the root again.
-std::vector<int> FrmSynth::StartKeySound(int16_t k) {
+void FrmSynth::StartKeySound(int16_t k, const std::function<void(int note)>& toneSent) {
     const SharedState& s = Shared();
     Keys.NoteWords[0] = synth::KeyNote(k, s.Transpose);
     synth::SendNoteOn(Output(), s.SynthChannel, Keys.NoteWords[0]);
     ChordWords[0] = synthchords::NoteWord(k, s.Transpose, 0);
-    return RunChordStage(k, false);
+    RunChordStage(k, false, toneSent);
 }
 
 // The root's note-off of a released key, with the transposition current now,
@@ -145,7 +149,7 @@ void FrmSynth::StopKeySound(int16_t k) {
         synth::SendNoteOff(Output(), s.SynthChannel, Keys.NoteWords[0]);
         PaintKeyAtRest(k);
     }
-    RunChordStage(k, true);
+    RunChordStage(k, true, nullptr);
 }
 
 // ---- mouse on the keys: single notes, no chords, no pitch row

@@ -115,8 +115,8 @@ void FrmSynth::chkRunning_Click() {
     cMetronome1.StartMetronome();
 }
 
-// A tempo outside the slider's range is refused: the box goes back to the
-// last one it held.
+// A text that is not a tempo the slider can show is refused: the box goes
+// back to the last one it held.
 void FrmSynth::txtValue_Change() {
     const QString text = txtValue->Text();
     if (metro::TempoTextAllowed(text))

@@ -72,6 +72,47 @@ TEST(MouseKeys, OneNoteOnPerLeftPressOneNoteOffPerRelease) {
     EXPECT_EQ(r.rest.size(), 16u);
 }
 
+// A press handles pending input before it sounds, so a release that came
+// with it (a tap, a quick click) runs first: it still ends the note its own
+// press starts, and leaves its key at rest. Pending input may hold a whole
+// second click as well.
+TEST(MouseKeys, AReleaseHandledBeforeItsPressSoundsEndsThatPressesNote) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> sent;
+    };
+    const Case cases[] = {
+        {"one quick click on key 4 after key 0 was played", {Pack(0x92, 40, 100), Pack(0x82, 40, 0)}},
+        {"two quick clicks, key 4 then key 7, handled together",
+         {Pack(0x92, 43, 100), Pack(0x82, 43, 0), Pack(0x92, 40, 100), Pack(0x82, 40, 0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        SynthKeyState s;
+        MouseKeyDown(s, 0, 1, 2, 0, r.io);
+        MouseKeyUp(s, 0, 2, r.io);
+        r.sent.clear();
+        r.rest.clear();
+        const bool twoClicks = c.sent.size() == 4;
+        int pumps = 0;
+        r.io.PumpIfInput = [&] {
+            if (pumps++ != 0) {
+                if (pumps == 2) MouseKeyUp(s, 7, 2, r.io);
+                return;
+            }
+            MouseKeyUp(s, 4, 2, r.io);
+            if (twoClicks) MouseKeyDown(s, 7, 1, 2, 0, r.io);
+        };
+        MouseKeyDown(s, 4, 1, 2, 0, r.io);
+        EXPECT_EQ(r.sent, c.sent);
+        ASSERT_FALSE(r.rest.empty());
+        EXPECT_EQ(r.red.back(), 4);
+        EXPECT_EQ(r.rest.front(), twoClicks ? 7 : 4) << "repainted after it turned red";
+        if (!twoClicks) EXPECT_EQ(s.HeldKeyIndex, "4");
+    }
+}
+
 TEST(MouseKeys, KeysOutsideTheMidiRangeAreNeverSent) {
     Rig r;
     SynthKeyState s;

@@ -147,5 +147,15 @@ TEST(MetronomePanel, TempoText) {
     }
 }
 
+// The value box takes what the slider can show: a whole number of digits
+// alone, 0 to 300.
+TEST(MetronomePanel, TempoTextAllowed) {
+    const std::pair<const char*, bool> cases[] = {
+        {"0", true},     {"120", true},    {"300", true},   {"007", true},  {"301", false},
+        {"99999999999", false}, {"-5", false}, {"-", false}, {"abc", false}, {"", false},
+        {"2.5", false},  {"90 bpm", false}, {" 90", false}, {"+90", false}, {"1e2", false}};
+    for (const auto& [text, allowed] : cases) EXPECT_EQ(TempoTextAllowed(QString::fromLatin1(text)), allowed) << text;
+}
+
 }  // namespace
 }  // namespace zl::metro

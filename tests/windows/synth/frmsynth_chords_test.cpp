@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "core/score/shared_state.h"
 #include "platform/midi_out.h"
@@ -41,6 +43,23 @@ protected:
         w.StrumWait.Nap = [&now](std::chrono::nanoseconds d) { now += d; };
         w.StrumWait.PumpIfInput = [] {};
         w.StrumWait.Quitting = [] { return false; };
+    }
+    // The notes a note-on started that no note-off or reset has ended since,
+    // as "channel note" in hexadecimal.
+    QStringList stillSounding() const {
+        QStringList sounding;
+        for (const QString& c : calls()) {
+            if (c == "reset") sounding.clear();
+            const QStringList f = c.split(' ');
+            if (f.size() != 4 || f[0] != "short") continue;
+            const QString note = f[1].right(1) + ' ' + f[2];
+            if (f[1].startsWith('9') && f[3] != "00") {
+                if (!sounding.contains(note)) sounding << note;
+            } else if (f[1].startsWith('8') || f[1].startsWith('9')) {
+                sounding.removeAll(note);
+            }
+        }
+        return sounding;
     }
     static QStringList on(std::initializer_list<const char*> hex) {
         QStringList out;
@@ -139,8 +158,8 @@ TEST_F(SynthChords, SpaceBarChordIsStrummedHighestFirst) {
 }
 
 // Every tone a key starts ends when that key goes up, whatever changed while
-// it was held: the space bar let go first in mode 2, another chord type, or
-// another octave.
+// it was held: the space bar let go first in mode 2 (its strummed tones end
+// in the order they went out), another chord type, or another octave.
 TEST_F(SynthChords, EveryToneAKeyStartedEndsAtItsRelease) {
     struct Case {
         const char* what;
@@ -150,7 +169,7 @@ TEST_F(SynthChords, EveryToneAKeyStartedEndsAtItsRelease) {
     };
     const Case cases[] = {
         {"mode 2, the space bar let go before the key", true,
-         [](FrmSynth& w) { send(w, QEvent::KeyRelease, Qt::Key_Space, " "); }, off({"24", "28", "2B", "30"})},
+         [](FrmSynth& w) { send(w, QEvent::KeyRelease, Qt::Key_Space, " "); }, off({"24", "30", "2B", "28"})},
         {"mode 3, the chord type changed to Minor", false, [](FrmSynth& w) { w.Text4->SetText("2"); },
          off({"24", "24", "27", "2B", "30", "28"})},
         {"mode 3, an octave up", false, [](FrmSynth&) { Shared().Transpose = 12; },
@@ -195,7 +214,78 @@ TEST_F(SynthChords, AReleaseInsideItsOwnStrumEndsTheTonesSentAfterIt) {
     // Root, highest tone; the release (root twice, the chord); the rest of
     // the strum; then the offs of what it sent after the release.
     EXPECT_EQ(notes(), on({"24", "30"}) + off({"24", "24", "28", "2B", "30"}) + on({"2B", "28", "24"}) +
-                           off({"28", "2B", "30", "24"}));
+                           off({"2B", "28", "24"}));
+}
+
+// Keys pressed and let go while chords are being strummed: each key event
+// comes at its time on a fake clock, handled inside whichever strum wait is
+// running then, as the strum's waits handle pending input. Whatever nests in
+// whatever, every note-on ends: with its key's release, or after the strum
+// that sent it when its key was already up.
+TEST_F(SynthChords, OverlappingKeysDuringAStrumLeaveNoNoteSounding) {
+    struct Event {
+        int ms;
+        QEvent::Type type;
+        int key;
+        const char* text;
+    };
+    constexpr auto Down = QEvent::KeyPress;
+    constexpr auto Up = QEvent::KeyRelease;
+    struct Case {
+        const char* what;
+        bool spaceBarMode;  // mode 2 with the space bar held, else mode 3 with Strum
+        const char* strumValue;
+        std::vector<Event> events;
+    };
+    const std::vector<Case> cases = {
+        {"mode 3, slowest strum: z, x, z up, x up 30 ms apart", false, "11",
+         {{0, Down, Qt::Key_Z, "z"}, {30, Down, Qt::Key_X, "x"}, {60, Up, Qt::Key_Z, "z"}, {90, Up, Qt::Key_X, "x"}}},
+        {"mode 2, space bar held, slowest strum", true, "11",
+         {{0, Down, Qt::Key_Z, "z"}, {30, Down, Qt::Key_X, "x"}, {60, Up, Qt::Key_Z, "z"}, {90, Up, Qt::Key_X, "x"}}},
+        {"mode 3, default strum: a quick run z x c", false, "1",
+         {{0, Down, Qt::Key_Z, "z"},
+          {8, Down, Qt::Key_X, "x"},
+          {12, Up, Qt::Key_Z, "z"},
+          {16, Down, Qt::Key_C, "c"},
+          {21, Up, Qt::Key_X, "x"},
+          {27, Up, Qt::Key_C, "c"}}},
+        {"mode 3, slowest strum: x pressed and let go inside z's strum, z held on", false, "11",
+         {{0, Down, Qt::Key_Z, "z"}, {30, Down, Qt::Key_X, "x"}, {60, Up, Qt::Key_X, "x"}, {500, Up, Qt::Key_Z, "z"}}},
+        {"mode 2, digits, whose typed characters find their keys again after a key pressed inside the strum",
+         true, "5",
+         {{0, Down, Qt::Key_4, "4"}, {30, Down, Qt::Key_8, "8"}, {60, Up, Qt::Key_4, "4"}, {90, Up, Qt::Key_8, "8"}}},
+        {"mode 3, slowest strum: z let go and pressed again inside its own strum", false, "11",
+         {{0, Down, Qt::Key_Z, "z"}, {30, Up, Qt::Key_Z, "z"}, {60, Down, Qt::Key_Z, "z"}, {500, Up, Qt::Key_Z, "z"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrmSynth& w = shown();
+        std::chrono::nanoseconds now{0};
+        size_t next = 0;
+        const auto deliver = [&] { 
+            const Event e = c.events[next++];
+            send(w, e.type, e.key, QString::fromLatin1(e.text));
+        };
+        w.StrumWait.Now = [&now] { return now; };
+        w.StrumWait.Nap = [&now](std::chrono::nanoseconds d) { now += std::min<std::chrono::nanoseconds>(d, std::chrono::milliseconds(1)); };
+        w.StrumWait.PumpIfInput = [&] {
+            while (next < c.events.size() && std::chrono::milliseconds(c.events[next].ms) <= now) deliver();
+        };
+        w.StrumWait.Quitting = [] { return false; };
+        (c.spaceBarMode ? w.Check2 : w.Check8)->SetValue(1);
+        w.Chkstrum->SetValue(c.spaceBarMode ? 0 : 1);
+        w.Text4->SetText("1");
+        w.Text1->SetText(QString::fromLatin1(c.strumValue));
+        if (c.spaceBarMode) send(w, QEvent::KeyPress, Qt::Key_Space, " ");
+        while (next < c.events.size()) {
+            now = std::max(now, std::chrono::nanoseconds(std::chrono::milliseconds(c.events[next].ms)));
+            deliver();
+        }
+        if (c.spaceBarMode) send(w, QEvent::KeyRelease, Qt::Key_Space, " ");
+        EXPECT_EQ(stillSounding().join(", ").toStdString(), "") << notes().join(" / ").toStdString();
+        w.StrumWait = {};
+        unloadAll();
+    }
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 // new tempo.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <functional>
@@ -88,25 +91,53 @@ TEST_F(SynthMetronome, WithoutToneTheBeatsLightTheLampsSilently) {
     EXPECT_TRUE(clicks().isEmpty()) << clicks().join('\n').toStdString();
 }
 
-// The tempo box takes the slider's range, 0 to 300; anything else typed is
-// refused and the box shows the tempo it held before.
-TEST_F(SynthMetronome, TheTempoBoxRefusesATempoOutsideTheSlidersRange) {
+// The tempo box takes the slider's whole numbers, 0 to 300; anything else
+// typed is refused and the box shows the tempo it held before, so switching
+// on never runs a tempo the box did not show as a number.
+TEST_F(SynthMetronome, TheTempoBoxTakesOnlyAWholeNumberInTheSlidersRange) {
     struct Case {
         const char* typed;
         const char* shown;
     };
-    const Case cases[] = {{"99999", "120"}, {"301", "120"}, {"-5", "120"},
-                          {"300", "300"},   {"0", "0"},     {"", ""},     {"45", "45"}};
+    const Case cases[] = {{"99999", "120"}, {"301", "120"}, {"-5", "120"}, {"abc", "120"}, {"-", "120"},
+                          {"", "120"},      {"12.5", "120"}, {"90 bpm", "120"}, {" 90", "120"}, {"300", "300"},
+                          {"0", "0"},       {"45", "45"},   {"060", "060"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         FrmSynth& w = shown();
         w.txtValue->SetText(c.typed);
         EXPECT_EQ(w.txtValue->Text(), c.shown);
         w.chkRunning->SetValue(1);
-        EXPECT_LE(w.cMetronome1.BeatsPerMinute(), 300);
+        EXPECT_EQ(w.cMetronome1.BeatsPerMinute(), QString::fromLatin1(c.shown).toInt());
         w.chkRunning->SetValue(0);
         unloadAll();
     }
+}
+
+// Typed over, the box keeps the last whole number: a key that would leave a
+// text that is no tempo ("-", a letter) changes nothing.
+TEST_F(SynthMetronome, AKeyTypedIntoTheTempoBoxThatMakesNoTempoChangesNothing) {
+    FrmSynth& w = shown();
+    const auto typeOver = [&](const QString& keys) {
+        w.txtValue->SetSelStart(0);
+        w.txtValue->SetSelLength(static_cast<int>(w.txtValue->Text().size()));
+        QLineEdit* editor = w.txtValue->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        for (const QChar c : keys) {
+            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent e(t, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+                QApplication::sendEvent(editor, &e);
+            }
+        }
+    };
+    typeOver("-");
+    EXPECT_EQ(w.txtValue->Text(), "120");
+    typeOver("a");
+    EXPECT_EQ(w.txtValue->Text(), "120");
+    typeOver("9x0");
+    EXPECT_EQ(w.txtValue->Text(), "90");
+    w.chkRunning->SetValue(1);
+    EXPECT_EQ(w.cMetronome1.BeatsPerMinute(), 90);
 }
 
 TEST_F(SynthMetronome, PresetsAndTheSliderReleaseRestartARunningMetronomeAtTheNewTempo) {
