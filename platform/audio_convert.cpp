@@ -2,18 +2,14 @@
 
 #include <samplerate.h>
 
+#include "platform/resampler_type.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace zl::audio {
 namespace {
 
-// The library's middle sinc converter: a pass band of 90% of the new rate's
-// half and more than 95 dB of rejection above it, which is what a recording
-// of music needs, at about 40 times real time for a stereo stream (three
-// times the speed of its best one, whose only gain is a slightly wider pass
-// band), so the capture keeps up on a loaded machine.
-constexpr int kConverterType = SRC_SINC_MEDIUM_QUALITY;
 // Resampled frames made per library call.
 constexpr size_t kChunkFrames = 4096;
 
@@ -29,7 +25,7 @@ PcmConverter::PcmConverter(int srcRate, int srcChannels, int dstRate, int dstCha
         return;
     }
     int error = 0;
-    resampler_ = src_new(kConverterType, srcChannels_, &error);
+    resampler_ = src_new(kResamplerType, srcChannels_, &error);
     if (!resampler_) ratio_ = 1.0;  // out of memory: the samples pass unconverted
     resampled_.resize(kChunkFrames * static_cast<size_t>(srcChannels_));
 }

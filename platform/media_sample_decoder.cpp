@@ -1,12 +1,16 @@
 #include "platform/media_sample_decoder.h"
 
+#include <samplerate.h>
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 #include "platform/audio_bus.h"
+#include "platform/resampler_type.h"
 
 namespace zl::audio {
 namespace {
@@ -39,6 +43,16 @@ struct MemoryFile {
     static sf_count_t tell(void* self) { return static_cast<MemoryFile*>(self)->at; }
 };
 
+// Source frames handed to the resampler at once.
+constexpr int kSupplyFrames = 4096;
+// Output frames made and dropped at once after a seek.
+constexpr int kSkipFrames = 4096;
+// Source frames a seek starts ahead of its target at the bus's rate or
+// below it, so the resampler's filter has its whole window of true samples
+// by then (its half is under 50 frames there, and widens as the rate
+// falls).
+constexpr int64_t kFilterLeadFrames = 64;
+
 class SndfileDecoder : public SampleDecoder {
 public:
     SndfileDecoder(SNDFILE* file, const SF_INFO& info, std::unique_ptr<MemoryFile> memory)
@@ -46,65 +60,130 @@ public:
           memory_(std::move(memory)),
           channels_(info.channels),
           rate_(info.samplerate),
+          ratio_(static_cast<double>(kSampleRate) / static_cast<double>(rate_)),
           blockFrames_(std::max(1, kBlockSamples / info.channels)),
           block_(static_cast<size_t>(blockFrames_) * static_cast<size_t>(info.channels)) {
         frames_ = countFrames(info);
         // Whole milliseconds, rounded, computed without overflow for any
         // frame count and rate.
         lengthMs_ = static_cast<int64_t>((static_cast<__int128>(frames_) * 1000 + rate_ / 2) / rate_);
-        Seek(0);
+        if (rate_ != kSampleRate && src_is_valid_ratio(ratio_)) {
+            int error = 0;
+            resampler_ = src_callback_new(&SndfileDecoder::supply, kResamplerType, 2, &error, this);
+            supply_.resize(2 * kSupplyFrames);
+        }
+        seekSource(0);
     }
-    ~SndfileDecoder() override { sf_close(file_); }
+    ~SndfileDecoder() override {
+        if (resampler_) src_delete(resampler_);
+        sf_close(file_);
+    }
 
     int64_t LengthMs() const override { return lengthMs_; }
 
     bool Seek(int64_t busFrame) override {
+        busFrame = std::max<int64_t>(busFrame, 0);
+        if (resampler_) return seekResampled(busFrame);
         // The source position of an output frame: busFrame * rate / kSampleRate,
         // its whole part a frame of the file, the rest kept as the phase.
-        const __int128 scaled = static_cast<__int128>(std::max<int64_t>(busFrame, 0)) * rate_;
-        const __int128 frame = scaled / kSampleRate;
+        const __int128 scaled = static_cast<__int128>(busFrame) * rate_;
         phase_ = static_cast<int64_t>(scaled % kSampleRate);
-        blockGot_ = blockAt_ = 0;
-        havePrev_ = haveNext_ = false;
-        if (frame >= frames_) return true;  // at or past the end: nothing more to read
-        if (sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) < 0) {
-            // A file that cannot seek is read from its start up to the frame.
-            if (sf_seek(file_, 0, SEEK_SET) < 0) return false;
-            float l, r;
-            for (__int128 i = 0; i < frame; ++i)
-                if (!nextFrame(l, r)) return true;
-        }
-        havePrev_ = nextFrame(prevL_, prevR_);
-        haveNext_ = havePrev_ && nextFrame(nextL_, nextR_);
-        if (!haveNext_) nextL_ = prevL_, nextR_ = prevR_;
-        return true;
+        return seekSource(scaled / kSampleRate);
     }
 
     int Read(float* out, int frames) override {
+        if (resampler_) return readResampled(out, frames);
+        if (!primed_) {
+            primed_ = true;
+            haveFrame_ = nextFrame(frameL_, frameR_);
+        }
+        // At the bus's rate every frame of the file in turn; at a rate the
+        // resampler cannot reach (a file of a few samples a second, or of
+        // millions), the frame each output frame falls in.
         int made = 0;
-        for (; made < frames && havePrev_; ++made) {
-            const float t = static_cast<float>(phase_) / kSampleRate;
-            out[2 * made] = prevL_ + (nextL_ - prevL_) * t;
-            out[2 * made + 1] = prevR_ + (nextR_ - prevR_) * t;
+        for (; made < frames && haveFrame_; ++made) {
+            out[2 * made] = frameL_;
+            out[2 * made + 1] = frameR_;
             phase_ += rate_;
-            while (phase_ >= kSampleRate && havePrev_) {
+            while (phase_ >= kSampleRate && haveFrame_) {
                 phase_ -= kSampleRate;
-                prevL_ = nextL_, prevR_ = nextR_;
-                havePrev_ = haveNext_;
-                if (haveNext_) haveNext_ = nextFrame(nextL_, nextR_);
+                haveFrame_ = nextFrame(frameL_, frameR_);
             }
         }
         return made;
     }
 
 private:
+    // Puts the file at a frame, from where the next frames are read. False
+    // when the file cannot go there.
+    bool seekSource(__int128 frame) {
+        blockGot_ = blockAt_ = 0;
+        primed_ = false;
+        haveFrame_ = false;
+        if (resampler_) src_reset(resampler_);
+        if (frame >= frames_) {
+            ended_ = true;  // at or past the end: nothing more to read
+            primed_ = true;
+            return true;
+        }
+        ended_ = false;
+        if (sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) >= 0) return true;
+        // A file that cannot seek is read from its start up to the frame.
+        if (sf_seek(file_, 0, SEEK_SET) < 0) return false;
+        float l, r;
+        for (__int128 i = 0; i < frame; ++i)
+            if (!nextFrame(l, r)) break;
+        return true;
+    }
+
+    // The resampler starts at a source frame whose bus position is a whole
+    // frame (a multiple of rate / gcd(rate, kSampleRate) frames), a filter's
+    // width ahead of the target, and the output up to the target is made
+    // and dropped: what follows is what reading from the start gives there.
+    bool seekResampled(int64_t busFrame) {
+        const int64_t common = std::gcd(rate_, static_cast<int64_t>(kSampleRate));
+        const int64_t sourceStep = rate_ / common, busStep = kSampleRate / common;
+        const __int128 target = static_cast<__int128>(busFrame) * rate_ / kSampleRate;
+        const auto lead = static_cast<__int128>(std::ceil(kFilterLeadFrames / std::min(ratio_, 1.0)));
+        const __int128 steps = target > lead ? (target - lead) / sourceStep : 0;
+        skip_ = static_cast<int64_t>(busFrame - steps * busStep);
+        return seekSource(steps * sourceStep);
+    }
+
+    int readResampled(float* out, int frames) {
+        while (skip_ > 0) {
+            scratch_.resize(2 * kSkipFrames);
+            const long n = src_callback_read(resampler_, ratio_, static_cast<long>(std::min<int64_t>(skip_, kSkipFrames)),
+                                             scratch_.data());
+            if (n <= 0) {
+                skip_ = 0;
+                return 0;
+            }
+            skip_ -= n;
+        }
+        const long got = src_callback_read(resampler_, ratio_, frames, out);
+        return got > 0 ? static_cast<int>(got) : 0;
+    }
+
+    // The resampler's input: the next stereo frames of the file; none at
+    // its end.
+    static long supply(void* self, float** data) {
+        auto* d = static_cast<SndfileDecoder*>(self);
+        long n = 0;
+        while (n < kSupplyFrames && d->nextFrame(d->supply_[2 * n], d->supply_[2 * n + 1])) ++n;
+        *data = d->supply_.data();
+        return n;
+    }
+
     // The next frame of the file, its first two channels (mono on both).
     bool nextFrame(float& left, float& right) {
+        if (ended_) return false;
         if (blockAt_ >= blockGot_) {
             blockAt_ = 0;
             blockGot_ = sf_readf_float(file_, block_.data(), blockFrames_);
             if (blockGot_ <= 0) {
                 blockGot_ = 0;
+                ended_ = true;
                 return false;
             }
         }
@@ -129,14 +208,22 @@ private:
     std::unique_ptr<MemoryFile> memory_;
     const int channels_;
     const int64_t rate_;
+    const double ratio_;  // bus frames per frame of the file
     const int blockFrames_;
     std::vector<float> block_;
     sf_count_t frames_ = 0;
     int64_t lengthMs_ = 0;
     sf_count_t blockGot_ = 0, blockAt_ = 0;
-    int64_t phase_ = 0;  // the source position's fraction, in kSampleRate-ths of a frame
-    bool havePrev_ = false, haveNext_ = false;
-    float prevL_ = 0, prevR_ = 0, nextL_ = 0, nextR_ = 0;
+    bool ended_ = false;  // the file has given its last frame
+    // Without the resampler: the file's frame in hand and the output's
+    // position in it, in kSampleRate-ths of a frame.
+    bool primed_ = false, haveFrame_ = false;
+    float frameL_ = 0, frameR_ = 0;
+    int64_t phase_ = 0;
+    // With it: its state, its input, and the output frames a seek drops.
+    SRC_STATE* resampler_ = nullptr;
+    std::vector<float> supply_, scratch_;
+    int64_t skip_ = 0;
 };
 
 std::unique_ptr<SampleDecoder> decoderFor(SNDFILE* file, const SF_INFO& info, std::unique_ptr<MemoryFile> memory) {

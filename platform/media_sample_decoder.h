@@ -2,7 +2,12 @@
 // The decoder behind the media player's WAV and MP3 files: libsndfile reads
 // the file a block at a time, and the frames come out as interleaved stereo
 // at the mix bus's rate (mono goes to both sides, channels past the second
-// are dropped, another rate is converted by linear interpolation).
+// are dropped). Another rate goes through the same band-limited resampler as
+// the capture (resampler_type.h), so a tone above the mix's half rate, or
+// near it, plays without an image folded back into the audible band; only a
+// rate the resampler cannot reach in one step (below 173 Hz or above 11.2
+// MHz: no sound file has one) takes each output frame from the file's frame
+// it falls in.
 //
 // Nothing is held but one block of the file: a file of any length, rate or
 // channel count (one that claims a single sample a second, or thousands of

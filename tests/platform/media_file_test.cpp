@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/audio_bus.h"
@@ -56,17 +57,57 @@ TEST(SampleDecoder, EveryRateAndChannelCountBecomesStereoAtTheBusRate) {
         const int64_t expected = int64_t(c.frames) * kSampleRate / c.rate;
         EXPECT_NEAR(double(out.size() / 2), double(expected), 1.0);
         // Output frame o lies at o * rate / kSampleRate in the file: left from
-        // channel 0, right from channel 1 (mono: channel 0 again), linear
-        // between the two frames around it.
-        for (size_t o = 0; o < out.size() / 2; o += 97) {
-            const double src = double(o) * c.rate / kSampleRate;
+        // channel 0, right from channel 1 (mono: channel 0 again). The ramp
+        // is smooth, so a band-limited conversion gives its value there, away
+        // from the ends, where the ramp leaps from silence and back and the
+        // filter rings (at 1 Hz each output frame holds the file's frame).
+        // (The filter's reach in frames of the file grows with their rate.)
+        const double edge = c.rate == 1 ? 1 : 64.0 * std::max(1.0, double(c.rate) / kSampleRate);
+        for (size_t o = 0; o < out.size() / 2; o += 7) {
+            double src = double(o) * c.rate / kSampleRate;
+            if (src < edge || src + edge > c.frames) continue;
+            if (c.rate == 1) src = std::floor(src);
             const double left = 2 * src / 32768.0, right = (2 * src + (c.channels > 1 ? 1 : 0)) / 32768.0;
-            if (src + 1 < c.frames) {
-                EXPECT_NEAR(out[2 * o], left, 1e-4) << o;
-                EXPECT_NEAR(out[2 * o + 1], right, 1e-4) << o;
-            }
+            EXPECT_NEAR(out[2 * o], left, 1e-5) << o;
+            EXPECT_NEAR(out[2 * o + 1], right, 1e-5) << o;
         }
     }
+}
+
+// The level of `frequency` in the left channel of stereo frames, in dB
+// below a full-scale sine: a Hann-windowed single-bin transform, so a strong
+// tone elsewhere leaks nothing into the bin.
+double LevelDb(const std::vector<float>& stereo, size_t first, size_t count, double frequency) {
+    double re = 0, im = 0, windowSum = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(count - 1));
+        const double phase = 2 * M_PI * frequency * double(i) / kSampleRate;
+        re += w * stereo[2 * (first + i)] * std::cos(phase);
+        im -= w * stereo[2 * (first + i)] * std::sin(phase);
+        windowSum += w;
+    }
+    return 20 * std::log10(2 * std::hypot(re, im) / windowSum + 1e-30);
+}
+
+// A 48 kHz file holding a 15 kHz tone: at the mix's 44.1 kHz the tone's
+// image above 24 kHz would fold back to 44.1 - (48 - 15) = 11.1 kHz, loud
+// under plain interpolation; the band-limited conversion keeps it below
+// -60 dB of the tone, and the tone itself as loud as in the file.
+TEST(SampleDecoder, ARateChangeFoldsNoImageIntoTheAudibleBand) {
+    const int rate = 48000, frames = rate;
+    QByteArray bytes = wav::PlainHeader(rate, 1, 16, uint64_t(frames) * 2);
+    for (int f = 0; f < frames; ++f) {
+        const auto v = int16_t(std::lrint(0.5 * 32767 * std::sin(2 * M_PI * 15000.0 * f / rate)));
+        bytes.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+    }
+    auto d = OpenSampleDecoder(bytes);
+    ASSERT_TRUE(d);
+    const std::vector<float> out = ReadAll(*d);
+    ASSERT_GT(out.size() / 2, size_t(30000));
+    const double tone = LevelDb(out, 4000, 16384, 15000.0);
+    const double folded = LevelDb(out, 4000, 16384, 44100.0 - (48000.0 - 15000.0));
+    EXPECT_NEAR(tone, 20 * std::log10(0.5), 0.5);
+    EXPECT_LT(folded - tone, -60.0) << "tone " << tone << " dB, folded image " << folded << " dB";
 }
 
 TEST(SampleDecoder, SeekingGivesWhatReadingFromTheStartGives) {
