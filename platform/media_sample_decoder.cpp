@@ -2,14 +2,19 @@
 
 #include <samplerate.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "platform/audio_bus.h"
+#include "platform/mpeg_frame_scan.h"
 #include "platform/resampler_type.h"
 
 namespace zl::audio {
@@ -55,7 +60,10 @@ constexpr int64_t kFilterLeadFrames = 64;
 
 class SndfileDecoder : public SampleDecoder {
 public:
-    SndfileDecoder(SNDFILE* file, const SF_INFO& info, std::unique_ptr<MemoryFile> memory)
+    // `bytes` reads the file as it lies on disk or in memory, for the
+    // length of an MP3, while the decoder is made.
+    SndfileDecoder(SNDFILE* file, const SF_INFO& info, std::unique_ptr<MemoryFile> memory, const ByteSource& bytes,
+                   int64_t size)
         : file_(file),
           memory_(std::move(memory)),
           channels_(info.channels),
@@ -63,7 +71,7 @@ public:
           ratio_(static_cast<double>(kSampleRate) / static_cast<double>(rate_)),
           blockFrames_(std::max(1, kBlockSamples / info.channels)),
           block_(static_cast<size_t>(blockFrames_) * static_cast<size_t>(info.channels)) {
-        frames_ = countFrames(info);
+        frames_ = countFrames(info, bytes, size);
         // Whole milliseconds, rounded, computed without overflow for any
         // frame count and rate.
         lengthMs_ = static_cast<int64_t>((static_cast<__int128>(frames_) * 1000 + rate_ / 2) / rate_);
@@ -194,11 +202,23 @@ private:
         return true;
     }
 
-    // The frames a WAV file's header gives are those it holds; an MP3's are
-    // an estimate, so those are counted by decoding once (a block at a time).
-    sf_count_t countFrames(const SF_INFO& info) {
-        if ((info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG && info.frames >= 0 && info.frames != SF_COUNT_MAX)
-            return info.frames;
+    // The frames a WAV file's header gives are those it holds. An MP3's are
+    // libsndfile's estimate from its size, unless an encoder's header frame
+    // gives the exact count: its frames are counted from their headers,
+    // without decoding, and the header frame's count, trimmed of the
+    // encoder's delay and padding, holds when it is no more. Only what has
+    // no frame headers to count (a free-format stream) is decoded once, a
+    // block at a time, to count its frames.
+    sf_count_t countFrames(const SF_INFO& info, const ByteSource& bytes, int64_t size) {
+        const bool known = info.frames >= 0 && info.frames != SF_COUNT_MAX;
+        if ((info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG && known) return info.frames;
+        if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+            const std::optional<MpegFrameScan> scan = ScanMpegFrames(bytes, size);
+            if (scan && scan->sampleRate == info.samplerate) {
+                const sf_count_t counted = scan->Samples();
+                return scan->headerFrame && known ? std::min(info.frames, counted) : counted;
+            }
+        }
         sf_count_t total = 0, got = 0;
         while ((got = sf_readf_float(file_, block_.data(), blockFrames_)) > 0) total += got;
         return total;
@@ -226,31 +246,51 @@ private:
     int64_t skip_ = 0;
 };
 
-std::unique_ptr<SampleDecoder> decoderFor(SNDFILE* file, const SF_INFO& info, std::unique_ptr<MemoryFile> memory) {
+std::unique_ptr<SampleDecoder> decoderFor(SNDFILE* file, const SF_INFO& info, std::unique_ptr<MemoryFile> memory,
+                                          const ByteSource& bytes, int64_t size) {
     if (!file) return nullptr;
     if (info.channels <= 0 || info.samplerate <= 0) {
         sf_close(file);
         return nullptr;
     }
-    return std::make_unique<SndfileDecoder>(file, info, std::move(memory));
+    return std::make_unique<SndfileDecoder>(file, info, std::move(memory), bytes, size);
 }
 
 }  // namespace
 
 std::unique_ptr<SampleDecoder> OpenSampleDecoder(int fd) {
+    struct stat st {};
+    const int64_t size = ::fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+    // Reads at an offset leave the descriptor's position, which is
+    // libsndfile's, where it is.
+    const ByteSource bytes = [fd](int64_t offset, char* into, int64_t n) {
+        int64_t got = 0;
+        while (got < n) {
+            const ssize_t r = ::pread(fd, into + got, static_cast<size_t>(n - got), static_cast<off_t>(offset + got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += r;
+        }
+        return got;
+    };
     SF_INFO info{};
     // libsndfile closes the descriptor when it fails to open it too.
     SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
-    return decoderFor(file, info, nullptr);
+    return decoderFor(file, info, nullptr, bytes, size);
 }
 
 std::unique_ptr<SampleDecoder> OpenSampleDecoder(const QByteArray& bytes) {
     auto memory = std::make_unique<MemoryFile>();
     memory->bytes = bytes;
+    const ByteSource source = [m = memory.get()](int64_t offset, char* into, int64_t n) {
+        const int64_t got = std::clamp<int64_t>(m->bytes.size() - offset, 0, n);
+        if (got > 0) std::memcpy(into, m->bytes.constData() + offset, static_cast<size_t>(got));
+        return got;
+    };
     SF_VIRTUAL_IO io{&MemoryFile::length, &MemoryFile::seek, &MemoryFile::read, &MemoryFile::write, &MemoryFile::tell};
     SF_INFO info{};
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, memory.get());
-    return decoderFor(file, info, std::move(memory));
+    return decoderFor(file, info, std::move(memory), source, bytes.size());
 }
 
 }  // namespace zl::audio

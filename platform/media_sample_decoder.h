@@ -12,7 +12,9 @@
 // Nothing is held but one block of the file: a file of any length, rate or
 // channel count (one that claims a single sample a second, or thousands of
 // channels) plays in the same small memory, and its length is known without
-// decoding it into memory first.
+// decoding it: a WAV's from its header, an MP3's from its frame headers
+// (mpeg_frame_scan.h), so an hour's MP3 opens in a few hundredths of a
+// second.
 #include <QByteArray>
 #include <cstdint>
 #include <memory>
