@@ -154,7 +154,14 @@ std::unique_ptr<MediaStream> OpenMediaFile(const QString& path, MediaOpenResult&
             result = MediaOpenResult::NotFound;
             return nullptr;
         }
-        return OpenMidiStream(file.readAll(), result);
+        // One byte past the limit tells a file too long, even one that grew
+        // since it was opened.
+        const QByteArray bytes = file.size() > kMaxMidiFileBytes ? QByteArray() : file.read(kMaxMidiFileBytes + 1);
+        if (bytes.isEmpty() || bytes.size() > kMaxMidiFileBytes) {
+            result = MediaOpenResult::Unsupported;
+            return nullptr;
+        }
+        return OpenMidiStream(bytes, result);
     }
     return openSampled(fd, result);
 }

@@ -34,8 +34,15 @@ public:
 
 enum class MediaOpenResult { Ok, NotFound, Unsupported, NoSynthesizer };
 
+// The largest MIDI file that plays. The synthesizer's file player takes a
+// MIDI file whole into memory, so it is read whole at open, on the
+// user-interface thread; the longest real ones are a few megabytes, and a
+// file that claims to be one but is gigabytes long is refused unread.
+inline constexpr int64_t kMaxMidiFileBytes = int64_t(64) << 20;
+
 // Opens a file by its contents: "RIFF"/MP3 through libsndfile, "MThd" as a
-// MIDI file. Null with the reason when it cannot be played.
+// MIDI file (Unsupported above kMaxMidiFileBytes). Null with the reason when
+// it cannot be played.
 std::unique_ptr<MediaStream> OpenMediaFile(const QString& path, MediaOpenResult& result);
 
 }  // namespace zl::audio

@@ -15,6 +15,7 @@
 #include "platform/media_stream.h"
 #include "platform/wav_header.h"
 #include "support/fifo.h"
+#include "support/media_files.h"
 #include "tests/platform/midi_test_support.h"
 #include "support/silent_audio.h"
 
@@ -211,6 +212,21 @@ TEST_F(MediaFile, AMidiFileWithAnotherChunkAmongItsTracksIsRefused) {
     MediaOpenResult result = MediaOpenResult::Ok;
     EXPECT_FALSE(OpenMediaFile(write("loops.mid", bytes), result));
     EXPECT_EQ(result, MediaOpenResult::Unsupported);
+}
+
+// A file that begins like a MIDI file but is longer than any real one (a
+// sparse file of 40 GB read whole aborted the program) is refused without
+// being read.
+TEST_F(MediaFile, AMidiFileOverTheSizeLimitIsRefusedUnread) {
+    for (const int64_t size : {kMaxMidiFileBytes + 1, int64_t(40) << 30}) {
+        SCOPED_TRACE(size);
+        const QString path = write("long.mid", zl::mci::testing::MidiFileBytes());
+        QFile f(path);
+        if (!f.resize(size)) GTEST_SKIP() << "no sparse file of " << size << " bytes here";
+        MediaOpenResult result = MediaOpenResult::NotFound;
+        EXPECT_FALSE(OpenMediaFile(path, result));
+        EXPECT_EQ(result, MediaOpenResult::Unsupported);
+    }
 }
 
 }  // namespace

@@ -136,6 +136,22 @@ TEST_F(RecordPlayer, PlayOnAFifoSaysItCannotOpenIt) {
     EXPECT_EQ(r.Erbox->Caption(), "Error: Can't open this file. Try another file.");
 }
 
+// Play on a file that begins like a MIDI file but is longer than any real
+// one (a sparse file, which was read whole and took the program down): it is
+// refused unread, and the status ends on the play's failure.
+TEST_F(RecordPlayer, PlayOnAMidiFileTooLongToPlaySaysItCannotPlayIt) {
+    const QString path = dir.filePath("long.mid");
+    ASSERT_TRUE(WriteMidi(path));
+    QFile f(path);
+    if (!f.resize(int64_t(40) << 30)) GTEST_SKIP() << "no sparse file of 40 GB here";
+    Record& r = record();
+    r.Text6->SetText(path);
+    r.Cmd2_Click(1);
+    EXPECT_EQ(statuses, (QStringList{"Error: Can't open this file. Try another file.",
+                                     "Error: Can't play this file. Try another file."}));
+    EXPECT_FALSE(mci::TheInterpreter().IsOpen("audiomp3"));
+}
+
 TEST_F(RecordPlayer, StopWithNothingOpenLogsItsTwoEntries) {
     Record& r = record();
     const QString stamp = Stamp();
