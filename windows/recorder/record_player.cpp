@@ -120,9 +120,10 @@ void Record::PlaySourceFile() {
     const QString name = Text6->Text().trimmed();
     if (name.isEmpty()) return;
     if (!FileExists(name)) {
-        // A FIFO or a device: the player refuses it without waiting for a
-        // writer and says it cannot open it; a missing file stays silent.
-        if (files::KindOf(name) == files::FileKind::Other) OpenMP3(name, kPlayer);
+        // A folder, a FIFO or a device: the player refuses it (a FIFO
+        // without waiting for a writer) and says it cannot open it; a
+        // missing file stays silent.
+        if (files::KindOf(name) != files::FileKind::Missing) OpenMP3(name, kPlayer);
         return;
     }
     Picture5->SetVisible(true);

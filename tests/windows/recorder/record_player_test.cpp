@@ -136,6 +136,21 @@ TEST_F(RecordPlayer, PlayOnAFifoSaysItCannotOpenIt) {
     EXPECT_EQ(r.Erbox->Caption(), "Error: Can't open this file. Try another file.");
 }
 
+// Play on a folder whose name looks like a media file's: the status says it
+// cannot be opened, as for a FIFO, instead of keeping what it said before.
+TEST_F(RecordPlayer, PlayOnAFolderSaysItCannotOpenIt) {
+    Record& r = record();
+    for (const char* name : {"x.wav", "x.mp3", "x.mid", "x.sng"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(QDir(dir.path()).mkdir(name));
+        r.Erbox->SetCaption("Music Stopped");
+        r.Text6->SetText(dir.filePath(name));
+        r.Cmd2_Click(1);
+        EXPECT_EQ(r.Erbox->Caption(), "Error: Can't open this file. Try another file.");
+        EXPECT_FALSE(mci::TheInterpreter().IsOpen("audiomp3"));
+    }
+}
+
 // Play on a file that begins like a MIDI file but is longer than any real
 // one (a sparse file, which was read whole and took the program down): it is
 // refused unread, and the status ends on the play's failure.
