@@ -83,7 +83,7 @@ uint32_t beInitStream(const BE_CONFIG* config, uint32_t* samples, uint32_t* buff
     const BE_CONFIG& c = *config;
     if (c.dwConfig != BE_CONFIG_LAME || c.dwStructVersion < 1 || c.dwStructSize < sizeof(BE_CONFIG))
         return BE_ERR_INVALID_FORMAT;
-    if (c.nMode < BE_MP3_MODE_STEREO || c.nMode > BE_MP3_MODE_MONO || c.dwSampleRate == 0)
+    if (c.nMode < BE_MP3_MODE_STEREO || c.nMode > BE_MP3_MODE_MONO || !SampleRateSupported(c.dwSampleRate))
         return BE_ERR_INVALID_FORMAT_PARAMETERS;
 
     Table& t = Streams();

@@ -64,6 +64,13 @@ static_assert(offsetof(BE_CONFIG, nPreset) == 32 && offsetof(BE_CONFIG, bOrigina
 
 using HBE_STREAM = uint32_t;
 
+// The lowest sample rate an MP3 carries. The encoder takes a higher rate and
+// lowers it to one the format has; it does not raise a lower one, whose
+// frames would outgrow the output buffer a stream gives at open. A stream
+// asked for a lower rate is refused (BE_ERR_INVALID_FORMAT_PARAMETERS).
+inline constexpr uint32_t kLowestSampleRate = 8000;
+inline bool SampleRateSupported(int64_t rate) { return rate >= kLowestSampleRate; }
+
 // Opens a stream. `samples` receives the number of 16-bit samples (all
 // channels counted) to pass per chunk, `bufferSize` the output buffer's size
 // in bytes that any one call's output fits.

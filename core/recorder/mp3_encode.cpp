@@ -65,6 +65,12 @@ std::optional<wav::PcmLayout> ReadWavLayout(const QString& path) {
     return wav::ReadPcmLayout(f.read(kHeaderProbeBytes), f.size());
 }
 
+QString RateNotSupportedText(int rate) {
+    return QString("The Source file's sample rate of %1 Hz is not supported: the MP3 encoder takes %2 Hz or more.")
+        .arg(rate)
+        .arg(lame::kLowestSampleRate);
+}
+
 QString EncodeProgressText(int64_t done, int64_t total) {
     const double pct = total > 0 ? static_cast<double>(done) * 100.0 / static_cast<double>(total) : 100.0;
     return QString::asprintf("%05.2f%%", pct);
@@ -84,6 +90,8 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
     const std::optional<wav::PcmLayout> read = ReadWavLayout(request.wavPath);
     if (!read) return {EncodeEnd::NotWave, 0, kNotWaveText};
     const wav::PcmLayout layout = *read;
+    if (!lame::SampleRateSupported(layout.sampleRate))
+        return {EncodeEnd::RateNotSupported, 0, RateNotSupportedText(layout.sampleRate)};
     const lame::BE_CONFIG config = MakeEncoderConfig(layout.sampleRate, layout.channels, bitrate, *preset);
 
     Run run(io.stream, request.mp3Path);

@@ -45,6 +45,7 @@ enum class EncodeEnd {
     Stopped,        // a stop between chunks: the MP3 ends properly where it stopped
     SourceMissing,  // no WAV file: nothing done
     NotWave,        // no RIFF WAVE header with PCM data: nothing done
+    RateNotSupported,  // a sample rate the encoder does not take: nothing done
     NoQuality,      // no quality row: its message box shown, nothing done
     Refused,        // the stream or the MP3 file could not be opened: nothing written
     ChunkFailed,    // the library failed on a chunk: the partial MP3 dropped, an old one kept
@@ -64,6 +65,10 @@ struct EncodeOutcome {
 
 // The text of a source that is not a PCM WAVE file.
 inline constexpr const char* kNotWaveText = "The Source file is not a Wave file: it holds no RIFF WAVE header with PCM data.";
+
+// The text of a source whose sample rate the encoder does not take (below
+// lame::kLowestSampleRate).
+QString RateNotSupportedText(int rate);
 
 // The layout of the PCM WAVE file at `path`; nothing when it is not one.
 std::optional<wav::PcmLayout> ReadWavLayout(const QString& path);

@@ -5,6 +5,7 @@
 
 #include "core/base/message_box.h"
 #include "core/recorder/mp3_naming.h"
+#include "core/recorder/mp3_settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +29,8 @@ TEST(CheckEncodeSource, BadSourcesAreNamed) {
     zl::testing::WriteToneWav(dir.filePath("a.WAV"), 44100, 2, 16, 0.01, 441.0);
     Touch(dir.filePath("b.mp3"));
     Touch(dir.filePath("c.wav"), "not a wave");
+    zl::testing::WriteToneWav(dir.filePath("slow.wav"), 7999, 1, 16, 0.5, 100.0);
+    zl::testing::WriteToneWav(dir.filePath("lowest.wav"), 8000, 1, 16, 0.5, 100.0);
     struct Case {
         const char* name;
         QString text;
@@ -40,6 +43,9 @@ TEST(CheckEncodeSource, BadSourcesAreNamed) {
         {"an MP3", dir.filePath("b.mp3"), dir.filePath("b.mp3"), "The Source file is not a Wave file."},
         {"a .wav that is no PCM WAVE", dir.filePath("c.wav"), dir.filePath("c.wav"), kNotWaveText},
         {"a WAV, any case, trimmed", " " + dir.filePath("a.WAV") + " ", dir.filePath("a.WAV"), ""},
+        {"a WAV of a rate below MP3's lowest", dir.filePath("slow.wav"), dir.filePath("slow.wav"),
+         "The Source file's sample rate of 7999 Hz is not supported: the MP3 encoder takes 8000 Hz or more."},
+        {"a WAV of MP3's lowest rate", dir.filePath("lowest.wav"), dir.filePath("lowest.wav"), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,6 +154,32 @@ TEST(EncodeToMp3, SecondEncodeAsksAndNamesTheFileWritten) {
     EXPECT_EQ(notWave.status, kNotWaveText);
     EXPECT_EQ(notWave.fileBoxText, req.wavPath);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("text.mp3")));
+}
+
+// A rate the encoder does not take is said so, where the first chunk once
+// failed with the library's "Buffer too small"; nothing is written. The
+// lowest rate it takes encodes. The library's stream refuses the lower rate
+// itself as well.
+TEST(EncodeToMp3, ARateTheEncoderDoesNotTakeIsNamed) {
+    QTemporaryDir dir;
+    EncodeIo io;
+    for (const int rate : {100, 7999, 8000}) {
+        SCOPED_TRACE(rate);
+        const QString wav = dir.filePath(QString("rate%1.wav").arg(rate));
+        zl::testing::WriteToneWav(wav, rate, 2, 16, 1.0, 50.0);
+        const EncodeToMp3Result r = EncodeToMp3(EncodeRequest{wav, "", 9, "128"}, io, {});
+        const bool takes = rate >= 8000;
+        EXPECT_EQ(r.outcome.end, takes ? EncodeEnd::Finished : EncodeEnd::RateNotSupported);
+        EXPECT_EQ(r.status, takes ? "Finished Encoding " + wav : RateNotSupportedText(rate));
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(QString("rate%1.mp3").arg(rate))), takes);
+
+        const zl::lame::BE_CONFIG config = MakeEncoderConfig(rate, 2, 128, 0);
+        uint32_t samples = 0, bufferSize = 0;
+        zl::lame::HBE_STREAM stream = 0;
+        const uint32_t code = zl::lame::beInitStream(&config, &samples, &bufferSize, &stream);
+        EXPECT_EQ(code, takes ? zl::lame::BE_ERR_SUCCESSFUL : zl::lame::BE_ERR_INVALID_FORMAT_PARAMETERS);
+        if (code == zl::lame::BE_ERR_SUCCESSFUL) zl::lame::beCloseStream(stream);
+    }
 }
 
 }  // namespace

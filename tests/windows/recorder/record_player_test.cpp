@@ -101,6 +101,25 @@ TEST_F(RecordPlayer, EncodeFileRefusesAndKeepsWhatIsNotAPcmWave) {
     EXPECT_EQ(QFile::exists(wav), !holdsFrame);
 }
 
+// "Encode File" on a WAV of a rate below MP3's lowest: the status says the
+// rate is not supported, nothing is written and the WAV stays, even with
+// "Delete WAV file" ticked.
+TEST_F(RecordPlayer, EncodeFileSaysARateIsNotSupported) {
+    Record& r = record();
+    r.Check3->SetValue(1);
+    const QString wav = dir.filePath("slow.wav");
+    QByteArray bytes = wav::PlainHeader(100, 2, 16, 4 * 300);
+    bytes.append(QByteArray(4 * 300, '\x10'));
+    ASSERT_TRUE(zl::testing::WriteFileBytes(wav, bytes));
+    r.Text6->SetText(wav);
+    r.Command20_Click();
+    EXPECT_EQ(r.Erbox->Caption(),
+              "The Source file's sample rate of 100 Hz is not supported: the MP3 encoder takes 8000 Hz or more.");
+    EXPECT_EQ(ReadFileBytes(wav), bytes);
+    EXPECT_FALSE(QFile::exists(dir.filePath("slow.mp3")));
+    EXPECT_EQ(r.Command20->Caption(), "Encode File");
+}
+
 TEST_F(RecordPlayer, AWavPlaysToItsEndWithItsStatusAndLogEntries) {
     Record& r = record();
     const QString stamp = Stamp();
