@@ -152,6 +152,10 @@ public:
     void CmdStopRecording_Click();
     void Command20_Click();
     void DispatchRecordSource();
+    // The keyboard synthesizer as the only recording source: its option
+    // enabled and selected, the score and MIDI-file options disabled, until
+    // the window unloads.
+    void OfferKeyboardSourceOnly();
     void RecordWav();
     void RecordWavFromMid();
     // Opens and sets up the capture and starts it; with `withScorePlay` the

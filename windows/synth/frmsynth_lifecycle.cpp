@@ -170,10 +170,7 @@ void FrmSynth::Cmd2_Click(int Index) {
             // the main window's score is hidden and not what is played.
             Record& r = record();
             r.Show(ui::kModeless, this);
-            r.Optsourcekeyboard->SetEnabled(true);
-            r.Optsourcekeyboard->SetValue(true);
-            r.Optsourcesng->SetEnabled(false);
-            r.Optsourcemid->SetEnabled(false);
+            r.OfferKeyboardSourceOnly();
             break;
         }
         case 6:
