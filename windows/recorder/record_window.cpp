@@ -19,6 +19,7 @@
 #include "windows/recorder/record.h"
 #include "windows/recorder/recording_input.h"
 #include "windows/shell/info/frmlog.h"
+#include "windows/shell/place_form.h"
 #include "windows/shell/window_frame.h"
 
 namespace zl {
@@ -84,6 +85,8 @@ void Record::Form_Load() {
     float stored = 0;
     if (StoreSingle(stored, settings::GetSetting("record left", QString::number(left)))) SetLeft(stored);
     if (StoreSingle(stored, settings::GetSetting("record top", QString::number(top)))) SetTop(stored);
+    // Unreachable where it was stored (a screen since removed): the first place.
+    if (!TitleBarOnAScreen(*this)) Move(left, top);
     LayoutMediaButtons();
     Shared().ToolWindowFlags.RecordingToolbarOpen = -1;
     PlayerStopped = 0;

@@ -79,6 +79,14 @@ void FrmSynth::Form_Load() {
          settings::GetSetting("formS Height")},
         ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
     Move(place.left, place.top, place.width, place.height);
+    // The main window hides while the synthesizer shows: a place stored for
+    // a screen since removed would leave nothing on the screen to reach, so
+    // the window opens where it first opened instead.
+    if (!TitleBarOnAScreen(*this)) {
+        const synth::SynthPlacement first =
+            synth::PlacementFromSettings({}, ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
+        Move(first.left, first.top, first.width, first.height);
+    }
     StoreFlag(s.Run.ShowPlayPosition, settings::GetSetting("Playing position", "True"));
     if (place.rescued) {
         settings::SaveSetting("formS left", twipsText(place.left));

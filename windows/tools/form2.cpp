@@ -11,6 +11,7 @@
 #include "platform/settings_store.h"
 #include "windows/main/form1.h"
 #include "windows/shell/file_dialog_toolbars.h"
+#include "windows/shell/place_form.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/form2_icons.h"
 
@@ -48,6 +49,8 @@ void Form2::Form_Load() {
     if (auto v = CSng(settings::GetSetting("form2 left", QString::number(left)))) left = *v;
     if (auto v = CSng(settings::GetSetting("form2 top", QString::number(top)))) top = *v;
     Move(left, top);
+    // Unreachable where it was stored (a screen since removed): the first place.
+    if (!TitleBarOnAScreen(*this)) Move(place.left, place.top);
 
     s.ToolWindowFlags.EditingToolbarOpen = -1;
     DrawMode = 1;

@@ -12,6 +12,7 @@
 #include "platform/data_folder.h"
 #include "platform/settings_store.h"
 #include "platform/ui/form_registry.h"
+#include "windows/shell/place_form.h"
 #include "windows/shell/window_frame.h"
 
 namespace zl {
@@ -92,6 +93,12 @@ void Wiz::Form_Load() {
         [this] {
             const auto top = tutorial::StoredPosition(settings::GetSetting("Wiz top"));
             SetTop(top ? *top : ui::ScreenHeightTwips() / 2 - Height() / 2);
+        },
+        [this] {
+            // Unreachable where it was stored (a screen since removed): the
+            // first place.
+            if (!TitleBarOnAScreen(*this))
+                Move(ui::ScreenWidthTwips() / 2 - Width() / 2, ui::ScreenHeightTwips() / 2 - Height() / 2);
         },
         [] { Shared().ToolWindowFlags.TutorialOpen = -1; },
         [] {
