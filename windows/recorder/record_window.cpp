@@ -77,16 +77,20 @@ void InstallMultimediaDevices() {
     SetMciStatusSource({&mci::MciLengthFrames, &mci::MciPosition});
 }
 
+setupbar::WindowBox Record::DefaultPlace(double screenWidth, double screenHeight) {
+    const double width = ui::PixelsToTwips(kDesignWidth), height = ui::PixelsToTwips(kDesignHeight);
+    return {(screenWidth - width) / 2, screenHeight - height - 400, width, height};
+}
+
 void Record::Form_Load() {
     mci::MciCloseAll();
-    const double left = (ui::ScreenWidthTwips() - Width()) / 2;
-    const double top = ui::ScreenHeightTwips() - Height() - 400;
-    Move(left, top);
+    const setupbar::WindowBox place = DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
+    Move(place.left, place.top);
     float stored = 0;
-    if (StoreSingle(stored, settings::GetSetting("record left", QString::number(left)))) SetLeft(stored);
-    if (StoreSingle(stored, settings::GetSetting("record top", QString::number(top)))) SetTop(stored);
+    if (StoreSingle(stored, settings::GetSetting("record left", QString::number(place.left)))) SetLeft(stored);
+    if (StoreSingle(stored, settings::GetSetting("record top", QString::number(place.top)))) SetTop(stored);
     // Unreachable where it was stored (a screen since removed): the first place.
-    if (!TitleBarOnAScreen(*this)) Move(left, top);
+    if (!TitleBarOnAScreen(*this)) Move(place.left, place.top);
     LayoutMediaButtons();
     Shared().ToolWindowFlags.RecordingToolbarOpen = -1;
     PlayerStopped = 0;

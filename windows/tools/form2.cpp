@@ -39,11 +39,15 @@ void putText(ui::TextBox* box, const QString& text, void (Form2::*rule)(), Form2
 
 // ---- life cycle
 
+// At their default places the two toolbars never cover each other.
+setupbar::WindowBox Form2::DefaultPlace(double screenWidth, double screenHeight) {
+    return editbar::DefaultPlace(screenWidth, screenHeight, ui::PixelsToTwips(kDesignWidth),
+                                 ui::PixelsToTwips(kDesignHeight), Form3::DefaultPlace(screenWidth, screenHeight));
+}
+
 void Form2::Form_Load() {
     SharedState& s = Shared();
-    // At their default places the two toolbars never cover each other.
-    const setupbar::WindowBox place =
-        DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips(), Width(), Height(), Form3::DefaultPlace());
+    const setupbar::WindowBox place = DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
     double left = place.left;
     double top = place.top;
     if (auto v = CSng(settings::GetSetting("form2 left", QString::number(left)))) left = *v;

@@ -72,8 +72,10 @@ void Form3::Form_Load() {
     shell::LayoutToolWindowEdges(*this, 1);
 }
 
-setupbar::WindowBox Form3::DefaultPlace() {
-    return setupbar::DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips(), ui::PixelsToTwips(kDesignWidth),
+setupbar::WindowBox Form3::DefaultPlace() { return DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips()); }
+
+setupbar::WindowBox Form3::DefaultPlace(double screenWidth, double screenHeight) {
+    return setupbar::DefaultPlace(screenWidth, screenHeight, ui::PixelsToTwips(kDesignWidth),
                                   ui::PixelsToTwips(kDesignHeight));
 }
 

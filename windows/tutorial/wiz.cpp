@@ -83,22 +83,26 @@ void Wiz::Design() {
     DesignTabs();
 }
 
+setupbar::WindowBox Wiz::DefaultPlace(double screenWidth, double screenHeight) const {
+    return {screenWidth / 2 - Width() / 2, screenHeight / 2 - Height() / 2, Width(), Height()};
+}
+
 void Wiz::Form_Load() {
+    const setupbar::WindowBox place = DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
     // Every statement on its own: a failing one is skipped.
     tutorial::RunEach({
-        [this] {
+        [this, place] {
             const auto left = tutorial::StoredPosition(settings::GetSetting("Wiz left"));
-            SetLeft(left ? *left : ui::ScreenWidthTwips() / 2 - Width() / 2);
+            SetLeft(left ? *left : place.left);
         },
-        [this] {
+        [this, place] {
             const auto top = tutorial::StoredPosition(settings::GetSetting("Wiz top"));
-            SetTop(top ? *top : ui::ScreenHeightTwips() / 2 - Height() / 2);
+            SetTop(top ? *top : place.top);
         },
-        [this] {
+        [this, place] {
             // Unreachable where it was stored (a screen since removed): the
             // first place.
-            if (!TitleBarOnAScreen(*this))
-                Move(ui::ScreenWidthTwips() / 2 - Width() / 2, ui::ScreenHeightTwips() / 2 - Height() / 2);
+            if (!TitleBarOnAScreen(*this)) Move(place.left, place.top);
         },
         [] { Shared().ToolWindowFlags.TutorialOpen = -1; },
         [] {
