@@ -6,14 +6,18 @@
 
 #include "core/base/file_helpers.h"
 #include "core/score/shared_state.h"
+#include "core/score/tool_window_places.h"
 #include "core/shell/sample_songs.h"
 #include "core/tutorial/lesson_tables.h"
 #include "core/tutorial/step_engine.h"
 #include "platform/data_folder.h"
 #include "platform/settings_store.h"
 #include "platform/ui/form_registry.h"
+#include "windows/recorder/record.h"
 #include "windows/shell/place_form.h"
 #include "windows/shell/window_frame.h"
+#include "windows/tools/form2.h"
+#include "windows/tools/form3.h"
 
 namespace zl {
 namespace {
@@ -83,8 +87,15 @@ void Wiz::Design() {
     DesignTabs();
 }
 
+// Centred, unless that covers one of the toolbars (the Editing toolbar's
+// buttons, on most screens): it then stands above or beside them.
 setupbar::WindowBox Wiz::DefaultPlace(double screenWidth, double screenHeight) const {
-    return {screenWidth / 2 - Width() / 2, screenHeight / 2 - Height() / 2, Width(), Height()};
+    const setupbar::WindowBox rule{screenWidth / 2 - Width() / 2, screenHeight / 2 - Height() / 2, Width(), Height()};
+    return toolplaces::TutorialPlace(rule,
+                                     {Form3::DefaultPlace(screenWidth, screenHeight),
+                                      Form2::DefaultPlace(screenWidth, screenHeight),
+                                      Record::DefaultPlace(screenWidth, screenHeight)},
+                                     screenWidth, screenHeight);
 }
 
 void Wiz::Form_Load() {

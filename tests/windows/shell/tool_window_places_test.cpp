@@ -1,8 +1,11 @@
-// Where the windows open: a stored place that shows less than a title bar
-// on the screens present (a second monitor unplugged, a hand-edited value)
-// gives way to the window's first-start place, so every window can be
-// reached; a place on the screen is kept as stored.
+// Where the windows open. At their first-start places on the common
+// screens no tool window lies over another, so none hides another's title
+// strip or buttons. A stored place that shows less than a title bar on the
+// screens present (a second monitor unplugged, a hand-edited value) gives
+// way to the window's first-start place, so every window can be reached; a
+// place on the screen is kept as stored.
 #include <functional>
+#include <string>
 
 #include "support/main_window_fixture.h"
 #include "windows/recorder/record.h"
@@ -43,6 +46,36 @@ protected:
         return at;
     }
 };
+
+TEST_F(StoredWindowPlaces, AtTheirFirstPlacesNoToolWindowLiesOverAnother) {
+    form1();
+    const Wiz& tutorial = wiz();
+    const struct {
+        int widthPx, heightPx;
+    } screens[] = {{1366, 768}, {1600, 1200}, {1920, 1080}};
+    for (const auto& sc : screens) {
+        const double sw = ui::PixelsToTwips(sc.widthPx), sh = ui::PixelsToTwips(sc.heightPx);
+        const struct {
+            const char* name;
+            setupbar::WindowBox box;
+        } windows[] = {{"Setup toolbar", Form3::DefaultPlace(sw, sh)},
+                       {"Editing toolbar", Form2::DefaultPlace(sw, sh)},
+                       {"Recording toolbar", Record::DefaultPlace(sw, sh)},
+                       {"tutorial", tutorial.DefaultPlace(sw, sh)}};
+        const std::string screen = std::to_string(sc.widthPx) + "x" + std::to_string(sc.heightPx) + ": ";
+        for (const auto& a : windows) {
+            const setupbar::WindowBox& b = a.box;
+            EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.left + b.width <= sw && b.top + b.height <= sh)
+                << screen << a.name << " lies wholly on the screen";
+            for (const auto& other : windows)
+                if (&other < &a) EXPECT_FALSE(b.Overlaps(other.box)) << screen << a.name << " and " << other.name;
+        }
+        // Where the rules can hold they do: the Setup toolbar stays centred,
+        // and the Recording toolbar keeps its height above the screen's foot.
+        EXPECT_EQ(windows[0].box.left, (sw - ui::PixelsToTwips(Form3::kDesignWidth)) / 2) << screen;
+        EXPECT_EQ(windows[2].box.top, sh - ui::PixelsToTwips(Record::kDesignHeight) - 400) << screen;
+    }
+}
 
 TEST_F(StoredWindowPlaces, APlaceOffEveryScreenGivesWayToTheFirstStartsPlace) {
     form1();
