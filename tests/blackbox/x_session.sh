@@ -1,11 +1,12 @@
 # Sourced by the black-box scripts: an X server and a private user for the
 # program under test.
 #
-# zl_x_session DISPLAY starts Xvfb there and waits until it answers, then
-# makes a private home; it sets $xvfb (the server's process), $home and the
-# XDG folders the program reads.
+# zl_x_session DISPLAY [WIDTHxHEIGHT] starts Xvfb there (a 1600x1000 screen
+# unless a size is given) and waits until it answers, then makes a private
+# home; it sets $xvfb (the server's process), $home and the XDG folders the
+# program reads.
 zl_x_session() {
-  Xvfb "$1" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb "$1" -screen 0 "${2:-1600x1000}x24" -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   export DISPLAY=$1
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done

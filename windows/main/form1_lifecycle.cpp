@@ -185,7 +185,7 @@ void Form1::RestorePlacement() {
     // screens present (a screen since removed, a hand-edited value) would
     // leave the window where nobody can reach it, and it would be stored
     // again at exit: the first start's place is taken instead.
-    if (!TitleBarOnAScreen(QRect(LeftPx(), TopPx(), WidthPx(), HeightPx())))
+    if (!TitleBarOnAScreen(*this))
         Move(defaultLeft, defaultTop, defaultWidth, defaultHeight);
 }
 

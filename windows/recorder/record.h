@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/score/setup_toolbar.h"
 #include "platform/ui/controls.h"
 
 namespace zl {
@@ -27,6 +28,13 @@ namespace zl {
 class Record : public ui::Form {
 public:
     Record();
+
+    // The window's size as designed, in pixels.
+    static constexpr int kDesignWidth = 400;
+    static constexpr int kDesignHeight = 300;
+    // Where the toolbar opens on a screen of this size (twips) when no
+    // position is stored.
+    static setupbar::WindowBox DefaultPlace(double screenWidth, double screenHeight);
 
     // ---- frame
     ui::Image* Image1 = nullptr;         // title strip: drags the window
@@ -152,6 +160,10 @@ public:
     void CmdStopRecording_Click();
     void Command20_Click();
     void DispatchRecordSource();
+    // The keyboard synthesizer as the only recording source: its option
+    // enabled and selected, the score and MIDI-file options disabled, until
+    // the window unloads.
+    void OfferKeyboardSourceOnly();
     void RecordWav();
     void RecordWavFromMid();
     // Opens and sets up the capture and starts it; with `withScorePlay` the

@@ -12,8 +12,8 @@
 namespace zl {
 namespace {
 
-constexpr int kWidth = 400;
-constexpr int kHeight = 300;
+constexpr int kWidth = Record::kDesignWidth;
+constexpr int kHeight = Record::kDesignHeight;
 constexpr int kTitleHeight = 20;
 // The media buttons: 390 x 390 twips, 405 twips apart, 30 twips from the top.
 constexpr int kButtonSize = 26;

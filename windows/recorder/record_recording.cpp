@@ -45,6 +45,13 @@ void Record::CmdrecordSNG_Click() {
 
 void Record::DispatchRecordSource() { RecordWavFromMid(); }
 
+void Record::OfferKeyboardSourceOnly() {
+    Optsourcekeyboard->SetEnabled(true);
+    Optsourcekeyboard->SetValue(true);
+    Optsourcesng->SetEnabled(false);
+    Optsourcemid->SetEnabled(false);
+}
+
 bool Record::PrepareRecording(bool keepFileBox) {
     takeNotSaved_.clear();
     SharedState& s = Shared();

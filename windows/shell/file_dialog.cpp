@@ -56,7 +56,9 @@ QString withNul(const QString& path) {
 // The toolkit's dialog reads double quotes in a typed name as a list of
 // quoted names ("a" "b"), so "my "best" take" would save as "best". A saved
 // file has one name: the name typed is used whole, quotes and all, after
-// the same replace question the dialog asks for any existing file.
+// the same replace question the dialog asks for any existing file. Opening
+// takes the whole name too when a file of that name exists (our own saves
+// make such names); otherwise the dialog reads the name as it always does.
 class WholeNameDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -67,11 +69,18 @@ protected:
     void accept() override {
         const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QString typed = edit ? edit->text() : QString();
-        if (acceptMode() != AcceptSave || !typed.contains(QLatin1Char('"'))) {
+        if (!typed.contains(QLatin1Char('"'))) {
             QFileDialog::accept();
             return;
         }
         const QFileInfo chosen(directory().absoluteFilePath(typed));
+        if (acceptMode() != AcceptSave) {
+            if (chosen.isFile())
+                acceptWhole(chosen);
+            else
+                QFileDialog::accept();
+            return;
+        }
         if (chosen.isDir()) return;
         if (chosen.exists()) {
             const int reply = ui::MessageBox(chosen.fileName() + " already exists.\r\nDo you want to replace it?",
@@ -79,6 +88,11 @@ protected:
                                              windowTitle(), this);
             if (reply != ui::kMbResultYes) return;
         }
+        acceptWhole(chosen);
+    }
+
+private:
+    void acceptWhole(const QFileInfo& chosen) {
         wholeName = chosen.absoluteFilePath();
         QDialog::accept();
     }

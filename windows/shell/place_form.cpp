@@ -6,6 +6,7 @@
 
 #include "core/base/vb_math.h"
 #include "core/score/midi_helpers.h"
+#include "platform/ui/form.h"
 #include "platform/ui/twips.h"
 
 namespace zl {
@@ -17,6 +18,10 @@ bool TitleBarOnAScreen(const QRect& windowPx) {
         if (shown.height() >= kTitleBarPx && shown.width() >= 2 * kTitleBarPx) return true;
     }
     return false;
+}
+
+bool TitleBarOnAScreen(const ui::Form& window) {
+    return TitleBarOnAScreen(QRect(window.LeftPx(), window.TopPx(), window.WidthPx(), window.HeightPx()));
 }
 
 void PlaceForm(QWidget* window) {

@@ -79,6 +79,14 @@ void FrmSynth::Form_Load() {
          settings::GetSetting("formS Height")},
         ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
     Move(place.left, place.top, place.width, place.height);
+    // The main window hides while the synthesizer shows: a place stored for
+    // a screen since removed would leave nothing on the screen to reach, so
+    // the window opens where it first opened instead.
+    if (!TitleBarOnAScreen(*this)) {
+        const synth::SynthPlacement first =
+            synth::PlacementFromSettings({}, ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
+        Move(first.left, first.top, first.width, first.height);
+    }
     StoreFlag(s.Run.ShowPlayPosition, settings::GetSetting("Playing position", "True"));
     if (place.rescued) {
         settings::SaveSetting("formS left", twipsText(place.left));
@@ -170,10 +178,7 @@ void FrmSynth::Cmd2_Click(int Index) {
             // the main window's score is hidden and not what is played.
             Record& r = record();
             r.Show(ui::kModeless, this);
-            r.Optsourcekeyboard->SetEnabled(true);
-            r.Optsourcekeyboard->SetValue(true);
-            r.Optsourcesng->SetEnabled(false);
-            r.Optsourcemid->SetEnabled(false);
+            r.OfferKeyboardSourceOnly();
             break;
         }
         case 6:

@@ -16,6 +16,7 @@
 // switches to selecting.
 #include <memory>
 
+#include "core/score/setup_toolbar.h"
 #include "platform/ui/controls.h"
 
 namespace zl {
@@ -23,6 +24,13 @@ namespace zl {
 class Form2 : public ui::Form {
 public:
     Form2();
+
+    // The window's size as designed, in pixels.
+    static constexpr int kDesignWidth = 420;
+    static constexpr int kDesignHeight = 164;
+    // Where the toolbar opens on a screen of this size (twips) when no
+    // position is stored.
+    static setupbar::WindowBox DefaultPlace(double screenWidth, double screenHeight);
 
     // ---- title strip and frame
     ui::Image* Image1 = nullptr;         // the title strip: drag area

@@ -14,8 +14,8 @@ namespace {
 
 using namespace editbar;
 
-constexpr int kWidth = 420;
-constexpr int kHeight = 164;
+constexpr int kWidth = Form2::kDesignWidth;
+constexpr int kHeight = Form2::kDesignHeight;
 constexpr int kTitleHeight = 20;
 constexpr int kPanelLeft = 6;
 constexpr int kPanelWidth = kWidth - 2 * kPanelLeft;

@@ -13,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui/twips.h"
 #include "windows/main/form1.h"
+#include "windows/shell/place_form.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/frminst.h"
 
@@ -41,6 +42,9 @@ void Form3::Form_Load() {
     if (auto v = CSng(settings::GetSetting("form3 left", QString::number(left)))) left = *v;
     if (auto v = CSng(settings::GetSetting("form3 top", QString::number(top)))) top = *v;
     Move(left, top);
+    // A place stored for a screen since removed would leave the toolbar
+    // where nobody can reach it: it opens where it first opened instead.
+    if (!TitleBarOnAScreen(*this)) Move(place.left, place.top);
 
     // Device list: the mapper first, then each device as it names itself.
     deviceCount_ = static_cast<int32_t>(winmm::midiOutGetNumDevs());
@@ -68,8 +72,10 @@ void Form3::Form_Load() {
     shell::LayoutToolWindowEdges(*this, 1);
 }
 
-setupbar::WindowBox Form3::DefaultPlace() {
-    return setupbar::DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips(), ui::PixelsToTwips(kDesignWidth),
+setupbar::WindowBox Form3::DefaultPlace() { return DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips()); }
+
+setupbar::WindowBox Form3::DefaultPlace(double screenWidth, double screenHeight) {
+    return setupbar::DefaultPlace(screenWidth, screenHeight, ui::PixelsToTwips(kDesignWidth),
                                   ui::PixelsToTwips(kDesignHeight));
 }
 

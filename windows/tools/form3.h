@@ -29,8 +29,10 @@ public:
     // The window's size as designed, in pixels.
     static constexpr int kDesignWidth = 456;
     static constexpr int kDesignHeight = 300;
-    // Where the toolbar opens on this screen when no position is stored.
+    // Where the toolbar opens on this screen (or on a screen of the given
+    // size, in twips) when no position is stored.
     static setupbar::WindowBox DefaultPlace();
+    static setupbar::WindowBox DefaultPlace(double screenWidth, double screenHeight);
 
     // ---- title strip and frame
     ui::Image* Image1 = nullptr;         // the title strip: drag area

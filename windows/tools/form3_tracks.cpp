@@ -147,12 +147,16 @@ void Form3::LblInst1_DblClick() {
         ui::MessageBox("This is a percussion instrument", ui::kMbOkOnly, QString(), this);
         return;
     }
-    // Cancel empties the name: nothing was chosen.
-    if (!s.Run.CurrentInstrumentName.isEmpty()) {
-        SendToOutput(setupbar::ProgramMessage(s.Run.CurrentTrack, s.Run.CurrentInstrument));
-        LblInst1->SetCaption(s.Run.CurrentInstrumentName);
-        form1().Combo1_Click();
+    // Cancel empties the name: nothing was chosen, and the track keeps its
+    // own per-column effects (those of a score read from a file, say); only
+    // a choice made hands the channel's effects to the whole track.
+    if (s.Run.CurrentInstrumentName.isEmpty()) {
+        ShowTrackEffects();
+        return;
     }
+    SendToOutput(setupbar::ProgramMessage(s.Run.CurrentTrack, s.Run.CurrentInstrument));
+    LblInst1->SetCaption(s.Run.CurrentInstrumentName);
+    form1().Combo1_Click();
     SyncTrackEffects();
 }
 
@@ -170,7 +174,12 @@ void Form3::LblInst2_DblClick() {
         LblInst2->SetCaption(s.Run.CurrentDrumName);
         form1().ShowInstrumentName(s.Run.CurrentDrumName);
         form1().Combo5_Click();
-        SyncTrackEffects();
+        // Cancel leaves the last sound's name in place: only a sound chosen
+        // now hands the channel's effects to the whole track.
+        if (chooser.LastOutcome() == FrmInst::Outcome::Percussion)
+            SyncTrackEffects();
+        else
+            ShowTrackEffects();
     }
 }
 

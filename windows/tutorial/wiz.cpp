@@ -6,13 +6,18 @@
 
 #include "core/base/file_helpers.h"
 #include "core/score/shared_state.h"
+#include "core/score/tool_window_places.h"
 #include "core/shell/sample_songs.h"
 #include "core/tutorial/lesson_tables.h"
 #include "core/tutorial/step_engine.h"
 #include "platform/data_folder.h"
 #include "platform/settings_store.h"
 #include "platform/ui/form_registry.h"
+#include "windows/recorder/record.h"
+#include "windows/shell/place_form.h"
 #include "windows/shell/window_frame.h"
+#include "windows/tools/form2.h"
+#include "windows/tools/form3.h"
 
 namespace zl {
 namespace {
@@ -82,16 +87,33 @@ void Wiz::Design() {
     DesignTabs();
 }
 
+// Centred, unless that covers one of the toolbars (the Editing toolbar's
+// buttons, on most screens): it then stands above or beside them.
+setupbar::WindowBox Wiz::DefaultPlace(double screenWidth, double screenHeight) const {
+    const setupbar::WindowBox rule{screenWidth / 2 - Width() / 2, screenHeight / 2 - Height() / 2, Width(), Height()};
+    return toolplaces::TutorialPlace(rule,
+                                     {Form3::DefaultPlace(screenWidth, screenHeight),
+                                      Form2::DefaultPlace(screenWidth, screenHeight),
+                                      Record::DefaultPlace(screenWidth, screenHeight)},
+                                     screenWidth, screenHeight);
+}
+
 void Wiz::Form_Load() {
+    const setupbar::WindowBox place = DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
     // Every statement on its own: a failing one is skipped.
     tutorial::RunEach({
-        [this] {
+        [this, place] {
             const auto left = tutorial::StoredPosition(settings::GetSetting("Wiz left"));
-            SetLeft(left ? *left : ui::ScreenWidthTwips() / 2 - Width() / 2);
+            SetLeft(left ? *left : place.left);
         },
-        [this] {
+        [this, place] {
             const auto top = tutorial::StoredPosition(settings::GetSetting("Wiz top"));
-            SetTop(top ? *top : ui::ScreenHeightTwips() / 2 - Height() / 2);
+            SetTop(top ? *top : place.top);
+        },
+        [this, place] {
+            // Unreachable where it was stored (a screen since removed): the
+            // first place.
+            if (!TitleBarOnAScreen(*this)) Move(place.left, place.top);
         },
         [] { Shared().ToolWindowFlags.TutorialOpen = -1; },
         [] {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/score/setup_toolbar.h"
 #include "platform/ui/controls.h"
 
 namespace zl {
@@ -64,6 +65,9 @@ public:
     QString DemoFilePath;
 
     // ---- life cycle
+    // Where the window opens on a screen of this size (twips) when no
+    // position is stored.
+    setupbar::WindowBox DefaultPlace(double screenWidth, double screenHeight) const;
     void Design() override;
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;

@@ -135,6 +135,44 @@ TEST(FileDialog, ASaveNameWithDoubleQuotesIsUsedWhole) {
     EXPECT_EQ(RunFileDialog(r).path, dir.filePath("my \"best\" take"));
 }
 
+// Our own saves make names with double quotes, so Open takes a typed name
+// whole when a file of that whole name exists, typed on its own or as a
+// full path; a list of quoted names still opens its file. Whatever the
+// dialog does instead (a "File not found" box, staying up) is closed, so
+// a wrong answer fails the test rather than hanging it.
+TEST(FileDialog, AnOpenNameWithDoubleQuotesIsUsedWholeWhenThatFileExists) {
+    QTemporaryDir dir;
+    for (const char* name : {"take \"one\".sng", "my \"best\" take.mp3", "one.sng"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        QString typed;
+        QString opened;
+    } cases[] = {
+        {"take \"one\".sng", dir.filePath("take \"one\".sng")},
+        {dir.filePath("my \"best\" take.mp3"), dir.filePath("my \"best\" take.mp3")},
+        {"\"one.sng\"", dir.filePath("one.sng")},
+    };
+    for (const auto& c : cases) {
+        QTimer closeWhatStaysUp;
+        QObject::connect(&closeWhatStaysUp, &QTimer::timeout, [] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+        });
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(edit, nullptr);
+            edit->setText(c.typed);
+            closeWhatStaysUp.start(10);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        EXPECT_EQ(RunFileDialog(musicFileRequest(FileDialogKind::Open, dir.path())).path, c.opened)
+            << c.typed.toStdString();
+    }
+}
+
 // Picking another filter in the save dialog keeps the typed name: the
 // filters' case-blind patterns ("*.[sS][nN][gG]") must not replace its
 // extension ("tune.[sS][nN][gG]"). The caller appends the chosen filter's

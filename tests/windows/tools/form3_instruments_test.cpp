@@ -1,6 +1,7 @@
 // The Setup toolbar's instrument labels: the chooser's answer becomes the
 // track's program (melodic) or drum sound (percussion), Cancel changes
-// nothing, and a choice of the wrong kind is refused with a message.
+// nothing (not even the track's per-column effects), and a choice of the
+// wrong kind is refused with a message.
 #include "form3_fixture.h"
 #include "windows/tools/frminst.h"
 
@@ -20,10 +21,14 @@ TEST_F(SetupToolbarTest, TheMelodicLabelSendsTheChosenProgramOnTheCurrentTrack) 
         std::function<void(FrmInst&)> answer;
         bool programSent;
     } cases[] = {
-        {"ok on program 40", [](FrmInst& c) { c.LstInstruments->SetListIndex(40); c.CmdOk_Click(); }, true},
         {"cancel", [](FrmInst& c) { c.CmdCancel_Click(); }, false},
+        {"ok on program 40", [](FrmInst& c) { c.LstInstruments->SetListIndex(40); c.CmdOk_Click(); }, true},
     };
     for (const auto& c : cases) {
+        // The track's own per-column effects, as a score opened from a file
+        // brings them: only a choice made replaces them by the channel's.
+        s.Score.ModulationArray.fillRow(2, 50);
+        s.Score.PanArray.fillRow(2, 30);
         f.LblInst1->SetCaption("before");
         f.LMod->SetCaption("");
         ui::SetModalHook([&](ui::Form& w) { c.answer(static_cast<FrmInst&>(w)); });
@@ -32,6 +37,10 @@ TEST_F(SetupToolbarTest, TheMelodicLabelSendsTheChosenProgramOnTheCurrentTrack) 
         EXPECT_EQ(midiCalls().contains("short C2 28 00"), c.programSent) << c.name;
         EXPECT_EQ(f.LblInst1->Caption(), c.programSent ? ProgramListName(40) : QString("before")) << c.name;
         EXPECT_EQ(f.LMod->Caption(), "9") << c.name;
+        for (int column : {0, 7, s.Score.SongLength}) {
+            EXPECT_EQ(s.Score.ModulationArray.get(2, column), c.programSent ? 9 : 50) << c.name << ", " << column;
+            EXPECT_EQ(s.Score.PanArray.get(2, column), c.programSent ? kCentrePan : 30) << c.name << ", " << column;
+        }
     }
 }
 
@@ -51,6 +60,33 @@ TEST_F(SetupToolbarTest, TheDrumLabelShowsTheChosenSoundWithoutAProgramChange) {
     EXPECT_EQ(form1().Text5->Text(), PercussionListName(3));
     EXPECT_EQ(Shared().Score.TrackInstrument.get(8), 131);
     for (const QString& c : midiCalls()) EXPECT_FALSE(c.startsWith("short C")) << c.toStdString();
+}
+
+// Cancel leaves the last drum sound's name in place; the track still keeps
+// its own per-column effects, which only a sound chosen now replaces.
+TEST_F(SetupToolbarTest, TheDrumLabelCopiesTheChannelsEffectsOnlyForASoundChosen) {
+    form1();
+    Form3& f = form3();
+    SharedState& s = Shared();
+    f.SelectTrack(8);
+    s.ChannelTable.find(8)->Modulation = 9;
+    const struct {
+        const char* name;
+        std::function<void(FrmInst&)> answer;
+        int16_t modulation;
+    } cases[] = {
+        {"cancel", [](FrmInst& c) { c.CmdCancel_Click(); }, 50},
+        {"sound chosen", [](FrmInst& c) { c.LstInstruments2->SetListIndex(3); c.LstInstruments2_DblClick(); }, 9},
+    };
+    for (const auto& c : cases) {
+        s.Run.CurrentDrumSound = 130;
+        s.Run.CurrentDrumName = PercussionListName(2);
+        s.Score.ModulationArray.fillRow(8, 50);
+        ui::SetModalHook([&](ui::Form& w) { c.answer(static_cast<FrmInst&>(w)); });
+        f.Command3->SetValue(true);
+        EXPECT_EQ(s.Score.ModulationArray.get(8, 5), c.modulation) << c.name;
+        EXPECT_EQ(f.LMod->Caption(), "9") << c.name;
+    }
 }
 
 TEST_F(SetupToolbarTest, AChoiceOfTheWrongKindIsRefusedWithAMessage) {

@@ -1,0 +1,108 @@
+// Where the windows open. At their first-start places on the common
+// screens no tool window lies over another, so none hides another's title
+// strip or buttons. A stored place that shows less than a title bar on the
+// screens present (a second monitor unplugged, a hand-edited value) gives
+// way to the window's first-start place, so every window can be reached; a
+// place on the screen is kept as stored.
+#include <functional>
+#include <string>
+
+#include "support/main_window_fixture.h"
+#include "windows/recorder/record.h"
+#include "windows/shell/place_form.h"
+#include "windows/synth/frmsynth.h"
+#include "windows/tools/form2.h"
+#include "windows/tools/form3.h"
+#include "windows/tutorial/wiz.h"
+
+namespace zl {
+namespace {
+
+struct PlacedWindow {
+    const char* name;
+    const char* leftKey;
+    const char* topKey;
+    std::function<ui::Form&()> open;
+};
+
+const PlacedWindow kWindows[] = {
+    {"Setup toolbar", "form3 left", "form3 top", [] { return std::ref(static_cast<ui::Form&>(form3())); }},
+    {"Editing toolbar", "form2 left", "form2 top", [] { return std::ref(static_cast<ui::Form&>(form2())); }},
+    {"Recording toolbar", "record left", "record top", [] { return std::ref(static_cast<ui::Form&>(record())); }},
+    {"tutorial", "Wiz left", "Wiz top", [] { return std::ref(static_cast<ui::Form&>(wiz())); }},
+    {"synthesizer", "formS left", "formS top", [] { return std::ref(static_cast<ui::Form&>(frmsynth())); }},
+};
+
+class StoredWindowPlaces : public testing::MainWindowTest {
+protected:
+    static QPoint openedAt(const PlacedWindow& w) {
+        // The tutorial writes the demo songs afresh, waiting after each
+        // deletion: with none there it has nothing to wait for.
+        dropSampleSongs();
+        ui::Form& f = w.open();
+        const QPoint at(f.LeftPx(), f.TopPx());
+        EXPECT_TRUE(TitleBarOnAScreen(f)) << w.name;
+        f.Unload();
+        return at;
+    }
+};
+
+TEST_F(StoredWindowPlaces, AtTheirFirstPlacesNoToolWindowLiesOverAnother) {
+    form1();
+    const Wiz& tutorial = wiz();
+    const struct {
+        int widthPx, heightPx;
+    } screens[] = {{1366, 768}, {1600, 1200}, {1920, 1080}};
+    for (const auto& sc : screens) {
+        const double sw = ui::PixelsToTwips(sc.widthPx), sh = ui::PixelsToTwips(sc.heightPx);
+        const struct {
+            const char* name;
+            setupbar::WindowBox box;
+        } windows[] = {{"Setup toolbar", Form3::DefaultPlace(sw, sh)},
+                       {"Editing toolbar", Form2::DefaultPlace(sw, sh)},
+                       {"Recording toolbar", Record::DefaultPlace(sw, sh)},
+                       {"tutorial", tutorial.DefaultPlace(sw, sh)}};
+        const std::string screen = std::to_string(sc.widthPx) + "x" + std::to_string(sc.heightPx) + ": ";
+        for (const auto& a : windows) {
+            const setupbar::WindowBox& b = a.box;
+            EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.left + b.width <= sw && b.top + b.height <= sh)
+                << screen << a.name << " lies wholly on the screen";
+            for (const auto& other : windows)
+                if (&other < &a) EXPECT_FALSE(b.Overlaps(other.box)) << screen << a.name << " and " << other.name;
+        }
+        // Where the rules can hold they do: the Setup toolbar stays centred,
+        // and the Recording toolbar keeps its height above the screen's foot.
+        EXPECT_EQ(windows[0].box.left, (sw - ui::PixelsToTwips(Form3::kDesignWidth)) / 2) << screen;
+        EXPECT_EQ(windows[2].box.top, sh - ui::PixelsToTwips(Record::kDesignHeight) - 400) << screen;
+    }
+}
+
+TEST_F(StoredWindowPlaces, APlaceOffEveryScreenGivesWayToTheFirstStartsPlace) {
+    form1();
+    const struct {
+        const char* what;
+        const char* left;
+        const char* top;
+        bool kept;
+    } places[] = {
+        {"far to the left", "-100000", "750", false},
+        {"far to the right", "99999999", "750", false},
+        {"far above", "1500", "-100000", false},
+        {"far below", "1500", "99999999", false},
+        {"on the screen", "1500", "750", true},
+    };
+    for (const PlacedWindow& w : kWindows) {
+        settings::DeleteSetting(w.leftKey);
+        settings::DeleteSetting(w.topKey);
+        const QPoint first = openedAt(w);
+        for (const auto& p : places) {
+            settings::SaveSetting(w.leftKey, p.left);
+            settings::SaveSetting(w.topKey, p.top);
+            const QPoint at = openedAt(w);
+            EXPECT_EQ(at, p.kept ? QPoint(100, 50) : first) << w.name << ", " << p.what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zl
