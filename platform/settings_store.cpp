@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -252,6 +253,56 @@ struct Entry {
     bool deleted = false;
 };
 
+// The entries of a section by key, compared without case: open addressing
+// over the entries' own places, so a section of a million keys takes a few
+// megabytes of index and no allocation per key.
+class KeyIndex {
+public:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    size_t find(std::string_view key, const std::vector<Entry>& entries) const {
+        if (slots_.empty()) return kNone;
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = FoldedHash{}(key) & mask;; at = (at + 1) & mask) {
+            const uint32_t slot = slots_[at];
+            if (slot == 0) return kNone;
+            if (FoldedEqual{}(entries[slot - 1].key, key)) return slot - 1;
+        }
+    }
+
+    // `entry`'s key must not be in the index yet.
+    void add(size_t entry, const std::vector<Entry>& entries) {
+        if ((used_ + 1) * 2 > slots_.size()) rebuild(std::max<size_t>(16, slots_.size() * 2), entries);
+        place(entry, entries);
+        ++used_;
+    }
+
+    // Room for `count` keys without growing step by step.
+    void reserve(size_t count, const std::vector<Entry>& entries) {
+        size_t size = 16;
+        while (size < count * 2) size *= 2;
+        if (size > slots_.size()) rebuild(size, entries);
+    }
+
+private:
+    void place(size_t entry, const std::vector<Entry>& entries) {
+        const size_t mask = slots_.size() - 1;
+        size_t at = FoldedHash{}(entries[entry].key) & mask;
+        while (slots_[at] != 0) at = (at + 1) & mask;
+        slots_[at] = static_cast<uint32_t>(entry + 1);
+    }
+
+    void rebuild(size_t size, const std::vector<Entry>& entries) {
+        std::vector<uint32_t> old = std::move(slots_);
+        slots_.assign(size, 0);
+        for (const uint32_t slot : old)
+            if (slot != 0) place(slot - 1, entries);
+    }
+
+    std::vector<uint32_t> slots_;  // entry + 1; 0 for a free slot
+    size_t used_ = 0;
+};
+
 struct Section {
     QByteArray name;  // escaped, as spelled in the file
     size_t id = 0;    // its place in the store
@@ -259,7 +310,7 @@ struct Section {
     std::vector<Entry> entries;
     // Escaped key, any case -> entry. A deleted key keeps its entry, so a key
     // deleted and saved again over and over takes no more room.
-    std::unordered_map<std::string_view, size_t, FoldedHash, FoldedEqual> index;
+    KeyIndex index;
 };
 
 class Store {
@@ -272,9 +323,9 @@ public:
         Section* s = sectionNamed(section, false);
         if (!s) return nullptr;
         const QByteArray spelled = escapedKey(key);
-        const auto at = s->index.find(viewOf(spelled));
-        if (at == s->index.end() || s->entries[at->second].deleted) return nullptr;
-        return &s->entries[at->second];
+        const size_t at = s->index.find(viewOf(spelled), s->entries);
+        if (at == KeyIndex::kNone || s->entries[at].deleted) return nullptr;
+        return &s->entries[at];
     }
 
     // The escaped text of a value, read from the file when it stayed there.
@@ -291,10 +342,8 @@ public:
         Section* s = sectionNamed(section, true);
         const QByteArray spelled = escapedKey(key);
         const QByteArray raw = escapedValue(value);
-        const auto at = s->index.find(viewOf(spelled));
-        size_t i = 0;
-        if (at != s->index.end()) {
-            i = at->second;
+        size_t i = s->index.find(viewOf(spelled), s->entries);
+        if (i != KeyIndex::kNone) {
             Entry& e = s->entries[i];
             if (!e.deleted && e.fileAt < 0 && e.value == viewOf(raw)) return;
             if (!e.deleted && e.fileAt >= 0 && e.fileSize >= raw.size() && rawValue(e) == raw) return;
@@ -303,7 +352,7 @@ public:
         } else {
             i = s->entries.size();
             s->entries.push_back({arena_.add(spelled.constData(), static_cast<size_t>(spelled.size())), {}});
-            s->index.emplace(s->entries.back().key, i);
+            s->index.add(i, s->entries);
             ++s->live;
         }
         // A value changed again replaces its last text, so saving one value
@@ -321,11 +370,11 @@ public:
         Section* s = sectionNamed(section, false);
         if (!s) return;
         const QByteArray spelled = escapedKey(key);
-        const auto at = s->index.find(viewOf(spelled));
-        if (at == s->index.end() || s->entries[at->second].deleted) return;
-        s->entries[at->second].deleted = true;
+        const size_t at = s->index.find(viewOf(spelled), s->entries);
+        if (at == KeyIndex::kNone || s->entries[at].deleted) return;
+        s->entries[at].deleted = true;
         --s->live;
-        owned_.erase(ownedSlot(*s, at->second));
+        owned_.erase(ownedSlot(*s, at));
         changed();
     }
 
@@ -498,17 +547,19 @@ private:
             entry.key = trimmed(kept.data(), kept.data() + eq);
             entry.value = trimmed(kept.data() + eq + 1, kept.data() + kept.size());
         }
-        const auto [where, added] = current_->index.emplace(entry.key, current_->entries.size());
-        if (added) {
+        const size_t where = current_->index.find(entry.key, current_->entries);
+        if (where == KeyIndex::kNone) {
             if (current_->entries.size() == kBigSection) {
-                current_->index.reserve(kBigSection + static_cast<size_t>(std::max<qint64>(linesLeft_, 0)));
-                current_->entries.reserve(kBigSection + static_cast<size_t>(std::max<qint64>(linesLeft_, 0)));
+                const size_t room = kBigSection + static_cast<size_t>(std::max<qint64>(linesLeft_, 0));
+                current_->entries.reserve(room);
+                current_->index.reserve(room, current_->entries);
             }
             current_->entries.push_back(entry);
+            current_->index.add(current_->entries.size() - 1, current_->entries);
             ++current_->live;
         } else {
             // A later line of the same key wins; the first spelling stays.
-            Entry& earlier = current_->entries[where->second];
+            Entry& earlier = current_->entries[where];
             entry.key = earlier.key;
             earlier = entry;
         }

@@ -231,3 +231,26 @@ TEST(SettingsStore, AFailedWriteIsToldOnceAndTriedAgainAtTheNextWrite) {
     EXPECT_TRUE(written.contains("First=1") && written.contains("Second=2") && written.contains("Third=3"))
         << written.toStdString();
 }
+
+// Sections of thousands of keys, and thousands of sections, read back key by
+// key whatever the case, a later line of a key winning over an earlier one.
+TEST(SettingsStore, ManyKeysAndManySectionsReadBack) {
+    DiscardStore();
+    QByteArray file = "[Settings]\n";
+    for (int i = 0; i < 5000; ++i) file += "Key" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+    file += "key17=again\n";
+    for (int i = 0; i < 3000; ++i) file += "[Part" + QByteArray::number(i) + "]\nv=" + QByteArray::number(i) + "\n";
+    PutFile(StoreFilePath(), file);
+    DiscardStore();
+    for (int i = 0; i < 5000; i += 7)
+        ASSERT_EQ(GetSetting(QString("KEY%1").arg(i)), i == 17 ? "again" : QString::number(i)) << i;
+    EXPECT_EQ(GetSetting("key17"), "again");
+    for (int i = 0; i < 3000; i += 11) ASSERT_EQ(GetSectionSetting(QString("part%1").arg(i), "V"), QString::number(i)) << i;
+    SaveSetting("key4999", "changed");
+    SaveSetting("New key", "new");
+    ReloadStore();
+    EXPECT_EQ(GetSetting("Key4999"), "changed");
+    EXPECT_EQ(GetSetting("new KEY"), "new");
+    EXPECT_EQ(GetSetting("Key4998"), "4998");
+    EXPECT_EQ(GetSectionSetting("Part2999", "v"), "2999");
+}
