@@ -2,12 +2,14 @@
 
 #include "platform/clock.h"
 #include "platform/midi_out.h"
+#include "platform/process_setup.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/window_system.h"
 #include "windows/shell/startup/opener.h"
 #include "windows/shell/message_box_dialog.h"
 
 int main(int argc, char** argv) {
+    zl::process::PrepareProcess();
     zl::ui::PrepareWindowSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zembrio Lumo");

@@ -41,6 +41,29 @@ QString scratchNameFor(const QString& target) {
     return info.absolutePath() + QLatin1String("/.") + QFile::decodeName(name) + mark;
 }
 
+// The file a save of `target` replaces: the end of a chain of symbolic links,
+// so a save through a link changes the file it points to and keeps the link
+// (a dangling link gets its file made). Empty for a chain that never ends.
+QString followLinks(const QString& target) {
+    QFileInfo info(target);
+    for (int depth = 0; info.isSymLink(); ++depth) {
+        if (depth == 40) return QString();  // the system's own limit on a chain (ELOOP)
+        info.setFile(info.symLinkTarget());
+    }
+    return info.absoluteFilePath();
+}
+
+// Makes a rename or link in `folder` durable: until the folder itself is on
+// disk, a power cut can bring back the old file after a save said it was done.
+// File systems that cannot sync a folder (EINVAL) have nothing to lose here.
+int syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int result = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    return result;
+}
+
 bool ownerRuns(qint64 pid) {
     if (pid <= 0 || pid > 0x7FFFFFFF) return false;
     if (pid == ::getpid()) return true;
@@ -71,9 +94,15 @@ bool AtomicFile::open(OpenMode) {
         errorCode_ = ENOENT;
         return false;
     }
-    RemoveLeftScratchFiles(QFileInfo(target_).absolutePath());
+    final_ = followLinks(target_);
+    if (final_.isEmpty()) return Fail(ELOOP);
+    // An existing file that this user may not write is kept, as writing into it
+    // in place would fail: the rename must not get round its permissions.
+    const QByteArray finalName = QFile::encodeName(final_);
+    if (::faccessat(AT_FDCWD, finalName.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) return Fail(errno);
+    RemoveLeftScratchFiles(QFileInfo(final_).absolutePath());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        scratch_ = scratchNameFor(target_);
+        scratch_ = scratchNameFor(final_);
         const int fd = ::open(QFile::encodeName(scratch_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             fd_ = fd;
@@ -85,7 +114,7 @@ bool AtomicFile::open(OpenMode) {
     // The lock says "its owner runs" to every other process that looks.
     ::flock(fd_, LOCK_EX | LOCK_NB);
     // A replaced file keeps its permissions.
-    KeepModeOf(target_);
+    KeepModeOf(final_);
     return QIODevice::open(WriteOnly | Unbuffered);
 }
 
@@ -123,7 +152,9 @@ bool AtomicFile::Finish(bool replace) {
     }
     reachStep(SaveStep::Written, target_);
     const QByteArray from = QFile::encodeName(scratch_);
-    const QByteArray to = QFile::encodeName(target_);
+    // A new file takes the name itself: a link of that name (even a dangling
+    // one) means the name is taken.
+    const QByteArray to = QFile::encodeName(replace ? final_ : target_);
     const bool placed = replace ? ::rename(from.constData(), to.constData()) == 0
                                 : ::link(from.constData(), to.constData()) == 0;
     if (!placed) {
@@ -136,6 +167,7 @@ bool AtomicFile::Finish(bool replace) {
     fd_ = -1;
     QIODevice::close();
     reachStep(SaveStep::Committed, target_);
+    if (const int err = syncFolder(QFileInfo(final_).absolutePath())) return Fail(err);
     return true;
 }
 

@@ -2,9 +2,12 @@
 // A file that appears whole or not at all. The bytes go to a scratch file
 // beside the target; Commit() makes it durable and then puts it in place in
 // one step (a rename over the target, or a link that fails when the name is
-// taken), so an old file stays untouched until the new one is complete, and
-// a failure (full disk, size limit) keeps it and says why in the system's
-// words.
+// taken) and syncs the folder, so an old file stays untouched until the new
+// one is complete and a save that said it was done stays done; a failure
+// (full disk, size limit) keeps the old file and says why in the system's
+// words. A target that is a symbolic link is saved into the file it points
+// to, and the link stays; an existing file this user may not write is refused
+// ("Permission denied") and kept.
 //
 // A process killed mid-save leaves its scratch file behind. Its name tells
 // whose it is, ".<target name>.saving-<pid>-<8 hex digits>", and the owner
@@ -51,6 +54,7 @@ private:
     bool Finish(bool replace);
 
     QString target_;
+    QString final_;  // target_ with its symbolic links followed
     QString scratch_;
     int fd_ = -1;
     int errorCode_ = 0;

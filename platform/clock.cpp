@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QTime>
 #include <chrono>
@@ -46,9 +47,6 @@ double SecondsSinceStart() {
 }
 
 bool InputPending() {
-    // Qt on Linux runs its event loop on the default GLib main context; the
-    // window system's event source reports queued events there before they
-    // are dispatched, which is the closest thing to asking for waiting input.
     // Asking costs a system call, and the player asks many times a step, so
     // the answer is looked up at most every half millisecond: input still
     // gets handled within that time.
@@ -57,6 +55,14 @@ bool InputPending() {
     const Steady::time_point now = Steady::now();
     if (now - lastAsked < std::chrono::microseconds(500)) return false;
     lastAsked = now;
+    // Qt on Linux normally runs its event loop on GLib's default context,
+    // where the window system's event source reports queued events before
+    // they are dispatched: the closest thing to asking for waiting input.
+    // Qt's own dispatcher (QT_NO_GLIB=1, or a build without GLib) has no such
+    // question: it is asked by a pass that dispatches without waiting, so
+    // every look-up answers yes and the pump finds out.
+    const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
+    if (!dispatcher || !dispatcher->inherits("QEventDispatcherGlib")) return true;
     return g_main_context_pending(nullptr) != FALSE;
 }
 

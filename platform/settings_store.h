@@ -23,8 +23,10 @@ void SaveSectionSetting(const QString& section, const QString& key, const QStrin
 void DeleteSectionSetting(const QString& section, const QString& key);
 
 // The store is read once, when first used; changes are written together
-// when the event loop next turns and at the end of the program. FlushStore
-// writes them now.
+// when the event loop next turns and at the end of the program, and nothing
+// is written when no value changed. FlushStore writes them now. A write that
+// fails keeps the changes, logs a warning once, and is tried again with the
+// next change (and at the end of the program).
 void FlushStore();
 
 // Where the store lives (for diagnostics and tests).

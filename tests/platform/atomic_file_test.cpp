@@ -9,9 +9,18 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/file.h>
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include "platform/process_setup.h"
+#include "system_call_log.h"
 
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
@@ -23,6 +32,8 @@ using zl::testing::ReadFileBytes;
 using zl::testing::WriteFileBytes;
 
 namespace {
+
+QString SystemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 QStringList AllFiles(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -136,6 +147,115 @@ TEST_F(AtomicFileTest, OnlyScratchFilesOfDeadOwnersAreRemoved) {
     expected << locked;
     expected.sort();
     EXPECT_EQ(AllFiles(dir.path()), expected);
+}
+
+// A save through a symbolic link writes the file the link points to (at the
+// end of a chain, or where a dangling link points) and leaves the link as it
+// was; no scratch file is left in either folder.
+TEST_F(AtomicFileTest, ASaveThroughALinkReplacesTheFileItPointsTo) {
+    struct Case {
+        const char* name;
+        QStringList links;  // each points to the next name; the last to "file"
+        bool fileExists;
+    };
+    const Case cases[] = {
+        {"a link beside its file", {"song.sng"}, true},
+        {"a chain of two links", {"song.sng", "middle.sng"}, true},
+        {"a dangling link", {"song.sng"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir here, there;
+        const QString file = there.filePath("file.sng");
+        if (c.fileExists) {
+            ASSERT_TRUE(WriteFileBytes(file, "old"));
+        }
+        for (int i = c.links.size() - 1; i >= 0; --i) {
+            const QString pointsTo = i + 1 < c.links.size() ? here.filePath(c.links[i + 1]) : file;
+            ASSERT_TRUE(QFile::link(pointsTo, here.filePath(c.links[i])));
+        }
+        const QString link = here.filePath(c.links[0]);
+        ASSERT_TRUE(Save(link, "new"));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(ReadFileBytes(file), "new");
+        EXPECT_EQ(AllFiles(there.path()), QStringList{"file.sng"});
+        QStringList links = c.links;
+        links.sort();
+        EXPECT_EQ(QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                              QDir::Name),
+                  links);
+    }
+}
+
+// A file this user may not write (mode 0444 in a folder the user may write)
+// is not replaced behind its permissions: the save is refused in the
+// system's words and the file is kept. Root may write any file, so the test
+// acts as an ordinary user there (the file-system user "nobody").
+TEST_F(AtomicFileTest, AReadOnlyFileIsRefusedAndKept) {
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString path = Path("song.sng");
+    ASSERT_TRUE(WriteFileBytes(path, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    const bool asNobody = ::geteuid() == 0;
+    const uid_t previous = asNobody ? static_cast<uid_t>(::setfsuid(65534)) : 0;
+    QString reason;
+    const bool saved = Save(path, "new", &reason);
+    if (asNobody) ::setfsuid(previous);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(reason, SystemReason(EACCES));
+    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_EQ(QFileInfo(path).permissions() & QFileDevice::WriteOwner, 0);
+    EXPECT_EQ(AllFiles(dir.path()), QStringList{"song.sng"});
+}
+
+// The rename is made durable too: after the file's own sync and the rename,
+// the folder that holds the name is synced, so a power cut cannot bring back
+// the old file once the save said it was done.
+TEST_F(AtomicFileTest, TheFolderIsSyncedAfterTheRename) {
+    const QString path = Path("song.sng");
+    ASSERT_TRUE(WriteFileBytes(path, "old"));
+    std::vector<std::string> calls;
+    {
+        zl::testing::SystemCallLog log;
+        ASSERT_TRUE(Save(path, "new"));
+        calls = log.Calls();
+    }
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    const auto renamed = std::find(calls.begin(), calls.end(), "rename " + QFile::encodeName(path).toStdString());
+    ASSERT_NE(renamed, calls.end());
+    EXPECT_TRUE(std::any_of(calls.begin(), renamed, [&](const std::string& call) {
+        return call.rfind("fsync " + folder + "/.song.sng.saving-", 0) == 0;
+    })) << "the scratch file is synced before the rename";
+    EXPECT_NE(std::find(renamed, calls.end(), "fsync " + folder), calls.end()) << "the folder is synced after it";
+}
+
+// A save past the process's file-size limit, in a process set up as the
+// program sets itself up, fails with "File too large" and keeps the old
+// file; the process goes on instead of being ended by SIGXFSZ.
+TEST(FileSizeLimitTest, ASavePastTheLimitFailsInsteadOfEndingTheProgram) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("song.sng");
+    const QByteArray old(3000, 'o');
+    ASSERT_TRUE(WriteFileBytes(path, old));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);  // as a freshly started program has it
+        zl::process::PrepareProcess();
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1000;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        QString reason;
+        const bool saved = Save(path, QByteArray(6000, 'n'), &reason);
+        ::_exit(!saved && reason == SystemReason(EFBIG) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save did not fail with EFBIG";
+    EXPECT_EQ(ReadFileBytes(path), old);
+    EXPECT_EQ(AllFiles(dir.path()), QStringList{"song.sng"});
 }
 
 }  // namespace
