@@ -22,31 +22,7 @@ display=${ZL_DISPLAY:-:$((60 + RANDOM % 30))}
 failures=0
 source "$(dirname "$0")/x_session.sh"
 zl_x_session "$display"
-export ZEMBRIO_AUDIO=none QT_QPA_PLATFORM=xcb
-log="$home/midi.log"
-export ZEMBRIO_MIDI_LOG="$log"
-"$program" >"$out/program.log" 2>&1 &
-app=$!
-disown "$app"
-trap 'kill -9 "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$home"' EXIT
-
-# The main window comes after the start-up window's five seconds.
-for _ in $(seq 200); do
-  xdotool search --onlyvisible --name '^Zembrio Lumo$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 1
-# The command bar's keyboard button opens the synthesizer.
-xdotool mousemove 380 61 click 1
-synth=""
-for _ in $(seq 100); do
-  synth=$(xdotool search --onlyvisible --name '^Zembrio Keyboard$' 2>/dev/null | head -1)
-  [ -n "$synth" ] && break
-  sleep 0.1
-done
-[ -n "$synth" ] || { import -window root "$out/no-synth.png" 2>/dev/null; echo "FAIL the synthesizer did not open"; exit 1; }
-xdotool windowactivate --sync "$synth" 2>/dev/null || xdotool windowfocus --sync "$synth"
-sleep 1
+zl_start_synth "$program" "$out"
 
 # One hold: note-ons and note-offs of `hex` in the log written meanwhile.
 hold() {

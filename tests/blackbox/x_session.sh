@@ -14,3 +14,36 @@ zl_x_session() {
   export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 }
+
+# zl_start_synth PROGRAM OUT starts the program on the session's display with
+# the silent output and a MIDI log ($log), waits for its main window, opens
+# the synthesizer with the command bar's keyboard button and gives it the
+# focus. Sets $app (the program's process) and $synth (its window); kills the
+# program, the server and the home at exit. Exits with a failure when the
+# synthesizer does not open.
+zl_start_synth() {
+  export ZEMBRIO_AUDIO=none QT_QPA_PLATFORM=xcb
+  log="$home/midi.log"
+  export ZEMBRIO_MIDI_LOG="$log"
+  "$1" >"$2/program.log" 2>&1 &
+  app=$!
+  disown "$app"
+  trap 'kill -9 "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$home"' EXIT
+  # The main window comes after the start-up window's five seconds.
+  for _ in $(seq 200); do
+    xdotool search --onlyvisible --name '^Zembrio Lumo$' >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 1
+  # The synthesizer fills the screen at its first start on a 1600x1000 screen.
+  xdotool mousemove 380 61 click 1
+  synth=""
+  for _ in $(seq 100); do
+    synth=$(xdotool search --onlyvisible --name '^Zembrio Keyboard$' 2>/dev/null | head -1)
+    [ -n "$synth" ] && break
+    sleep 0.1
+  done
+  [ -n "$synth" ] || { import -window root "$2/no-synth.png" 2>/dev/null; echo "FAIL the synthesizer did not open"; exit 1; }
+  xdotool windowactivate --sync "$synth" 2>/dev/null || xdotool windowfocus --sync "$synth"
+  sleep 1
+}
