@@ -45,6 +45,12 @@ double SecondsSinceStart() {
     return std::chrono::duration<double>(Steady::now() - processStart()).count();
 }
 
+double SteadySeconds() { return std::chrono::duration<double>(Steady::now().time_since_epoch()).count(); }
+
+Steady::time_point SteadyTimeAt(double seconds) {
+    return Steady::time_point(std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds)));
+}
+
 bool InputPending() {
     // Qt on Linux runs its event loop on the default GLib main context; the
     // window system's event source reports queued events there before they
