@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/base/delivery_lookahead.h"
 #include "core/playback/live_notes.h"
 #include "core/score/score_model.h"
 #include "core/score/shared_state.h"
@@ -30,10 +31,8 @@ inline constexpr double kSelectionStepFactor = 0.04;
 inline constexpr float kShortestStep = 0.01f;
 inline constexpr float kLongestStep = 10.0f;
 // How long before its due time a column is handed to the output (never more
-// than one step): long enough to cover a user-interface thread that a busy
-// machine keeps waiting, short enough that the play marker, drawn as the
-// column is handed over, stays with the sound.
-inline constexpr double kLookahead = 0.05;
+// than one step).
+inline constexpr double kLookahead = kDeliveryLookahead;
 
 struct PlayerIo {
     // A column's notes, instruments and effects go out through the live note
