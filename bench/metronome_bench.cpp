@@ -246,7 +246,9 @@ int main(int argc, char** argv) {
                     player->Presses(), HasArg(argc, argv, "--chords") ? ", each a strummed chord" : "");
     if (HasArg(argc, argv, "--chords")) {
         const std::vector<double> gaps = StrumGapErrors(notes, 0x9E, 10.0);
-        if (!gaps.empty())
+        if (gaps.empty())
+            std::printf("no strummed chord in the log (%zu note-ons)\n", notes.size());
+        else
             std::printf("strum gaps (%zu) off the 10 ms delay: p50 %.3f ms, p99 %.3f ms, max %.3f ms\n", gaps.size(),
                         Percentile(gaps, 50), Percentile(gaps, 99), Percentile(gaps, 100));
     }
