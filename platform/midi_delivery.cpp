@@ -18,7 +18,7 @@ namespace {
 class SteadyClock : public DeliveryClock {
 public:
     DeliveryTime Now() override { return std::chrono::steady_clock::now(); }
-    void SleepUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& lock, DeliveryTime due) override {
+    void SleepUntil(std::condition_variable_any& wake, DeliveryLock& lock, DeliveryTime due) override {
         wake.wait_until(lock, due);
     }
 };
@@ -78,12 +78,25 @@ void DeliveryQueue::Drop(int32_t handle) {
 
 void DeliveryQueue::Clear() { waiting_.clear(); }
 
-DeliveryThread::DeliveryThread(std::mutex& lock, std::shared_ptr<DeliveryClock> clock, Deliver deliver)
+DeliveryMutex::DeliveryMutex() {
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+    pthread_mutexattr_setprotocol(&attributes, PTHREAD_PRIO_INHERIT);
+    pthread_mutex_init(&mutex_, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+}
+
+DeliveryMutex::~DeliveryMutex() { pthread_mutex_destroy(&mutex_); }
+void DeliveryMutex::lock() { pthread_mutex_lock(&mutex_); }
+bool DeliveryMutex::try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
+void DeliveryMutex::unlock() { pthread_mutex_unlock(&mutex_); }
+
+DeliveryThread::DeliveryThread(DeliveryMutex& lock, std::shared_ptr<DeliveryClock> clock, Deliver deliver)
     : lock_(lock), clock_(std::move(clock)), deliver_(std::move(deliver)) {}
 
 DeliveryThread::~DeliveryThread() {
     {
-        std::lock_guard<std::mutex> guard(lock_);
+        std::lock_guard<DeliveryMutex> guard(lock_);
         stopping_ = true;
         queue_.Clear();
     }
@@ -113,7 +126,7 @@ void DeliveryThread::Run() {
     // A sleep that ends at the due time, not up to 50 microseconds after it
     // (the default slack a normal thread's timers get).
     prctl(PR_SET_TIMERSLACK, 1UL);
-    std::unique_lock<std::mutex> lock(lock_);
+    DeliveryLock lock(lock_);
     while (!stopping_) {
         const auto next = queue_.NextDue();
         if (!next) {

@@ -15,7 +15,11 @@
 //
 // Locking: the queue and the thread share the output layer's one mutex, so a
 // reset or a close that drops a handle's queue can never fall between the
-// moment the thread takes a message and the moment it sends it.
+// moment the thread takes a message and the moment it sends it. The mutex
+// inherits priority: a thread of normal priority holding it (a send from the
+// user-interface thread) runs at the delivery thread's priority while that
+// waits for it, instead of being kept off a busy machine's cores with the
+// lock in hand.
 #include "platform/midi_message.h"
 
 #include <chrono>
@@ -25,12 +29,30 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
 namespace zl::midi {
 
 using DeliveryTime = std::chrono::steady_clock::time_point;
+
+// A mutex with priority inheritance (see above), usable with the standard
+// lock types and std::condition_variable_any.
+class DeliveryMutex {
+public:
+    DeliveryMutex();
+    ~DeliveryMutex();
+    DeliveryMutex(const DeliveryMutex&) = delete;
+    DeliveryMutex& operator=(const DeliveryMutex&) = delete;
+    void lock();
+    bool try_lock();
+    void unlock();
+
+private:
+    pthread_mutex_t mutex_;
+};
+using DeliveryLock = std::unique_lock<DeliveryMutex>;
 
 // The clock the delivery thread reads and sleeps on. The real one is the
 // steady clock; a test's own moves only when the test says so.
@@ -40,7 +62,7 @@ public:
     virtual DeliveryTime Now() = 0;
     // Sleeps on `wake` (whose mutex `lock` holds) until `due`, a notify, or
     // a spurious wake-up; the caller looks again in every case.
-    virtual void SleepUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& lock, DeliveryTime due) = 0;
+    virtual void SleepUntil(std::condition_variable_any& wake, DeliveryLock& lock, DeliveryTime due) = 0;
 };
 
 std::shared_ptr<DeliveryClock> SteadyDeliveryClock();
@@ -75,7 +97,7 @@ private:
 class DeliveryThread {
 public:
     using Deliver = std::function<void(const TimedMessage&)>;
-    DeliveryThread(std::mutex& lock, std::shared_ptr<DeliveryClock> clock, Deliver deliver);
+    DeliveryThread(DeliveryMutex& lock, std::shared_ptr<DeliveryClock> clock, Deliver deliver);
     // Stops and joins the thread; call it without holding `lock`.
     ~DeliveryThread();
     DeliveryThread(const DeliveryThread&) = delete;
@@ -94,11 +116,11 @@ public:
 private:
     void Run();
 
-    std::mutex& lock_;
+    DeliveryMutex& lock_;
     std::shared_ptr<DeliveryClock> clock_;
     Deliver deliver_;
     DeliveryQueue queue_;
-    std::condition_variable wake_;
+    std::condition_variable_any wake_;
     std::thread thread_;
     bool stopping_ = false;
 };

@@ -19,7 +19,7 @@ namespace zl::winmm {
 namespace {
 
 struct Layer {
-    std::mutex lock;
+    midi::DeliveryMutex lock;
     bool built = false;
     std::vector<std::unique_ptr<midi::MidiOutDevice>> devices;
     std::map<HMIDIOUT, std::unique_ptr<midi::MidiOutPort>> open;
@@ -108,14 +108,14 @@ struct ExitGuard {
 
 uint32_t midiOutGetNumDevs() {
     Layer& layer = TheLayer();
-    std::lock_guard<std::mutex> lock(layer.lock);
+    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
     EnsureBuilt(layer);
     return static_cast<uint32_t>(layer.devices.size());
 }
 
 MMRESULT midiOutGetDevCapsA(int32_t deviceId, std::string& name) {
     Layer& layer = TheLayer();
-    std::lock_guard<std::mutex> lock(layer.lock);
+    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
     midi::MidiOutDevice* device = DeviceFor(layer, deviceId);
     if (!device) return MMSYSERR_BADDEVICEID;
     name = deviceId == MIDI_MAPPER ? "MIDI Mapper" : device->Name();
@@ -125,7 +125,7 @@ MMRESULT midiOutGetDevCapsA(int32_t deviceId, std::string& name) {
 MMRESULT midiOutOpen(HMIDIOUT* handle, int32_t deviceId) {
     if (!handle) return MMSYSERR_INVALPARAM;
     Layer& layer = TheLayer();
-    std::lock_guard<std::mutex> lock(layer.lock);
+    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
     midi::MidiOutDevice* device = DeviceFor(layer, deviceId);
     if (!device) return MMSYSERR_BADDEVICEID;
     std::unique_ptr<midi::MidiOutPort> port;
@@ -139,7 +139,7 @@ MMRESULT midiOutOpen(HMIDIOUT* handle, int32_t deviceId) {
 
 MMRESULT midiOutShortMsg(HMIDIOUT handle, uint32_t message) {
     Layer& layer = TheLayer();
-    std::lock_guard<std::mutex> lock(layer.lock);
+    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
     midi::MidiOutPort* port = PortFor(layer, handle);
     if (!port) return MMSYSERR_INVALHANDLE;
     const auto decoded = midi::DecodeShortMsg(message);
@@ -151,7 +151,7 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, uint32_t message) {
 
 MMRESULT midiOutShortMsgAt(HMIDIOUT handle, uint32_t message, std::chrono::steady_clock::time_point due) {
     Layer& layer = TheLayer();
-    std::lock_guard<std::mutex> lock(layer.lock);
+    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
     midi::MidiOutPort* port = PortFor(layer, handle);
     if (!port) return MMSYSERR_INVALHANDLE;
     const auto decoded = midi::DecodeShortMsg(message);
@@ -169,7 +169,7 @@ MMRESULT midiOutShortMsgAt(HMIDIOUT handle, uint32_t message, std::chrono::stead
 
 MMRESULT midiOutReset(HMIDIOUT handle) {
     Layer& layer = TheLayer();
-    std::lock_guard<std::mutex> lock(layer.lock);
+    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
     midi::MidiOutPort* port = PortFor(layer, handle);
     if (!port) return MMSYSERR_INVALHANDLE;
     // Nothing handed over before a reset may sound after it.
@@ -180,7 +180,7 @@ MMRESULT midiOutReset(HMIDIOUT handle) {
 
 MMRESULT midiOutClose(HMIDIOUT handle) {
     Layer& layer = TheLayer();
-    std::lock_guard<std::mutex> lock(layer.lock);
+    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
     auto it = layer.open.find(handle);
     if (it == layer.open.end()) return MMSYSERR_INVALHANDLE;
     DropQueued(layer, handle);
@@ -193,7 +193,7 @@ void ShutdownMidiOut() {
     Layer& layer = TheLayer();
     std::unique_ptr<midi::DeliveryThread> delivery;
     {
-        std::lock_guard<std::mutex> lock(layer.lock);
+        std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
         ShutdownLocked(layer);
         delivery = std::move(layer.delivery);
     }
@@ -203,7 +203,7 @@ void ShutdownMidiOut() {
 void SetMidiDeliveryClockForTesting(std::shared_ptr<midi::DeliveryClock> clock) {
     ShutdownMidiOut();
     Layer& layer = TheLayer();
-    std::lock_guard<std::mutex> lock(layer.lock);
+    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
     layer.clock = clock ? std::move(clock) : midi::SteadyDeliveryClock();
 }
 

@@ -28,7 +28,7 @@ namespace {
 class FakeClock : public DeliveryClock {
 public:
     DeliveryTime Now() override { return DeliveryTime(milliseconds(now_.load())); }
-    void SleepUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& lock, DeliveryTime) override {
+    void SleepUntil(std::condition_variable_any& wake, zl::midi::DeliveryLock& lock, DeliveryTime) override {
         wake.wait_for(lock, milliseconds(1));
     }
     void AdvanceTo(int64_t ms) { now_ = ms; }
@@ -68,14 +68,14 @@ protected:
         int64_t atMs;
     };
     std::vector<Delivered> Seen() {
-        std::lock_guard<std::mutex> guard(lock);
+        std::lock_guard<zl::midi::DeliveryMutex> guard(lock);
         return delivered;
     }
     bool SeenCount(size_t n) {
         return WaitUntil([&] { return Seen().size() >= n; });
     }
 
-    std::mutex lock;
+    zl::midi::DeliveryMutex lock;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::vector<Delivered> delivered;
     DeliveryThread thread{lock, clock, [this](const TimedMessage& m) {
@@ -84,7 +84,7 @@ protected:
                               delivered.push_back({m.message.data1, at.count()});
                           }};
     void Push(int64_t dueMs, int32_t handle, int key) {
-        std::lock_guard<std::mutex> guard(lock);
+        std::lock_guard<zl::midi::DeliveryMutex> guard(lock);
         thread.Push(At(dueMs), handle, Note(key));
     }
 };
@@ -117,7 +117,7 @@ TEST_F(MidiDeliveryThread, ADropForgetsOneHandlesQueueAndTheRestGoesOn) {
     Push(20, 1, 2);
     Push(15, 2, 50);
     {
-        std::lock_guard<std::mutex> guard(lock);
+        std::lock_guard<zl::midi::DeliveryMutex> guard(lock);
         thread.Drop(1);
         thread.Push(At(30), 1, Note(3));  // handed over after the drop: it still goes
     }
