@@ -76,6 +76,14 @@ void DeliveryQueue::Drop(int32_t handle) {
     std::make_heap(waiting_.begin(), waiting_.end(), Later);
 }
 
+void DeliveryQueue::DropNoteOnsOf(int32_t handle, const ShortMessage& off) {
+    std::erase_if(waiting_, [&](const TimedMessage& m) {
+        return m.handle == handle && m.message.Kind() == 0x90 && m.message.data2 > 0 &&
+               m.message.Channel() == off.Channel() && m.message.data1 == off.data1;
+    });
+    std::make_heap(waiting_.begin(), waiting_.end(), Later);
+}
+
 void DeliveryQueue::Clear() { waiting_.clear(); }
 
 DeliveryMutex::DeliveryMutex() {

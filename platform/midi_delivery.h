@@ -82,6 +82,8 @@ public:
     // Removes every message due at `now` and returns them in delivery order.
     std::vector<TimedMessage> TakeDue(DeliveryTime now);
     void Drop(int32_t handle);
+    // Drops the handle's queued note-ons of `off`'s channel and key.
+    void DropNoteOnsOf(int32_t handle, const ShortMessage& off);
     void Clear();
     size_t Size() const { return waiting_.size(); }
 
@@ -108,6 +110,10 @@ public:
     // Forgets what a handle has queued (a reset, a close) or everything.
     void Drop(int32_t handle);
     void DropAll();
+    // A note-off sent at once for a note still queued to start: the note was
+    // let go before it sounded, so it never sounds (it would otherwise start
+    // after its own note-off and hang).
+    void DropNoteOnsOf(int32_t handle, const ShortMessage& off) { queue_.DropNoteOnsOf(handle, off); }
     // Sends here and now what is already due, so that a message sent at once
     // never overtakes one that was due before it.
     void DeliverOverdue();

@@ -145,6 +145,8 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, uint32_t message) {
     const auto decoded = midi::DecodeShortMsg(message);
     if (!decoded) return MMSYSERR_INVALPARAM;
     DeliverOverdue(layer);
+    const bool noteOff = decoded->Kind() == 0x80 || (decoded->Kind() == 0x90 && decoded->data2 == 0);
+    if (noteOff && layer.delivery) layer.delivery->DropNoteOnsOf(handle, *decoded);
     port->Send(*decoded);
     return MMSYSERR_NOERROR;
 }

@@ -61,7 +61,9 @@ uint32_t midiOutGetNumDevs();
 MMRESULT midiOutGetDevCapsA(int32_t deviceId, std::string& name);
 // Opens a device into *handle (handles are never 0). No callback is used.
 MMRESULT midiOutOpen(HMIDIOUT* handle, int32_t deviceId);
-// Sends at once, after whatever timed message of any handle was already due.
+// Sends at once, after whatever timed message of any handle was already due;
+// a note-off drops the handle's queued note-ons of its channel and key (the
+// note was let go before it sounded).
 MMRESULT midiOutShortMsg(HMIDIOUT handle, uint32_t message);
 // The same message, sent when the steady clock reaches `due` by the layer's
 // delivery thread (midi_delivery.h); a time already passed sends it at once.

@@ -189,4 +189,22 @@ TEST_F(MidiTimedSends, AMessageSentAtOnceComesAfterTheTimedOnesAlreadyDue) {
     midiOutClose(h);
 }
 
+// A strummed tone let go before its time never starts after its note-off;
+// another key, or the same key on another channel, still sounds.
+TEST_F(MidiTimedSends, ANoteOffSentAtOnceDropsTheQueuedStartOfItsNote) {
+    ScopedMidiEnv env({{"ZEMBRIO_MIDI_LOG", LogPath()}, {"ZEMBRIO_MIDI_DEVICES", "1"}});
+    SetMidiDeliveryClockForTesting(clock);
+    HMIDIOUT h = 0;
+    ASSERT_EQ(midiOutOpen(&h, 0), MMSYSERR_NOERROR);
+    midiOutShortMsgAt(h, PackShortMsg(0x90, 64, 100), In(10));
+    midiOutShortMsgAt(h, PackShortMsg(0x91, 64, 100), In(10));
+    midiOutShortMsgAt(h, PackShortMsg(0x90, 67, 100), In(20));
+    midiOutShortMsg(h, PackShortMsg(0x90, 64, 0));  // a note-off as a note-on of velocity 0
+    clock->AdvanceTo(20);
+    ASSERT_TRUE(Logged("short 90 43 64"));
+    EXPECT_EQ(LoggedCalls(LogPath()),
+              (std::vector<std::string>{"open 0", "short 90 40 00", "short 91 40 64", "short 90 43 64"}));
+    midiOutClose(h);
+}
+
 }  // namespace
