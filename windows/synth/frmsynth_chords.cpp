@@ -181,7 +181,7 @@ void FrmSynth::RunChordStage(int16_t k, bool release, const std::function<void(i
             if ((m & 0xF0) == 0x90) toneSent(static_cast<int>((m >> 8) & 0x7F));
         };
     synthchords::ChordIo io{send, keys.out.Reset, keys.PaintPressed, keys.PaintAtRest,
-                            StrumWait.Now ? StrumWait : strum::SystemWaitIo()};
+                            StrumWait.Now ? StrumWait : strum::SystemWaitIo(), {}};
     // On the system's clock the strum's tones go out through the output's
     // timed delivery, on the steady clock that wait reads; a tone counts as
     // sent when it is handed over.
