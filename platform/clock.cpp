@@ -46,6 +46,12 @@ double SecondsSinceStart() {
     return std::chrono::duration<double>(Steady::now() - processStart()).count();
 }
 
+double SteadySeconds() { return std::chrono::duration<double>(Steady::now().time_since_epoch()).count(); }
+
+Steady::time_point SteadyTimeAt(double seconds) {
+    return Steady::time_point(std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds)));
+}
+
 bool InputPending() {
     // Asking costs a system call, and the player asks many times a step, so
     // the answer is looked up at most every half millisecond: input still

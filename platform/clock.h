@@ -2,6 +2,7 @@
 // Time sources and event pumping for the single user-interface thread: the
 // high-resolution counter behind the stopwatch slots, the millisecond tick
 // clock, the time of day, and the message pump that nested handlers run in.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -19,6 +20,12 @@ double SecondsSinceMidnight();
 
 // Seconds since the process started (the log device stamps lines with it).
 double SecondsSinceStart();
+
+// Seconds on the steady clock that timed MIDI sends are due on
+// (midiOutShortMsgAt), and the point of that clock a reading names. Never
+// faked: the output's delivery thread runs on the real clock.
+double SteadySeconds();
+std::chrono::steady_clock::time_point SteadyTimeAt(double seconds);
 
 // True when the window system has input (or other events) waiting for the
 // user-interface thread.

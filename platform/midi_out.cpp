@@ -4,6 +4,7 @@
 
 #include "platform/audio_bus.h"
 #include "platform/midi_builtin_synth.h"
+#include "platform/midi_delivery.h"
 #include "platform/midi_device.h"
 #include "platform/midi_device_list.h"
 #include "platform/midi_message.h"
@@ -18,13 +19,16 @@ namespace zl::winmm {
 namespace {
 
 struct Layer {
-    std::mutex lock;
+    midi::DeliveryMutex lock;
     bool built = false;
     std::vector<std::unique_ptr<midi::MidiOutDevice>> devices;
     std::map<HMIDIOUT, std::unique_ptr<midi::MidiOutPort>> open;
     // Handles only grow, across resets too, so a handle from before a close
     // or a reset can never name a later opening.
     HMIDIOUT next = 1;
+    // Timed sends; made with the first one, stopped by a shutdown.
+    std::shared_ptr<midi::DeliveryClock> clock = midi::SteadyDeliveryClock();
+    std::unique_ptr<midi::DeliveryThread> delivery;
 };
 
 // Never destroyed: the exit guard below and other static destructors may
@@ -53,6 +57,28 @@ midi::MidiOutPort* PortFor(Layer& layer, HMIDIOUT handle) {
     return it == layer.open.end() ? nullptr : it->second.get();
 }
 
+// Called with the layer's lock held (by the delivery thread, or by a send
+// that first delivers what is overdue): a handle closed meanwhile has
+// dropped its messages, so its port is always there.
+void DeliverTimed(Layer& layer, const midi::TimedMessage& m) {
+    if (midi::MidiOutPort* port = PortFor(layer, m.handle)) port->Send(m.message);
+}
+
+midi::DeliveryThread& Delivery(Layer& layer) {
+    if (!layer.delivery)
+        layer.delivery = std::make_unique<midi::DeliveryThread>(
+            layer.lock, layer.clock, [&layer](const midi::TimedMessage& m) { DeliverTimed(layer, m); });
+    return *layer.delivery;
+}
+
+void DeliverOverdue(Layer& layer) {
+    if (layer.delivery) layer.delivery->DeliverOverdue();
+}
+
+void DropQueued(Layer& layer, HMIDIOUT handle) {
+    if (layer.delivery) layer.delivery->Drop(handle);
+}
+
 HMIDIOUT NewHandle(Layer& layer) {
     HMIDIOUT h = layer.next;
     while (h <= 0 || layer.open.count(h)) h = (h == INT_MAX || h <= 0) ? 1 : h + 1;
@@ -61,8 +87,10 @@ HMIDIOUT NewHandle(Layer& layer) {
 }
 
 void ShutdownLocked(Layer& layer) {
-    // Ports first (they may point into the synthesizer), then the audio
-    // driver, then the synthesizer and its settings.
+    // Queued messages first (their handles go), then the ports (they may
+    // point into the synthesizer), then the audio driver, then the
+    // synthesizer and its settings.
+    if (layer.delivery) layer.delivery->DropAll();
     layer.open.clear();
     layer.devices.clear();
     layer.built = false;
@@ -80,14 +108,14 @@ struct ExitGuard {
 
 uint32_t midiOutGetNumDevs() {
     Layer& layer = TheLayer();
-    std::lock_guard<std::mutex> lock(layer.lock);
+    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
     EnsureBuilt(layer);
     return static_cast<uint32_t>(layer.devices.size());
 }
 
 MMRESULT midiOutGetDevCapsA(int32_t deviceId, std::string& name) {
     Layer& layer = TheLayer();
-    std::lock_guard<std::mutex> lock(layer.lock);
+    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
     midi::MidiOutDevice* device = DeviceFor(layer, deviceId);
     if (!device) return MMSYSERR_BADDEVICEID;
     name = deviceId == MIDI_MAPPER ? "MIDI Mapper" : device->Name();
@@ -97,7 +125,7 @@ MMRESULT midiOutGetDevCapsA(int32_t deviceId, std::string& name) {
 MMRESULT midiOutOpen(HMIDIOUT* handle, int32_t deviceId) {
     if (!handle) return MMSYSERR_INVALPARAM;
     Layer& layer = TheLayer();
-    std::lock_guard<std::mutex> lock(layer.lock);
+    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
     midi::MidiOutDevice* device = DeviceFor(layer, deviceId);
     if (!device) return MMSYSERR_BADDEVICEID;
     std::unique_ptr<midi::MidiOutPort> port;
@@ -111,29 +139,53 @@ MMRESULT midiOutOpen(HMIDIOUT* handle, int32_t deviceId) {
 
 MMRESULT midiOutShortMsg(HMIDIOUT handle, uint32_t message) {
     Layer& layer = TheLayer();
-    std::lock_guard<std::mutex> lock(layer.lock);
+    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
     midi::MidiOutPort* port = PortFor(layer, handle);
     if (!port) return MMSYSERR_INVALHANDLE;
     const auto decoded = midi::DecodeShortMsg(message);
     if (!decoded) return MMSYSERR_INVALPARAM;
+    DeliverOverdue(layer);
+    const bool noteOff = decoded->Kind() == 0x80 || (decoded->Kind() == 0x90 && decoded->data2 == 0);
+    if (noteOff && layer.delivery) layer.delivery->DropNoteOnsOf(handle, *decoded);
     port->Send(*decoded);
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutShortMsgAt(HMIDIOUT handle, uint32_t message, std::chrono::steady_clock::time_point due) {
+    Layer& layer = TheLayer();
+    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
+    midi::MidiOutPort* port = PortFor(layer, handle);
+    if (!port) return MMSYSERR_INVALHANDLE;
+    const auto decoded = midi::DecodeShortMsg(message);
+    if (!decoded) return MMSYSERR_INVALPARAM;
+    midi::DeliveryThread& delivery = Delivery(layer);
+    if (due <= delivery.Clock().Now()) {
+        // Already due: no need to wake another thread for it.
+        delivery.DeliverOverdue();
+        port->Send(*decoded);
+    } else {
+        delivery.Push(due, handle, *decoded);
+    }
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT midiOutReset(HMIDIOUT handle) {
     Layer& layer = TheLayer();
-    std::lock_guard<std::mutex> lock(layer.lock);
+    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
     midi::MidiOutPort* port = PortFor(layer, handle);
     if (!port) return MMSYSERR_INVALHANDLE;
+    // Nothing handed over before a reset may sound after it.
+    DropQueued(layer, handle);
     port->Reset();
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT midiOutClose(HMIDIOUT handle) {
     Layer& layer = TheLayer();
-    std::lock_guard<std::mutex> lock(layer.lock);
+    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
     auto it = layer.open.find(handle);
     if (it == layer.open.end()) return MMSYSERR_INVALHANDLE;
+    DropQueued(layer, handle);
     it->second->Close();
     layer.open.erase(it);
     return MMSYSERR_NOERROR;
@@ -141,8 +193,20 @@ MMRESULT midiOutClose(HMIDIOUT handle) {
 
 void ShutdownMidiOut() {
     Layer& layer = TheLayer();
-    std::lock_guard<std::mutex> lock(layer.lock);
-    ShutdownLocked(layer);
+    std::unique_ptr<midi::DeliveryThread> delivery;
+    {
+        std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
+        ShutdownLocked(layer);
+        delivery = std::move(layer.delivery);
+    }
+    delivery.reset();  // joins the thread, which needs the lock to end
+}
+
+void SetMidiDeliveryClockForTesting(std::shared_ptr<midi::DeliveryClock> clock) {
+    ShutdownMidiOut();
+    Layer& layer = TheLayer();
+    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
+    layer.clock = clock ? std::move(clock) : midi::SteadyDeliveryClock();
 }
 
 void ResetMidiOutForTesting() {

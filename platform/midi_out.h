@@ -29,8 +29,14 @@
 //   ZEMBRIO_SF2_DIR=<folder>  where the soundfont is looked for instead of
 //                             /usr/share/sounds/sf2
 // and, when the audio output starts, ZEMBRIO_AUDIO=none (audio_bus.h).
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace zl::midi {
+class DeliveryClock;
+}
 
 namespace zl::winmm {
 
@@ -55,7 +61,16 @@ uint32_t midiOutGetNumDevs();
 MMRESULT midiOutGetDevCapsA(int32_t deviceId, std::string& name);
 // Opens a device into *handle (handles are never 0). No callback is used.
 MMRESULT midiOutOpen(HMIDIOUT* handle, int32_t deviceId);
+// Sends at once, after whatever timed message of any handle was already due;
+// a note-off drops the handle's queued note-ons of its channel and key (the
+// note was let go before it sounded).
 MMRESULT midiOutShortMsg(HMIDIOUT handle, uint32_t message);
+// The same message, sent when the steady clock reaches `due` by the layer's
+// delivery thread (midi_delivery.h); a time already passed sends it at once.
+// It is checked now and the result says so, as midiOutShortMsg's does.
+// midiOutReset and midiOutClose drop what the handle has queued, so nothing
+// handed over before them sounds after them.
+MMRESULT midiOutShortMsgAt(HMIDIOUT handle, uint32_t message, std::chrono::steady_clock::time_point due);
 // All notes off and sustain off on all 16 channels; programs are kept.
 MMRESULT midiOutReset(HMIDIOUT handle);
 MMRESULT midiOutClose(HMIDIOUT handle);
@@ -74,5 +89,9 @@ void ShutdownMidiOut();
 // audio output's environment is read again too), then re-reads the
 // environment seams. For tests only.
 void ResetMidiOutForTesting();
+
+// Shuts the layer down and makes its delivery thread read and sleep on
+// `clock` (the steady clock again with nullptr). For tests only.
+void SetMidiDeliveryClockForTesting(std::shared_ptr<midi::DeliveryClock> clock);
 
 }  // namespace zl::winmm

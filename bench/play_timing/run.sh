@@ -3,21 +3,37 @@
 # opens a score with a note in every column through the open command, plays
 # it and reports how steady the note starts are (analyze.py).
 #
-# usage: bench/play_timing/run.sh [BUILD_DIR] [COLUMNS] [TEMPO]
+# usage: bench/play_timing/run.sh [--busy N] [--display :N] [BUILD_DIR] [COLUMNS] [TEMPO]
+#   --busy N     N processes that only spin run during the play, in a session
+#                of their own (as a build in another terminal would), and are
+#                ended by their process group; the load average is printed
+#   --display :N the Xvfb display to use (default: a random one from :90)
+# The program's MIDI delivery asks for real-time scheduling; with
+# ZEMBRIO_MIDI_REALTIME=0 in the environment it does not, and the report says
+# which it was.
 # needs: Xvfb, xdotool, python3 (scripts/deps.sh installs them)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+busy=0
+display=:$((90 + RANDOM % 100))
+while [ $# -gt 0 ]; do
+  case $1 in
+    --busy) busy=$2; shift 2 ;;
+    --display) display=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 build=${1:-build}
 columns=${2:-200}
 tempo=${3:-100}
 program=$(cd "$build" && pwd)/zembrio-lumo
 work=$(mktemp -d)
-trap 'kill "${app:-0}" "${xvfb:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+stop_busy() { [ -n "${spinners:-}" ] && kill -- -"$spinners" 2>/dev/null; spinners=; }
+trap 'stop_busy; kill "${app:-0}" "${xvfb:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$work/config" "$work/data" "$work/run"
 chmod 700 "$work/run"
 python3 "$here/make_score.py" "$work/timing.sng" "$columns" "$tempo"
 
-display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1600x1000x24 >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=$display
@@ -37,6 +53,14 @@ sleep 1.5
 xdotool type --delay 5 "$work/timing.sng"
 xdotool key Return
 sleep 2
+# The busy processes: setsid makes the background shell the leader of a new
+# session and process group, so one kill of the group ends them all.
+if [ "$busy" -gt 0 ]; then
+  setsid bash -c 'for _ in $(seq '"$busy"'); do (while :; do :; done) & done; wait' </dev/null >/dev/null 2>&1 &
+  spinners=$!
+  sleep 2
+fi
+echo "load before the play: $(cut -d' ' -f1-3 /proc/loadavg) (busy processes: $busy)"
 # Start the play, again if a late activation stopped it.
 for _ in 1 2 3; do
   : >"$work/midi.log"
@@ -55,4 +79,13 @@ for _ in $(seq $((columns * 2 + 20))); do
   [ "$(grep -c 'short 9' "$work/midi.log")" -ge "$columns" ] && break
   sleep 0.2
 done
+echo "load after the play: $(cut -d' ' -f1-3 /proc/loadavg)"
+stop_busy
+if grep -q "real-time scheduling refused" "$work/out.log"; then
+  echo "MIDI delivery: normal priority ($(grep -o 'refused: [^)]*' "$work/out.log" | head -1))"
+elif [ "${ZEMBRIO_MIDI_REALTIME:-}" = 0 ]; then
+  echo "MIDI delivery: normal priority (ZEMBRIO_MIDI_REALTIME=0)"
+else
+  echo "MIDI delivery: real-time"
+fi
 python3 "$here/analyze.py" "$work/midi.log" "$step_ms" "$page"

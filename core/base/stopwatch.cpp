@@ -34,10 +34,13 @@ void sleepIfFarFromEnd(double remaining) {
 
 enum class Pump { Always, IfInput };
 
-void waitOn(StopWatchState& sw, int32_t slot, float seconds, Pump pump) {
+void waitOn(StopWatchState& sw, int32_t slot, float seconds, Pump pump,
+            const std::function<bool()>& interrupted = {}) {
     // A slot that never started reads 0 (and one out of range -1) on every
     // pass, so a wait on it could never end.
     if (!started(sw, slot)) return;
+    const auto ended = [&] { return clock::Quitting() || (interrupted && interrupted()); };
+    if (ended()) return;
     clock::UsePreciseSleeps();
     const float t0 = ReadStopWatch(sw, slot);
     const float end = t0 + seconds;
@@ -53,7 +56,7 @@ void waitOn(StopWatchState& sw, int32_t slot, float seconds, Pump pump) {
             else
                 PumpMessagesIfInput();
         }
-        if (clock::Quitting()) return;
+        if (ended()) return;
         sleepIfFarFromEnd(static_cast<double>(end) - static_cast<double>(now));
     }
 }
@@ -97,6 +100,10 @@ void WaitFor(StopWatchState& sw, int32_t slot, float seconds) { waitOn(sw, slot,
 
 void WaitForIfInput(StopWatchState& sw, int32_t slot, float seconds) {
     waitOn(sw, slot, seconds, Pump::IfInput);
+}
+
+void WaitForIfInput(StopWatchState& sw, int32_t slot, float seconds, const std::function<bool()>& interrupted) {
+    waitOn(sw, slot, seconds, Pump::IfInput, interrupted);
 }
 
 void PumpMessagesIfInput() {

@@ -9,6 +9,7 @@
 // frequency and the cost of one counter reading again, for all slots, and
 // every reading subtracts that cost.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace zl {
@@ -42,6 +43,10 @@ void WaitFor(StopWatchState& sw, int32_t slot, float seconds);
 // (PumpMessagesIfInput); the time is compared in single precision. The step
 // wait of playback.
 void WaitForIfInput(StopWatchState& sw, int32_t slot, float seconds);
+// The same, ending early once `interrupted` holds: it is looked at before the
+// wait and after every round of handled input (the player's step wait, which
+// a Stop or a Pause ends at once).
+void WaitForIfInput(StopWatchState& sw, int32_t slot, float seconds, const std::function<bool()>& interrupted);
 
 // Handles every pending event when input is waiting; otherwise returns at once.
 void PumpMessagesIfInput();

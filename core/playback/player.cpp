@@ -4,6 +4,7 @@
 
 #include "core/base/scope_restore.h"
 #include "core/playback/player_start.h"
+#include "core/playback/player_timing.h"
 #include "core/score/command_bar_tables.h"
 
 namespace zl::player {
@@ -18,30 +19,51 @@ void showProgress(const PlayerEnv& env, int32_t steps, int32_t total) {
 
 // The pause: silence, the controls back, the column kept as the play
 // position. The finishing steps do not run and PauseRequested stays set, so
-// the next whole-score play resumes there.
-void pause(const PlayerEnv& env) {
+// the next whole-score play resumes there: at `resumeColumn`, the column the
+// silencing kept from sounding, or the next one.
+void pause(const PlayerEnv& env, int16_t resumeColumn) {
     Call(env.io.ResetOutput);
     Call(env.io.EnableControls);
     env.run.ScorePlaying = 0;
-    env.main.InsertPosition = env.main.PlayColumn;
+    env.main.InsertPosition = resumeColumn;
     Call(env.io.RedrawNotes);
 }
 
-// The step loop shared by both plays; false when the play paused.
-bool runPlayLoop(const PlayerEnv& env, bool wholeScore) {
+// What ends a step wait before its time: a Stop (by any window), a Pause, the
+// program's end.
+bool playInterrupted(const PlayerEnv& env) {
+    return env.run.ScorePlaying == 0 || env.run.PauseRequested != 0 || detail::Quitting(env);
+}
+
+// The step loop shared by both plays; false when the play paused. Each step
+// waits until its column is to be handed over, sends the column due at its
+// time, and advances.
+bool runPlayLoop(const PlayerEnv& env, detail::StepTimer& timer, bool wholeScore) {
     MainWindowFields& m = env.main;
     RunState& run = env.run;
     int32_t selectionSteps = 0;
+    // The column last handed over and when it sounds: a pause before then
+    // silences it, so the play resumes there.
+    int16_t lastColumn = m.PlayColumn;
+    double lastDue = -1;
+    bool songEnded = false;
+    const std::function<bool()> interrupted = [&env] { return playInterrupted(env); };
     const bool clockRuns = env.io.StartStopwatch && env.io.StartStopwatch();
+    if (clockRuns) timer.Start(run.StepSeconds);
     while (clockRuns && run.ScorePlaying != 0 && !detail::Quitting(env)) {
-        Call(env.io.StepWait, run.StepSeconds);
-        if (detail::Quitting(env)) break;  // the program ended during the wait
+        timer.WaitForNextColumn(run.StepSeconds, interrupted);
+        if (detail::Quitting(env)) return true;  // the program ended during the wait
         if (run.PauseRequested != 0) {
-            pause(env);
+            pause(env, timer.Now() < lastDue ? lastColumn : m.PlayColumn);
             return false;
         }
-        PlayNotes(env);
+        if (run.ScorePlaying == 0) break;  // stopped during the wait
+        lastColumn = m.PlayColumn;
+        lastDue = timer.TakeDue();
+        const double lastMessage = detail::PlayNotesAt(env, lastDue);
+        songEnded = int64_t{m.PlayColumn} + 1 > env.model.UsedColumns;
         AdvancePlayPosition(env);
+        timer.ColumnSent(lastMessage, run.StepSeconds);
         if (detail::RecorderOpen(env)) {
             if (wholeScore)
                 showProgress(env, ++m.StepsPlayed, env.model.UsedColumns);
@@ -54,20 +76,25 @@ bool runPlayLoop(const PlayerEnv& env, bool wholeScore) {
         // of the next wait, outside the step's own time.
         Call(env.io.ReleaseDisplay);
     }
+    // Stopped from outside (Stop, Play again, a recording's stop, the main
+    // window's activation): what was handed over and has not sounded yet is
+    // dropped, and what sounds stops now, not a step later.
+    if (clockRuns && !songEnded && !detail::Quitting(env)) Call(env.io.ResetOutput);
     return true;
 }
 
-// After the last step: one more step's wait, the shown tracks' last notes
-// released, and for a whole-score play the output silenced, the selection
-// and the play position cleared and a recording of the score stopped. Runs
-// once per play: it ends the play's running state first.
-void finishPlay(const PlayerEnv& env) {
+// After the last step: the wait until the next column would be due, the
+// shown tracks' last notes released, and for a whole-score play the output
+// silenced, the selection and the play position cleared and a recording of
+// the score stopped. Runs once per play: it ends the play's running state
+// first. Without a timer (the program's end) it does not wait.
+void finishPlay(const PlayerEnv& env, detail::StepTimer* timer) {
     MainWindowFields& m = env.main;
     RunState& run = env.run;
     if (m.RunningPlay == PlayKind::None) return;  // finished already
     const bool wholeScore = m.RunningPlay == PlayKind::WholeScore;
     m.RunningPlay = PlayKind::None;
-    Call(env.io.StepWait, run.StepSeconds);
+    if (timer) timer->WaitForDue(run.StepSeconds);
     for (int t = 0; t <= tracks::kLastTrack; ++t) {
         if (!detail::TrackShown(env, t)) continue;
         m.NoteTrackArgument = static_cast<int16_t>(t);
@@ -126,7 +153,8 @@ void Rewind(const PlayerEnv& env) {
 void PlaySong2(const PlayerEnv& env) {
     if (!detail::StartWholeScorePlay(env)) return;
     ScopedValue<PlayKind> running(env.main.RunningPlay, PlayKind::WholeScore);
-    if (runPlayLoop(env, true)) finishPlay(env);
+    detail::StepTimer timer(env);
+    if (runPlayLoop(env, timer, true)) finishPlay(env, &timer);
 }
 
 void PlaySelection(const PlayerEnv& env) {
@@ -138,7 +166,8 @@ void PlaySelection(const PlayerEnv& env) {
         return;
     }
     ScopedValue<PlayKind> running(env.main.RunningPlay, PlayKind::Selection);
-    if (runPlayLoop(env, false)) finishPlay(env);
+    detail::StepTimer timer(env);
+    if (runPlayLoop(env, timer, false)) finishPlay(env, &timer);
 }
 
 void FinishForProgramEnd(const PlayerEnv& env) {
@@ -151,7 +180,7 @@ void FinishForProgramEnd(const PlayerEnv& env) {
     closing.PumpIfInput = nullptr;
     closing.Pump = nullptr;
     closing.notes.PumpIfInput = nullptr;
-    finishPlay({env.model, env.run, env.main, closing});
+    finishPlay({env.model, env.run, env.main, closing}, nullptr);
 }
 
 }  // namespace zl::player

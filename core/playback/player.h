@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/base/delivery_lookahead.h"
 #include "core/playback/live_notes.h"
 #include "core/score/score_model.h"
 #include "core/score/shared_state.h"
@@ -29,6 +30,9 @@ inline constexpr double kSelectionStepFactor = 0.04;
 // A play needs a step between these (both included).
 inline constexpr float kShortestStep = 0.01f;
 inline constexpr float kLongestStep = 10.0f;
+// How long before its due time a column is handed to the output (never more
+// than one step).
+inline constexpr double kLookahead = kDeliveryLookahead;
 
 struct PlayerIo {
     // A column's notes, instruments and effects go out through the live note
@@ -40,10 +44,22 @@ struct PlayerIo {
 
     // The player's stopwatch: a start (false when it cannot run) and the
     // step wait, `seconds` measured from the call, handling input that is
-    // pending meanwhile. Both wait at the same precision as the rest of the
-    // program's timed loops.
+    // pending meanwhile; it ends early once `interrupted` holds (looked at
+    // before the wait and after every round of handled input), so that a
+    // Stop or a Pause takes effect at once. Both wait at the same precision
+    // as the rest of the program's timed loops.
     std::function<bool()> StartStopwatch;
-    std::function<void(float seconds)> StepWait;
+    std::function<void(float seconds, const std::function<bool()>& interrupted)> StepWait;
+
+    // The output's clock and its timed sends. Now reads the clock in
+    // seconds; SendAt hands a message to the output, which sends it when
+    // that clock reaches `due` (a reset drops what it still holds). With
+    // both, the columns lie on a grid of steps on that clock: the loop hands
+    // each column over kLookahead before it is due (a step ahead at most),
+    // so a late user-interface thread no longer makes the note late.
+    // Without them each column is sent when its step wait ends.
+    std::function<double()> Now;
+    std::function<void(uint32_t message, double due)> SendAt;
 
     // The event pump: pending input only, or every pending event. Quitting
     // is true once the program has begun to end: every loop stops then.

@@ -21,6 +21,9 @@ inline bool Quitting(const PlayerEnv& env) { return env.io.Quitting && env.io.Qu
 inline bool RecorderOpen(const PlayerEnv& env) { return env.io.RecorderOpen && env.io.RecorderOpen(); }
 inline live::LiveNoteEnv LiveEnv(const PlayerEnv& env) { return {env.model, env.run, env.main, env.io.notes}; }
 
+// PlayNotes with the note hooks given (the player's timed sends).
+void PlayNotesWith(const PlayerEnv& env, const live::LiveNoteIo& notes);
+
 // LastVisibleColumn (and FirstVisibleColumn) at most SongLength - 1.
 void ClampViewToSong(const PlayerEnv& env);
 // The scroll bar follows the view; its handler does not redraw the grids.

@@ -63,10 +63,12 @@ bool startOver(const PlayerEnv& env) {
 
 }  // namespace
 
-void PlayNotes(const PlayerEnv& env) {
+void PlayNotes(const PlayerEnv& env) { detail::PlayNotesWith(env, env.io.notes); }
+
+void detail::PlayNotesWith(const PlayerEnv& env, const live::LiveNoteIo& io) {
     ScoreModel& s = env.model;
     MainWindowFields& m = env.main;
-    const live::LiveNoteEnv notes = detail::LiveEnv(env);
+    const live::LiveNoteEnv notes{env.model, env.run, env.main, io};
     const int c = m.PlayColumn;
     for (int t = 0; t <= tracks::kLastTrack; ++t) {
         if (!detail::TrackShown(env, t)) continue;  // hidden tracks keep their last note

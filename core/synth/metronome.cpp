@@ -35,7 +35,7 @@ void Metronome::StartMetronome() {
 
 void Metronome::ScheduleNextPoll() {
     int delayMs = kPollMs;
-    if (const auto toBeat = rule_.TimeToNextBeat(Elapsed()))
+    if (const auto toBeat = rule_.TimeToNextBeat(Elapsed() + lookahead_))
         delayMs = static_cast<int>(std::clamp(std::ceil(*toBeat * 1000.0), 0.0, double(kPollMs)));
     timer_.start(delayMs);
 }
@@ -46,8 +46,13 @@ void Metronome::StopMetronome() {
 }
 
 void Metronome::TimerTick() {
-    const int32_t beat = rule_.Poll(Elapsed(), beatsPerMeasure_);
+    const int32_t beat = rule_.Poll(Elapsed() + lookahead_, beatsPerMeasure_);
     if (beat != 0 && onBeat) onBeat(beat);
+}
+
+std::chrono::nanoseconds Metronome::LastBeatDue() const {
+    return start_ + std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::duration<double>(rule_.GridTime(rule_.LastBeatIndex())));
 }
 
 double Metronome::Elapsed() const { return std::chrono::duration<double>(clock_() - start_).count(); }

@@ -41,6 +41,13 @@ public:
     // One poll, as the timer runs it; raises onBeat when a beat is due.
     void TimerTick();
 
+    // How long before its grid time a beat is raised (0 at first): its host
+    // then hands the click to the output that far ahead, due at LastBeatDue,
+    // so the click sounds on the grid however late the poll ran.
+    void SetLookahead(double seconds) { lookahead_ = seconds; }
+    // The grid time of the last beat raised, on the metronome's clock.
+    std::chrono::nanoseconds LastBeatDue() const;
+
     bool Running() const { return rule_.Running(); }
     // The number of the last beat, 0 before the first beat after a stop.
     int32_t Beat() const { return rule_.Counter(); }
@@ -60,6 +67,7 @@ private:
     std::chrono::nanoseconds start_{};
     int32_t beatsPerMinute_ = 120;
     int32_t beatsPerMeasure_ = 4;
+    double lookahead_ = 0;
 };
 
 }  // namespace zl::metro

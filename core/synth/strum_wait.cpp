@@ -19,9 +19,13 @@ WaitIo SystemWaitIo() {
 }
 
 bool PumpedWait(const WaitIo& io, int ms) {
+    if (ms <= 0 || !io.Now) return !(io.Quitting && io.Quitting());
+    return PumpedWaitUntil(io, io.Now() + std::chrono::milliseconds(ms));
+}
+
+bool PumpedWaitUntil(const WaitIo& io, std::chrono::nanoseconds end) {
     const auto quitting = [&] { return io.Quitting && io.Quitting(); };
-    if (ms <= 0 || !io.Now) return !quitting();
-    const auto end = io.Now() + std::chrono::milliseconds(ms);
+    if (!io.Now || io.Now() >= end) return !quitting();
     for (;;) {
         if (quitting()) return false;
         if (io.Now() >= end) return true;

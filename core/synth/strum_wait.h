@@ -30,5 +30,7 @@ WaitIo SystemWaitIo();
 // handling pending input on every pass; a time of 0 or less returns at once.
 // Ends early when the program is quitting; false then, else true.
 bool PumpedWait(const WaitIo& io, int ms);
+// The same wait, until io.Now reaches `end` (at once when it has).
+bool PumpedWaitUntil(const WaitIo& io, std::chrono::nanoseconds end);
 
 }  // namespace zl::strum

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/delivery_lookahead.h"
 #include "core/base/vb_math.h"
 
 namespace zl::synthchords {
@@ -56,13 +57,29 @@ void Repaint(const ChordEnv& env, int key) {
 }
 
 // Note-ons of words[highest] down to words[0], one strum delay apart, so the
-// root goes out again last. Ends early when the program quits.
+// root goes out again last. With timed sends each tone is handed over a
+// lookahead (a delay at most) before its time on a grid from the first tone,
+// and read then. Ends early when the program quits.
 void Strum(const ChordEnv& env, int highest) {
     const int delay = StrumDelayMs(env.panel);
     NoteOn(env, env.words[highest]);
-    for (int w = highest - 1; w >= 0; --w) {
-        if (!strum::PumpedWait(env.io.wait, delay)) return;
-        NoteOn(env, env.words[w]);
+    if (!env.io.SendAt || !env.io.wait.Now) {
+        for (int w = highest - 1; w >= 0; --w) {
+            if (!strum::PumpedWait(env.io.wait, delay)) return;
+            NoteOn(env, env.words[w]);
+        }
+        return;
+    }
+    using namespace std::chrono;
+    const nanoseconds start = env.io.wait.Now();
+    const nanoseconds gap = milliseconds(delay);
+    const nanoseconds lead = std::min<nanoseconds>(gap, duration_cast<nanoseconds>(duration<double>(kDeliveryLookahead)));
+    for (int w = highest - 1, n = 1; w >= 0; --w, ++n) {
+        const nanoseconds due = start + n * gap;
+        if (!strum::PumpedWaitUntil(env.io.wait, due - lead)) return;
+        if (IsSendable(env.words[w]))
+            env.io.SendAt(static_cast<uint32_t>(kNoteOn + env.channel + env.words[w] + kChordVelocity * kVelocityScale),
+                          due);
     }
 }
 

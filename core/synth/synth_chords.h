@@ -15,6 +15,7 @@
 // computed; a word whose note lies outside 0..127 is never sent.
 #include <QString>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -72,6 +73,11 @@ struct ChordIo {
     std::function<void(int key)> PaintSounding;
     std::function<void(int key)> Repaint;
     strum::WaitIo wait;
+    // A message the output sends when wait.Now reaches `due`. With it a
+    // strum hands each tone over a little ahead of its time, so the tones
+    // lie exactly a strum delay apart; without it each is sent as its wait
+    // ends.
+    std::function<void(uint32_t, std::chrono::nanoseconds due)> SendAt;
 };
 
 struct ChordEnv {

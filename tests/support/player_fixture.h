@@ -34,7 +34,7 @@ protected:
         io.notes.TrackHidden = [this](int t) { return hidden.count(t) != 0; };
         io.ResetOutput = [this] { log.push_back("reset"); };
         io.StartStopwatch = [this] { return clockWorks; };
-        io.StepWait = [this](float seconds) {
+        io.StepWait = [this](float seconds, const std::function<bool()>&) {
             waits.push_back(seconds);
             pump();
         };

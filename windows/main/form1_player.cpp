@@ -23,9 +23,9 @@ std::function<void(double, double)>& stepObserver() {
 
 // The step wait on the player's stopwatch slot, reported to an observer (the
 // timing benchmark) when one is set.
-void stepWait(float seconds) {
+void stepWait(float seconds, const std::function<bool()>& interrupted) {
     const double started = clock::SecondsSinceStart();
-    WaitForIfInput(Shared().Main.PlayStopwatch, seconds);
+    WaitForIfInput(Shared().StopWatch, Shared().Main.PlayStopwatch, seconds, interrupted);
     if (stepObserver()) stepObserver()(started, clock::SecondsSinceStart());
 }
 
@@ -57,6 +57,10 @@ player::PlayerIo makeHooks(Form1& w) {
         return StartStopWatch(Shared().Main.PlayStopwatch) == 1;
     };
     io.StepWait = stepWait;
+    io.Now = [] { return clock::SteadySeconds(); };
+    io.SendAt = [](uint32_t message, double due) {
+        winmm::midiOutShortMsgAt(Shared().MidiOutHandle, message, clock::SteadyTimeAt(due));
+    };
     io.PumpIfInput = [] { PumpMessagesIfInput(); };
     io.Pump = [] { clock::PumpMessages(); };
     io.Quitting = [] { return clock::Quitting(); };

@@ -7,6 +7,7 @@
 
 #include "core/score/midi_helpers.h"
 #include "core/score/shared_state.h"
+#include "platform/midi_out.h"
 #include "platform/ui/twips.h"
 #include "windows/synth/frmsynth.h"
 
@@ -179,8 +180,16 @@ void FrmSynth::RunChordStage(int16_t k, bool release, const std::function<void(i
             send(m);
             if ((m & 0xF0) == 0x90) toneSent(static_cast<int>((m >> 8) & 0x7F));
         };
-    const synthchords::ChordIo io{send, keys.out.Reset, keys.PaintPressed, keys.PaintAtRest,
-                                  StrumWait.Now ? StrumWait : strum::SystemWaitIo()};
+    synthchords::ChordIo io{send, keys.out.Reset, keys.PaintPressed, keys.PaintAtRest,
+                            StrumWait.Now ? StrumWait : strum::SystemWaitIo(), {}};
+    // On the system's clock the strum's tones go out through the output's
+    // timed delivery, on the steady clock that wait reads; a tone counts as
+    // sent when it is handed over.
+    if (!StrumWait.Now)
+        io.SendAt = [&toneSent](uint32_t m, std::chrono::nanoseconds due) {
+            winmm::midiOutShortMsgAt(Shared().MidiOutHandle, m, std::chrono::steady_clock::time_point(due));
+            if (toneSent && (m & 0xF0) == 0x90) toneSent(static_cast<int>((m >> 8) & 0x7F));
+        };
     const synthchords::ChordEnv env{ChordControls, ChordKeyboard, s.Transpose, s.SynthChannel, ChordWords, io};
     if (release)
         synthchords::ChordReleaseStage(env, k);

@@ -5,7 +5,9 @@
 // metronome and paints what a beat gives.
 #include "core/base/vb_math.h"
 #include "core/score/shared_state.h"
+#include "core/base/delivery_lookahead.h"
 #include "core/synth/metronome_panel.h"
+#include "platform/midi_out.h"
 #include "platform/ui/vb_color.h"
 #include "windows/synth/frmsynth.h"
 
@@ -51,6 +53,7 @@ void FrmSynth::CreateMetronomeControls() {
     const double home = (kTrackWidth * 120.0 / kMaxTempo - kKnobWidth) / (kTrackWidth - kKnobWidth);
     beatsSlider_->SetReset(home, QStringLiteral("120"));
     cMetronome1.onBeat = [this](int32_t beat) { cMetronome1_onBeat(beat); };
+    cMetronome1.SetLookahead(kDeliveryLookahead);
 }
 
 void FrmSynth::DesignMetronome() {
@@ -128,8 +131,12 @@ void FrmSynth::txtValue_Change() {
 void FrmSynth::cMetronome1_onBeat(int32_t beat) {
     ShowLamps(metro::LampsForBeat(beat));
     if (Check9->Value() == 0) return;
-    const synth::SynthOutput out = Output();
-    for (uint32_t m : metro::ClickMessages(beat, Shared().Transpose)) out.Send(m);
+    // The beat was raised a lookahead before its grid time: the click goes
+    // to the output due at that time (the metronome's clock is the steady
+    // clock the output delivers on).
+    const std::chrono::steady_clock::time_point due(cMetronome1.LastBeatDue());
+    for (uint32_t m : metro::ClickMessages(beat, Shared().Transpose))
+        winmm::midiOutShortMsgAt(Shared().MidiOutHandle, m, due);
 }
 
 void FrmSynth::Optbeat_Click(int Index) {

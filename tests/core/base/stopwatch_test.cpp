@@ -164,6 +164,23 @@ TEST(Waits, ASlotNeverStartedOrOutOfRangeReturnsAtOnce) {
     QCoreApplication::processEvents();
 }
 
+// The step wait ends as soon as what a handler inside it changed interrupts
+// it (a Stop, a Pause), and does not begin when that has happened already.
+TEST(Waits, AnInterruptedWaitEndsAtTheNextLook) {
+    FakeCounter counter(1000);  // a microsecond a reading
+    StopWatchState sw;
+    const int32_t slot = NewStopWatch(sw);
+    StartStopWatch(sw, slot);
+    int looks = 0;
+    WaitForIfInput(sw, slot, 30.0f, [&] { return ++looks == 3; });
+    EXPECT_EQ(looks, 3);
+    EXPECT_LT(ReadStopWatch(sw, slot), 1.0f) << "it waited on instead of ending";
+
+    const int64_t readsBefore = counter.reads();
+    WaitForIfInput(sw, slot, 30.0f, [] { return true; });
+    EXPECT_LE(counter.reads() - readsBefore, 1);
+}
+
 TEST(Waits, EndWhenTheProgramIsQuitting) {
     StopWatchState sw;
     const int32_t slot = NewStopWatch(sw);

@@ -18,7 +18,7 @@ TEST_F(PlayerLoop, StartOversNeverNestAndFinishOnce) {
     run.LoopPlayback = -1;
     uintptr_t lowest = UINTPTR_MAX, highest = 0;
     int steps = 0;
-    io.StepWait = [&](float) {
+    io.StepWait = [&](float, const std::function<bool()>&) {
         int marker = 0;
         const auto here = reinterpret_cast<uintptr_t>(&marker);
         lowest = std::min(lowest, here);
@@ -44,9 +44,12 @@ TEST_F(PlayerLoop, AStartOverRecomputesTheSongAndTheStep) {
         if (waits.size() >= 12) run.ScorePlaying = 0;
     };
     player::PlayAndStop(env(), 0);
-    // Columns 0 to 4 of the first round at the old step, the rest at the new.
+    // Columns 0 to 4 of the first round at the old step, the rest at the new;
+    // the play stopped in the twelfth wait, whose column is then due at once,
+    // so the finishing wait is over.
     std::vector<float> expected(5, 0.138f);
-    expected.resize(waits.size(), 0.069f);
+    expected.resize(waits.size() - 1, 0.069f);
+    expected.push_back(0.0f);
     EXPECT_EQ(waits, expected);
     EXPECT_EQ(model.UsedColumns, 7);
 }
@@ -60,9 +63,11 @@ TEST_F(PlayerLoop, WithoutTheMarkerALoopGoesBackToColumnZeroKeepingItsStep) {
     };
     player::PlayAndStop(env(), 0);
     EXPECT_EQ(count("90 3C 7F"), 3);  // columns 0, 5 and 10 of the play
-    EXPECT_EQ(waits, std::vector<float>(13, 0.138f));
+    std::vector<float> expected(12, 0.138f);
+    expected.push_back(0.0f);  // stopped in the twelfth wait: see above
+    EXPECT_EQ(waits, expected);
     EXPECT_EQ(count("scroll 20"), 1);  // no start-over: the view was set once
-    EXPECT_EQ(count("reset"), 1);
+    EXPECT_EQ(count("reset"), 2);      // at the stop, and in the finishing steps
 }
 
 // The start-over runs before the song end's pumps: a Pause that arrives in
@@ -102,10 +107,11 @@ TEST_F(PlayerLoop, ALoopedSelectionStartsOverAtThePlayPosition) {
         if (waits.size() >= 7) run.ScorePlaying = 0;
     };
     player::PlaySelection(env());
-    // Columns 3, 4, 3, 4, 3, 4, 3: the note of column 3 in every round.
-    EXPECT_EQ(count("91 48 64"), 4);
+    // Columns 3, 4, 3, 4, 3, 4 (the stop in the seventh wait keeps its column
+    // from sounding): the note of column 3 in every round.
+    EXPECT_EQ(count("91 48 64"), 3);
     EXPECT_EQ(count("90 3C 7F"), 0);
-    EXPECT_EQ(count("81 48 00"), 4);  // three rounds' ends and the finishing steps
+    EXPECT_EQ(count("81 48 00"), 3);  // the three rounds' ends
     EXPECT_EQ(main.SelectionPlay, 0);
     EXPECT_EQ(main.RunningPlay, PlayKind::None);
 }
@@ -121,7 +127,7 @@ TEST_F(PlayerLoop, AStartOverWithTempoZeroEndsThePlayOnce) {
 
 TEST_F(PlayerLoop, EveryLoopEndsWhenTheProgramQuits) {
     run.LoopPlayback = -1;
-    io.StepWait = [this](float s) {
+    io.StepWait = [this](float s, const std::function<bool()>&) {
         waits.push_back(s);
         if (waits.size() == 4) quitting = true;  // the program ends waiting for column 3
     };

@@ -93,7 +93,7 @@ TEST_F(PlayerPlay, PlayPressedDuringAPlayStopsIt) {
     atColumn(2, [this] { player::PlayAndStop(env(), 0); });
     player::PlayAndStop(env(), 0);
     EXPECT_EQ(run.ScorePlaying, 0);
-    EXPECT_EQ(count("reset"), 1);
+    EXPECT_EQ(count("reset"), 2);  // silenced at the stop, then the finishing steps
     EXPECT_EQ(count("92 43 7F"), 0);
     // Pressed as the play moved on to column 2: the loop ends after that
     // step, so columns 0 and 1 played, then the wait before the finishing.

@@ -105,6 +105,29 @@ TEST(Metronome, PollsOnItsClockAndReportsEachBeat) {
     EXPECT_EQ(heard.size(), 3u) << "no beat while stopped";
 }
 
+// With a lookahead each beat is raised that long before its grid time, and
+// says when that grid time is, so the host's click can be sent due then.
+TEST(Metronome, ALookaheadRaisesEachBeatEarlyWithItsGridTime) {
+    using std::chrono::milliseconds;
+    std::chrono::nanoseconds now{std::chrono::seconds(100)};
+    const auto start = now;
+    Metronome m([&] { return now; });
+    m.SetLookahead(0.05);
+    std::vector<std::pair<int64_t, int64_t>> raisedAndDueMs;
+    m.onBeat = [&](int32_t) {
+        raisedAndDueMs.push_back({std::chrono::duration_cast<milliseconds>(now - start).count(),
+                                  std::chrono::duration_cast<milliseconds>(m.LastBeatDue() - start).count()});
+    };
+    m.StartMetronome();
+    for (int i = 0; i < 110; ++i) {
+        now += milliseconds(10);
+        m.TimerTick();
+    }
+    // 120 bpm: grid times 500 and 1000 ms, raised at the first poll 50 ms
+    // ahead of them.
+    EXPECT_EQ(raisedAndDueMs, (std::vector<std::pair<int64_t, int64_t>>{{450, 500}, {950, 1000}}));
+}
+
 TEST(Metronome, ItsOwnTimerKeepsPollingInTheEventLoop) {
     Metronome m;
     m.SetBeatsPerMinute(1200);  // a beat every 50 ms

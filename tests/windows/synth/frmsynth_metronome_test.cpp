@@ -72,6 +72,9 @@ TEST_F(SynthMetronome, WithToneTickedEachBeatLightsItsLampAndClicks) {
     w.chkRunning->SetValue(1);
     ASSERT_TRUE(waitFor([&] { return w.cMetronome1.Beat() >= 2; }));
     w.chkRunning->SetValue(0);
+    // A beat's click is handed to the output ahead of its time and sounds
+    // then, also when the metronome was switched off meanwhile.
+    ASSERT_TRUE(waitFor([&] { return clicks().size() >= 4; }));
 
     // Off of the previous beat's key, then on of this beat's, 12 semitones up.
     const QStringList expected{"short 8E 54 00", "short 9E 42 64", "short 8E 42 00", "short 9E 4C 64"};

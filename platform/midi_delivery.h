@@ -1,0 +1,138 @@
+#pragma once
+// Timed delivery of MIDI messages. The loops that time the music (the
+// player, the metronome, the strum) compute each message on the user-
+// interface thread a little ahead of its time and hand it over with the time
+// it is due; a thread of the output layer's own sends it to the device at
+// that time. So a note sounds on time even when the user-interface thread is
+// not running at that moment (a repaint, a round trip to the display, a
+// machine whose cores are all taken), which is how a device driver delivers
+// timestamped events.
+//
+// The thread asks for real-time scheduling when it starts (SCHED_FIFO, as
+// far as RLIMIT_RTPRIO allows an ordinary user; root always may). Refused,
+// it runs at normal priority and says so once on standard error.
+// ZEMBRIO_MIDI_REALTIME=0 skips the request.
+//
+// Locking: the queue and the thread share the output layer's one mutex, so a
+// reset or a close that drops a handle's queue can never fall between the
+// moment the thread takes a message and the moment it sends it. The mutex
+// inherits priority: a thread of normal priority holding it (a send from the
+// user-interface thread) runs at the delivery thread's priority while that
+// waits for it, instead of being kept off a busy machine's cores with the
+// lock in hand.
+#include "platform/midi_message.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <pthread.h>
+#include <thread>
+#include <vector>
+
+namespace zl::midi {
+
+using DeliveryTime = std::chrono::steady_clock::time_point;
+
+// A mutex with priority inheritance (see above), usable with the standard
+// lock types and std::condition_variable_any.
+class DeliveryMutex {
+public:
+    DeliveryMutex();
+    ~DeliveryMutex();
+    DeliveryMutex(const DeliveryMutex&) = delete;
+    DeliveryMutex& operator=(const DeliveryMutex&) = delete;
+    void lock();
+    bool try_lock();
+    void unlock();
+
+private:
+    pthread_mutex_t mutex_;
+};
+using DeliveryLock = std::unique_lock<DeliveryMutex>;
+
+// The clock the delivery thread reads and sleeps on. The real one is the
+// steady clock; a test's own moves only when the test says so.
+class DeliveryClock {
+public:
+    virtual ~DeliveryClock() = default;
+    virtual DeliveryTime Now() = 0;
+    // Sleeps on `wake` (whose mutex `lock` holds) until `due`, a notify, or
+    // a spurious wake-up; the caller looks again in every case.
+    virtual void SleepUntil(std::condition_variable_any& wake, DeliveryLock& lock, DeliveryTime due) = 0;
+};
+
+std::shared_ptr<DeliveryClock> SteadyDeliveryClock();
+
+struct TimedMessage {
+    DeliveryTime due;
+    uint64_t arrival = 0;  // equal due times go out in the order they came
+    int32_t handle = 0;
+    ShortMessage message;
+};
+
+// The waiting messages, earliest first.
+class DeliveryQueue {
+public:
+    void Push(DeliveryTime due, int32_t handle, const ShortMessage& message);
+    std::optional<DeliveryTime> NextDue() const;
+    // Removes every message due at `now` and returns them in delivery order.
+    std::vector<TimedMessage> TakeDue(DeliveryTime now);
+    void Drop(int32_t handle);
+    // Drops the handle's queued note-ons of `off`'s channel and key.
+    void DropNoteOnsOf(int32_t handle, const ShortMessage& off);
+    void Clear();
+    size_t Size() const { return waiting_.size(); }
+
+private:
+    std::vector<TimedMessage> waiting_;  // a heap on (due, arrival)
+    uint64_t arrivals_ = 0;
+};
+
+// The thread that sends each queued message at its time. Every call but the
+// constructor and the destructor is made with `lock` held; `deliver` is
+// called with it held too, on the delivery thread or, for DeliverOverdue, on
+// the caller's.
+class DeliveryThread {
+public:
+    using Deliver = std::function<void(const TimedMessage&)>;
+    DeliveryThread(DeliveryMutex& lock, std::shared_ptr<DeliveryClock> clock, Deliver deliver);
+    // Stops and joins the thread; call it without holding `lock`.
+    ~DeliveryThread();
+    DeliveryThread(const DeliveryThread&) = delete;
+    DeliveryThread& operator=(const DeliveryThread&) = delete;
+
+    // Queues a message; the thread starts with the first one.
+    void Push(DeliveryTime due, int32_t handle, const ShortMessage& message);
+    // Forgets what a handle has queued (a reset, a close) or everything.
+    void Drop(int32_t handle);
+    void DropAll();
+    // A note-off sent at once for a note still queued to start: the note was
+    // let go before it sounded, so it never sounds (it would otherwise start
+    // after its own note-off and hang).
+    void DropNoteOnsOf(int32_t handle, const ShortMessage& off) { queue_.DropNoteOnsOf(handle, off); }
+    // Sends here and now what is already due, so that a message sent at once
+    // never overtakes one that was due before it.
+    void DeliverOverdue();
+    DeliveryClock& Clock() { return *clock_; }
+
+private:
+    void Run();
+
+    DeliveryMutex& lock_;
+    std::shared_ptr<DeliveryClock> clock_;
+    Deliver deliver_;
+    DeliveryQueue queue_;
+    std::condition_variable_any wake_;
+    std::thread thread_;
+    bool stopping_ = false;
+};
+
+// Asks for real-time scheduling for the calling thread (see above); false
+// when it runs at normal priority. The first refusal is reported.
+bool RequestRealtimeScheduling();
+
+}  // namespace zl::midi

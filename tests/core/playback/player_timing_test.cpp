@@ -1,0 +1,147 @@
+// The play on the output's clock (a fake one here): each column is handed to
+// the output a lookahead before it is due and stamped with its place on the
+// grid of steps; a late loop sends at once and the grid goes on from there;
+// a Stop or a Pause ends the step wait at once and drops what was handed
+// over, while the flags end the play as before.
+#include <cmath>
+#include <cstdint>
+
+#include "support/player_fixture.h"
+
+namespace zl {
+namespace {
+
+class PlayerTiming : public testing::PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        io.Now = [this] { return now; };
+        io.SendAt = [this](uint32_t m, double due) {
+            log.push_back("at " + std::to_string(std::lround(due * 1000)) + " " + Hex(m));
+        };
+        // Nested handlers run as the wait begins; time passes unless they
+        // ended it.
+        io.StepWait = [this](float seconds, const std::function<bool()>& interrupted) {
+            waits.push_back(seconds);
+            if (interrupted()) return;
+            pump();
+            if (interrupted()) return;
+            now += seconds + stall;
+            stall = 0;
+        };
+    }
+
+    // The due time (ms) the log gave a message starting with `prefix`, or -1.
+    long stampOf(const std::string& prefix, int nth = 0) const {
+        for (const std::string& e : log) {
+            if (e.rfind("at ", 0) != 0) continue;
+            const auto blank = e.find(' ', 3);
+            if (e.compare(blank + 1, prefix.size(), prefix) == 0 && nth-- == 0) return std::stol(e.substr(3, blank - 3));
+        }
+        return -1;
+    }
+    std::vector<long> roundedWaitsMs() const {
+        std::vector<long> out;
+        for (float w : waits) out.push_back(std::lround(w * 1000));
+        return out;
+    }
+
+    double now = 10.0;   // the output's clock, in seconds
+    double stall = 0;    // extra time the next wait takes (a busy machine)
+};
+
+TEST_F(PlayerTiming, EachColumnIsHandedOverALookaheadBeforeItsPlaceOnTheGrid) {
+    now = 0;
+    player::PlayAndStop(env(), 0);
+    // Column c is due (c + 1) steps of 138 ms after the start.
+    EXPECT_EQ(stampOf("90 3C 7F"), 138);  // column 0
+    EXPECT_EQ(stampOf("80 3C 00"), 414);  // column 2
+    EXPECT_EQ(stampOf("91 48 64"), 552);  // column 3
+    EXPECT_EQ(stampOf("81 48 00"), 690);  // column 4, the last
+    // 50 ms ahead of column 0, then a step each; the finishing wait runs
+    // until column 5 would be due.
+    EXPECT_EQ(roundedWaitsMs(), (std::vector<long>{88, 138, 138, 138, 138, 188}));
+    // Nothing of the loop went out untimed; the finishing reset comes last.
+    EXPECT_EQ(midi().back(), "reset");
+    EXPECT_EQ(count("reset"), 1);
+}
+
+TEST_F(PlayerTiming, ALoopThatFellBehindSendsAtOnceAndTheGridGoesOnFromThere) {
+    now = 0;
+    atColumn(2, [this] { stall = 0.3; });  // the wait for column 2 ends 300 ms late
+    player::PlayAndStop(env(), 0);
+    EXPECT_EQ(stampOf("90 3C 7F"), 138);
+    EXPECT_EQ(stampOf("80 3C 00"), 664);  // handed over at 364 + 300 ms: due at once
+    EXPECT_EQ(stampOf("91 48 64"), 802);  // one step later, not a burst to catch up
+}
+
+// The flags end the play as before; the difference is only in the time: a
+// Stop in a step wait ends that wait, silences the output at once (dropping
+// the column handed over and not yet sounded) and plays no further column.
+TEST_F(PlayerTiming, AStopInAWaitSilencesAtOnceAndThePlayEndsAsBefore) {
+    now = 0;
+    model.NoteArray.set(2, 200, 60);  // a long song
+    onPump = [this] {
+        if (waits.size() == 3) player::PlayAndStop(env(), 1);  // in the wait for column 2
+    };
+    player::PlayAndStop(env(), 0);
+    EXPECT_EQ(run.ScorePlaying, 0);
+    EXPECT_EQ(main.RunningPlay, PlayKind::None);
+    // Column 0 was handed over, then the stop's reset came before any other
+    // message; column 2's timed note-off never went.
+    ASSERT_TRUE(inOrder({"at 138 90 3C 7F", "enable", "reset", "80 3C 00", "reset"})) << joined();
+    EXPECT_EQ(stampOf("80 3C 00"), -1);
+    // The stopped wait ended at once; the finishing one ran to column 2's time.
+    EXPECT_EQ(roundedWaitsMs(), (std::vector<long>{88, 138, 138, 188}));
+    EXPECT_EQ(main.InsertPosition, 0);
+}
+
+TEST_F(PlayerTiming, APauseResumesAtTheColumnItKeptFromSounding) {
+    struct Case {
+        const char* name;
+        bool beforeTheColumnSounded;
+        int16_t resumeColumn;
+    };
+    for (const Case& c : {Case{"while column 1 was handed over", true, 1},
+                          Case{"after column 1 sounded", false, 2}}) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        waits.clear();
+        now = 0;
+        run.PauseRequested = 0;
+        // In the wait for column 2: column 1 (due at 276 ms) was handed over
+        // at 226 ms, and sounds unless the pause comes first.
+        onPump = [&] {
+            if (waits.size() != 3 || run.PauseRequested != 0) return;
+            if (!c.beforeTheColumnSounded) now = 0.3;
+            run.PauseRequested = -1;
+        };
+        player::PlayAndStop(env(), 0);
+        EXPECT_EQ(run.PauseRequested, -1);
+        EXPECT_EQ(main.InsertPosition, c.resumeColumn);
+        EXPECT_EQ(count("reset"), 1);
+        EXPECT_EQ(waits.size(), 3u);  // no finishing wait after a pause
+    }
+}
+
+// A strummed chord in the play is stamped tone by tone instead of holding
+// the loop, and the column after it is due a step after its last tone.
+TEST_F(PlayerTiming, AStrumWithinAColumnStampsItsTonesAndLengthensItsStep) {
+    now = 0;
+    model.ChordArray.set(1, 0, 1);  // a chord mark on track 0's note
+    io.notes.StrumTicked = [](int t) { return t == 0; };
+    run.ChordIntervals.set(0, 4);
+    run.ChordIntervals.set(1, 7);
+    run.ChordIntervals.set(2, 12);
+    player::PlayAndStop(env(), 0);
+    EXPECT_EQ(count("strum 45"), 0);  // nothing waited
+    EXPECT_EQ(stampOf("90 3C"), 138);
+    EXPECT_EQ(stampOf("90 40"), 138 + 45);
+    EXPECT_EQ(stampOf("90 43"), 138 + 45 + 35);
+    EXPECT_EQ(stampOf("90 48"), 138 + 45 + 35 + 35);
+    // Column 1 is due a step after the last tone, column 2 a step after that.
+    EXPECT_EQ(stampOf("80 3C 00"), 138 + 45 + 35 + 35 + 2 * 138);
+}
+
+}  // namespace
+}  // namespace zl
