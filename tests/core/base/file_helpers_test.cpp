@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,13 +101,14 @@ TEST_F(FileHelpers, WriteBytesToFileWritesFromTheStartWithoutShortening) {
 
 TEST_F(FileHelpers, DeleteFileAndWaitDeletesAndWaitsAFifthOfASecond) {
     make("take.wav");
-    bool handled = false;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&handled] { handled = true; }, Qt::QueuedConnection);
+    // Shared, so the event may still run after this test without harm.
+    const auto handled = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [handled] { *handled = true; }, Qt::QueuedConnection);
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(DeleteFileAndWait(path("take.wav")).failed());
     EXPECT_GE(timer.elapsed(), 190);
-    EXPECT_TRUE(handled) << "the wait handles pending events";
+    EXPECT_TRUE(*handled) << "the wait handles pending events";
     EXPECT_FALSE(QFile::exists(path("take.wav")));
 
     // A missing file is no error, and the wait still happens.
@@ -120,15 +122,16 @@ TEST_F(FileHelpers, DeleteFileAndWaitPassesFailuresOnWithoutWaiting) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
     // The wait handles pending events from its first pass, so an event still
     // pending afterwards shows that no wait began, however slow the machine.
-    bool handled = false;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&handled] { handled = true; }, Qt::QueuedConnection);
+    // Shared, so the event may still run after this test without harm.
+    const auto handled = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [handled] { *handled = true; }, Qt::QueuedConnection);
     const VbError onFolder = DeleteFileAndWait(path("folder"));
     EXPECT_TRUE(onFolder.failed());
     EXPECT_EQ(onFolder.source, QString("p_DestroyFile"));
     const VbError noPath = DeleteFileAndWait(path("missing/x.wav"));
     EXPECT_EQ(noPath.number, kVbPathNotFound);
     EXPECT_EQ(DeleteFileAndWait(QString()).number, kVbBadFileName);
-    EXPECT_FALSE(handled) << "a failed deletion waited";
+    EXPECT_FALSE(*handled) << "a failed deletion waited";
     EXPECT_TRUE(QDir(path("folder")).exists());
 
     if (!runningAsRoot()) {
@@ -146,12 +149,12 @@ TEST_F(FileHelpers, TheWaitHandlesEventsAndEndsWhenTheProgramQuits) {
     EXPECT_TRUE(ran);
 
     // Quitting, it returns before its first pass handles anything.
-    ran = false;
-    QTimer::singleShot(0, [&] { ran = true; });
+    const auto handled = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [handled] { *handled = true; }, Qt::QueuedConnection);
     clock::SetQuitting(true);
     WaitTimeOfDay(5.0);
     clock::SetQuitting(false);
-    EXPECT_FALSE(ran);
+    EXPECT_FALSE(*handled);
     QCoreApplication::processEvents();
 }
 

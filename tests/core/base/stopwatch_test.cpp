@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/clock.h"
@@ -153,14 +154,15 @@ TEST(Waits, AZeroOrNegativeTimeReturnsWithoutPumping) {
 TEST(Waits, ASlotNeverStartedOrOutOfRangeReturnsAtOnce) {
     StopWatchState sw;
     const int32_t unstarted = NewStopWatch(sw);
-    // A wait that began would handle this event on its first pass.
-    bool ran = false;
-    QTimer::singleShot(0, [&] { ran = true; });
+    // A wait that began would handle this event on its first pass. Shared,
+    // so the event may still run after this test without harm.
+    const auto ran = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [ran] { *ran = true; }, Qt::QueuedConnection);
     for (int32_t slot : {unstarted, 0, unstarted + 1, -3}) {
         WaitFor(sw, slot, 30.0f);
         WaitForIfInput(sw, slot, 30.0f);
     }
-    EXPECT_FALSE(ran);
+    EXPECT_FALSE(*ran);
     QCoreApplication::processEvents();
 }
 
