@@ -89,8 +89,13 @@ public:
     }
 
     void Post(const SynthEvent& event) {
-        if (event.kind == SynthEvent::kShort) preloader_.Follow(synth_, event.message);
         if (!queue_.Push(event)) dropped_.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    // Sending side; one thread at a time (the output layer's senders).
+    void Preload(const ShortMessage& message) {
+        std::lock_guard<std::mutex> lock(preloading_);
+        preloader_.Follow(synth_, message);
     }
 
     int opens = 0;  // openings alive; guarded by the MIDI layer's lock
@@ -141,6 +146,7 @@ private:
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     int sourceId_ = 0;
+    std::mutex preloading_;
     ProgramPreloader preloader_;
     audio::SpscRing<SynthEvent> queue_{kQueueLength};
     std::atomic<size_t> dropped_{0};
@@ -167,6 +173,7 @@ public:
     ~BuiltinPort() override {
         if (!closed_) --engine_->opens;
     }
+    void Prepare(const ShortMessage& message) override { engine_->Preload(message); }
     void Send(const ShortMessage& message) override { engine_->Post({SynthEvent::kShort, message}); }
     void Reset() override { engine_->Post({SynthEvent::kReset, {}}); }
     void Close() override {

@@ -15,6 +15,10 @@ public:
     virtual ~MidiOutPort() = default;
     // Messages arrive already decoded and clamped (midi_message.h).
     virtual void Send(const ShortMessage& message) = 0;
+    // Readies the port for `message` before it is sent or queued, on the
+    // sender's thread without the output layer's lock, so slow work (reading
+    // from disk) holds up no delivery. Most ports need nothing.
+    virtual void Prepare(const ShortMessage&) {}
     // All notes off and sustain off on all 16 channels; programs are kept.
     virtual void Reset() = 0;
     // An explicit midiOutClose (the destructor alone means the layer was

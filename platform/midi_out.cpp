@@ -22,7 +22,8 @@ struct Layer {
     midi::DeliveryMutex lock;
     bool built = false;
     std::vector<std::unique_ptr<midi::MidiOutDevice>> devices;
-    std::map<HMIDIOUT, std::unique_ptr<midi::MidiOutPort>> open;
+    // Shared, so a send can ready its port outside the lock (ReadyPort).
+    std::map<HMIDIOUT, std::shared_ptr<midi::MidiOutPort>> open;
     // Handles only grow, across resets too, so a handle from before a close
     // or a reset can never name a later opening.
     HMIDIOUT next = 1;
@@ -55,6 +56,22 @@ midi::MidiOutDevice* DeviceFor(Layer& layer, int32_t deviceId) {
 midi::MidiOutPort* PortFor(Layer& layer, HMIDIOUT handle) {
     auto it = layer.open.find(handle);
     return it == layer.open.end() ? nullptr : it->second.get();
+}
+
+// Readies the port for a message before it is sent or queued, on the
+// sender's thread and outside the lock: the built-in synthesizer reads a
+// chosen program's samples from disk here, which must hold up neither the
+// delivery thread nor its own render thread.
+void ReadyPort(Layer& layer, HMIDIOUT handle, uint32_t message) {
+    const auto decoded = midi::DecodeShortMsg(message);
+    if (!decoded) return;
+    std::shared_ptr<midi::MidiOutPort> port;
+    {
+        std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
+        auto it = layer.open.find(handle);
+        if (it != layer.open.end()) port = it->second;
+    }
+    if (port) port->Prepare(*decoded);
 }
 
 // Called with the layer's lock held (by the delivery thread, or by a send
@@ -139,6 +156,7 @@ MMRESULT midiOutOpen(HMIDIOUT* handle, int32_t deviceId) {
 
 MMRESULT midiOutShortMsg(HMIDIOUT handle, uint32_t message) {
     Layer& layer = TheLayer();
+    ReadyPort(layer, handle, message);
     std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
     midi::MidiOutPort* port = PortFor(layer, handle);
     if (!port) return MMSYSERR_INVALHANDLE;
@@ -153,6 +171,7 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, uint32_t message) {
 
 MMRESULT midiOutShortMsgAt(HMIDIOUT handle, uint32_t message, std::chrono::steady_clock::time_point due) {
     Layer& layer = TheLayer();
+    ReadyPort(layer, handle, message);
     std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
     midi::MidiOutPort* port = PortFor(layer, handle);
     if (!port) return MMSYSERR_INVALHANDLE;
