@@ -91,7 +91,9 @@ private:
 
     void Send(QEvent::Type type, int i) {
         QKeyEvent e(type, kRow[i], Qt::NoModifier, QString::fromLatin1(kText[i]));
-        QApplication::sendEvent(&w_, &e);
+        // To the control that has the focus, as the keyboard's own events go.
+        QWidget* focus = QApplication::focusWidget();
+        QApplication::sendEvent(focus && focus->window() == &w_ ? focus : static_cast<QWidget*>(&w_), &e);
     }
     void Step() {
         const int i = next_;
@@ -131,14 +133,20 @@ std::vector<LoggedNote> NoteOns(const QString& path) {
 
 // The gaps between the strummed tones of each press, minus the delay, in ms:
 // a press sends its root and its highest tone at once, then the lower tones
-// and the root again a delay apart.
+// and the root again a delay apart. A press's tones are told from the next
+// press's by a pause of more than three delays.
 std::vector<double> StrumGapErrors(const std::vector<LoggedNote>& notes, int clickStatus, double delayMs) {
-    std::vector<double> synth;
-    for (const LoggedNote& n : notes)
-        if (n.status != clickStatus) synth.push_back(n.at);
+    std::vector<std::vector<double>> presses;
+    double last = -1e9;
+    for (const LoggedNote& n : notes) {
+        if (n.status == clickStatus) continue;
+        if ((n.at - last) * 1000.0 > 3 * delayMs) presses.emplace_back();
+        presses.back().push_back(n.at);
+        last = n.at;
+    }
     std::vector<double> errors;
-    for (size_t press = 0; press + 5 <= synth.size(); press += 5)
-        for (size_t i = press + 2; i < press + 5; ++i) errors.push_back(std::fabs((synth[i] - synth[i - 1]) * 1000.0 - delayMs));
+    for (const std::vector<double>& tones : presses)
+        for (size_t i = 2; i < tones.size(); ++i) errors.push_back(std::fabs((tones[i] - tones[i - 1]) * 1000.0 - delayMs));
     return errors;
 }
 
