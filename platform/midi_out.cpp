@@ -154,7 +154,12 @@ MMRESULT midiOutOpen(HMIDIOUT* handle, int32_t deviceId) {
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT midiOutShortMsg(HMIDIOUT handle, uint32_t message) {
+namespace {
+
+// A short message on its way: the port readied, then under the layer's lock
+// the handle and the message checked and `send` given the decoded message.
+template <class Send>
+MMRESULT SendShort(HMIDIOUT handle, uint32_t message, Send send) {
     Layer& layer = TheLayer();
     ReadyPort(layer, handle, message);
     std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
@@ -162,30 +167,32 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, uint32_t message) {
     if (!port) return MMSYSERR_INVALHANDLE;
     const auto decoded = midi::DecodeShortMsg(message);
     if (!decoded) return MMSYSERR_INVALPARAM;
-    DeliverOverdue(layer);
-    const bool noteOff = decoded->Kind() == 0x80 || (decoded->Kind() == 0x90 && decoded->data2 == 0);
-    if (noteOff && layer.delivery) layer.delivery->DropNoteOnsOf(handle, *decoded);
-    port->Send(*decoded);
+    send(layer, *port, *decoded);
     return MMSYSERR_NOERROR;
 }
 
+}  // namespace
+
+MMRESULT midiOutShortMsg(HMIDIOUT handle, uint32_t message) {
+    return SendShort(handle, message, [handle](Layer& layer, midi::MidiOutPort& port, const midi::ShortMessage& m) {
+        DeliverOverdue(layer);
+        const bool noteOff = m.Kind() == 0x80 || (m.Kind() == 0x90 && m.data2 == 0);
+        if (noteOff && layer.delivery) layer.delivery->DropNoteOnsOf(handle, m);
+        port.Send(m);
+    });
+}
+
 MMRESULT midiOutShortMsgAt(HMIDIOUT handle, uint32_t message, std::chrono::steady_clock::time_point due) {
-    Layer& layer = TheLayer();
-    ReadyPort(layer, handle, message);
-    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
-    midi::MidiOutPort* port = PortFor(layer, handle);
-    if (!port) return MMSYSERR_INVALHANDLE;
-    const auto decoded = midi::DecodeShortMsg(message);
-    if (!decoded) return MMSYSERR_INVALPARAM;
-    midi::DeliveryThread& delivery = Delivery(layer);
-    if (due <= delivery.Clock().Now()) {
-        // Already due: no need to wake another thread for it.
-        delivery.DeliverOverdue();
-        port->Send(*decoded);
-    } else {
-        delivery.Push(due, handle, *decoded);
-    }
-    return MMSYSERR_NOERROR;
+    return SendShort(handle, message, [handle, due](Layer& layer, midi::MidiOutPort& port, const midi::ShortMessage& m) {
+        midi::DeliveryThread& delivery = Delivery(layer);
+        if (due <= delivery.Clock().Now()) {
+            // Already due: no need to wake another thread for it.
+            delivery.DeliverOverdue();
+            port.Send(m);
+        } else {
+            delivery.Push(due, handle, m);
+        }
+    });
 }
 
 MMRESULT midiOutReset(HMIDIOUT handle) {
