@@ -109,7 +109,9 @@ TEST(MouseKeys, AReleaseHandledBeforeItsPressSoundsEndsThatPressesNote) {
         ASSERT_FALSE(r.rest.empty());
         EXPECT_EQ(r.red.back(), 4);
         EXPECT_EQ(r.rest.front(), twoClicks ? 7 : 4) << "repainted after it turned red";
-        if (!twoClicks) EXPECT_EQ(s.HeldKeyIndex, "4");
+        if (!twoClicks) {
+            EXPECT_EQ(s.HeldKeyIndex, "4");
+        }
     }
 }
 
