@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <atomic>
 
 using namespace zl::winmm;
@@ -133,8 +135,18 @@ TEST_F(MidiDeliveryThread, ADropForgetsOneHandlesQueueAndTheRestGoesOn) {
 // the timed ones that were due before it.
 class MidiTimedSends : public ::testing::Test {
 protected:
-    void SetUp() override { SetMidiDeliveryClockForTesting(clock); }
-    void TearDown() override { SetMidiDeliveryClockForTesting(nullptr); }
+    void TearDown() override {
+        env_.reset();
+        SetMidiDeliveryClockForTesting(nullptr);
+    }
+    // `count` logging devices writing to LogPath(). Changing the environment
+    // rebuilds the output, which puts the steady clock back, so the fake one
+    // goes in after it.
+    void UseLoggingDevices(const char* count) {
+        env_.emplace(std::initializer_list<ScopedMidiEnv::Var>{{"ZEMBRIO_MIDI_LOG", LogPath()},
+                                                               {"ZEMBRIO_MIDI_DEVICES", count}});
+        SetMidiDeliveryClockForTesting(clock);
+    }
     std::string LogPath() const { return dir.filePath("midi.log").toStdString(); }
     bool Logged(const std::string& call) {
         return WaitUntil([&] {
@@ -146,11 +158,11 @@ protected:
 
     QTemporaryDir dir;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::optional<ScopedMidiEnv> env_;
 };
 
 TEST_F(MidiTimedSends, AResetOrACloseDropsWhatItsHandleHadQueued) {
-    ScopedMidiEnv env({{"ZEMBRIO_MIDI_LOG", LogPath()}, {"ZEMBRIO_MIDI_DEVICES", "2"}});
-    SetMidiDeliveryClockForTesting(clock);  // the environment's reset put the steady clock back
+    UseLoggingDevices("2");
     HMIDIOUT a = 0, b = 0;
     ASSERT_EQ(midiOutOpen(&a, 0), MMSYSERR_NOERROR);
     ASSERT_EQ(midiOutOpen(&b, 1), MMSYSERR_NOERROR);
@@ -173,8 +185,7 @@ TEST_F(MidiTimedSends, AResetOrACloseDropsWhatItsHandleHadQueued) {
 }
 
 TEST_F(MidiTimedSends, AMessageSentAtOnceComesAfterTheTimedOnesAlreadyDue) {
-    ScopedMidiEnv env({{"ZEMBRIO_MIDI_LOG", LogPath()}, {"ZEMBRIO_MIDI_DEVICES", "1"}});
-    SetMidiDeliveryClockForTesting(clock);
+    UseLoggingDevices("1");
     HMIDIOUT h = 0;
     ASSERT_EQ(midiOutOpen(&h, 0), MMSYSERR_NOERROR);
     midiOutShortMsgAt(h, PackShortMsg(0x90, 60, 100), In(10));
@@ -192,8 +203,7 @@ TEST_F(MidiTimedSends, AMessageSentAtOnceComesAfterTheTimedOnesAlreadyDue) {
 // A strummed tone let go before its time never starts after its note-off;
 // another key, or the same key on another channel, still sounds.
 TEST_F(MidiTimedSends, ANoteOffSentAtOnceDropsTheQueuedStartOfItsNote) {
-    ScopedMidiEnv env({{"ZEMBRIO_MIDI_LOG", LogPath()}, {"ZEMBRIO_MIDI_DEVICES", "1"}});
-    SetMidiDeliveryClockForTesting(clock);
+    UseLoggingDevices("1");
     HMIDIOUT h = 0;
     ASSERT_EQ(midiOutOpen(&h, 0), MMSYSERR_NOERROR);
     midiOutShortMsgAt(h, PackShortMsg(0x90, 64, 100), In(10));
