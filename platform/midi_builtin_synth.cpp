@@ -32,12 +32,15 @@ constexpr size_t kQueueLength = 16384;
 // Each one stalls the output; none should happen (see midi_program_preload.h).
 std::atomic<size_t> renderThreadReads{0};
 thread_local bool onRenderThread = false;
+std::atomic<void (*)()> readHook{nullptr};
 
 // The soundfont file read through our own callbacks, only to notice reads
-// made by the render thread; otherwise plain stdio, as the library's own.
+// made by the render thread and to let tests hold a read up; otherwise plain
+// stdio, as the library's own.
 void* OpenFont(const char* path) { return std::fopen(path, "rb"); }
 int ReadFont(void* buf, fluid_long_long_t count, void* file) {
     if (onRenderThread) renderThreadReads.fetch_add(1, std::memory_order_relaxed);
+    if (void (*hook)() = readHook.load()) hook();
     return std::fread(buf, static_cast<size_t>(count), 1, static_cast<FILE*>(file)) == 1 ? FLUID_OK : FLUID_FAILED;
 }
 int SeekFont(void* file, fluid_long_long_t offset, int origin) {
@@ -54,18 +57,49 @@ void AddCountingLoader(fluid_synth_t* synth, fluid_settings_t* settings) {
     fluid_synth_add_sfloader(synth, loader);
 }
 
-class Engine {
+// A synthesizer of the library with the soundfont loaded, and its settings.
+class FontSynth {
 public:
-    // Only once out of the mix (Detach), so no block can be rendering while
-    // the synth goes; then its settings.
-    ~Engine() {
+    FontSynth() = default;
+    FontSynth(const FontSynth&) = delete;
+    FontSynth& operator=(const FontSynth&) = delete;
+    ~FontSynth() {
         if (synth_) delete_fluid_synth(synth_);
         if (settings_) delete_fluid_settings(settings_);
     }
 
+    // `plays`: false for the reader (midi_program_preload.h), which never
+    // renders and so needs neither effects nor more than one voice.
+    bool Start(const std::string& soundfont, bool plays) {
+        settings_ = new_fluid_settings();
+        if (!settings_) return false;
+        fluid_settings_setnum(settings_, "synth.sample-rate", audio::kSampleRate);
+        // Samples are read when a program first needs them, not all at start.
+        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+        fluid_settings_setint(settings_, "synth.midi-channels", ProgramPreloader::kSynthChannels);
+        if (!plays) {
+            fluid_settings_setint(settings_, "synth.polyphony", 1);
+            fluid_settings_setint(settings_, "synth.reverb.active", 0);
+            fluid_settings_setint(settings_, "synth.chorus.active", 0);
+        }
+        synth_ = new_fluid_synth(settings_);
+        if (!synth_) return false;
+        AddCountingLoader(synth_, settings_);
+        return fluid_synth_sfload(synth_, soundfont.c_str(), 1) != FLUID_FAILED;
+    }
+
+    fluid_synth_t* Get() const { return synth_; }
+
+private:
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;
+};
+
+class Engine {
+public:
     // Takes the engine out of the mix. False when the render thread did not
     // leave its block in time: the engine may still be rendering and must not
-    // be deleted.
+    // be deleted (it goes only once out of the mix).
     bool Detach() {
         if (sourceId_ && !audio::RemoveSource(sourceId_)) return false;
         sourceId_ = 0;
@@ -74,16 +108,7 @@ public:
 
     bool Start(const std::string& soundfont) {
         audio::PrepareFluidSynthLibrary();
-        settings_ = new_fluid_settings();
-        if (!settings_) return false;
-        fluid_settings_setnum(settings_, "synth.sample-rate", audio::kSampleRate);
-        // Samples are read when a program first needs them, not all at start.
-        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-        fluid_settings_setint(settings_, "synth.midi-channels", ProgramPreloader::kSynthChannels);
-        synth_ = new_fluid_synth(settings_);
-        if (!synth_) return false;
-        AddCountingLoader(synth_, settings_);
-        if (fluid_synth_sfload(synth_, soundfont.c_str(), 1) == FLUID_FAILED) return false;
+        if (!player_.Start(soundfont, true) || !reader_.Start(soundfont, false)) return false;
         sourceId_ = audio::AddSource(&Engine::RenderThunk, this);
         return true;
     }
@@ -95,7 +120,7 @@ public:
     // Sending side; one thread at a time (the output layer's senders).
     void Preload(const ShortMessage& message) {
         std::lock_guard<std::mutex> lock(preloading_);
-        preloader_.Follow(synth_, message);
+        preloader_.Follow(message, reader_.Get(), player_.Get(), playerLock_);
     }
 
     int opens = 0;  // openings alive; guarded by the MIDI layer's lock
@@ -109,44 +134,56 @@ private:
 
     void Render(int frames, float* left, float* right) {
         onRenderThread = true;
-        SynthEvent event;
-        while (queue_.Pop(event)) Apply(event);
+        // While the sending side chooses a program on the synthesizer the
+        // events wait for a later block; rendering takes no lock of the
+        // library's, so the sound goes on.
+        if (playerLock_.try_lock()) {
+            SynthEvent event;
+            while (queue_.Pop(event)) Apply(event);
+            playerLock_.unlock();
+        }
         // The drivers give us no separate effect buffers: reverb and chorus
         // are mixed into the dry pair.
         float* dry[2] = {left, right};
         float* fx[4] = {left, right, left, right};
-        fluid_synth_process(synth_, frames, 4, fx, 2, dry);
+        fluid_synth_process(player_.Get(), frames, 4, fx, 2, dry);
         onRenderThread = false;
     }
 
     void Apply(const SynthEvent& event) {
+        fluid_synth_t* synth = player_.Get();
         if (event.kind == SynthEvent::kReset) {
             // Sustain off first, so held notes are released too; programs
             // and other controllers stay as they are.
             for (int ch = 0; ch < 16; ++ch) {
-                fluid_synth_cc(synth_, ch, 64, 0);
-                fluid_synth_all_notes_off(synth_, ch);
+                fluid_synth_cc(synth, ch, 64, 0);
+                fluid_synth_all_notes_off(synth, ch);
             }
             return;
         }
         const ShortMessage& m = event.message;
         const int ch = m.Channel();
         switch (m.Kind()) {
-            case 0x80: fluid_synth_noteoff(synth_, ch, m.data1); break;
-            case 0x90: fluid_synth_noteon(synth_, ch, m.data1, m.data2); break;
-            case 0xA0: fluid_synth_key_pressure(synth_, ch, m.data1, m.data2); break;
-            case 0xB0: fluid_synth_cc(synth_, ch, m.data1, m.data2); break;
-            case 0xC0: fluid_synth_program_change(synth_, ch, m.data1); break;
-            case 0xD0: fluid_synth_channel_pressure(synth_, ch, m.data1); break;
-            case 0xE0: fluid_synth_pitch_bend(synth_, ch, m.data1 | (m.data2 << 7)); break;
+            case 0x80: fluid_synth_noteoff(synth, ch, m.data1); break;
+            case 0x90: fluid_synth_noteon(synth, ch, m.data1, m.data2); break;
+            case 0xA0: fluid_synth_key_pressure(synth, ch, m.data1, m.data2); break;
+            case 0xB0: fluid_synth_cc(synth, ch, m.data1, m.data2); break;
+            case 0xC0: fluid_synth_program_change(synth, ch, m.data1); break;
+            case 0xD0: fluid_synth_channel_pressure(synth, ch, m.data1); break;
+            case 0xE0: fluid_synth_pitch_bend(synth, ch, m.data1 | (m.data2 << 7)); break;
             default: break;
         }
     }
 
-    fluid_settings_t* settings_ = nullptr;
-    fluid_synth_t* synth_ = nullptr;
+    // The playing synthesizer renders; the reader only reads samples for it.
+    // Members go in reverse order: the reader, then the player.
+    FontSynth player_;
+    FontSynth reader_;
     int sourceId_ = 0;
     std::mutex preloading_;
+    // Held by the render thread while it applies events, and by the sending
+    // side while it chooses a program on the playing synthesizer.
+    std::mutex playerLock_;
     ProgramPreloader preloader_;
     audio::SpscRing<SynthEvent> queue_{kQueueLength};
     std::atomic<size_t> dropped_{0};
@@ -247,6 +284,8 @@ size_t BuiltinSynthPendingEvents() {
 }
 
 size_t BuiltinSynthRenderThreadReads() { return renderThreadReads.load(std::memory_order_relaxed); }
+
+void SetSoundFontReadHookForTesting(void (*hook)()) { readHook.store(hook); }
 
 size_t BuiltinSynthDroppedEvents() {
     EngineSlot& slot = Slot();

@@ -4,7 +4,9 @@
 //
 // midiOutShortMsg runs on the user-interface thread and must not wait for the
 // synthesizer, so sending only queues the event in a lock-free ring; the
-// render thread applies every queued event before it renders each block.
+// render thread applies the queued events before it renders a block (they
+// wait for the next block while the sending side is choosing a program on
+// the synthesizer, midi_program_preload.h).
 // Reset goes through the same ring, so it lands in order with the notes.
 // The ring has one producer: every send happens under the MIDI layer's lock.
 //
@@ -43,5 +45,8 @@ size_t BuiltinSynthDroppedEvents();
 // Reads from the soundfont file made on the render thread since the process
 // started; each one stalls the sound. For tests.
 size_t BuiltinSynthRenderThreadReads();
+// Calls `hook` before every read from the soundfont file, on the reading
+// thread (nullptr: none). For tests that hold a read up.
+void SetSoundFontReadHookForTesting(void (*hook)());
 
 }  // namespace zl::midi

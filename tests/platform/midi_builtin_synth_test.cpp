@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 using namespace zl::winmm;
 using zl::testing::CollectTap;
 using zl::testing::PeakDbfs;
@@ -51,6 +56,69 @@ protected:
     }
 
     std::optional<ScopedMidiEnv> env_;
+};
+
+// Holds up the first read from the soundfont file after Arm(), on whatever
+// thread makes it, until Release() or the object goes.
+class HeldRead {
+public:
+    HeldRead() { zl::midi::SetSoundFontReadHookForTesting(&HeldRead::Hook); }
+    ~HeldRead() {
+        Release();
+        zl::midi::SetSoundFontReadHookForTesting(nullptr);
+    }
+    void Arm() {
+        State& s = Shared();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.armed = true;
+        s.held = s.released = false;
+    }
+    bool WaitHeld() {
+        State& s = Shared();
+        std::unique_lock<std::mutex> lock(s.mutex);
+        return s.changed.wait_for(lock, zl::testing::kPatience, [&s] { return s.held; });
+    }
+    void Release() {
+        State& s = Shared();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.released = true;
+        s.changed.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool armed = false;
+        bool held = false;
+        bool released = false;
+    };
+    static State& Shared() {
+        static State state;
+        return state;
+    }
+    static void Hook() {
+        State& s = Shared();
+        std::unique_lock<std::mutex> lock(s.mutex);
+        if (!s.armed) return;
+        s.armed = false;
+        s.held = true;
+        s.changed.notify_all();
+        s.changed.wait_for(lock, zl::testing::kPatience, [&s] { return s.released; });
+    }
+};
+
+// Counts the output's blocks, as one more source of the mix.
+class BlockCounter {
+public:
+    BlockCounter() : id_(zl::audio::AddSource(&BlockCounter::Count, &blocks_)) {}
+    ~BlockCounter() { zl::audio::RemoveSource(id_); }
+    uint64_t Blocks() const { return blocks_.load(); }
+
+private:
+    static void Count(void* user, int, float*, float*) { static_cast<std::atomic<uint64_t>*>(user)->fetch_add(1); }
+    std::atomic<uint64_t> blocks_{0};
+    int id_;
 };
 
 }  // namespace
@@ -166,5 +234,30 @@ TEST_F(MidiBuiltinSynth, ChoosingProgramsReadsNothingOnTheRenderThread) {
     const auto drum = HalfSecond();
     EXPECT_GT(PeakDbfs(drum.data(), drum.size()), -40.0);
     EXPECT_EQ(zl::midi::BuiltinSynthRenderThreadReads(), before);
+    midiOutClose(h);
+}
+
+// A program's samples are read on the sending side, and that read may take
+// long on a busy disk. Meanwhile the output goes on: with a read held up in
+// the middle of choosing a program not used before, the output still renders
+// its blocks and applies a reset sent meanwhile.
+TEST_F(MidiBuiltinSynth, OutputGoesOnWhileAProgramIsRead) {
+    HMIDIOUT h = 0;
+    ASSERT_EQ(midiOutOpen(&h, MIDI_MAPPER), MMSYSERR_NOERROR);
+    BlockCounter counter;
+    HeldRead read;
+    read.Arm();
+    // A violin: nothing reads it at the opening.
+    std::thread chooser([h] { midiOutShortMsg(h, PackShortMsg(0xC1, 40, 0)); });
+    EXPECT_TRUE(read.WaitHeld());
+
+    midiOutReset(h);
+    // A block that began before the reset was queued may still end; two
+    // more mean the render thread took the reset and went on.
+    const uint64_t from = counter.Blocks();
+    EXPECT_TRUE(
+        WaitUntil([&] { return zl::midi::BuiltinSynthPendingEvents() == 0 && counter.Blocks() >= from + 2; }));
+    read.Release();
+    chooser.join();
     midiOutClose(h);
 }
