@@ -10,6 +10,7 @@
 #include "platform/midi_message.h"
 
 #include <climits>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,11 @@ struct Layer {
     std::vector<std::unique_ptr<midi::MidiOutDevice>> devices;
     // Shared, so a send can ready its port outside the lock (ReadyPort).
     std::map<HMIDIOUT, std::shared_ptr<midi::MidiOutPort>> open;
+    // Sends readying their port outside the lock; a shutdown waits for them
+    // (`readied` is notified when the count falls to 0), as their port may
+    // point into the synthesizer it deletes.
+    int readying = 0;
+    std::condition_variable_any readied;
     // Handles only grow, across resets too, so a handle from before a close
     // or a reset can never name a later opening.
     HMIDIOUT next = 1;
@@ -69,9 +75,14 @@ void ReadyPort(Layer& layer, HMIDIOUT handle, uint32_t message) {
     {
         std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
         auto it = layer.open.find(handle);
-        if (it != layer.open.end()) port = it->second;
+        if (it == layer.open.end()) return;
+        port = it->second;
+        ++layer.readying;
     }
-    if (port) port->Prepare(*decoded);
+    port->Prepare(*decoded);
+    port.reset();  // a port closed meanwhile goes here, still counted
+    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
+    if (--layer.readying == 0) layer.readied.notify_all();
 }
 
 // Called with the layer's lock held (by the delivery thread, or by a send
@@ -103,12 +114,17 @@ HMIDIOUT NewHandle(Layer& layer) {
     return h;
 }
 
-void ShutdownLocked(Layer& layer) {
-    // Queued messages first (their handles go), then the ports (they may
-    // point into the synthesizer), then the audio driver, then the
-    // synthesizer and its settings.
+// Queued messages first (their handles go), then the ports (they may point
+// into the synthesizer).
+void ForgetHandles(Layer& layer) {
     if (layer.delivery) layer.delivery->DropAll();
     layer.open.clear();
+}
+
+// The handles (again: one may have been opened while the lock was let go),
+// then the audio driver, then the synthesizer and its settings.
+void ShutdownLocked(Layer& layer) {
+    ForgetHandles(layer);
     layer.devices.clear();
     layer.built = false;
     audio::ShutdownAudio();
@@ -221,7 +237,12 @@ void ShutdownMidiOut() {
     Layer& layer = TheLayer();
     std::unique_ptr<midi::DeliveryThread> delivery;
     {
-        std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
+        std::unique_lock<midi::DeliveryMutex> lock(layer.lock);
+        // The handles go first, so no send starts readying a port; then the
+        // sends still readying one (reading a program's samples into the
+        // synthesizer) are waited for, before anything they use goes.
+        ForgetHandles(layer);
+        layer.readied.wait(lock, [&layer] { return layer.readying == 0; });
         ShutdownLocked(layer);
         delivery = std::move(layer.delivery);
     }

@@ -9,7 +9,9 @@
 // fails with MMSYSERR_BADDEVICEID when there is no device at all).
 //
 // Every call may come from any thread (the layer serialises them); sends to
-// the built-in synthesizer only queue the event and return at once.
+// the built-in synthesizer only queue the event and return at once, once a
+// program they choose has its samples read. ShutdownMidiOut waits for a send
+// still reading them on another thread.
 //
 // Handles: never 0 and not reused (the counter wraps only after 2^31
 // openings); a closed handle is invalid and every call

@@ -261,3 +261,25 @@ TEST_F(MidiBuiltinSynth, OutputGoesOnWhileAProgramIsRead) {
     chooser.join();
     midiOutClose(h);
 }
+
+// Every call may come from any thread: a shutdown while a send on another
+// thread is still reading a program's samples waits for that send, so it
+// never reads into a synthesizer that is gone.
+TEST_F(MidiBuiltinSynth, ShutdownWaitsForASendStillReadingAProgram) {
+    HMIDIOUT h = 0;
+    ASSERT_EQ(midiOutOpen(&h, MIDI_MAPPER), MMSYSERR_NOERROR);
+    HeldRead read;
+    read.Arm();
+    std::thread chooser([h] { midiOutShortMsg(h, PackShortMsg(0xC1, 40, 0)); });
+    EXPECT_TRUE(read.WaitHeld());
+
+    std::thread closer([] { ShutdownMidiOut(); });
+    // The handle is gone once the shutdown has begun (a message with no
+    // status is only checked, never sent).
+    EXPECT_TRUE(WaitUntil([h] { return midiOutShortMsg(h, 0) == MMSYSERR_INVALHANDLE; }));
+    EXPECT_EQ(zl::audio::OutputDriverName(), "none") << "the synthesizer went while a send was reading into it";
+    read.Release();
+    chooser.join();
+    closer.join();
+    EXPECT_EQ(zl::audio::OutputDriverName(), "");
+}
