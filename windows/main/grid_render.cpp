@@ -178,9 +178,16 @@ namespace detail {
 // The blend of `bytes` bytes from pixel column x0 on, in every row: x / 255
 // for x < 65280 as (x + 1 + (x >> 8)) >> 8, four pixels at a time. A second
 // version for processors with 256-bit vectors is picked when the program
-// starts.
-__attribute__((target_clones("avx2", "default"))) void BlendRows(uchar* bits, qsizetype stride, int rows, int x0,
-                                                                 size_t bytes, const uint16_t* add, uint16_t na) {
+// starts. Not under the thread sanitizer: the picking runs while the program
+// is being loaded, before the sanitizer's run time is ready for the calls it
+// adds to every function.
+#if defined(__SANITIZE_THREAD__)
+#define ZL_BLEND_CLONES
+#else
+#define ZL_BLEND_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+ZL_BLEND_CLONES void BlendRows(uchar* bits, qsizetype stride, int rows, int x0, size_t bytes, const uint16_t* add,
+                               uint16_t na) {
     typedef uint8_t Bytes __attribute__((vector_size(16)));
     typedef uint16_t Words __attribute__((vector_size(32)));
     Words addv;
