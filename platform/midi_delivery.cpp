@@ -1,16 +1,7 @@
 #include "platform/midi_delivery.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <pthread.h>
-#include <sched.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace zl::midi {
 namespace {
@@ -26,25 +17,6 @@ public:
 // Later first, so that std::push_heap keeps the earliest on top.
 bool Later(const TimedMessage& a, const TimedMessage& b) {
     return a.due != b.due ? a.due > b.due : a.arrival > b.arrival;
-}
-
-// Above the audio servers' usual request (which is what real-time audio
-// clients get) would take time from the sound itself; below it, the
-// delivery still runs before every normal thread.
-constexpr int kRealtimePriority = 10;
-
-bool RealtimeWanted() {
-    const char* value = std::getenv("ZEMBRIO_MIDI_REALTIME");
-    return !(value && std::strcmp(value, "0") == 0);
-}
-
-void ReportRefusal(int error) {
-    static std::atomic<bool> reported{false};
-    if (reported.exchange(true)) return;
-    std::fprintf(stderr,
-                 "zembrio-lumo: MIDI messages are delivered at normal priority (real-time scheduling refused: %s); "
-                 "on a busy machine notes may come late\n",
-                 std::strerror(error));
 }
 
 }  // namespace
@@ -99,8 +71,9 @@ void DeliveryMutex::lock() { pthread_mutex_lock(&mutex_); }
 bool DeliveryMutex::try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
 void DeliveryMutex::unlock() { pthread_mutex_unlock(&mutex_); }
 
-DeliveryThread::DeliveryThread(DeliveryMutex& lock, std::shared_ptr<DeliveryClock> clock, Deliver deliver)
-    : lock_(lock), clock_(std::move(clock)), deliver_(std::move(deliver)) {}
+DeliveryThread::DeliveryThread(DeliveryMutex& lock, std::shared_ptr<DeliveryClock> clock, Deliver deliver,
+                               RealtimeWays realtime)
+    : lock_(lock), clock_(std::move(clock)), deliver_(std::move(deliver)), realtime_(std::move(realtime)) {}
 
 DeliveryThread::~DeliveryThread() {
     {
@@ -130,7 +103,7 @@ void DeliveryThread::DeliverOverdue() {
 }
 
 void DeliveryThread::Run() {
-    RequestRealtimeScheduling();
+    RequestRealtimeScheduling(realtime_);
     // A sleep that ends at the due time, not up to 50 microseconds after it
     // (the default slack a normal thread's timers get).
     prctl(PR_SET_TIMERSLACK, 1UL);
@@ -147,28 +120,6 @@ void DeliveryThread::Run() {
         }
         for (const TimedMessage& m : queue_.TakeDue(clock_->Now())) deliver_(m);
     }
-}
-
-bool RequestRealtimeScheduling() {
-    if (!RealtimeWanted()) return false;
-    int priority = std::min(kRealtimePriority, sched_get_priority_max(SCHED_FIFO));
-    // An ordinary user may raise a thread only as far as RLIMIT_RTPRIO says
-    // (0 on most systems, unless the administrator allows audio users more).
-    rlimit limit{};
-    if (geteuid() != 0 && getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        priority = std::min<int>(priority, static_cast<int>(limit.rlim_cur));
-    if (priority < 1) {
-        ReportRefusal(EPERM);
-        return false;
-    }
-    sched_param param{};
-    param.sched_priority = priority;
-    const int error = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
-    if (error != 0) {
-        ReportRefusal(error);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace zl::midi

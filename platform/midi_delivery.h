@@ -8,10 +8,10 @@
 // machine whose cores are all taken), which is how a device driver delivers
 // timestamped events.
 //
-// The thread asks for real-time scheduling when it starts (SCHED_FIFO, as
-// far as RLIMIT_RTPRIO allows an ordinary user; root always may). Refused,
-// it runs at normal priority and says so once on standard error.
-// ZEMBRIO_MIDI_REALTIME=0 skips the request.
+// The thread asks for real-time scheduling when it starts: the system call,
+// then the desktop's RealtimeKit service (platform/realtime_scheduling.h).
+// Refused both, it runs at normal priority and says so once on standard
+// error.
 //
 // Locking: the queue and the thread share the output layer's one mutex, so a
 // reset or a close that drops a handle's queue can never fall between the
@@ -21,6 +21,7 @@
 // waits for it, instead of being kept off a busy machine's cores with the
 // lock in hand.
 #include "platform/midi_message.h"
+#include "platform/realtime_scheduling.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -99,7 +100,9 @@ private:
 class DeliveryThread {
 public:
     using Deliver = std::function<void(const TimedMessage&)>;
-    DeliveryThread(DeliveryMutex& lock, std::shared_ptr<DeliveryClock> clock, Deliver deliver);
+    // `realtime`: how the thread asks for its priority as it starts.
+    DeliveryThread(DeliveryMutex& lock, std::shared_ptr<DeliveryClock> clock, Deliver deliver,
+                   RealtimeWays realtime = SystemRealtimeWays());
     // Stops and joins the thread; call it without holding `lock`.
     ~DeliveryThread();
     DeliveryThread(const DeliveryThread&) = delete;
@@ -125,14 +128,11 @@ private:
     DeliveryMutex& lock_;
     std::shared_ptr<DeliveryClock> clock_;
     Deliver deliver_;
+    RealtimeWays realtime_;
     DeliveryQueue queue_;
     std::condition_variable_any wake_;
     std::thread thread_;
     bool stopping_ = false;
 };
-
-// Asks for real-time scheduling for the calling thread (see above); false
-// when it runs at normal priority. The first refusal is reported.
-bool RequestRealtimeScheduling();
 
 }  // namespace zl::midi
