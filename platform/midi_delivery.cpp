@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace zl::midi {
 namespace {
@@ -83,6 +84,7 @@ DeliveryThread::~DeliveryThread() {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
+    if (asking_.joinable()) asking_.join();
 }
 
 void DeliveryThread::Push(DeliveryTime due, int32_t handle, const ShortMessage& message) {
@@ -103,7 +105,7 @@ void DeliveryThread::DeliverOverdue() {
 }
 
 void DeliveryThread::Run() {
-    RequestRealtimeScheduling(realtime_);
+    asking_ = std::thread([this, self = gettid()] { RequestRealtimeScheduling(self, realtime_); });
     // A sleep that ends at the due time, not up to 50 microseconds after it
     // (the default slack a normal thread's timers get).
     prctl(PR_SET_TIMERSLACK, 1UL);

@@ -9,9 +9,10 @@
 // timestamped events.
 //
 // The thread asks for real-time scheduling when it starts: the system call,
-// then the desktop's RealtimeKit service (platform/realtime_scheduling.h).
-// Refused both, it runs at normal priority and says so once on standard
-// error.
+// then the desktop's RealtimeKit service (platform/realtime_scheduling.h),
+// asked by a helper thread so that the first messages do not wait for the
+// answer. Refused both, it runs at normal priority and says so once on
+// standard error.
 //
 // Locking: the queue and the thread share the output layer's one mutex, so a
 // reset or a close that drops a handle's queue can never fall between the
@@ -132,6 +133,7 @@ private:
     DeliveryQueue queue_;
     std::condition_variable_any wake_;
     std::thread thread_;
+    std::thread asking_;  // the request for real-time scheduling
     bool stopping_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
@@ -15,6 +16,9 @@ namespace {
 // The service answers at once; a bus that does not answer in this time is
 // taken as no answer, so the thread asking never waits long.
 constexpr int kCallTimeoutMs = 1000;
+// Where the system bus is when nothing says otherwise (the D-Bus
+// specification's well-known address).
+constexpr char kDefaultSystemBus[] = "unix:path=/var/run/dbus/system_bus_socket";
 
 struct ConnectionCloser {
     void operator()(DBusConnection* c) const {
@@ -107,17 +111,21 @@ bool AskForThread(DBusConnection* bus, pid_t thread, int priority, std::string& 
     return Call(bus, call.get(), why) != nullptr;
 }
 
+// The address is read at every request, not once per process as the
+// library's own system-bus lookup does.
 Connection SystemBus(std::string& why) {
+    const char* address = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
     DBusError error;
     dbus_error_init(&error);
-    Connection bus(dbus_bus_get_private(DBUS_BUS_SYSTEM, &error));
+    Connection bus(dbus_connection_open_private(address && *address ? address : kDefaultSystemBus,
+                                                &error));
+    // A bus that goes away must not end the program.
+    if (bus) dbus_connection_set_exit_on_disconnect(bus.get(), FALSE);
+    if (bus && !dbus_bus_register(bus.get(), &error)) bus.reset();
     if (!bus) {
         why = std::string("no system bus: ") + (error.message ? error.message : "unknown error");
         dbus_error_free(&error);
-        return bus;
     }
-    // A bus that goes away must not end the program.
-    dbus_connection_set_exit_on_disconnect(bus.get(), FALSE);
     return bus;
 }
 

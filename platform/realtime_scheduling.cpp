@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
-#include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -31,26 +31,26 @@ void ReportRefusal(const std::string& refusal) {
                  refusal.c_str());
 }
 
-int SetFifo(int priority) {
+int SetFifo(pid_t thread, int priority) {
     sched_param param{};
     param.sched_priority = priority;
-    return pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+    return sched_setscheduler(thread, SCHED_FIFO, &param) == 0 ? 0 : errno;
 }
 
 }  // namespace
 
 RealtimeWays SystemRealtimeWays() { return {SetFifo, rtkit::MakeThreadRealtime}; }
 
-RealtimeOutcome RequestRealtimeScheduling(const RealtimeWays& ways) {
+RealtimeOutcome RequestRealtimeScheduling(pid_t thread, const RealtimeWays& ways) {
     if (!RealtimeWanted()) return {};
     const int priority = std::min(kRealtimePriority, sched_get_priority_max(SCHED_FIFO));
     // Asked, not judged beforehand: RLIMIT_RTPRIO is not the only thing
     // that allows it (CAP_SYS_NICE does too).
-    const int error = ways.SetFifo ? ways.SetFifo(priority) : EPERM;
+    const int error = ways.SetFifo ? ways.SetFifo(thread, priority) : EPERM;
     if (error == 0) return {RealtimeBy::SystemCall, {}};
     RealtimeOutcome outcome{RealtimeBy::Nothing, std::strerror(error)};
     if (ways.AskRealtimeKit) {
-        const rtkit::Answer answer = ways.AskRealtimeKit(gettid(), priority);
+        const rtkit::Answer answer = ways.AskRealtimeKit(thread, priority);
         if (answer.granted) return {RealtimeBy::RealtimeKit, {}};
         outcome.refusal += "; RealtimeKit: " + answer.refusal;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Real-time scheduling for a thread that must run on time (the MIDI output's
-// delivery thread). The system call comes first and its answer counts: root,
+// delivery thread), asked for by any thread of the process (a request to the
+// service takes a round trip on the bus, which the thread itself need not
+// wait for). The system call comes first and its answer counts: root,
 // a process with CAP_SYS_NICE or a user whose RLIMIT_RTPRIO allows it gets
 // SCHED_FIFO at once. Refused, the thread asks the desktop's RealtimeKit
 // service (platform/realtime_kit.h), as sound servers do. Refused there too,
@@ -23,13 +25,13 @@ struct RealtimeOutcome {
 
 // The two ways, so that a test can stand in for the system's answer.
 struct RealtimeWays {
-    // Makes the calling thread SCHED_FIFO at `priority`; 0 or an errno.
-    std::function<int(int priority)> SetFifo;
+    // Makes `thread` (of this process) SCHED_FIFO at `priority`; 0 or an errno.
+    std::function<int(pid_t thread, int priority)> SetFifo;
     std::function<rtkit::Answer(pid_t thread, int priority)> AskRealtimeKit;
 };
 RealtimeWays SystemRealtimeWays();
 
-// For the calling thread; a refusal is reported once per process.
-RealtimeOutcome RequestRealtimeScheduling(const RealtimeWays& ways = SystemRealtimeWays());
+// For `thread` (of this process); a refusal is reported once per process.
+RealtimeOutcome RequestRealtimeScheduling(pid_t thread, const RealtimeWays& ways = SystemRealtimeWays());
 
 }  // namespace zl::midi

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -49,20 +50,27 @@ protected:
 
     struct Seen {
         pid_t deliveryThread = 0;
+        pid_t systemAsked = 0;  // the thread the system call was made for
+        std::atomic<bool> done{false};
         bool asked = false;
         zl::rtkit::Answer answer;
     };
 
     // A delivery thread whose system call answers `systemAnswer` (0 or an
-    // errno) and which asks the real client; returns what it saw once its
-    // first message went out.
-    static Seen RunDeliveryThread(int systemAnswer) {
+    // errno) and which asks the real client; what it saw once its first
+    // message went out and its request was answered.
+    static std::shared_ptr<Seen> RunDeliveryThread(int systemAnswer) {
         auto seen = std::make_shared<Seen>();
         RealtimeWays ways;
-        ways.SetFifo = [systemAnswer](int) { return systemAnswer; };
+        ways.SetFifo = [seen, systemAnswer](pid_t thread, int) {
+            seen->systemAsked = thread;
+            if (systemAnswer == 0) seen->done = true;
+            return systemAnswer;
+        };
         ways.AskRealtimeKit = [seen](pid_t thread, int priority) {
             seen->asked = true;
             seen->answer = zl::rtkit::MakeThreadRealtime(thread, priority);
+            seen->done = true;
             return seen->answer;
         };
         DeliveryMutex lock;
@@ -81,10 +89,10 @@ protected:
             }
             EXPECT_TRUE(WaitUntil([&] {
                 std::lock_guard<DeliveryMutex> guard(lock);
-                return delivered;
+                return delivered && seen->done;
             }));
         }
-        return *seen;
+        return seen;
     }
 
     static inline std::string folder_;
@@ -124,7 +132,9 @@ TEST_F(RealtimeRequest, TheSystemCallIsTriedFirstAndRealtimeKitAskedOnlyWhenItRe
             service = std::make_unique<RealtimeKitService>(bus_->Address(), *c.service);
             ASSERT_EQ(service->Error(), "");
         }
-        const Seen seen = RunDeliveryThread(c.systemAnswer);
+        const std::shared_ptr<Seen> seenBy = RunDeliveryThread(c.systemAnswer);
+        const Seen& seen = *seenBy;
+        EXPECT_EQ(seen.systemAsked, seen.deliveryThread);
         EXPECT_EQ(seen.asked, c.systemAnswer != 0);
         EXPECT_EQ(seen.answer.granted, c.granted) << seen.answer.refusal;
         if (!c.granted && seen.asked) {
