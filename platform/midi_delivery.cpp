@@ -1,6 +1,7 @@
 #include "platform/midi_delivery.h"
 
 #include <algorithm>
+#include <ctime>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -10,9 +11,7 @@ namespace {
 class SteadyClock : public DeliveryClock {
 public:
     DeliveryTime Now() override { return std::chrono::steady_clock::now(); }
-    void SleepUntil(std::condition_variable_any& wake, DeliveryLock& lock, DeliveryTime due) override {
-        wake.wait_until(lock, due);
-    }
+    void SleepUntil(DeliveryWake& wake, DeliveryLock& lock, DeliveryTime due) override { wake.WaitUntil(lock, due); }
 };
 
 // Later first, so that std::push_heap keeps the earliest on top.
@@ -72,6 +71,30 @@ void DeliveryMutex::lock() { pthread_mutex_lock(&mutex_); }
 bool DeliveryMutex::try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
 void DeliveryMutex::unlock() { pthread_mutex_unlock(&mutex_); }
 
+DeliveryWake::DeliveryWake() {
+    pthread_condattr_t attributes;
+    pthread_condattr_init(&attributes);
+    // The steady clock is the monotonic one.
+    pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC);
+    pthread_cond_init(&cond_, &attributes);
+    pthread_condattr_destroy(&attributes);
+}
+
+DeliveryWake::~DeliveryWake() { pthread_cond_destroy(&cond_); }
+void DeliveryWake::NotifyOne() { pthread_cond_signal(&cond_); }
+void DeliveryWake::NotifyAll() { pthread_cond_broadcast(&cond_); }
+void DeliveryWake::Wait(DeliveryLock& lock) { pthread_cond_wait(&cond_, &lock.mutex()->mutex_); }
+
+void DeliveryWake::WaitUntil(DeliveryLock& lock, DeliveryTime due) {
+    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count();
+    timespec until{};
+    if (since > 0) {
+        until.tv_sec = static_cast<time_t>(since / 1000000000);
+        until.tv_nsec = static_cast<long>(since % 1000000000);
+    }
+    pthread_cond_timedwait(&cond_, &lock.mutex()->mutex_, &until);
+}
+
 DeliveryThread::DeliveryThread(DeliveryMutex& lock, std::shared_ptr<DeliveryClock> clock, Deliver deliver,
                                RealtimeWays realtime)
     : lock_(lock), clock_(std::move(clock)), deliver_(std::move(deliver)), realtime_(std::move(realtime)) {}
@@ -82,7 +105,7 @@ DeliveryThread::~DeliveryThread() {
         stopping_ = true;
         queue_.Clear();
     }
-    wake_.notify_all();
+    wake_.NotifyAll();
     if (thread_.joinable()) thread_.join();
     if (asking_.joinable()) asking_.join();
 }
@@ -92,7 +115,7 @@ void DeliveryThread::Push(DeliveryTime due, int32_t handle, const ShortMessage& 
     const auto earliest = queue_.NextDue();
     queue_.Push(due, handle, message);
     // Only a new earliest message changes how long the thread sleeps.
-    if (!earliest || due < *earliest) wake_.notify_one();
+    if (!earliest || due < *earliest) wake_.NotifyOne();
 }
 
 void DeliveryThread::Drop(int32_t handle) { queue_.Drop(handle); }
@@ -113,7 +136,7 @@ void DeliveryThread::Run() {
     while (!stopping_) {
         const auto next = queue_.NextDue();
         if (!next) {
-            wake_.wait(lock);
+            wake_.Wait(lock);
             continue;
         }
         if (*next > clock_->Now()) {

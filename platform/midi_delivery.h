@@ -25,7 +25,6 @@
 #include "platform/realtime_scheduling.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,7 +39,7 @@ namespace zl::midi {
 using DeliveryTime = std::chrono::steady_clock::time_point;
 
 // A mutex with priority inheritance (see above), usable with the standard
-// lock types and std::condition_variable_any.
+// lock types and DeliveryWake.
 class DeliveryMutex {
 public:
     DeliveryMutex();
@@ -52,9 +51,33 @@ public:
     void unlock();
 
 private:
+    friend class DeliveryWake;
     pthread_mutex_t mutex_;
 };
 using DeliveryLock = std::unique_lock<DeliveryMutex>;
+
+// What the delivery thread sleeps on: a condition variable over the
+// DeliveryMutex, on the steady clock. Not std::condition_variable_any: that
+// one holds a plain mutex of its own while it wakes the sleeper, so a
+// real-time sleeper woken on the notifying thread's core at once waits for
+// that mutex, that is for a normal thread to get a core back, which on a
+// busy machine takes tens of milliseconds.
+class DeliveryWake {
+public:
+    DeliveryWake();
+    ~DeliveryWake();
+    DeliveryWake(const DeliveryWake&) = delete;
+    DeliveryWake& operator=(const DeliveryWake&) = delete;
+    void NotifyOne();
+    void NotifyAll();
+    // `lock` holds a DeliveryMutex; both return on a notify, at the time, or
+    // spuriously.
+    void Wait(DeliveryLock& lock);
+    void WaitUntil(DeliveryLock& lock, DeliveryTime due);
+
+private:
+    pthread_cond_t cond_;
+};
 
 // The clock the delivery thread reads and sleeps on. The real one is the
 // steady clock; a test's own moves only when the test says so.
@@ -64,7 +87,7 @@ public:
     virtual DeliveryTime Now() = 0;
     // Sleeps on `wake` (whose mutex `lock` holds) until `due`, a notify, or
     // a spurious wake-up; the caller looks again in every case.
-    virtual void SleepUntil(std::condition_variable_any& wake, DeliveryLock& lock, DeliveryTime due) = 0;
+    virtual void SleepUntil(DeliveryWake& wake, DeliveryLock& lock, DeliveryTime due) = 0;
 };
 
 std::shared_ptr<DeliveryClock> SteadyDeliveryClock();
@@ -131,7 +154,7 @@ private:
     Deliver deliver_;
     RealtimeWays realtime_;
     DeliveryQueue queue_;
-    std::condition_variable_any wake_;
+    DeliveryWake wake_;
     std::thread thread_;
     std::thread asking_;  // the request for real-time scheduling
     bool stopping_ = false;
