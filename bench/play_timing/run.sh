@@ -43,7 +43,10 @@ build=$(cd "$build" && pwd)
 program=$build/zembrio-lumo
 work=$(mktemp -d)
 stop_busy() { [ -n "${spinners:-}" ] && kill -- -"$spinners" 2>/dev/null; spinners=; }
-trap 'stop_busy; kill "${app:-0}" "${xvfb:-0}" "${service:-0}" 2>/dev/null || true; wait 2>/dev/null; rm -rf "$work"' EXIT
+# Only the processes started here, each by its id (an unset one is skipped:
+# "kill 0" would end the script's whole process group).
+stop_started() { for p in ${app:-} ${xvfb:-} ${service:-}; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; }
+trap 'stop_busy; stop_started; rm -rf "$work"' EXIT
 mkdir -p "$work/config" "$work/data" "$work/run"
 chmod 700 "$work/run"
 python3 "$here/make_score.py" "$work/timing.sng" "$columns" "$tempo"
@@ -118,7 +121,7 @@ for _ in $(seq $((columns * 2 + 20))); do
 done
 echo "load after the play: $(cut -d' ' -f1-3 /proc/loadavg)"
 stop_busy
-echo "runs as: $(ps -o user= -p "$app" 2>/dev/null || echo "?") (RLIMIT_RTPRIO $(prlimit --rtprio --noheadings -o SOFT -p "$app" 2>/dev/null || echo "?")), threads by scheduling class:${classes:- ?}"
+echo "runs as: $(ps -o user= -p "$app" 2>/dev/null || echo "?") (RLIMIT_RTPRIO $(awk '/^Max realtime priority/ {print $4}' "/proc/$app/limits" 2>/dev/null)), threads by scheduling class:${classes:- ?}"
 echo "said it runs at normal priority: $(grep -c "delivered at normal priority" "$work/out.log") time(s)"
 if [ -n "$realtime_kit" ]; then
   echo "RealtimeKit stand-in: $(grep -v '^DBUS_SYSTEM_BUS_ADDRESS=' "$work/realtime_kit.log" | tr '\n' ';')"
