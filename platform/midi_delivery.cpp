@@ -1,15 +1,8 @@
 #include "platform/midi_delivery.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <pthread.h>
-#include <sched.h>
+#include <ctime>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace zl::midi {
@@ -18,33 +11,12 @@ namespace {
 class SteadyClock : public DeliveryClock {
 public:
     DeliveryTime Now() override { return std::chrono::steady_clock::now(); }
-    void SleepUntil(std::condition_variable_any& wake, DeliveryLock& lock, DeliveryTime due) override {
-        wake.wait_until(lock, due);
-    }
+    void SleepUntil(DeliveryWake& wake, DeliveryLock& lock, DeliveryTime due) override { wake.WaitUntil(lock, due); }
 };
 
 // Later first, so that std::push_heap keeps the earliest on top.
 bool Later(const TimedMessage& a, const TimedMessage& b) {
     return a.due != b.due ? a.due > b.due : a.arrival > b.arrival;
-}
-
-// Above the audio servers' usual request (which is what real-time audio
-// clients get) would take time from the sound itself; below it, the
-// delivery still runs before every normal thread.
-constexpr int kRealtimePriority = 10;
-
-bool RealtimeWanted() {
-    const char* value = std::getenv("ZEMBRIO_MIDI_REALTIME");
-    return !(value && std::strcmp(value, "0") == 0);
-}
-
-void ReportRefusal(int error) {
-    static std::atomic<bool> reported{false};
-    if (reported.exchange(true)) return;
-    std::fprintf(stderr,
-                 "zembrio-lumo: MIDI messages are delivered at normal priority (real-time scheduling refused: %s); "
-                 "on a busy machine notes may come late\n",
-                 std::strerror(error));
 }
 
 }  // namespace
@@ -99,8 +71,33 @@ void DeliveryMutex::lock() { pthread_mutex_lock(&mutex_); }
 bool DeliveryMutex::try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
 void DeliveryMutex::unlock() { pthread_mutex_unlock(&mutex_); }
 
-DeliveryThread::DeliveryThread(DeliveryMutex& lock, std::shared_ptr<DeliveryClock> clock, Deliver deliver)
-    : lock_(lock), clock_(std::move(clock)), deliver_(std::move(deliver)) {}
+DeliveryWake::DeliveryWake() {
+    pthread_condattr_t attributes;
+    pthread_condattr_init(&attributes);
+    // The steady clock is the monotonic one.
+    pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC);
+    pthread_cond_init(&cond_, &attributes);
+    pthread_condattr_destroy(&attributes);
+}
+
+DeliveryWake::~DeliveryWake() { pthread_cond_destroy(&cond_); }
+void DeliveryWake::NotifyOne() { pthread_cond_signal(&cond_); }
+void DeliveryWake::NotifyAll() { pthread_cond_broadcast(&cond_); }
+void DeliveryWake::Wait(DeliveryLock& lock) { pthread_cond_wait(&cond_, &lock.mutex()->mutex_); }
+
+void DeliveryWake::WaitUntil(DeliveryLock& lock, DeliveryTime due) {
+    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count();
+    timespec until{};
+    if (since > 0) {
+        until.tv_sec = static_cast<time_t>(since / 1000000000);
+        until.tv_nsec = static_cast<long>(since % 1000000000);
+    }
+    pthread_cond_timedwait(&cond_, &lock.mutex()->mutex_, &until);
+}
+
+DeliveryThread::DeliveryThread(DeliveryMutex& lock, std::shared_ptr<DeliveryClock> clock, Deliver deliver,
+                               RealtimeWays realtime)
+    : lock_(lock), clock_(std::move(clock)), deliver_(std::move(deliver)), realtime_(std::move(realtime)) {}
 
 DeliveryThread::~DeliveryThread() {
     {
@@ -108,8 +105,9 @@ DeliveryThread::~DeliveryThread() {
         stopping_ = true;
         queue_.Clear();
     }
-    wake_.notify_all();
+    wake_.NotifyAll();
     if (thread_.joinable()) thread_.join();
+    if (asking_.joinable()) asking_.join();
 }
 
 void DeliveryThread::Push(DeliveryTime due, int32_t handle, const ShortMessage& message) {
@@ -117,7 +115,7 @@ void DeliveryThread::Push(DeliveryTime due, int32_t handle, const ShortMessage& 
     const auto earliest = queue_.NextDue();
     queue_.Push(due, handle, message);
     // Only a new earliest message changes how long the thread sleeps.
-    if (!earliest || due < *earliest) wake_.notify_one();
+    if (!earliest || due < *earliest) wake_.NotifyOne();
 }
 
 void DeliveryThread::Drop(int32_t handle) { queue_.Drop(handle); }
@@ -130,7 +128,7 @@ void DeliveryThread::DeliverOverdue() {
 }
 
 void DeliveryThread::Run() {
-    RequestRealtimeScheduling();
+    asking_ = std::thread([this, self = gettid()] { RequestRealtimeScheduling(self, realtime_); });
     // A sleep that ends at the due time, not up to 50 microseconds after it
     // (the default slack a normal thread's timers get).
     prctl(PR_SET_TIMERSLACK, 1UL);
@@ -138,7 +136,7 @@ void DeliveryThread::Run() {
     while (!stopping_) {
         const auto next = queue_.NextDue();
         if (!next) {
-            wake_.wait(lock);
+            wake_.Wait(lock);
             continue;
         }
         if (*next > clock_->Now()) {
@@ -147,28 +145,6 @@ void DeliveryThread::Run() {
         }
         for (const TimedMessage& m : queue_.TakeDue(clock_->Now())) deliver_(m);
     }
-}
-
-bool RequestRealtimeScheduling() {
-    if (!RealtimeWanted()) return false;
-    int priority = std::min(kRealtimePriority, sched_get_priority_max(SCHED_FIFO));
-    // An ordinary user may raise a thread only as far as RLIMIT_RTPRIO says
-    // (0 on most systems, unless the administrator allows audio users more).
-    rlimit limit{};
-    if (geteuid() != 0 && getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        priority = std::min<int>(priority, static_cast<int>(limit.rlim_cur));
-    if (priority < 1) {
-        ReportRefusal(EPERM);
-        return false;
-    }
-    sched_param param{};
-    param.sched_priority = priority;
-    const int error = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
-    if (error != 0) {
-        ReportRefusal(error);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace zl::midi

@@ -8,10 +8,11 @@
 // machine whose cores are all taken), which is how a device driver delivers
 // timestamped events.
 //
-// The thread asks for real-time scheduling when it starts (SCHED_FIFO, as
-// far as RLIMIT_RTPRIO allows an ordinary user; root always may). Refused,
-// it runs at normal priority and says so once on standard error.
-// ZEMBRIO_MIDI_REALTIME=0 skips the request.
+// The thread asks for real-time scheduling when it starts: the system call,
+// then the desktop's RealtimeKit service (platform/realtime_scheduling.h),
+// asked by a helper thread so that the first messages do not wait for the
+// answer. Refused both, it runs at normal priority and says so once on
+// standard error.
 //
 // Locking: the queue and the thread share the output layer's one mutex, so a
 // reset or a close that drops a handle's queue can never fall between the
@@ -21,9 +22,9 @@
 // waits for it, instead of being kept off a busy machine's cores with the
 // lock in hand.
 #include "platform/midi_message.h"
+#include "platform/realtime_scheduling.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,7 +39,7 @@ namespace zl::midi {
 using DeliveryTime = std::chrono::steady_clock::time_point;
 
 // A mutex with priority inheritance (see above), usable with the standard
-// lock types and std::condition_variable_any.
+// lock types and DeliveryWake.
 class DeliveryMutex {
 public:
     DeliveryMutex();
@@ -50,9 +51,33 @@ public:
     void unlock();
 
 private:
+    friend class DeliveryWake;
     pthread_mutex_t mutex_;
 };
 using DeliveryLock = std::unique_lock<DeliveryMutex>;
+
+// What the delivery thread sleeps on: a condition variable over the
+// DeliveryMutex, on the steady clock. Not std::condition_variable_any: that
+// one holds a plain mutex of its own while it wakes the sleeper, so a
+// real-time sleeper woken on the notifying thread's core at once waits for
+// that mutex, that is for a normal thread to get a core back, which on a
+// busy machine takes tens of milliseconds.
+class DeliveryWake {
+public:
+    DeliveryWake();
+    ~DeliveryWake();
+    DeliveryWake(const DeliveryWake&) = delete;
+    DeliveryWake& operator=(const DeliveryWake&) = delete;
+    void NotifyOne();
+    void NotifyAll();
+    // `lock` holds a DeliveryMutex; both return on a notify, at the time, or
+    // spuriously.
+    void Wait(DeliveryLock& lock);
+    void WaitUntil(DeliveryLock& lock, DeliveryTime due);
+
+private:
+    pthread_cond_t cond_;
+};
 
 // The clock the delivery thread reads and sleeps on. The real one is the
 // steady clock; a test's own moves only when the test says so.
@@ -62,7 +87,7 @@ public:
     virtual DeliveryTime Now() = 0;
     // Sleeps on `wake` (whose mutex `lock` holds) until `due`, a notify, or
     // a spurious wake-up; the caller looks again in every case.
-    virtual void SleepUntil(std::condition_variable_any& wake, DeliveryLock& lock, DeliveryTime due) = 0;
+    virtual void SleepUntil(DeliveryWake& wake, DeliveryLock& lock, DeliveryTime due) = 0;
 };
 
 std::shared_ptr<DeliveryClock> SteadyDeliveryClock();
@@ -99,7 +124,9 @@ private:
 class DeliveryThread {
 public:
     using Deliver = std::function<void(const TimedMessage&)>;
-    DeliveryThread(DeliveryMutex& lock, std::shared_ptr<DeliveryClock> clock, Deliver deliver);
+    // `realtime`: how the thread asks for its priority as it starts.
+    DeliveryThread(DeliveryMutex& lock, std::shared_ptr<DeliveryClock> clock, Deliver deliver,
+                   RealtimeWays realtime = SystemRealtimeWays());
     // Stops and joins the thread; call it without holding `lock`.
     ~DeliveryThread();
     DeliveryThread(const DeliveryThread&) = delete;
@@ -125,14 +152,12 @@ private:
     DeliveryMutex& lock_;
     std::shared_ptr<DeliveryClock> clock_;
     Deliver deliver_;
+    RealtimeWays realtime_;
     DeliveryQueue queue_;
-    std::condition_variable_any wake_;
+    DeliveryWake wake_;
     std::thread thread_;
+    std::thread asking_;  // the request for real-time scheduling
     bool stopping_ = false;
 };
-
-// Asks for real-time scheduling for the calling thread (see above); false
-// when it runs at normal priority. The first refusal is reported.
-bool RequestRealtimeScheduling();
 
 }  // namespace zl::midi

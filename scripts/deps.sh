@@ -10,6 +10,9 @@ ZL_PACKAGES=(
   # replaces the JACK library that FluidSynth needs.
   libfluidsynth-dev libjack-jackd2-dev fluid-soundfont-gm
   libasound2-dev libsndfile1-dev libmp3lame-dev libsamplerate0-dev
+  # Real-time scheduling asked of the desktop's service on the system bus;
+  # the tests start a bus of their own.
+  libdbus-1-dev dbus-daemon
   # Xlib for the keyboard's auto-repeat setting; XTest for the key benchmark.
   libx11-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -9,7 +9,10 @@ deviation: inter-onset interval minus the step, in ms (p50, p99, max of the
 absolute values); first step: the first interval minus the step; page turns:
 the steps of the columns on which the view moves (every PAGE_COLUMNS-th
 column, the play starting at column 0 of the view); then the longest other
-steps.
+steps, and of the steps more than 2 ms long, which were a note delivered late
+(the note after it back on the grid: the delivery thread woke late) and which
+a column handed over late (the grid moves on from the late note: the
+user-interface thread was kept from the hand-over beyond the lookahead).
 """
 import statistics
 import sys
@@ -50,6 +53,13 @@ def main():
     later = sorted(((intervals[n] - step, n) for n in range(1, len(intervals)) if n not in turns),
                    reverse=True)[:4]
     print("longest other steps over nominal: " + ", ".join(f"{d:+.2f} ms (column {n})" for d, n in later))
+    over = [intervals[n] - step for n in range(len(intervals))]
+    late = [n for n, d in enumerate(over) if d > 2]
+    back = {n for n in late if n + 1 < len(over) and over[n + 1] < -over[n] / 2}
+    delivered_late = [over[n] for n in late if n in back]
+    handed_late = [over[n] for n in late if n not in back]
+    for name, late in (("delivered late", delivered_late), ("handed over late", handed_late)):
+        print(f"steps over 2 ms, {name}: {len(late)}" + (f" (longest {max(late):+.2f} ms)" if late else ""))
     return 0
 
 

@@ -2,6 +2,9 @@
 // finishing steps.
 #include "core/playback/player.h"
 
+#include <deque>
+
+#include "core/base/column16.h"
 #include "core/base/scope_restore.h"
 #include "core/playback/player_start.h"
 #include "core/playback/player_timing.h"
@@ -35,9 +38,47 @@ bool playInterrupted(const PlayerEnv& env) {
     return env.run.ScorePlaying == 0 || env.run.PauseRequested != 0 || detail::Quitting(env);
 }
 
+// A column handed over before its own step, with the due time of its first
+// and of its last message.
+struct HandedColumn {
+    int16_t column;
+    double due;
+    double lastMessage;
+};
+
+// Before a page turn's repaint: the columns after the one just sent that are
+// due within kPageTurnLead of it, and lie in this round of the song, go to
+// the output now, each on the grid of steps. The repaint (and its way to the
+// screen) stands between two steps and on a busy machine may take longer
+// than a step and the lookahead together; so it never makes a note late.
+void handOverAheadOfRepaint(const PlayerEnv& env, double due, double lastMessage, std::deque<HandedColumn>& ahead) {
+    MainWindowFields& m = env.main;
+    const float step = env.run.StepSeconds;
+    const double until = due + kPageTurnLead;
+    ScopedValue<int16_t> stepping(m.PlayColumn, m.PlayColumn);
+    for (int64_t column = int64_t{m.PlayColumn} + 1; column <= env.model.UsedColumns; ++column) {
+        due = lastMessage + step;
+        if (due > until || playInterrupted(env)) break;
+        m.PlayColumn = NarrowColumn(column);
+        lastMessage = detail::PlayNotesAt(env, due);
+        ahead.push_back({m.PlayColumn, due, lastMessage});
+    }
+}
+
+// The first column handed over that has not sounded at `now`: a pause
+// resumes there, since the pause's reset drops it. `next` is the column
+// whose step comes next.
+int16_t firstUnsounded(double now, int16_t lastColumn, double lastDue, const std::deque<HandedColumn>& ahead,
+                       int16_t next) {
+    if (now < lastDue) return lastColumn;
+    for (const HandedColumn& h : ahead)
+        if (now < h.due) return h.column;
+    return ahead.empty() ? next : NarrowColumn(int64_t{ahead.back().column} + 1);
+}
+
 // The step loop shared by both plays; false when the play paused. Each step
 // waits until its column is to be handed over, sends the column due at its
-// time, and advances.
+// time (unless a page turn sent it already), and advances.
 bool runPlayLoop(const PlayerEnv& env, detail::StepTimer& timer, bool wholeScore) {
     MainWindowFields& m = env.main;
     RunState& run = env.run;
@@ -46,6 +87,7 @@ bool runPlayLoop(const PlayerEnv& env, detail::StepTimer& timer, bool wholeScore
     // silences it, so the play resumes there.
     int16_t lastColumn = m.PlayColumn;
     double lastDue = -1;
+    std::deque<HandedColumn> ahead;
     bool songEnded = false;
     const std::function<bool()> interrupted = [&env] { return playInterrupted(env); };
     const bool clockRuns = env.io.StartStopwatch && env.io.StartStopwatch();
@@ -54,14 +96,24 @@ bool runPlayLoop(const PlayerEnv& env, detail::StepTimer& timer, bool wholeScore
         timer.WaitForNextColumn(run.StepSeconds, interrupted);
         if (detail::Quitting(env)) return true;  // the program ended during the wait
         if (run.PauseRequested != 0) {
-            pause(env, timer.Now() < lastDue ? lastColumn : m.PlayColumn);
+            pause(env, firstUnsounded(timer.Now(), lastColumn, lastDue, ahead, m.PlayColumn));
             return false;
         }
         if (run.ScorePlaying == 0) break;  // stopped during the wait
         lastColumn = m.PlayColumn;
-        lastDue = timer.TakeDue();
-        const double lastMessage = detail::PlayNotesAt(env, lastDue);
+        double lastMessage = 0;
+        if (!ahead.empty() && ahead.front().column == m.PlayColumn) {
+            lastDue = ahead.front().due;  // on the grid already
+            lastMessage = ahead.front().lastMessage;
+            ahead.pop_front();
+        } else {
+            ahead.clear();
+            lastDue = timer.TakeDue();
+            lastMessage = detail::PlayNotesAt(env, lastDue);
+        }
         songEnded = int64_t{m.PlayColumn} + 1 > env.model.UsedColumns;
+        if (timer.Timed() && ahead.empty() && detail::TurnsPage(env))
+            handOverAheadOfRepaint(env, lastDue, lastMessage, ahead);
         AdvancePlayPosition(env);
         timer.ColumnSent(lastMessage, run.StepSeconds);
         if (detail::RecorderOpen(env)) {

@@ -33,6 +33,9 @@ inline constexpr float kLongestStep = 10.0f;
 // How long before its due time a column is handed to the output (never more
 // than one step).
 inline constexpr double kLookahead = kDeliveryLookahead;
+// How far ahead the columns after a page turn go to the output before the
+// turn repaints the grids (see player.cpp).
+inline constexpr double kPageTurnLead = 0.5;
 
 struct PlayerIo {
     // A column's notes, instruments and effects go out through the live note

@@ -24,6 +24,10 @@ inline live::LiveNoteEnv LiveEnv(const PlayerEnv& env) { return {env.model, env.
 // PlayNotes with the note hooks given (the player's timed sends).
 void PlayNotesWith(const PlayerEnv& env, const live::LiveNoteIo& notes);
 
+// Whether the step of the play column turns the page: the play shows its
+// position and the column lies past the view.
+bool TurnsPage(const PlayerEnv& env);
+
 // LastVisibleColumn (and FirstVisibleColumn) at most SongLength - 1.
 void ClampViewToSong(const PlayerEnv& env);
 // The scroll bar follows the view; its handler does not redraw the grids.

@@ -65,6 +65,12 @@ bool startOver(const PlayerEnv& env) {
 
 void PlayNotes(const PlayerEnv& env) { detail::PlayNotesWith(env, env.io.notes); }
 
+bool detail::TurnsPage(const PlayerEnv& env) {
+    const MainWindowFields& m = env.main;
+    return env.run.ShowPlayPosition != 0 &&
+           NarrowColumn(int64_t{m.PlayColumn} - m.FirstVisibleColumn) > m.VisibleColumns;
+}
+
 void detail::PlayNotesWith(const PlayerEnv& env, const live::LiveNoteIo& io) {
     ScoreModel& s = env.model;
     MainWindowFields& m = env.main;
@@ -101,8 +107,9 @@ void AdvancePlayPosition(const PlayerEnv& env) {
     m.ViewChanged = 0;
 
     if (run.ShowPlayPosition != 0) {
+        const bool turn = detail::TurnsPage(env);
         m.MarkerColumn = NarrowColumn(int64_t{m.PlayColumn} - m.FirstVisibleColumn);
-        if (m.MarkerColumn > m.VisibleColumns) turnPage(env);
+        if (turn) turnPage(env);
         drawMarker(env);
     }
 

@@ -30,8 +30,8 @@ namespace {
 class FakeClock : public DeliveryClock {
 public:
     DeliveryTime Now() override { return DeliveryTime(milliseconds(now_.load())); }
-    void SleepUntil(std::condition_variable_any& wake, zl::midi::DeliveryLock& lock, DeliveryTime) override {
-        wake.wait_for(lock, milliseconds(1));
+    void SleepUntil(zl::midi::DeliveryWake& wake, zl::midi::DeliveryLock& lock, DeliveryTime) override {
+        wake.WaitUntil(lock, std::chrono::steady_clock::now() + milliseconds(1));
     }
     void AdvanceTo(int64_t ms) { now_ = ms; }
 

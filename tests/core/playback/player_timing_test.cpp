@@ -124,6 +124,95 @@ TEST_F(PlayerTiming, APauseResumesAtTheColumnItKeptFromSounding) {
     }
 }
 
+// A page turn repaints both grids between two steps, which on a busy machine
+// can take longer than a step and the lookahead together: the columns due
+// within half a second after the turning one go to the output before the
+// repaint, each on its place on the grid, and their own steps send nothing
+// again.
+class PlayerPageTurn : public PlayerTiming {
+protected:
+    void SetUp() override {
+        PlayerTiming::SetUp();
+        now = 0;
+        main.VisibleColumns = 3;  // the page turns at column 4
+        main.LastVisibleColumn = 3;
+        // Track 2: a note in every column up to 12, key 40 + column.
+        for (int c = 0; c <= 12; ++c) model.NoteArray.set(2, c, static_cast<int16_t>(87 - c));
+    }
+    static std::string noteOn(int column) { return Hex(0x92 | (40 + column) << 8).substr(0, 5); }
+    // Where in the log the entry starting with `prefix` stands, from `from`.
+    size_t indexOf(const std::string& prefix, size_t from = 0) const {
+        for (size_t i = from; i < log.size(); ++i)
+            if (log[i].rfind(prefix, 0) == 0) return i;
+        return log.size();
+    }
+    size_t indexOfNoteOn(int column) const {
+        for (size_t i = 0; i < log.size(); ++i)
+            if (log[i].rfind("at ", 0) == 0 && log[i].find(" " + noteOn(column)) != std::string::npos) return i;
+        return log.size();
+    }
+};
+
+TEST_F(PlayerPageTurn, TheColumnsAfterATurnGoOutBeforeItsRepaint) {
+    struct Case {
+        int tempo;
+        int lastAhead;  // the last column handed over before the repaint
+    };
+    // At tempo 100 a step is 138 ms (three columns in half a second); at
+    // 300 it is 46 ms and the song's end (column 13, the last note's
+    // release) comes first.
+    for (const Case& c : {Case{100, 7}, Case{300, 12}}) {
+        SCOPED_TRACE(c.tempo);
+        log.clear();
+        now = 0;
+        model.Tempo = c.tempo;
+        main.FirstVisibleColumn = 0;
+        main.LastVisibleColumn = 3;
+        player::PlayAndStop(env(), 0);
+        const double step = 300.0 / c.tempo * 0.046;
+        const size_t turn = indexOfNoteOn(4);
+        const size_t repaint = indexOf("draw notes", turn);
+        ASSERT_LT(repaint, log.size()) << joined();
+        for (int column = 0; column <= 12; ++column) {
+            SCOPED_TRACE(column);
+            const size_t sent = indexOfNoteOn(column);
+            ASSERT_LT(sent, log.size());
+            EXPECT_EQ(sent < repaint, column <= c.lastAhead);
+            EXPECT_EQ(stampOf(noteOn(column)), std::lround((column + 1) * step * 1000));
+            EXPECT_EQ(stampOf(noteOn(column), 1), -1);  // sent once
+        }
+        EXPECT_EQ(count("reset"), 1);
+    }
+}
+
+TEST_F(PlayerPageTurn, APauseAfterATurnResumesAtTheFirstColumnThatHasNotSounded) {
+    struct Case {
+        const char* name;
+        double pausedAt;  // seconds; column 4 is due at 0.690, column 5 at 0.828
+        int16_t resumeColumn;
+    };
+    for (const Case& c : {Case{"before the turning column sounded", 0.640, 4},
+                          Case{"after it, before the next", 0.700, 5},
+                          Case{"after a column handed over ahead sounded", 0.900, 6}}) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        waits.clear();
+        now = 0;
+        run.PauseRequested = 0;
+        main.InsertPosition = 0;
+        main.FirstVisibleColumn = 0;
+        main.LastVisibleColumn = 3;
+        // In the wait that follows the turning column's step.
+        onPump = [&] {
+            if (waits.size() != 6 || run.PauseRequested != 0) return;
+            now = c.pausedAt;
+            run.PauseRequested = -1;
+        };
+        player::PlayAndStop(env(), 0);
+        EXPECT_EQ(main.InsertPosition, c.resumeColumn);
+    }
+}
+
 // A strummed chord in the play is stamped tone by tone instead of holding
 // the loop, and the column after it is due a step after its last tone.
 TEST_F(PlayerTiming, AStrumWithinAColumnStampsItsTonesAndLengthensItsStep) {

@@ -1,0 +1,61 @@
+#include "platform/realtime_scheduling.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <unistd.h>
+
+namespace zl::midi {
+namespace {
+
+// Above the audio servers' usual request (which is what real-time audio
+// clients get) would take time from the sound itself; below it, the
+// delivery still runs before every normal thread.
+constexpr int kRealtimePriority = 10;
+
+bool RealtimeWanted() {
+    const char* value = std::getenv("ZEMBRIO_MIDI_REALTIME");
+    return !(value && std::strcmp(value, "0") == 0);
+}
+
+void ReportRefusal(const std::string& refusal) {
+    static std::atomic<bool> reported{false};
+    if (reported.exchange(true)) return;
+    std::fprintf(stderr,
+                 "zembrio-lumo: MIDI messages are delivered at normal priority (real-time scheduling refused: %s); "
+                 "on a busy machine notes may come late\n",
+                 refusal.c_str());
+}
+
+int SetFifo(pid_t thread, int priority) {
+    sched_param param{};
+    param.sched_priority = priority;
+    return sched_setscheduler(thread, SCHED_FIFO, &param) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+RealtimeWays SystemRealtimeWays() { return {SetFifo, rtkit::MakeThreadRealtime}; }
+
+RealtimeOutcome RequestRealtimeScheduling(pid_t thread, const RealtimeWays& ways) {
+    if (!RealtimeWanted()) return {};
+    const int priority = std::min(kRealtimePriority, sched_get_priority_max(SCHED_FIFO));
+    // Asked, not judged beforehand: RLIMIT_RTPRIO is not the only thing
+    // that allows it (CAP_SYS_NICE does too).
+    const int error = ways.SetFifo ? ways.SetFifo(thread, priority) : EPERM;
+    if (error == 0) return {RealtimeBy::SystemCall, {}};
+    RealtimeOutcome outcome{RealtimeBy::Nothing, std::strerror(error)};
+    if (ways.AskRealtimeKit) {
+        const rtkit::Answer answer = ways.AskRealtimeKit(thread, priority);
+        if (answer.granted) return {RealtimeBy::RealtimeKit, {}};
+        outcome.refusal += "; RealtimeKit: " + answer.refusal;
+    }
+    ReportRefusal(outcome.refusal);
+    return outcome;
+}
+
+}  // namespace zl::midi
