@@ -6,9 +6,12 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -41,16 +44,52 @@ QString scratchNameFor(const QString& target) {
     return info.absolutePath() + QLatin1String("/.") + QFile::decodeName(name) + mark;
 }
 
+// The text of the symbolic link at `path`; nothing when it is no link.
+std::optional<QByteArray> linkText(const QByteArray& path) {
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+    QByteArray text(std::max<qsizetype>(st.st_size, 64) + 1, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::readlink(path.constData(), text.data(), static_cast<size_t>(text.size()));
+        if (n < 0) return std::nullopt;
+        if (n < text.size()) return text.left(n);
+        text.resize(text.size() * 2);  // the link changed meanwhile: read it whole
+    }
+}
+
+// `folder` (a real one, from realpath) and `name` joined by one slash.
+QByteArray joined(const QByteArray& folder, const QByteArray& name) {
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+struct Followed {
+    QString path;   // empty on failure
+    int error = 0;  // the system's reason then
+};
+
 // The file a save of `target` replaces: the end of a chain of symbolic links,
 // so a save through a link changes the file it points to and keeps the link
-// (a dangling link gets its file made). Empty for a chain that never ends.
-QString followLinks(const QString& target) {
-    QFileInfo info(target);
-    for (int depth = 0; info.isSymLink(); ++depth) {
-        if (depth == 40) return QString();  // the system's own limit on a chain (ELOOP)
-        info.setFile(info.symLinkTarget());
+// (a dangling link gets its file made). Each step goes as the system goes:
+// the folder part is resolved by the system first (realpath), and a relative
+// link is read from that real folder, so "../x" in a link inside a linked
+// folder leads where the shell's ".." leads, never to a name the text alone
+// suggests. A chain that never ends gives ELOOP; a folder on the way that
+// cannot be resolved gives the system's reason.
+Followed followLinks(const QString& target) {
+    QByteArray path = QFile::encodeName(target);
+    for (int depth = 0;; ++depth) {
+        const qsizetype slash = path.lastIndexOf('/');
+        const QByteArray folderText = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+        char* real = ::realpath(folderText.constData(), nullptr);
+        if (!real) return {QString(), errno};
+        const QByteArray folder(real);
+        std::free(real);
+        const QByteArray here = joined(folder, path.mid(slash + 1));
+        const std::optional<QByteArray> link = linkText(here);
+        if (!link) return {QFile::decodeName(here), 0};
+        if (depth == 40) return {QString(), ELOOP};  // the system's own limit on a chain
+        path = link->startsWith('/') ? *link : joined(folder, *link);
     }
-    return info.absoluteFilePath();
 }
 
 // Makes a rename or link in `folder` durable: until the folder itself is on
@@ -94,8 +133,9 @@ bool AtomicFile::open(OpenMode) {
         errorCode_ = ENOENT;
         return false;
     }
-    final_ = followLinks(target_);
-    if (final_.isEmpty()) return Fail(ELOOP);
+    const Followed followed = followLinks(target_);
+    if (followed.path.isEmpty()) return Fail(followed.error);
+    final_ = followed.path;
     // An existing file that this user may not write is kept, as writing into it
     // in place would fail: the rename must not get round its permissions.
     const QByteArray finalName = QFile::encodeName(final_);

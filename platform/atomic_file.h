@@ -6,8 +6,9 @@
 // one is complete and a save that said it was done stays done; a failure
 // (full disk, size limit) keeps the old file and says why in the system's
 // words. A target that is a symbolic link is saved into the file it points
-// to, and the link stays; an existing file this user may not write is refused
-// ("Permission denied") and kept.
+// to (a relative link read from the real folder that holds it, as the
+// system reads it), and the link stays; an existing file this user may not
+// write is refused ("Permission denied") and kept.
 //
 // A process killed mid-save leaves its scratch file behind. Its name tells
 // whose it is, ".<target name>.saving-<pid>-<8 hex digits>", and the owner

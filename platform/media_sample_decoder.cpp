@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -23,29 +24,36 @@ namespace {
 // Samples (not frames) read from the file at once, whatever its channels.
 constexpr int kBlockSamples = 16384;
 
-// Bytes in memory as a libsndfile virtual file.
-struct MemoryFile {
-    QByteArray bytes;
+// The file as libsndfile reads it: its bytes from `base` on, through
+// `bytes`, which reads the file on disk or in memory (and keeps it open).
+struct VirtualFile {
+    ByteSource bytes;
+    int64_t size = 0;
+    int64_t base = 0;
     sf_count_t at = 0;
 
-    static sf_count_t length(void* self) { return static_cast<MemoryFile*>(self)->bytes.size(); }
+    static sf_count_t length(void* self) {
+        auto* f = static_cast<VirtualFile*>(self);
+        return f->size - f->base;
+    }
     static sf_count_t seek(sf_count_t offset, int whence, void* self) {
-        auto* m = static_cast<MemoryFile*>(self);
-        const sf_count_t base = whence == SEEK_CUR ? m->at : whence == SEEK_END ? m->bytes.size() : 0;
+        auto* f = static_cast<VirtualFile*>(self);
+        const sf_count_t base = whence == SEEK_CUR ? f->at : whence == SEEK_END ? length(self) : 0;
         const sf_count_t to = base + offset;
         if (to < 0) return -1;
-        m->at = to;
+        f->at = to;
         return to;
     }
     static sf_count_t read(void* into, sf_count_t count, void* self) {
-        auto* m = static_cast<MemoryFile*>(self);
-        const sf_count_t n = std::clamp<sf_count_t>(m->bytes.size() - m->at, 0, std::max<sf_count_t>(count, 0));
-        if (n > 0) std::memcpy(into, m->bytes.constData() + m->at, static_cast<size_t>(n));
-        m->at += n;
-        return n;
+        auto* f = static_cast<VirtualFile*>(self);
+        const sf_count_t n = std::clamp<sf_count_t>(length(self) - f->at, 0, std::max<sf_count_t>(count, 0));
+        const int64_t got = n > 0 ? f->bytes(f->base + f->at, static_cast<char*>(into), n) : 0;
+        if (got <= 0) return 0;
+        f->at += got;
+        return got;
     }
     static sf_count_t write(const void*, sf_count_t, void*) { return 0; }
-    static sf_count_t tell(void* self) { return static_cast<MemoryFile*>(self)->at; }
+    static sf_count_t tell(void* self) { return static_cast<VirtualFile*>(self)->at; }
 };
 
 // Source frames handed to the resampler at once.
@@ -60,18 +68,17 @@ constexpr int64_t kFilterLeadFrames = 64;
 
 class SndfileDecoder : public SampleDecoder {
 public:
-    // `bytes` reads the file as it lies on disk or in memory, for the
-    // length of an MP3, while the decoder is made.
-    SndfileDecoder(SNDFILE* file, const SF_INFO& info, std::unique_ptr<MemoryFile> memory, const ByteSource& bytes,
-                   int64_t size)
+    // `source` is what libsndfile reads, from its first byte also for the
+    // length of an MP3.
+    SndfileDecoder(SNDFILE* file, const SF_INFO& info, std::unique_ptr<VirtualFile> source)
         : file_(file),
-          memory_(std::move(memory)),
+          source_(std::move(source)),
           channels_(info.channels),
           rate_(info.samplerate),
           ratio_(static_cast<double>(kSampleRate) / static_cast<double>(rate_)),
           blockFrames_(std::max(1, kBlockSamples / info.channels)),
           block_(static_cast<size_t>(blockFrames_) * static_cast<size_t>(info.channels)) {
-        frames_ = countFrames(info, bytes, size);
+        frames_ = countFrames(info, source_->bytes, source_->size);
         // Whole milliseconds, rounded, computed without overflow for any
         // frame count and rate.
         lengthMs_ = static_cast<int64_t>((static_cast<__int128>(frames_) * 1000 + rate_ / 2) / rate_);
@@ -225,7 +232,7 @@ private:
     }
 
     SNDFILE* file_;
-    std::unique_ptr<MemoryFile> memory_;
+    std::unique_ptr<VirtualFile> source_;
     const int channels_;
     const int64_t rate_;
     const double ratio_;  // bus frames per frame of the file
@@ -246,14 +253,36 @@ private:
     int64_t skip_ = 0;
 };
 
-std::unique_ptr<SampleDecoder> decoderFor(SNDFILE* file, const SF_INFO& info, std::unique_ptr<MemoryFile> memory,
-                                          const ByteSource& bytes, int64_t size) {
+SNDFILE* openAt(VirtualFile& file, int64_t base, SF_INFO& info) {
+    file.base = base;
+    file.at = 0;
+    info = SF_INFO{};
+    SF_VIRTUAL_IO io{&VirtualFile::length, &VirtualFile::seek, &VirtualFile::read, &VirtualFile::write,
+                     &VirtualFile::tell};
+    return sf_open_virtual(&io, SFM_READ, &info, &file);
+}
+
+std::unique_ptr<SampleDecoder> openFile(ByteSource bytes, int64_t size) {
+    auto source = std::make_unique<VirtualFile>();
+    source->bytes = std::move(bytes);
+    source->size = size;
+    SF_INFO info{};
+    SNDFILE* file = openAt(*source, 0, info);
+    if (!file) {
+        // libsndfile knows an MP3 only by a frame or an ID3v2 tag right at
+        // its start (or by a name ending in ".mp3", which bytes in hand do
+        // not have). Other bytes between a tag and the first frame (a
+        // tagger's padding, a broken tag) hide the stream from it, while the
+        // decoders skip them: such a file is read from its first frame on.
+        const std::optional<MpegFrameScan> scan = ScanMpegFrames(source->bytes, size);
+        if (scan && scan->firstFrame > 0) file = openAt(*source, scan->firstFrame, info);
+    }
     if (!file) return nullptr;
     if (info.channels <= 0 || info.samplerate <= 0) {
         sf_close(file);
         return nullptr;
     }
-    return std::make_unique<SndfileDecoder>(file, info, std::move(memory), bytes, size);
+    return std::make_unique<SndfileDecoder>(file, info, std::move(source));
 }
 
 }  // namespace
@@ -261,36 +290,39 @@ std::unique_ptr<SampleDecoder> decoderFor(SNDFILE* file, const SF_INFO& info, st
 std::unique_ptr<SampleDecoder> OpenSampleDecoder(int fd) {
     struct stat st {};
     const int64_t size = ::fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
-    // Reads at an offset leave the descriptor's position, which is
-    // libsndfile's, where it is.
-    const ByteSource bytes = [fd](int64_t offset, char* into, int64_t n) {
-        int64_t got = 0;
-        while (got < n) {
-            const ssize_t r = ::pread(fd, into + got, static_cast<size_t>(n - got), static_cast<off_t>(offset + got));
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) break;
-            got += r;
-        }
-        return got;
+    // The descriptor stays open as long as its reader, which reads at an
+    // offset and never moves it.
+    struct Descriptor {
+        explicit Descriptor(int d) : fd(d) {}
+        ~Descriptor() { ::close(fd); }
+        Descriptor(const Descriptor&) = delete;
+        Descriptor& operator=(const Descriptor&) = delete;
+        const int fd;
     };
-    SF_INFO info{};
-    // libsndfile closes the descriptor when it fails to open it too.
-    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
-    return decoderFor(file, info, nullptr, bytes, size);
+    const auto held = std::make_shared<Descriptor>(fd);
+    return openFile(
+        [held](int64_t offset, char* into, int64_t n) {
+            int64_t got = 0;
+            while (got < n) {
+                const ssize_t r =
+                    ::pread(held->fd, into + got, static_cast<size_t>(n - got), static_cast<off_t>(offset + got));
+                if (r < 0 && errno == EINTR) continue;
+                if (r <= 0) break;
+                got += r;
+            }
+            return got;
+        },
+        size);
 }
 
 std::unique_ptr<SampleDecoder> OpenSampleDecoder(const QByteArray& bytes) {
-    auto memory = std::make_unique<MemoryFile>();
-    memory->bytes = bytes;
-    const ByteSource source = [m = memory.get()](int64_t offset, char* into, int64_t n) {
-        const int64_t got = std::clamp<int64_t>(m->bytes.size() - offset, 0, n);
-        if (got > 0) std::memcpy(into, m->bytes.constData() + offset, static_cast<size_t>(got));
-        return got;
-    };
-    SF_VIRTUAL_IO io{&MemoryFile::length, &MemoryFile::seek, &MemoryFile::read, &MemoryFile::write, &MemoryFile::tell};
-    SF_INFO info{};
-    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, memory.get());
-    return decoderFor(file, info, std::move(memory), source, bytes.size());
+    return openFile(
+        [bytes](int64_t offset, char* into, int64_t n) {
+            const int64_t got = std::clamp<int64_t>(bytes.size() - offset, 0, n);
+            if (got > 0) std::memcpy(into, bytes.constData() + offset, static_cast<size_t>(got));
+            return got;
+        },
+        bytes.size());
 }
 
 }  // namespace zl::audio

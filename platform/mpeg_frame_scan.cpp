@@ -166,6 +166,7 @@ std::optional<MpegFrameScan> ScanMpegFrames(const ByteSource& read, int64_t size
     if (!first) return std::nullopt;
     const Header stream = first->second;
     MpegFrameScan scan;
+    scan.firstFrame = first->first;
     scan.sampleRate = stream.rate;
     scan.samplesPerFrame = stream.samples;
     scan.headerFrame = IsEncoderHeaderFrame(r, first->first, stream);

@@ -27,6 +27,7 @@ namespace zl::audio {
 using ByteSource = std::function<int64_t(int64_t offset, char* into, int64_t n)>;
 
 struct MpegFrameScan {
+    int64_t firstFrame = 0;  // where the first frame starts
     int sampleRate = 0;
     int samplesPerFrame = 0;
     int64_t audioFrames = 0;   // frames of sound, the header frame not counted

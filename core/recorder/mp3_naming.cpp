@@ -29,10 +29,16 @@ Mp3Name ChooseMp3Name(const QString& wavPath, const Mp3SaveDialog& saveDialog) {
     if (answer == ui::kMbResultYes) return {derived, QString()};
     const QString chosen = saveDialog ? saveDialog() : QString();
     if (chosen.isEmpty()) return {QString(), "Encoding Cancelled "};
-    QString name = TrimAtNull(chosen).value_or(chosen);
-    if (!name.toLower().contains(".mp3")) name += ".mp3";
-    if (!name.toLower().endsWith(".mp3")) return {QString(), "Error in File name selection. Try another file name."};
+    const QString name = Mp3DialogName(chosen);
+    if (name.isEmpty()) return {QString(), "Error in File name selection. Try another file name."};
     return {name, QString()};
+}
+
+QString Mp3DialogName(const QString& answer) {
+    QString name = TrimAtNull(answer).value_or(answer);
+    if (name.isEmpty()) return name;
+    if (!name.toLower().contains(".mp3")) name += ".mp3";
+    return name.toLower().endsWith(".mp3") ? name : QString();
 }
 
 EncodeToMp3Result EncodeToMp3(EncodeRequest request, EncodeIo& io, const Mp3SaveDialog& saveDialog) {

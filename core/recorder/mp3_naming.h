@@ -39,6 +39,11 @@ struct Mp3Name {
 // opens the save dialog).
 Mp3Name ChooseMp3Name(const QString& wavPath, const Mp3SaveDialog& saveDialog);
 
+// The MP3 file the save dialog's answer names: ".mp3" appended when the name
+// holds none; empty when it holds one elsewhere ("a.mp3.old"), which is
+// refused.
+QString Mp3DialogName(const QString& answer);
+
 struct EncodeToMp3Result {
     EncodeOutcome outcome;
     QString status;      // the status line's new text; empty: leave it

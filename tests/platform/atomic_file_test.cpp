@@ -5,6 +5,7 @@
 #include "platform/atomic_file.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
 
 #include "platform/process_setup.h"
 #include "system_call_log.h"
@@ -149,41 +153,105 @@ TEST_F(AtomicFileTest, OnlyScratchFilesOfDeadOwnersAreRemoved) {
     EXPECT_EQ(AllFiles(dir.path()), expected);
 }
 
-// A save through a symbolic link writes the file the link points to (at the
-// end of a chain, or where a dangling link points) and leaves the link as it
-// was; no scratch file is left in either folder.
+// Every name under `root`, folders and links included (links not followed).
+QStringList AllNamesUnder(const QString& root) {
+    QStringList names;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) names << QDir(root).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
+QByteArray LinkText(const QString& path) {
+    char text[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
+    return n < 0 ? QByteArray() : QByteArray(text, n);
+}
+
+// A save through a symbolic link writes the file the system reaches through
+// it (at the end of a chain, or where a dangling link points): a relative
+// link is read from the real folder that holds it, so behind a linked folder
+// its ".." leads where the shell's does. Every link stays as it was, nothing
+// is created anywhere else and no scratch file is left; a chain that never
+// ends is refused in the system's words.
 TEST_F(AtomicFileTest, ASaveThroughALinkReplacesTheFileItPointsTo) {
+    struct Link {
+        const char* at;
+        const char* text;  // "@" at its start stands for the test's folder
+    };
     struct Case {
         const char* name;
-        QStringList links;  // each points to the next name; the last to "file"
+        QStringList folders;
+        std::vector<Link> links;
+        const char* saved;
+        const char* file;  // the file that gets the bytes; null: the save fails
         bool fileExists;
     };
     const Case cases[] = {
-        {"a link beside its file", {"song.sng"}, true},
-        {"a chain of two links", {"song.sng", "middle.sng"}, true},
-        {"a dangling link", {"song.sng"}, false},
+        {"a link beside its file", {"here", "there"}, {{"here/song.sng", "@/there/file.sng"}}, "here/song.sng",
+         "there/file.sng", true},
+        {"a chain of two links",
+         {"here", "there"},
+         {{"here/song.sng", "@/here/middle.sng"}, {"here/middle.sng", "@/there/file.sng"}},
+         "here/song.sng",
+         "there/file.sng",
+         true},
+        {"a dangling link", {"here", "there"}, {{"here/song.sng", "@/there/file.sng"}}, "here/song.sng",
+         "there/file.sng", false},
+        // Songs is a link to a folder on another disk. The text alone would
+        // name Exports/cur.mid beside Songs, which must stay untouched.
+        {"a relative link behind a linked folder",
+         {"disk/Music", "disk/Exports", "Exports"},
+         {{"Songs", "@/disk/Music"}, {"disk/Music/cur.mid", "../Exports/cur.mid"}},
+         "Songs/cur.mid",
+         "disk/Exports/cur.mid",
+         true},
+        {"a dangling relative link behind a linked folder",
+         {"disk/Music", "disk/Exports", "Exports"},
+         {{"Songs", "@/disk/Music"}, {"disk/Music/cur.mid", "../Exports/cur.mid"}},
+         "Songs/cur.mid",
+         "disk/Exports/cur.mid",
+         false},
+        {"an absolute link behind a linked folder",
+         {"disk/Music", "disk/Exports"},
+         {{"Songs", "@/disk/Music"}, {"disk/Music/cur.mid", "@/disk/Exports/cur.mid"}},
+         "Songs/cur.mid",
+         "disk/Exports/cur.mid",
+         true},
+        {"a loop of links", {"here"}, {{"here/a.sng", "b.sng"}, {"here/b.sng", "a.sng"}}, "here/a.sng", nullptr,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir here, there;
-        const QString file = there.filePath("file.sng");
+        QTemporaryDir root;
+        const QDir top(root.path());
+        for (const QString& folder : c.folders) ASSERT_TRUE(top.mkpath(folder));
         if (c.fileExists) {
-            ASSERT_TRUE(WriteFileBytes(file, "old"));
+            ASSERT_TRUE(WriteFileBytes(top.filePath(c.file), "old"));
         }
-        for (int i = c.links.size() - 1; i >= 0; --i) {
-            const QString pointsTo = i + 1 < c.links.size() ? here.filePath(c.links[i + 1]) : file;
-            ASSERT_TRUE(QFile::link(pointsTo, here.filePath(c.links[i])));
+        for (const Link& l : c.links) {
+            const QByteArray text = QByteArray(l.text).replace('@', QFile::encodeName(root.path()));
+            ASSERT_EQ(::symlink(text.constData(), QFile::encodeName(top.filePath(l.at)).constData()), 0);
         }
-        const QString link = here.filePath(c.links[0]);
-        ASSERT_TRUE(Save(link, "new"));
-        EXPECT_TRUE(QFileInfo(link).isSymLink());
-        EXPECT_EQ(ReadFileBytes(file), "new");
-        EXPECT_EQ(AllFiles(there.path()), QStringList{"file.sng"});
-        QStringList links = c.links;
-        links.sort();
-        EXPECT_EQ(QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                              QDir::Name),
-                  links);
+        QStringList expected = AllNamesUnder(root.path());
+        if (c.file && !c.fileExists) {
+            expected << c.file;
+            expected.sort();
+        }
+
+        QString reason;
+        const bool saved = Save(top.filePath(c.saved), "new", &reason);
+        if (c.file) {
+            EXPECT_TRUE(saved) << reason.toStdString();
+            EXPECT_EQ(ReadFileBytes(top.filePath(c.file)), "new");
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(reason, SystemReason(ELOOP));
+        }
+        EXPECT_EQ(AllNamesUnder(root.path()), expected);
+        for (const Link& l : c.links)
+            EXPECT_EQ(LinkText(top.filePath(l.at)), QByteArray(l.text).replace('@', QFile::encodeName(root.path())));
     }
 }
 

@@ -3,8 +3,8 @@
 // the window for a second and a half), and equal to what decoding gives for
 // the shapes MP3 files come in: plain frames as the recorder's encoder
 // writes them, an encoder's header frame with its exact count, tags before
-// and after, a cut-off last frame, other bytes between frames up to the
-// decoder's limit of a resync.
+// (with other bytes after the tag) and after, a cut-off last frame, other
+// bytes between frames up to the decoder's limit of a resync.
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
@@ -113,6 +113,8 @@ TEST_F(Mp3Length, ComesFromTheFrameHeadersAndIsWhatDecodingGives) {
     const QByteArray id3v2 = QByteArray("ID3\x03\0\0\0\0\x02\0", 10) + QByteArray(256, '\0');
     const QByteArray id3v1 = "TAG" + QByteArray(125, 'x');
     const auto between = [&](int junk) { return plain.left(40000) + QByteArray(junk, '\x11') + plain.mid(40000); };
+    // What a tagger may leave between its tag and the first frame.
+    const auto afterTag = [&](int junk) { return id3v2 + QByteArray(junk, '\x11') + FileBytes(tagged); };
     const struct {
         const char* name;
         QByteArray bytes;
@@ -123,6 +125,8 @@ TEST_F(Mp3Length, ComesFromTheFrameHeadersAndIsWhatDecodingGives) {
         {"plain frames, MPEG-2.5 8 kHz mono", PlainMp3(8000, 1, 32, 5000)},
         {"an encoder's header frame", FileBytes(tagged)},
         {"an ID3v2 tag before", id3v2 + plain},
+        {"an ID3v2 tag, then 500 other bytes", afterTag(500)},
+        {"an ID3v2 tag, then 5000 other bytes", afterTag(5000)},
         {"an ID3v1 tag after", plain + id3v1},
         {"the last frame cut off", plain.left(plain.size() - 200)},
         {"1023 other bytes between frames: passed over", between(1023)},

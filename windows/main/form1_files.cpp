@@ -34,6 +34,15 @@ QString cleanAnswer(const QString& answer) {
     return name;
 }
 
+// The file Save As writes for the dialog's answer: the chosen filter alone
+// decides the format; the name only gets the matching extension when it
+// lacks it. Empty when the answer is.
+QString savedFileName(const QString& answer, bool midi) {
+    const QString name = cleanAnswer(answer);
+    if (name.isEmpty()) return name;
+    return AppendExtensionIfMissing(name, midi ? ".mid" : ".sng");
+}
+
 scorefile::ReadResult readScoreFile(const QString& path, scorefile::Layout layout) {
     SharedState& s = Shared();
     const scorefile::ReadResult result = scorefile::ReadScoreFile(path, s.Score, layout);
@@ -97,18 +106,17 @@ void Form1::MidiFile() {
 
 void Form1::mSaveAs_Click() {
     SharedState& s = Shared();
-    const QString answer = clsDialog().SaveDialog(this, kSaveFilter, kSaveTitle, s.SaveFolder);
-    const QString name = cleanAnswer(answer);
+    const QString answer = clsDialog().SaveDialog(this, kSaveFilter, kSaveTitle, s.SaveFolder,
+                                                  [](const QString& chosen, int filter) {
+                                                      return savedFileName(chosen, filter == 1);
+                                                  });
+    const QString name = savedFileName(answer, s.SaveAsMidi == 1);
     if (name.isEmpty()) return;
-    // The chosen filter alone decides the format; the name only gets the
-    // matching extension when it lacks it.
-    if (s.SaveAsMidi != 1) {
-        s.Main.ScoreFileName = AppendExtensionIfMissing(name, ".sng");
+    s.Main.ScoreFileName = name;
+    if (s.SaveAsMidi != 1)
         SaveScoreFile();
-    } else {
-        s.Main.ScoreFileName = AppendExtensionIfMissing(name, ".mid");
+    else
         MidiFile();
-    }
 }
 
 void Form1::Command33_Click() {

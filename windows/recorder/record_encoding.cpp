@@ -66,7 +66,8 @@ void Record::Command20_Click() {
         io.stopRequested = [] { return Shared().Run.EncodeCancel == -1 || clock::Quitting(); };
         const auto saveDialog = [this] {
             clsDialog d;
-            return d.SaveDialog1(this, "MP3 (*.mp3)|*.mp3", "Save As", currentFolderWithSlash(), "audio.mp3");
+            return d.SaveDialog1(this, "MP3 (*.mp3)|*.mp3", "Save As", currentFolderWithSlash(), "audio.mp3",
+                                 [](const QString& chosen, int) { return recorder::Mp3DialogName(chosen); });
         };
         const recorder::EncodeToMp3Result result = recorder::EncodeToMp3(request, io, saveDialog);
         if (!result.status.isEmpty()) Erbox->SetCaption(result.status);

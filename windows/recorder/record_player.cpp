@@ -51,6 +51,14 @@ void timerWait(double seconds) {
     loop.exec();
 }
 
+// A name "Save File As" does not take: the source itself, or one without a
+// name before its extension.
+bool refusedTarget(const QString& target, const QString& source) {
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists() && targetInfo.canonicalFilePath() == QFileInfo(source).canonicalFilePath()) return true;
+    return !mci::HasBaseName(target);
+}
+
 void closeMidiOutput() { winmm::midiOutClose(Shared().MidiOutHandle); }
 
 }  // namespace
@@ -252,33 +260,26 @@ void Record::RenameFile2(const QString& path) {
         return;
     }
     const QString sourceName = SplitFileName(source);
-    const QString answer =
-        dialogPath(clsDialog().SaveDialog1(this, mci::SaveAsFilter(source), "Save As", source, sourceName));
-    if (answer.isEmpty()) {
+    // Every check is about the final name, extension and all; the dialog
+    // asks before replacing the file of that name.
+    const auto targetOf = [source](const QString& answer) {
+        const QString chosen = dialogPath(answer);
+        return chosen.isEmpty() ? chosen : mci::SettledSaveName(chosen, source);
+    };
+    const QString target = targetOf(clsDialog().SaveDialog1(
+        this, mci::SaveAsFilter(source), "Save As", source, sourceName,
+        [&](const QString& answer, int) {
+            const QString name = targetOf(answer);
+            return refusedTarget(name, source) ? QString() : name;
+        }));
+    if (target.isEmpty()) {
         Erbox->SetCaption("Cancelled");
         return;
     }
-    // The final name first, extension and all; every check below is about it.
-    const QString target = mci::SettledSaveName(answer, source);
     const QString targetName = SplitFileName(target);
-    const QFileInfo sourceInfo(source), targetInfo(target);
-    if (targetInfo.exists() && targetInfo.canonicalFilePath() == sourceInfo.canonicalFilePath()) {
+    if (refusedTarget(target, source)) {
         Erbox->SetCaption("Can't rename as " + targetName);
         return;
-    }
-    if (!mci::HasBaseName(target)) {
-        Erbox->SetCaption("Can't rename as " + targetName);
-        return;
-    }
-    // The dialog confirmed the name it showed; a changed extension may name
-    // another file, so the final name is confirmed again.
-    if (target != answer && targetInfo.exists()) {
-        const int reply = ui::MessageBox(targetName + " already exists.\r\nDo you want to replace it?",
-                                         ui::kMbYesNo + ui::kMbExclamation + ui::kMbDefaultButton2, "Save As", this);
-        if (reply != ui::kMbResultYes) {
-            Erbox->SetCaption("Cancelled");
-            return;
-        }
     }
     QString why;
     if (!mci::MoveFileReplacing(source, target, why)) {

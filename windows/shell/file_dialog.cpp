@@ -55,62 +55,105 @@ QString withNul(const QString& path) {
 
 // The toolkit's dialog reads double quotes in a typed name as a list of
 // quoted names ("a" "b"), so "my "best" take" would save as "best". A saved
-// file has one name: the name typed is used whole, quotes and all, after
-// the same replace question the dialog asks for any existing file. Opening
+// file has one name: the name typed is used whole, quotes and all. Opening
 // takes the whole name too when a file of that name exists (our own saves
 // make such names); otherwise the dialog reads the name as it always does.
+//
+// A save asks before replacing the file it will write, which is not always
+// the name typed: the caller may add an extension ("fx2" saved as a score
+// replaces fx2.sng). So the question is ours, about the caller's name, and
+// the toolkit's own, about the typed name, is turned off.
 class WholeNameDialog : public QFileDialog {
 public:
-    using QFileDialog::QFileDialog;
+    explicit WholeNameDialog(const FileDialogRequest& request)
+        : QFileDialog(request.owner, request.title, request.initialFolder),
+          savedName_(request.savedName),
+          firstFilter_(request.filterIndex) {
+        setOption(QFileDialog::DontConfirmOverwrite, true);
+    }
     // The chosen file when the typed name held a double quote.
     QString wholeName;
+
+    // The filter shown (1-based); the first one asked for when none is.
+    int ShownFilter() const {
+        const int i = FilterIndexOf(nameFilters(), selectedNameFilter());
+        return i > 0 ? i : firstFilter_;
+    }
 
 protected:
     void accept() override {
         const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QString typed = edit ? edit->text() : QString();
-        if (!typed.contains(QLatin1Char('"'))) {
-            QFileDialog::accept();
-            return;
-        }
-        const QFileInfo chosen(directory().absoluteFilePath(typed));
+        const bool quoted = typed.contains(QLatin1Char('"'));
         if (acceptMode() != AcceptSave) {
-            if (chosen.isFile())
-                acceptWhole(chosen);
+            const QFileInfo chosen(directory().absoluteFilePath(typed));
+            if (quoted && chosen.isFile())
+                acceptWhole(chosen.absoluteFilePath());
             else
                 QFileDialog::accept();
             return;
         }
-        if (chosen.isDir()) return;
-        if (chosen.exists()) {
-            const int reply = ui::MessageBox(chosen.fileName() + " already exists.\r\nDo you want to replace it?",
-                                             ui::kMbYesNo + ui::kMbExclamation + ui::kMbDefaultButton2,
-                                             windowTitle(), this);
-            if (reply != ui::kMbResultYes) return;
+        QString chosen;
+        if (quoted) {
+            const QFileInfo info(directory().absoluteFilePath(typed));
+            if (info.isDir()) return;
+            chosen = info.absoluteFilePath();
+        } else {
+            chosen = selectedFiles().value(0);
+            // Nothing typed, or a folder: the toolkit's dialog goes there.
+            if (chosen.isEmpty() || QFileInfo(chosen).isDir()) {
+                QFileDialog::accept();
+                return;
+            }
         }
-        acceptWhole(chosen);
+        if (!mayReplace(chosen)) return;
+        if (quoted)
+            acceptWhole(chosen);
+        else
+            QFileDialog::accept();
     }
 
 private:
-    void acceptWhole(const QFileInfo& chosen) {
-        wholeName = chosen.absoluteFilePath();
+    // True when the file the save will write is free, or the user lets it
+    // be replaced. A folder of that name is no file to replace: the save
+    // itself says why it cannot write there.
+    bool mayReplace(const QString& chosen) {
+        const QString written = savedName_ ? savedName_(chosen, ShownFilter()) : chosen;
+        const QFileInfo target(written);
+        if (written.isEmpty() || !target.exists() || target.isDir()) return true;
+        const int reply = ui::MessageBox(target.fileName() + " already exists.\r\nDo you want to replace it?",
+                                         ui::kMbYesNo + ui::kMbExclamation + ui::kMbDefaultButton2, windowTitle(),
+                                         this);
+        return reply == ui::kMbResultYes;
+    }
+
+    void acceptWhole(const QString& chosen) {
+        wholeName = chosen;
         QDialog::accept();
     }
+
+    const SaveNameRule savedName_;
+    const int firstFilter_;
 };
 
 }  // namespace
 
+// The rule sees the answer exactly as the caller will get it.
 QString clsDialog::SaveDialog(QWidget* owner, const QString& filter, const QString& title,
-                              const QString& initialFolder) {
-    const FileDialogAnswer a = ask(makeRequest(FileDialogKind::Save, owner, filter, title, initialFolder));
+                              const QString& initialFolder, const SaveNameRule& savedName) {
+    FileDialogRequest r = makeRequest(FileDialogKind::Save, owner, filter, title, initialFolder);
+    if (savedName) r.savedName = [savedName](const QString& chosen, int i) { return savedName(trimBlanks(chosen), i); };
+    const FileDialogAnswer a = ask(r);
     Shared().SaveAsMidi = a.filterIndex == 1 ? 1 : 0;
     return trimBlanks(a.path);
 }
 
 QString clsDialog::SaveDialog1(QWidget* owner, const QString& filter, const QString& title,
-                               const QString& initialFolder, const QString& defaultName) {
+                               const QString& initialFolder, const QString& defaultName,
+                               const SaveNameRule& savedName) {
     FileDialogRequest r = makeRequest(FileDialogKind::SaveWithName, owner, filter, title, initialFolder);
     r.defaultName = defaultName;
+    if (savedName) r.savedName = [savedName](const QString& chosen, int i) { return savedName(withNul(chosen), i); };
     return withNul(ask(r).path);
 }
 
@@ -142,7 +185,7 @@ void keepTypedNameOnFilterChange(QFileDialog& dialog) {
 }  // namespace
 
 FileDialogAnswer RunFileDialog(const FileDialogRequest& request) {
-    WholeNameDialog dialog(request.owner, request.title, request.initialFolder);
+    WholeNameDialog dialog(request);
     // Our own dialog everywhere, so the case-blind patterns and the hidden
     // pattern details work the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -173,7 +216,7 @@ FileDialogAnswer RunFileDialog(const FileDialogRequest& request) {
     } else {
         answer.path = chosen.first();
     }
-    if (const int i = FilterIndexOf(nameFilters, dialog.selectedNameFilter()); i > 0) answer.filterIndex = i;
+    answer.filterIndex = dialog.ShownFilter();
     return answer;
 }
 

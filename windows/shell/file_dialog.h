@@ -20,7 +20,10 @@
 //                file-name field starts with the default name.
 //   OpenDialog   an existing file's path followed by ONE NUL character;
 //                empty on cancel.
-// The save dialogs ask before replacing an existing file.
+// The save dialogs ask before replacing an existing file: the file the
+// caller will write, which its rule (SaveNameRule) makes of the chosen name,
+// such as the name with the chosen filter's extension added. "No" returns to
+// the dialog and leaves the file as it was.
 //
 // A dialog leaves the tool windows as they are; a caller that wants them out
 // of the way wraps its call in HideOpenToolbars / ShowOpenToolbars
@@ -45,6 +48,11 @@ namespace zl {
 
 enum class FileDialogKind { Save, SaveWithName, Open };
 
+// The file a save writes for the path chosen in its dialog with the filter
+// shown (1-based); empty when it will write none. The caller names the file
+// with the same rule after the dialog.
+using SaveNameRule = std::function<QString(const QString& chosen, int filterIndex)>;
+
 struct FileDialogRequest {
     FileDialogKind kind = FileDialogKind::Save;
     QWidget* owner = nullptr;
@@ -54,6 +62,7 @@ struct FileDialogRequest {
     QString initialFolder;
     QString defaultName;               // SaveDialog1 only
     int filterIndex = 1;               // the filter shown first (1-based)
+    SaveNameRule savedName;            // the save dialogs; none: the chosen name
 };
 
 struct FileDialogAnswer {
@@ -63,9 +72,10 @@ struct FileDialogAnswer {
 
 class clsDialog {
 public:
-    QString SaveDialog(QWidget* owner, const QString& filter, const QString& title, const QString& initialFolder);
+    QString SaveDialog(QWidget* owner, const QString& filter, const QString& title, const QString& initialFolder,
+                       const SaveNameRule& savedName = {});
     QString SaveDialog1(QWidget* owner, const QString& filter, const QString& title, const QString& initialFolder,
-                        const QString& defaultName);
+                        const QString& defaultName, const SaveNameRule& savedName = {});
     QString OpenDialog(QWidget* owner, const QString& filter, const QString& title, const QString& initialFolder);
 };
 

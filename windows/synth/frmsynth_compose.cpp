@@ -267,8 +267,10 @@ void FrmSynth::CmdRecord_Click() {
     if (takes::TellIfNothingToSave(Takes)) return;
     SharedState& s = Shared();
     clsDialog dialog;
-    const QString answer = dialog.SaveDialog(this, QString::fromLatin1(takes::kSynthSaveFilter),
-                                             QString::fromLatin1(takes::kSynthSaveTitle), s.SaveFolder);
+    const QString answer =
+        dialog.SaveDialog(this, QString::fromLatin1(takes::kSynthSaveFilter),
+                          QString::fromLatin1(takes::kSynthSaveTitle), s.SaveFolder,
+                          [](const QString& chosen, int) { return takes::SynthSaveName(chosen); });
     if (answer.isEmpty()) return;
     const QString name = takes::SynthSaveName(answer);
     if (name.isEmpty()) return;

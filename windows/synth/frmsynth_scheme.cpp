@@ -82,7 +82,8 @@ void FrmSynth::Command1_Click() {
 void FrmSynth::Command6_Click() {
     clsDialog dialog;
     const QString path = keyscheme::SchemeSaveName(
-        dialog.SaveDialog(this, kSchemeFilter, QStringLiteral("Save keyboard scheme"), Shared().SaveFolder));
+        dialog.SaveDialog(this, kSchemeFilter, QStringLiteral("Save keyboard scheme"), Shared().SaveFolder,
+                          [](const QString& chosen, int) { return keyscheme::SchemeSaveName(chosen); }));
     if (path.isEmpty()) return;
     SaveKeyScheme(path);
 }

@@ -29,6 +29,7 @@
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/midi_log.h"
+#include "support/typed_save_dialog.h"
 
 using namespace zl;
 using namespace zl::testing;
@@ -243,6 +244,31 @@ TEST_F(ScoreFileCommands, SaveAsTheFilterDecidesTheFormatAndTheExtension) {
             EXPECT_EQ(bytes, scorefile::WriteScore(Shared().Score)) << c.answer;
         }
     }
+}
+
+// Typed in the real dialog, with or without the extension: the dialog asks
+// about the file Save As writes (the name with the filter's extension), "No"
+// keeps it byte for byte, and a free name is saved without a question even
+// when a file of the typed name exists.
+TEST_F(ScoreFileCommands, SaveAsAsksBeforeReplacingTheFileItWrites) {
+    PutNote(Shared().Score, 0, 60, 0, 1, 24, 100);
+    const int no = ui::kMbResultNo, yes = ui::kMbResultYes;
+    CheckTypedSaves(
+        {
+            {"fx2", 2, "fx2.sng", no, nullptr},
+            {"fx2.sng", 2, "fx2.sng", no, nullptr},
+            {"my \"best\" song", 2, "my \"best\" song.sng", no, nullptr},
+            {"fx2", 1, "fx2.mid", no, nullptr},
+            {"fx2", 2, "fx2.sng", yes, "fx2.sng"},
+            {"plain", 2, nullptr, no, "plain.sng"},
+            {"tune.mid", 2, nullptr, no, "tune.mid.sng"},
+        },
+        {{"fx2.sng", "old score"}, {"fx2.mid", "old midi"}, {"my \"best\" song.sng", "old"}, {"plain", "plain"},
+         {"tune.mid", "tune"}},
+        [](const QString& folder) {
+            Shared().SaveFolder = folder;
+            form1().mSaveAs_Click();
+        });
 }
 
 TEST_F(ScoreFileCommands, CancellingSaveAsChangesNothing) {

@@ -25,6 +25,7 @@
 #include "support/fifo.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
+#include "support/typed_save_dialog.h"
 
 #include <sys/stat.h>
 
@@ -314,6 +315,52 @@ TEST_F(RecordPlayer, TheFileChoosersAskWithTheirFiltersAndSelectTheSource) {
     EXPECT_EQ(dialogs.requests()[2].title, "Open MIDI File");
 }
 
+// Typed in the real dialog, with or without the extension, or with another
+// one: the dialog asks about the file the source is saved as (the name with
+// the source's extension), and "No" keeps it byte for byte.
+TEST_F(RecordPlayer, SaveFileAsAsksBeforeReplacingTheFileItWrites) {
+    const int no = ui::kMbResultNo, yes = ui::kMbResultYes;
+    zl::testing::CheckTypedSaves(
+        {
+            {"@/other", 0, "other.wav", no, nullptr},
+            {"@/other.wav", 0, "other.wav", no, nullptr},
+            {"@/other.mp3", 0, "other.wav", no, nullptr},
+            {"@/other.mp3", 0, "other.wav", yes, "other.wav"},
+            {"@/plain", 0, nullptr, no, "plain.wav"},
+        },
+        {{"other.wav", "old other"}, {"plain", "plain"}},
+        [this](const QString&) {
+            ASSERT_TRUE(QDir().mkpath(dir.filePath("a")));
+            const QString source = dir.filePath("a/song.wav");
+            ASSERT_TRUE(zl::testing::WriteFileBytes(source, "RIFF sound of song.wav"));
+            record().RenameFile2(source);
+        });
+}
+
+// Encode File when the WAV's own MP3 name is taken and the user picks
+// another: typed with or without ".mp3", the dialog asks about the MP3 that
+// will be written, and "No" keeps it byte for byte.
+TEST_F(RecordPlayer, EncodeFileAsksBeforeReplacingTheMp3ItWrites) {
+    const QString wav = dir.filePath("rec.wav");
+    ASSERT_TRUE(WriteWav(wav, 200));
+    const int no = ui::kMbResultNo, yes = ui::kMbResultYes;
+    zl::testing::CheckTypedSaves(
+        {
+            {"@/other", 0, "other.mp3", no, nullptr},
+            {"@/other.mp3", 0, "other.mp3", no, nullptr},
+            {"@/other", 0, "other.mp3", yes, "other.mp3"},
+            {"@/plain", 0, nullptr, no, "plain.mp3"},
+        },
+        {{"rec.wav", ReadFileBytes(wav)}, {"rec.mp3", "old rec"}, {"other.mp3", "old other"}, {"plain", "plain"}},
+        [](const QString& folder) {
+            Record& r = record();
+            r.Check3->SetValue(0);
+            r.Text6->SetText(folder + "/rec.wav");
+            r.Command20_Click();
+        },
+        {no});  // not over rec.mp3: the dialog comes up
+}
+
 class SaveFileAs : public RecordPlayer {
 protected:
     // A source file with the given name in a folder of its own.
@@ -378,30 +425,6 @@ TEST_F(SaveFileAs, TheSourcesOwnNameIsRefusedAndNothingChanges) {
         EXPECT_EQ(r.Erbox->Caption(), "Can't rename as song.wav");
         EXPECT_TRUE(QFile::exists(source));
     }
-}
-
-TEST_F(SaveFileAs, ASettledNameThatNamesAnotherFileIsConfirmedAgain) {
-    Record& r = record();
-    const QString other = Source("b", "other.wav");
-    const QByteArray otherBytes = ReadFileBytes(other);
-    boxes.answer(ui::kMbResultNo);
-    boxes.answer(ui::kMbResultYes);
-    for (int answer = 0; answer < 2; ++answer) {
-        const QString source = Source("a", "song.wav");
-        dialogs.answer(dir.filePath("b/other.mp3"));
-        r.RenameFile2(source);
-        if (answer == 0) {
-            EXPECT_EQ(r.Erbox->Caption(), "Cancelled");
-            EXPECT_EQ(ReadFileBytes(other), otherBytes);
-            EXPECT_TRUE(QFile::exists(source));
-        } else {
-            EXPECT_EQ(r.Erbox->Caption(), "song.wav has been saved as other.wav");
-            EXPECT_EQ(ReadFileBytes(other), QByteArray("RIFF sound of song.wav"));
-            EXPECT_FALSE(QFile::exists(source));
-        }
-    }
-    ASSERT_EQ(boxes.calls().size(), 2u);
-    EXPECT_EQ(boxes.calls()[0].text, "other.wav already exists.\r\nDo you want to replace it?");
 }
 
 TEST_F(SaveFileAs, CancelMissingSourcesAndFailedMoves) {

@@ -18,6 +18,7 @@
 #include "platform/ui/form_registry.h"
 #include "support/midi_log.h"
 #include "support/synth_window_fixture.h"
+#include "support/typed_save_dialog.h"
 #include "ui/ui_test_util.h"
 #include "windows/main/form1.h"
 #include "windows/shell/file_dialog.h"
@@ -183,6 +184,26 @@ TEST_F(ComposeTab, SavingAnEmptyTakeSaysSoAndAFailedSaveKeepsTheTake) {
     }
     EXPECT_EQ(w.Takes.TakeCount(), 8);
     EXPECT_EQ(Shared().Score.Tempo, tempo);
+}
+
+// Typed in the real dialog, with or without ".sng": the dialog asks about
+// the file the take is saved to, and "No" keeps it byte for byte.
+TEST_F(ComposeTab, TheSaveAsksBeforeReplacingTheFileItWrites) {
+    const int no = ui::kMbResultNo, yes = ui::kMbResultYes;
+    testing::CheckTypedSaves(
+        {
+            {"take", 0, "take.sng", no, nullptr},
+            {"take.sng", 0, "take.sng", no, nullptr},
+            {"take", 0, "take.sng", yes, "take.sng"},
+            {"plain", 0, nullptr, no, "plain.sng"},
+        },
+        {{"take.sng", "old take"}, {"plain", "plain"}},
+        [this](const QString& folder) {
+            // A take that was not saved is saved on the next try.
+            if (frmsynth().Takes.TakeCount() == 0) record("a", 31, {{6, [] { keyUp(31); }}}, 8);
+            Shared().SaveFolder = folder;
+            frmsynth().CmdRecord_Click();
+        });
 }
 
 TEST_F(ComposeTab, ATakeOfMoreThan40000TicksIsSaved) {

@@ -14,6 +14,7 @@
 #include "platform/ui/form_registry.h"
 #include "support/fifo.h"
 #include "support/synth_window_fixture.h"
+#include "support/typed_save_dialog.h"
 #include "windows/main/form1.h"
 #include "windows/shell/file_dialog.h"
 #include "windows/synth/frmsynth.h"
@@ -57,6 +58,25 @@ TEST_F(SynthSchemeFiles, SavedSchemeComesBackWhenOpened) {
     EXPECT_EQ(w.Scheme(), keyscheme::BuiltInScheme());
     EXPECT_EQ(w.Label3->Caption(), "mine.key");
     EXPECT_TRUE(messages_.isEmpty());
+}
+
+// Typed in the real dialog, with or without ".key": the dialog asks about
+// the file the scheme is saved to, and "No" keeps it byte for byte.
+TEST_F(SynthSchemeFiles, SaveAsksBeforeReplacingTheFileItWrites) {
+    shown();
+    const int no = ui::kMbResultNo, yes = ui::kMbResultYes;
+    testing::CheckTypedSaves(
+        {
+            {"mine", 0, "mine.key", no, nullptr},
+            {"mine.key", 0, "mine.key", no, nullptr},
+            {"mine", 0, "mine.key", yes, "mine.key"},
+            {"plain", 0, nullptr, no, "plain.key"},
+        },
+        {{"mine.key", "old scheme"}, {"plain", "plain"}},
+        [](const QString& folder) {
+            Shared().SaveFolder = folder;
+            frmsynth().Command6_Click();
+        });
 }
 
 TEST_F(SynthSchemeFiles, CancelledOrMissingOpenChangesNothing) {
