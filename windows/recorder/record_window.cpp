@@ -94,11 +94,13 @@ void Record::Form_Load() {
     mci::MciCloseAll();
     const setupbar::WindowBox place = DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
     Move(place.left, place.top);
+    const QString storedLeft = settings::GetSetting("record left", QString::number(place.left));
+    const QString storedTop = settings::GetSetting("record top", QString::number(place.top));
     float stored = 0;
-    if (StoreSingle(stored, settings::GetSetting("record left", QString::number(place.left)))) SetLeft(stored);
-    if (StoreSingle(stored, settings::GetSetting("record top", QString::number(place.top)))) SetTop(stored);
+    if (StoreSingle(stored, storedLeft)) SetLeft(stored);
+    if (StoreSingle(stored, storedTop)) SetTop(stored);
     // Unreachable where it was stored (a screen since removed): the first place.
-    if (!TitleBarOnAScreen(*this)) Move(place.left, place.top);
+    if (!StoredPlaceReachable(*this, storedLeft, storedTop)) Move(place.left, place.top);
     LayoutMediaButtons();
     Shared().ToolWindowFlags.RecordingToolbarOpen = -1;
     PlayerStopped = 0;

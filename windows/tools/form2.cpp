@@ -50,11 +50,13 @@ void Form2::Form_Load() {
     const setupbar::WindowBox place = DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
     double left = place.left;
     double top = place.top;
-    if (auto v = CSng(settings::GetSetting("form2 left", QString::number(left)))) left = *v;
-    if (auto v = CSng(settings::GetSetting("form2 top", QString::number(top)))) top = *v;
+    const QString storedLeft = settings::GetSetting("form2 left", QString::number(left));
+    const QString storedTop = settings::GetSetting("form2 top", QString::number(top));
+    if (auto v = CSng(storedLeft)) left = *v;
+    if (auto v = CSng(storedTop)) top = *v;
     Move(left, top);
     // Unreachable where it was stored (a screen since removed): the first place.
-    if (!TitleBarOnAScreen(*this)) Move(place.left, place.top);
+    if (!StoredPlaceReachable(*this, storedLeft, storedTop)) Move(place.left, place.top);
 
     s.ToolWindowFlags.EditingToolbarOpen = -1;
     DrawMode = 1;

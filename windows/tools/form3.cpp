@@ -39,12 +39,14 @@ void Form3::Form_Load() {
     const setupbar::WindowBox place = DefaultPlace();
     double left = place.left;
     double top = place.top;
-    if (auto v = CSng(settings::GetSetting("form3 left", QString::number(left)))) left = *v;
-    if (auto v = CSng(settings::GetSetting("form3 top", QString::number(top)))) top = *v;
+    const QString storedLeft = settings::GetSetting("form3 left", QString::number(left));
+    const QString storedTop = settings::GetSetting("form3 top", QString::number(top));
+    if (auto v = CSng(storedLeft)) left = *v;
+    if (auto v = CSng(storedTop)) top = *v;
     Move(left, top);
     // A place stored for a screen since removed would leave the toolbar
     // where nobody can reach it: it opens where it first opened instead.
-    if (!TitleBarOnAScreen(*this)) Move(place.left, place.top);
+    if (!StoredPlaceReachable(*this, storedLeft, storedTop)) Move(place.left, place.top);
 
     // Device list: the mapper first, then each device as it names itself.
     deviceCount_ = static_cast<int32_t>(winmm::midiOutGetNumDevs());

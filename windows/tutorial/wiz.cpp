@@ -100,20 +100,21 @@ setupbar::WindowBox Wiz::DefaultPlace(double screenWidth, double screenHeight) c
 
 void Wiz::Form_Load() {
     const setupbar::WindowBox place = DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
+    const QString storedLeft = settings::GetSetting("Wiz left"), storedTop = settings::GetSetting("Wiz top");
     // Every statement on its own: a failing one is skipped.
     tutorial::RunEach({
-        [this, place] {
-            const auto left = tutorial::StoredPosition(settings::GetSetting("Wiz left"));
+        [this, place, storedLeft] {
+            const auto left = tutorial::StoredPosition(storedLeft);
             SetLeft(left ? *left : place.left);
         },
-        [this, place] {
-            const auto top = tutorial::StoredPosition(settings::GetSetting("Wiz top"));
+        [this, place, storedTop] {
+            const auto top = tutorial::StoredPosition(storedTop);
             SetTop(top ? *top : place.top);
         },
-        [this, place] {
+        [this, place, storedLeft, storedTop] {
             // Unreachable where it was stored (a screen since removed): the
             // first place.
-            if (!TitleBarOnAScreen(*this)) Move(place.left, place.top);
+            if (!StoredPlaceReachable(*this, storedLeft, storedTop)) Move(place.left, place.top);
         },
         [] { Shared().ToolWindowFlags.TutorialOpen = -1; },
         [] {

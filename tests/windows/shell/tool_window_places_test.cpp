@@ -6,6 +6,7 @@
 // place on the screen is kept as stored.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/main_window_fixture.h"
 #include "windows/recorder/record.h"
@@ -43,6 +44,8 @@ protected:
         const QPoint at(f.LeftPx(), f.TopPx());
         EXPECT_TRUE(TitleBarOnAScreen(f)) << w.name;
         f.Unload();
+        // The next load starts where a window the program just made stands.
+        f.MovePx(0, 0, f.WidthPx(), f.HeightPx());
         return at;
     }
 };
@@ -77,25 +80,32 @@ TEST_F(StoredWindowPlaces, AtTheirFirstPlacesNoToolWindowLiesOverAnother) {
     }
 }
 
+// A coordinate beyond what the window system holds (about 2.5e8 twips) is
+// refused there, and the window would stay where it stood before its load.
 TEST_F(StoredWindowPlaces, APlaceOffEveryScreenGivesWayToTheFirstStartsPlace) {
     form1();
-    const struct {
-        const char* what;
-        const char* left;
-        const char* top;
+    struct Place {
+        std::string what;
+        QString left;
+        QString top;
         bool kept;
-    } places[] = {
+    };
+    std::vector<Place> places = {
         {"far to the left", "-100000", "750", false},
         {"far to the right", "99999999", "750", false},
         {"far above", "1500", "-100000", false},
         {"far below", "1500", "99999999", false},
         {"on the screen", "1500", "750", true},
     };
+    for (const char* beyond : {"300000000", "-300000000", "1e30", "-1e30", "1e300"}) {
+        places.push_back({std::string("left ") + beyond, beyond, "750", false});
+        places.push_back({std::string("top ") + beyond, "1500", beyond, false});
+    }
     for (const PlacedWindow& w : kWindows) {
         settings::DeleteSetting(w.leftKey);
         settings::DeleteSetting(w.topKey);
         const QPoint first = openedAt(w);
-        for (const auto& p : places) {
+        for (const Place& p : places) {
             settings::SaveSetting(w.leftKey, p.left);
             settings::SaveSetting(w.topKey, p.top);
             const QPoint at = openedAt(w);
