@@ -11,6 +11,7 @@
 #include "platform/settings_store.h"
 #include "windows/main/form1.h"
 #include "windows/shell/file_dialog_toolbars.h"
+#include "windows/shell/first_start_places.h"
 #include "windows/shell/place_form.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/form2_icons.h"
@@ -39,10 +40,8 @@ void putText(ui::TextBox* box, const QString& text, void (Form2::*rule)(), Form2
 
 // ---- life cycle
 
-// At their default places the two toolbars never cover each other.
 setupbar::WindowBox Form2::DefaultPlace(double screenWidth, double screenHeight) {
-    return editbar::DefaultPlace(screenWidth, screenHeight, ui::PixelsToTwips(kDesignWidth),
-                                 ui::PixelsToTwips(kDesignHeight), Form3::DefaultPlace(screenWidth, screenHeight));
+    return FirstStartPlace(ToolWindowKind::Editing, screenWidth, screenHeight);
 }
 
 void Form2::Form_Load() {

@@ -13,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui/twips.h"
 #include "windows/main/form1.h"
+#include "windows/shell/first_start_places.h"
 #include "windows/shell/place_form.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/frminst.h"
@@ -77,8 +78,7 @@ void Form3::Form_Load() {
 setupbar::WindowBox Form3::DefaultPlace() { return DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips()); }
 
 setupbar::WindowBox Form3::DefaultPlace(double screenWidth, double screenHeight) {
-    return setupbar::DefaultPlace(screenWidth, screenHeight, ui::PixelsToTwips(kDesignWidth),
-                                  ui::PixelsToTwips(kDesignHeight));
+    return FirstStartPlace(ToolWindowKind::Setup, screenWidth, screenHeight);
 }
 
 // A stored device without a row (or a bad value, read as the default 0)
