@@ -111,6 +111,31 @@ void CopyChannelEffects(ScoreModel& model, int channel, const ChannelRecord& rec
     FillRow(model.ChorusArray, channel, model.SongLength, record.Chorus);
 }
 
+namespace {
+
+// The column where the track's first note starts; 0 on a track without one.
+int64_t firstNoteStart(const ScoreModel& model, int track) {
+    for (int64_t c = 0; c <= model.SongLength && model.NoteArray.contains(track, c); ++c) {
+        const int16_t v = model.NoteArray.get(track, c);
+        if (v >= 0 && v < kHeldOffset) return c;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void TakeSongEffects(CheckedArray<ChannelRecord, kTableSize>& table, const ScoreModel& model) {
+    for (int t = 0; t < kTrackCount; ++t) {
+        ChannelRecord* r = table.find(t);
+        if (!r) continue;
+        const int64_t column = firstNoteStart(model, t) + 1;
+        r->Modulation = model.ModulationArray.get(t, column);
+        r->Pan = model.PanArray.get(t, column);
+        r->Reverb = model.ReverbArray.get(t, column);
+        r->Chorus = model.ChorusArray.get(t, column);
+    }
+}
+
 void ApplyEffect(ChannelRecord& record, int channel, int controller, int shown, const SendFn& send) {
     int16_t* field = nullptr;
     int stored = shown;

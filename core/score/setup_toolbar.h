@@ -110,6 +110,13 @@ void ResetChannels(CheckedArray<ChannelRecord, kTableSize>& table, int16_t instr
 // whole score row (modulation, pan, reverb and chorus, columns 0..SongLength).
 void CopyChannelEffects(ScoreModel& model, int channel, const ChannelRecord& record);
 
+// The effects a song brings become its channels' settings: each channel's
+// modulation, pan, reverb and chorus are those of its track's first note
+// (kept one column after the note's start, as the score file keeps them;
+// column 1 on a track without notes), so that copying the channel back into
+// the score keeps the song's values.
+void TakeSongEffects(CheckedArray<ChannelRecord, kTableSize>& table, const ScoreModel& model);
+
 // An effect slider's value, as shown, stored into the channel's record (pan
 // shown -64..64 is stored + 64) and sent as its controller with the stored
 // value. `controller` is one of the four above; any other changes nothing.

@@ -1,6 +1,7 @@
 #include "core/score/tool_window_places.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zl::toolplaces {
 namespace {
@@ -9,7 +10,124 @@ bool onScreen(const WindowBox& b, double screenWidth, double screenHeight) {
     return b.left >= 0 && b.top >= 0 && b.left + b.width <= screenWidth && b.top + b.height <= screenHeight;
 }
 
+WindowBox strip(const WindowBox& b) { return {b.left, b.top, b.width, std::min(b.height, kTitleStrip)}; }
+
+bool inside(const WindowBox& a, const WindowBox& b) {
+    return a.left >= b.left && a.top >= b.top && a.left + a.width <= b.left + b.width &&
+           a.top + a.height <= b.top + b.height;
+}
+
+// `later`, opened over `earlier`, may cover some of it, but not its title
+// strip, and does not lie wholly inside it.
+bool stripShows(const WindowBox& later, const WindowBox& earlier) {
+    return !later.Overlaps(strip(earlier)) && !inside(later, earlier);
+}
+
+// More than this many places per window are never needed on a real screen,
+// and it bounds the search.
+constexpr std::size_t kMaxCandidates = 24;
+
+// Where `w` may stand with `taken` placed before it: its rule's place, the
+// places its preference moves it to, then every place whose edges line up
+// with the screen's, `reserved`'s or a taken window's, nearest to the rule
+// first; only places on the screen and clear of `reserved`.
+std::vector<WindowBox> candidates(const ToolWindow& w, const std::vector<WindowBox>& taken, const WindowBox& reserved,
+                                  double screenWidth, double screenHeight) {
+    const WindowBox& rule = w.rule;
+    std::vector<WindowBox> preferred{rule};
+    const std::vector<Side> sides =
+        w.prefer == Prefer::Up         ? std::vector<Side>{Side::Above}
+        : w.prefer == Prefer::Sideways ? std::vector<Side>{Side::Right, Side::Left, Side::Above}
+                                       : std::vector<Side>{Side::Above, Side::Left, Side::Right};
+    for (Side side : sides) preferred.push_back(Beside(rule, taken, side));
+
+    std::vector<double> lefts{rule.left, 0, screenWidth - rule.width};
+    std::vector<double> tops{rule.top, reserved.top + reserved.height + kGap, screenHeight - rule.height};
+    for (const WindowBox& t : taken) {
+        lefts.insert(lefts.end(), {t.left, t.left + t.width + kGap, t.left - kGap - rule.width});
+        tops.insert(tops.end(), {t.top, t.top + t.height + kGap, t.top - kGap - rule.height});
+    }
+    std::vector<WindowBox> lined;
+    for (double top : tops)
+        for (double left : lefts) lined.push_back({left, top, rule.width, rule.height});
+    const auto distance = [&](const WindowBox& b) { return std::hypot(b.left - rule.left, b.top - rule.top); };
+    std::stable_sort(lined.begin(), lined.end(),
+                     [&](const WindowBox& a, const WindowBox& b) { return distance(a) < distance(b); });
+    preferred.insert(preferred.end(), lined.begin(), lined.end());
+
+    std::vector<WindowBox> out;
+    for (const WindowBox& c : preferred) {
+        if (!onScreen(c, screenWidth, screenHeight) || c.Overlaps(reserved)) continue;
+        if (std::any_of(out.begin(), out.end(), [&](const WindowBox& o) { return o.left == c.left && o.top == c.top; }))
+            continue;
+        out.push_back(c);
+        if (out.size() == kMaxCandidates) break;
+    }
+    return out;
+}
+
+// How well a window at `c` sits with those opened before it: 0 apart from
+// all, 1 clear of their title strips and inside none, 2 neither.
+int level(const WindowBox& c, const std::vector<WindowBox>& placed) {
+    int worst = 0;
+    for (const WindowBox& p : placed) {
+        if (!c.Overlaps(p)) continue;
+        if (!stripShows(c, p)) return 2;
+        worst = 1;
+    }
+    return worst;
+}
+
+// Depth first, each window's candidates in order. An arrangement is better
+// than another when, at the first window where the two differ in how well
+// it sits with those before it (level), its level is lower; of equal ones
+// the first found wins. A branch already worse than the best found is left.
+struct Search {
+    const std::vector<ToolWindow>& windows;
+    const WindowBox& reserved;
+    double screenWidth, screenHeight;
+    std::vector<WindowBox> placed, best;
+    std::vector<int> levels, bestLevels;
+
+    bool worseThanBest() const {
+        if (best.empty()) return false;
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            if (levels[i] != bestLevels[i]) return levels[i] > bestLevels[i];
+        return placed.size() == windows.size();  // equal: the first found stays
+    }
+
+    // True when the best can be bettered no more (every window apart).
+    bool from() {
+        if (worseThanBest()) return false;
+        if (placed.size() == windows.size()) {
+            best = placed;
+            bestLevels = levels;
+            return std::all_of(levels.begin(), levels.end(), [](int l) { return l == 0; });
+        }
+        for (const WindowBox& c : candidates(windows[placed.size()], placed, reserved, screenWidth, screenHeight)) {
+            levels.push_back(level(c, placed));
+            placed.push_back(c);
+            const bool done = from();
+            placed.pop_back();
+            levels.pop_back();
+            if (done) return true;
+        }
+        return false;
+    }
+};
+
 }  // namespace
+
+std::vector<WindowBox> Arrange(const std::vector<ToolWindow>& windows, const WindowBox& reserved,
+                               double screenWidth, double screenHeight) {
+    Search search{windows, reserved, screenWidth, screenHeight, {}, {}, {}, {}};
+    search.from();
+    if (search.best.size() == windows.size()) return search.best;
+    // No place on the screen clear of `reserved` at all: the rules' places.
+    std::vector<WindowBox> rules;
+    for (const ToolWindow& w : windows) rules.push_back(w.rule);
+    return rules;
+}
 
 WindowBox Beside(const WindowBox& own, const std::vector<WindowBox>& taken, Side side) {
     WindowBox b = own;
@@ -35,29 +153,6 @@ WindowBox Beside(const WindowBox& own, const std::vector<WindowBox>& taken, Side
         }
     }
     return b;
-}
-
-WindowBox FirstFreePlace(const std::vector<WindowBox>& candidates, const std::vector<WindowBox>& taken,
-                         double screenWidth, double screenHeight) {
-    for (const WindowBox& c : candidates) {
-        if (!onScreen(c, screenWidth, screenHeight)) continue;
-        if (std::none_of(taken.begin(), taken.end(), [&](const WindowBox& t) { return c.Overlaps(t); })) return c;
-    }
-    return candidates.empty() ? WindowBox{} : candidates.front();
-}
-
-WindowBox RecordingToolbarPlace(const WindowBox& rule, const std::vector<WindowBox>& toolbars, double screenWidth,
-                                double screenHeight) {
-    return FirstFreePlace({rule, Beside(rule, toolbars, Side::Right), Beside(rule, toolbars, Side::Left),
-                           Beside(rule, toolbars, Side::Above)},
-                          toolbars, screenWidth, screenHeight);
-}
-
-WindowBox TutorialPlace(const WindowBox& rule, const std::vector<WindowBox>& toolbars, double screenWidth,
-                        double screenHeight) {
-    return FirstFreePlace({rule, Beside(rule, toolbars, Side::Above), Beside(rule, toolbars, Side::Left),
-                           Beside(rule, toolbars, Side::Right)},
-                          toolbars, screenWidth, screenHeight);
 }
 
 }  // namespace zl::toolplaces

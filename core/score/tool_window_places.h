@@ -1,10 +1,11 @@
 #pragma once
-// Where the Recording toolbar and the tutorial open when no place is stored.
-// Each keeps its own rule where it can; where the rule would put it over a
-// toolbar already placed (the Recording toolbar's rule gives the Setup
-// toolbar's own place, the tutorial's centre lies over the Editing toolbar),
-// it takes the nearest free place that lies wholly on the screen, so no
-// window opens over another's title strip or buttons. All values in twips.
+// Where the tool windows open when no place is stored. Each keeps its own
+// rule where it can; where the rule would put it over a window already
+// placed (the Recording toolbar's rule gives the Setup toolbar's own place,
+// the tutorial's centre lies over the Editing toolbar) or over the main
+// window's command bar, it takes the nearest free place that lies wholly on
+// the screen, so no window opens over another's title strip or buttons. All
+// values in twips.
 #include <vector>
 
 #include "core/score/setup_toolbar.h"
@@ -22,18 +23,35 @@ enum class Side { Right, Left, Above };
 // the leftmost (keeping its top), or above the topmost (keeping its left).
 WindowBox Beside(const WindowBox& own, const std::vector<WindowBox>& taken, Side side);
 
-// The first of `candidates` that lies wholly on the screen and overlaps none
-// of `taken`; the first candidate when none does (a screen too small for
-// them all keeps the rule's own place).
-WindowBox FirstFreePlace(const std::vector<WindowBox>& candidates, const std::vector<WindowBox>& taken,
-                         double screenWidth, double screenHeight);
+// A window's title strip: the top 24 pixels of its box, by which it is
+// dragged and raised.
+inline constexpr double kTitleStrip = 360;
 
-// `rule` is the window's own place; `toolbars` the places of the windows
-// placed before it. The Recording toolbar moves sideways first (its top
-// stays its rule's), the tutorial up first (it stays centred across).
-WindowBox RecordingToolbarPlace(const WindowBox& rule, const std::vector<WindowBox>& toolbars, double screenWidth,
-                                double screenHeight);
-WindowBox TutorialPlace(const WindowBox& rule, const std::vector<WindowBox>& toolbars, double screenWidth,
-                        double screenHeight);
+// Which way a window leaves its rule's place first when that is taken.
+enum class Prefer { Up, Sideways, UpThenSideways };
+
+struct ToolWindow {
+    WindowBox rule;  // its own place on this screen
+    Prefer prefer;
+};
+
+// The first-start places of `windows`, in the order they open (a window
+// opened later lies over those before it); `reserved` is what none may
+// cover (the main window's command bar). Each keeps its rule's place where
+// it can and otherwise moves the way it prefers (Up: above the windows
+// placed before it; Sideways: right of them, left, then above;
+// UpThenSideways: above, left, then right), then to the nearest place in
+// line with the screen's edges, the bottom of `reserved` and the others'
+// edges, always wholly on the screen and clear of `reserved`. Each window
+// sits with those opened before it at one of three levels: apart from all;
+// overlapping some only below their title strips and inside none (every
+// strip shows, every window can be reached and raised); or neither. Of all
+// arrangements the one taken has the best level for the first window, then
+// for the second, and so on (of equal ones, the first in that order): on a
+// screen with room the windows lie apart, and a window placed earlier
+// gives up its rule's place only when that makes room for a later one.
+// With no place at all clear of `reserved`, the rules' places.
+std::vector<WindowBox> Arrange(const std::vector<ToolWindow>& windows, const WindowBox& reserved,
+                               double screenWidth, double screenHeight);
 
 }  // namespace zl::toolplaces

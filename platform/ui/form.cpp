@@ -290,10 +290,24 @@ void Form::Show(int modal, Form* owner) {
     else
         show();
     BringToFront(this);
+    RaiseOwnedWindows();
     activateWindow();
     if (wasHidden) CheckResize(true);
     if (isVisible() && state_ != kStateMinimized) NotifyWindowActivated(*this);
     if (modal != kModeless) RunModalLoop();
+}
+
+// The windows this one owns stand above it, as owned windows do, in the
+// order they had among themselves: a window shown again or activated (the
+// main window back from the synthesizer) would otherwise cover its tool
+// windows.
+void Form::RaiseOwnedWindows() {
+    std::vector<Form*> owned;
+    for (Form* f : Registry())
+        if (f->Owner() == this && f->isVisible()) owned.push_back(f);
+    std::stable_sort(owned.begin(), owned.end(),
+                     [](const Form* a, const Form* b) { return a->FrontSerial() < b->FrontSerial(); });
+    for (Form* f : owned) BringToFront(f);
 }
 
 void Form::RunModalLoop() {
@@ -474,6 +488,10 @@ bool Form::event(QEvent* e) {
     // A window mapped or activated comes to the front of the others.
     if (e->type() == QEvent::WindowActivate || (e->type() == QEvent::Show && !e->spontaneous())) MarkInFront();
     if (e->type() == QEvent::WindowActivate && loaded_) NotifyWindowActivated(*this);
+    // A window manager raises the window it activates, one just mapped too
+    // (the main window back from the synthesizer), after the raise that
+    // came with the show: the owned windows go back above it.
+    if (e->type() == QEvent::WindowActivate) RaiseOwnedWindows();
     return QWidget::event(e);
 }
 

@@ -202,6 +202,7 @@ protected:
 
 private:
     void ApplyOwner(Form* owner, bool modal);
+    void RaiseOwnedWindows();
     void RunModalLoop();
     void CheckResize(bool force);
     void ApplyMask();

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Opens the Setup, Editing and Recording toolbars and the tutorial at their
-# first-start places on a real X server (Xvfb) of 1366x768, 1600x1200 and
-# 1920x1080 and checks, from the windows' own geometry, that each lies wholly
-# on the screen and over none of the others. Then, on the last screen, it
-# stacks the four in two orders by pressing on their title strips, opens and
-# cancels the main window's Open dialog, and checks that they come back in
-# the order they had. Not part of ctest: it takes about a minute.
+# first-start places on a real X server (Xvfb) of 1024x768, 1152x864,
+# 1366x768, 1600x1200 and 1920x1080 and checks, from the windows' own
+# geometry, that each lies wholly on the screen and clear of the main
+# window's command bar, that none covers the title strip of one opened
+# before it or lies inside it, and, from 1366x768 up, that none lies over
+# another. Then, on the last screen, it stacks the four in two orders by
+# pressing on their title strips, opens (with one press) and cancels the
+# main window's Open dialog, and checks that they come back in the order
+# they had; and it visits the synthesizer (the Keyboard button, then the
+# synthesizer's Composer button) and checks that the main window and the
+# four come back in the order they had. Not part of ctest: it takes about
+# two minutes.
 #
-# usage: tests/blackbox/tool_window_places.sh BUILD_DIR [OUTPUT_DIR]
+# usage: [ZL_WM=openbox] tests/blackbox/tool_window_places.sh BUILD_DIR [OUTPUT_DIR]
+#
+# With ZL_WM the session runs under that window manager; without it there is
+# none, and the program drags its windows itself.
 #
 # Prints "ok <what>" or "FAIL <what>", leaves a screenshot per screen in
 # OUTPUT_DIR (default /tmp/zl-tool-window-places) and exits non-zero when a
@@ -30,6 +39,7 @@ source "$(dirname "$0")/x_session.sh"
 app="" xvfb=""
 stop_session() {
   [ -n "$app" ] && kill -9 "$app" 2>/dev/null
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
   [ -n "${home:-}" ] && rm -rf "$home"
   app="" xvfb=""
@@ -37,7 +47,10 @@ stop_session() {
 trap stop_session EXIT
 
 names=("Setup Toolbar" "Editing Toolbar" "Sound Recorder" "Zembrio Wizard")
+strip=24  # a window's title strip, in pixels
 window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+# Whether the boxes x y w h and a b c d overlap.
+overlap() { [ "$1" -lt $(($5 + $7)) ] && [ "$5" -lt $(($1 + $3)) ] && [ "$2" -lt $(($6 + $8)) ] && [ "$6" -lt $(($2 + $4)) ]; }
 wait_window() { for _ in $(seq 200); do [ -n "$(window "$1")" ] && return 0; sleep 0.1; done; return 1; }
 # Presses and releases the left button at x y inside window $1, moving there
 # first as a user does, so the hover buttons show.
@@ -48,20 +61,28 @@ press_in() {
   xdotool mousemove $((X + $2)) $((Y + $3)); sleep 0.4
   xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; sleep 0.8
 }
-# The tool windows that are shown, topmost first: the server lists the
-# root's children (the program's windows among them) top down.
+# The windows named (the tool windows unless told) that are shown, topmost
+# first. Without a window manager the server lists the root's children (the
+# program's windows among them) top down; a window manager puts each window
+# in a frame of its own and lists the windows bottom up in
+# _NET_CLIENT_LIST_STACKING.
 stacking() {
-  local tree n w line
-  tree=$(xwininfo -root -children)
-  for n in "${names[@]}"; do
+  local order n w line
+  [ $# -gt 0 ] || set -- "${names[@]}"
+  if [ -n "${ZL_WM:-}" ]; then
+    order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr ',' '\n' | tac)
+  else
+    order=$(xwininfo -root -children | grep -o '^ *0x[0-9a-f]*')
+  fi
+  for n in "$@"; do
     w=$(window "$n")
     [ -n "$w" ] || continue
-    line=$(echo "$tree" | grep -n "$(printf '0x%x ' "$w")" | head -1 | cut -d: -f1)
+    line=$(echo "$order" | grep -n "$(printf '0x%x$' "$w")" | head -1 | cut -d: -f1)
     [ -n "$line" ] && echo "$line $n"
   done | sort -n | cut -d' ' -f2- | tr '\n' '|'
 }
 
-for size in 1366x768 1600x1200 1920x1080; do
+for size in 1024x768 1152x864 1366x768 1600x1200 1920x1080; do
   echo "== $size"
   zl_x_session "$display" "$size"
   export ZEMBRIO_MIDI_LOG="$home/midi.log"
@@ -76,6 +97,10 @@ for size in 1366x768 1600x1200 1920x1080; do
   for left in 314 343 403; do press_in "$main" "$left" 49; done
   xdotool mousemove 1 1; sleep 0.5
   import -window root "$out/places-$size.png"
+  # The command bar strip: 26 pixels in from the main window's left, 33 down,
+  # 62 high and 50 narrower than the window.
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  bar="$((X + 26)):$((Y + 33)):$((WIDTH - 50)):62"
   boxes=()
   for n in "${names[@]}"; do
     w=$(window "$n")
@@ -92,10 +117,24 @@ for size in 1366x768 1600x1200 1920x1080; do
     else
       fail "$size: $n lies wholly on the screen"
     fi
+    IFS=: read -r a b c d <<<"$bar"
+    if overlap "$x" "$y" "$w" "$h" "$a" "$b" "$c" "$d"; then
+      fail "$size: $n leaves the command bar clear"
+    else
+      ok "$size: $n leaves the command bar clear"
+    fi
     for j in "${!boxes[@]}"; do
-      [ "$j" -gt "$i" ] || continue
+      [ "$j" -lt "$i" ] || continue
       IFS=: read -r m a b c d <<<"${boxes[$j]}"
-      if [ "$x" -lt $((a + c)) ] && [ "$a" -lt $((x + w)) ] && [ "$y" -lt $((b + d)) ] && [ "$b" -lt $((y + h)) ]; then
+      # $n opened after $m: it leaves $m's title strip showing.
+      if overlap "$x" "$y" "$w" "$h" "$a" "$b" "$c" "$strip" ||
+         { [ "$x" -ge "$a" ] && [ "$y" -ge "$b" ] && [ $((x + w)) -le $((a + c)) ] && [ $((y + h)) -le $((b + d)) ]; }; then
+        fail "$size: $n leaves the title strip of $m showing"
+      else
+        ok "$size: $n leaves the title strip of $m showing"
+      fi
+      [ "${size%x*}" -ge 1366 ] || continue
+      if overlap "$x" "$y" "$w" "$h" "$a" "$b" "$c" "$d"; then
         fail "$size: $n and $m lie apart"
       else
         ok "$size: $n and $m lie apart"
@@ -112,9 +151,12 @@ for order in "Sound Recorder;Setup Toolbar;Zembrio Wizard;Editing Toolbar" \
   IFS=';' read -ra pressed <<<"$order"
   for n in "${pressed[@]}"; do press_in "$(window "$n")" 150 8; done
   before=$(stacking)
-  # The main window's Open button hides the tool windows around its dialog.
-  for _ in 1 2 3; do press_in "$main" 71 48; [ -n "$(window "Open Score File")" ] && break; done
-  [ -n "$(window "Open Score File")" ] || fail "the Open dialog shows"
+  # The main window's Open button hides the tool windows around its dialog;
+  # one press opens it, also right after the presses on the title strips.
+  press_in "$main" 71 48
+  for _ in $(seq 20); do [ -n "$(window "Open Score File")" ] && break; sleep 0.1; done
+  [ -n "$(window "Open Score File")" ] && ok "one press on Open opens the dialog" \
+    || fail "one press on Open opens the dialog"
   [ -z "$(stacking)" ] && ok "the tool windows hide while the dialog is up" \
     || fail "the tool windows hide while the dialog is up"
   xdotool key Escape; sleep 1.5
@@ -125,6 +167,25 @@ for order in "Sound Recorder;Setup Toolbar;Zembrio Wizard;Editing Toolbar" \
     || fail "they come back in the order they had"
 done
 import -window root "$out/after-dialog.png"
+
+echo "== the stacking order after a visit to the synthesizer"
+before=$(stacking "Zembrio Lumo" "${names[@]}")
+# The command bar's Keyboard button; the synthesizer hides the main window
+# (and with it the windows it owns) until its Composer button brings it back.
+press_in "$main" 373 48
+wait_window "Zembrio Keyboard" || fail "the synthesizer shows"
+sleep 1
+synth=$(window "Zembrio Keyboard")
+import -window root "$out/synthesizer.png"
+[ -n "$synth" ] && press_in "$synth" 115 46
+wait_window "Zembrio Lumo" || fail "the main window comes back"
+sleep 1.5
+after=$(stacking "Zembrio Lumo" "${names[@]}")
+echo "     before: $before"
+echo "     after:  $after"
+[ -n "$before" ] && [ "$before" = "$after" ] && ok "they come back in the order they had" \
+  || fail "they come back in the order they had"
+import -window root "$out/after-synthesizer.png"
 
 echo "screenshots in $out"
 [ "$failures" -eq 0 ]

@@ -13,6 +13,20 @@ zl_x_session() {
   home=$(mktemp -d)
   export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  wm=""
+  zl_window_manager
+}
+
+# With ZL_WM set (openbox, say) starts that window manager on the session's
+# display and waits until it has taken the screen; sets $wm (its process).
+zl_window_manager() {
+  [ -n "${ZL_WM:-}" ] || return 0
+  "$ZL_WM" >/dev/null 2>&1 &
+  wm=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
 }
 
 # zl_start_synth PROGRAM OUT starts the program on the session's display with

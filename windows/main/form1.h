@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/playback/player.h"
+#include "core/score/setup_toolbar.h"
 #include "platform/ui/controls.h"
 #include "windows/shell/window_frame.h"
 
@@ -17,6 +18,13 @@ namespace zl {
 class Form1 : public ui::Form {
 public:
     Form1();
+
+    // Where the window opens when no place is stored (twips): its left and
+    // top; it is 200 narrower and 400 lower than the screen.
+    static constexpr float kFirstStartLeft = 100, kFirstStartTop = 200;
+    // The box of the command bar strip at that place on a screen of this
+    // size (twips), with the modern border look.
+    static setupbar::WindowBox FirstStartCommandBar(double screenWidth, double screenHeight);
 
     // ---- controls
     ui::PictureBox* toolbMenu = nullptr;   // menu bar strip

@@ -6,6 +6,8 @@
 #include "windows/main/command_bar_icons.h"
 #include "windows/main/command_bar_services.h"
 #include "core/score/command_bar_tables.h"
+#include "core/score/main_layout.h"
+#include "platform/ui/twips.h"
 #include "windows/main/form1.h"
 #include "core/score/shared_state.h"
 #include "windows/shell/file_dialog_toolbars.h"
@@ -123,6 +125,14 @@ void Form1::CreateCommandControls() {
     Text5->DblClick = ui::Bind(this, &Form1::Text5_DblClick);
 
     CreateSliders();
+}
+
+setupbar::WindowBox Form1::FirstStartCommandBar(double screenWidth, double /*screenHeight*/) {
+    const mainlayout::Rect bar = mainlayout::Compute({.innerWidth = ui::TwipsToPixels(screenWidth - 200),
+                                                      .menuHeight = kMenuHeight})
+                                     .toolbMenu;
+    return {kFirstStartLeft + ui::PixelsToTwips(bar.left), kFirstStartTop + ui::PixelsToTwips(bar.top),
+            ui::PixelsToTwips(bar.width), ui::PixelsToTwips(bar.height)};
 }
 
 void Form1::DesignCommandControls() {

@@ -58,8 +58,9 @@ TrackHideFlags hiddenTracks() {
 }
 
 // Both readers finish alike: the Setup toolbar shows the loaded tempo (its
-// label's change handler sets Tempo from it), the view and the play position
-// go back to column 0, and both grids are redrawn.
+// label's change handler sets Tempo from it) and takes the song's effects,
+// the view and the play position go back to column 0, and both grids are
+// redrawn.
 void finishScoreLoad(Form1& w, const scorefile::ReadResult& result) {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;
@@ -67,6 +68,7 @@ void finishScoreLoad(Form1& w, const scorefile::ReadResult& result) {
     m.Busy = -1;
     form3().TempoLabel->SetCaption(QString::number(s.Score.Tempo));
     m.Busy = 0;
+    form3().TakeSongEffects();
     m.FirstVisibleColumn = 0;
     m.LastVisibleColumn = m.VisibleColumns;
     m.InsertPosition = 0;

@@ -155,7 +155,7 @@ void Form1::RestorePlacement() {
     SharedState& s = Shared();
     const double screenW = ui::ScreenWidthTwips();
     const double screenH = ui::ScreenHeightTwips();
-    const float defaultLeft = 100, defaultTop = 200;
+    const float defaultLeft = kFirstStartLeft, defaultTop = kFirstStartTop;
     const auto defaultWidth = static_cast<float>(screenW - 200), defaultHeight = static_cast<float>(screenH - 400);
     float left = defaultLeft, top = defaultTop, width = defaultWidth, height = defaultHeight;
     StoreSingle(left, settings::GetSetting("form1 left", twipsText(left)));

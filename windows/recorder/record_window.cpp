@@ -13,7 +13,6 @@
 #include "core/recorder/multimedia_commands.h"
 #include "core/score/midi_helpers.h"
 #include "core/score/shared_state.h"
-#include "core/score/tool_window_places.h"
 #include "core/shell/multimedia_services.h"
 #include "platform/data_folder.h"
 #include "platform/settings_store.h"
@@ -22,6 +21,7 @@
 #include "windows/tools/form3.h"
 #include "windows/recorder/recording_input.h"
 #include "windows/shell/info/frmlog.h"
+#include "windows/shell/first_start_places.h"
 #include "windows/shell/place_form.h"
 #include "windows/shell/window_frame.h"
 
@@ -80,25 +80,21 @@ void InstallMultimediaDevices() {
     SetMciStatusSource({&mci::MciLengthFrames, &mci::MciPosition});
 }
 
-// Its own rule puts it on the Setup toolbar's place, where one click on the
-// Setup toolbar would hide it whole: it then stands beside the two toolbars.
 setupbar::WindowBox Record::DefaultPlace(double screenWidth, double screenHeight) {
-    const double width = ui::PixelsToTwips(kDesignWidth), height = ui::PixelsToTwips(kDesignHeight);
-    const setupbar::WindowBox rule{(screenWidth - width) / 2, screenHeight - height - 400, width, height};
-    return toolplaces::RecordingToolbarPlace(
-        rule, {Form3::DefaultPlace(screenWidth, screenHeight), Form2::DefaultPlace(screenWidth, screenHeight)},
-        screenWidth, screenHeight);
+    return FirstStartPlace(ToolWindowKind::Recording, screenWidth, screenHeight);
 }
 
 void Record::Form_Load() {
     mci::MciCloseAll();
     const setupbar::WindowBox place = DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
     Move(place.left, place.top);
+    const QString storedLeft = settings::GetSetting("record left", QString::number(place.left));
+    const QString storedTop = settings::GetSetting("record top", QString::number(place.top));
     float stored = 0;
-    if (StoreSingle(stored, settings::GetSetting("record left", QString::number(place.left)))) SetLeft(stored);
-    if (StoreSingle(stored, settings::GetSetting("record top", QString::number(place.top)))) SetTop(stored);
+    if (StoreSingle(stored, storedLeft)) SetLeft(stored);
+    if (StoreSingle(stored, storedTop)) SetTop(stored);
     // Unreachable where it was stored (a screen since removed): the first place.
-    if (!TitleBarOnAScreen(*this)) Move(place.left, place.top);
+    if (!StoredPlaceReachable(*this, storedLeft, storedTop)) Move(place.left, place.top);
     LayoutMediaButtons();
     Shared().ToolWindowFlags.RecordingToolbarOpen = -1;
     PlayerStopped = 0;

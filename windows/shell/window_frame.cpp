@@ -92,7 +92,11 @@ bool LayoutByPreference(ui::Form& window, int16_t Resizable) {
 
 // Follows the pointer with the window until the button is released, for
 // platforms without a system move. The pointer's events go to the drag
-// alone, as they would to the system's move loop.
+// alone, as they would to the system's move loop: the controls never see
+// them. The toolkit's window object sees each event before the control it
+// is meant for and keeps the pressed button's grab; it is left to see the
+// release too, or the grab would outlive the drag and the next press, made
+// anywhere, would go to the control that started the drag.
 class ManualDrag : public QObject {
 public:
     static ManualDrag*& Current() {
@@ -108,7 +112,8 @@ public:
         if (Current() == this) Current() = nullptr;
     }
 
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (!watched->isWidgetType()) return false;
         switch (e->type()) {
             case QEvent::MouseMove: {
                 const QPoint global = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();

@@ -74,15 +74,16 @@ void FrmSynth::Form_Load() {
     imgTitleMaxRestore->SetPicture(imgTitleMaximize->Picture());
     SynthStopwatch = NewStopWatch();
 
+    const QString storedLeft = settings::GetSetting("formS left"), storedTop = settings::GetSetting("formS top");
     const synth::SynthPlacement place = synth::PlacementFromSettings(
-        {settings::GetSetting("formS left"), settings::GetSetting("formS top"), settings::GetSetting("formS width"),
-         settings::GetSetting("formS Height")},
+        {storedLeft, storedTop, settings::GetSetting("formS width"), settings::GetSetting("formS Height")},
         ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
-    Move(place.left, place.top, place.width, place.height);
     // The main window hides while the synthesizer shows: a place stored for
-    // a screen since removed would leave nothing on the screen to reach, so
-    // the window opens where it first opened instead.
-    if (!TitleBarOnAScreen(*this)) {
+    // a screen since removed (or one the window system refuses) would leave
+    // nothing on the screen to reach, so the window opens where it first
+    // opened instead.
+    if (!Move(place.left, place.top, place.width, place.height) ||
+        !StoredPlaceReachable(*this, storedLeft, storedTop)) {
         const synth::SynthPlacement first =
             synth::PlacementFromSettings({}, ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
         Move(first.left, first.top, first.width, first.height);

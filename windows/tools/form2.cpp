@@ -11,6 +11,7 @@
 #include "platform/settings_store.h"
 #include "windows/main/form1.h"
 #include "windows/shell/file_dialog_toolbars.h"
+#include "windows/shell/first_start_places.h"
 #include "windows/shell/place_form.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/form2_icons.h"
@@ -39,10 +40,8 @@ void putText(ui::TextBox* box, const QString& text, void (Form2::*rule)(), Form2
 
 // ---- life cycle
 
-// At their default places the two toolbars never cover each other.
 setupbar::WindowBox Form2::DefaultPlace(double screenWidth, double screenHeight) {
-    return editbar::DefaultPlace(screenWidth, screenHeight, ui::PixelsToTwips(kDesignWidth),
-                                 ui::PixelsToTwips(kDesignHeight), Form3::DefaultPlace(screenWidth, screenHeight));
+    return FirstStartPlace(ToolWindowKind::Editing, screenWidth, screenHeight);
 }
 
 void Form2::Form_Load() {
@@ -50,11 +49,13 @@ void Form2::Form_Load() {
     const setupbar::WindowBox place = DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
     double left = place.left;
     double top = place.top;
-    if (auto v = CSng(settings::GetSetting("form2 left", QString::number(left)))) left = *v;
-    if (auto v = CSng(settings::GetSetting("form2 top", QString::number(top)))) top = *v;
+    const QString storedLeft = settings::GetSetting("form2 left", QString::number(left));
+    const QString storedTop = settings::GetSetting("form2 top", QString::number(top));
+    if (auto v = CSng(storedLeft)) left = *v;
+    if (auto v = CSng(storedTop)) top = *v;
     Move(left, top);
     // Unreachable where it was stored (a screen since removed): the first place.
-    if (!TitleBarOnAScreen(*this)) Move(place.left, place.top);
+    if (!StoredPlaceReachable(*this, storedLeft, storedTop)) Move(place.left, place.top);
 
     s.ToolWindowFlags.EditingToolbarOpen = -1;
     DrawMode = 1;

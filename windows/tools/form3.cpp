@@ -13,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui/twips.h"
 #include "windows/main/form1.h"
+#include "windows/shell/first_start_places.h"
 #include "windows/shell/place_form.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/frminst.h"
@@ -39,12 +40,14 @@ void Form3::Form_Load() {
     const setupbar::WindowBox place = DefaultPlace();
     double left = place.left;
     double top = place.top;
-    if (auto v = CSng(settings::GetSetting("form3 left", QString::number(left)))) left = *v;
-    if (auto v = CSng(settings::GetSetting("form3 top", QString::number(top)))) top = *v;
+    const QString storedLeft = settings::GetSetting("form3 left", QString::number(left));
+    const QString storedTop = settings::GetSetting("form3 top", QString::number(top));
+    if (auto v = CSng(storedLeft)) left = *v;
+    if (auto v = CSng(storedTop)) top = *v;
     Move(left, top);
     // A place stored for a screen since removed would leave the toolbar
     // where nobody can reach it: it opens where it first opened instead.
-    if (!TitleBarOnAScreen(*this)) Move(place.left, place.top);
+    if (!StoredPlaceReachable(*this, storedLeft, storedTop)) Move(place.left, place.top);
 
     // Device list: the mapper first, then each device as it names itself.
     deviceCount_ = static_cast<int32_t>(winmm::midiOutGetNumDevs());
@@ -75,8 +78,7 @@ void Form3::Form_Load() {
 setupbar::WindowBox Form3::DefaultPlace() { return DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips()); }
 
 setupbar::WindowBox Form3::DefaultPlace(double screenWidth, double screenHeight) {
-    return setupbar::DefaultPlace(screenWidth, screenHeight, ui::PixelsToTwips(kDesignWidth),
-                                  ui::PixelsToTwips(kDesignHeight));
+    return FirstStartPlace(ToolWindowKind::Setup, screenWidth, screenHeight);
 }
 
 // A stored device without a row (or a bad value, read as the default 0)

@@ -158,6 +158,8 @@ public:
     const ChannelRecord* ShowTrackEffects();
     // Shows them and copies them into every column of the selected track.
     void SyncTrackEffects();
+    // The channels take the effects of the song just read, and show them.
+    void TakeSongEffects();
 
     // ---- what the other windows ask of this toolbar
     // Makes `track` the current track as a press on its button does (its

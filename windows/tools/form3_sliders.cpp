@@ -82,6 +82,15 @@ void Form3::ResetChannels() {
     ShowTrackEffects();
 }
 
+// A song read from a file brings its tracks' effects; the channels that an
+// instrument choice or a slider copies back into the score must hold them,
+// or the copy would put the start's settings over the song's.
+void Form3::TakeSongEffects() {
+    SharedState& s = Shared();
+    setupbar::TakeSongEffects(s.ChannelTable, s.Score);
+    ShowTrackEffects();
+}
+
 // The selected channel's record on the effect labels; the knobs stay where
 // they are.
 const ChannelRecord* Form3::ShowTrackEffects() {

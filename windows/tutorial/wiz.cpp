@@ -6,7 +6,6 @@
 
 #include "core/base/file_helpers.h"
 #include "core/score/shared_state.h"
-#include "core/score/tool_window_places.h"
 #include "core/shell/sample_songs.h"
 #include "core/tutorial/lesson_tables.h"
 #include "core/tutorial/step_engine.h"
@@ -14,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "windows/recorder/record.h"
+#include "windows/shell/first_start_places.h"
 #include "windows/shell/place_form.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/form2.h"
@@ -62,16 +62,11 @@ Wiz::Wiz() : Form("Wiz") {
 void Wiz::Design() {
     SetCaption("Zembrio Wizard");
     SetBackColor(ui::Rgb(212, 208, 200));
-    // The eight captions stand in two rows, so all of them show at once; the
-    // window is as wide as the wider row needs.
-    const auto& lessons = tutorial::Lessons();
-    for (int tab = 0; tab < tutorial::kLessonCount; ++tab)
-        SSTab1->SetTabCaption(tab, lessons[static_cast<std::size_t>(tab)].tabCaption);
-    SSTab1->SetTabRows(kTabRows);
-    const int width = std::max(kMinWidth, SSTab1->StripWidthNeeded() + 2 * kTabMargin);
-    const int tabsHeight = SSTab1->StripHeight() + kPanelHeight + kPanelMarginY;
+    const QSize size = designSize();
+    const int width = size.width();
+    const int tabsHeight = size.height() - kTabTop - kTabMargin;
     panelWidth_ = width - 2 * kTabMargin - kPanelMarginX;
-    MovePx(0, 0, width, kTabTop + tabsHeight + kTabMargin);
+    MovePx(0, 0, width, size.height());
     Image1->Move(0, 0, width, kTitleHeight);
     shell::DesignTitleStrip(*Label2, *imgTitleClose, " Tutorial Wizard", width, kTitleHeight);
     Image1->ZOrder(1);
@@ -87,33 +82,51 @@ void Wiz::Design() {
     DesignTabs();
 }
 
-// Centred, unless that covers one of the toolbars (the Editing toolbar's
-// buttons, on most screens): it then stands above or beside them.
-setupbar::WindowBox Wiz::DefaultPlace(double screenWidth, double screenHeight) const {
-    const setupbar::WindowBox rule{screenWidth / 2 - Width() / 2, screenHeight / 2 - Height() / 2, Width(), Height()};
-    return toolplaces::TutorialPlace(rule,
-                                     {Form3::DefaultPlace(screenWidth, screenHeight),
-                                      Form2::DefaultPlace(screenWidth, screenHeight),
-                                      Record::DefaultPlace(screenWidth, screenHeight)},
-                                     screenWidth, screenHeight);
+setupbar::WindowBox Wiz::DefaultPlace(double screenWidth, double screenHeight) {
+    return FirstStartPlace(ToolWindowKind::Tutorial, screenWidth, screenHeight);
+}
+
+QSize Wiz::DesignSize() {
+    // Measured once, on the window object made without loading it: the
+    // measure needs no lesson and no demo song, and a window shown keeps
+    // its tab strip untouched.
+    static const QSize size = [] {
+        Wiz*& window = ui::FormSlot<Wiz>();
+        if (!window) window = new Wiz();
+        return window->designSize();
+    }();
+    return size;
+}
+
+// The eight captions stand in two rows, so all of them show at once; the
+// window is as wide as the wider row needs.
+QSize Wiz::designSize() {
+    const auto& lessons = tutorial::Lessons();
+    for (int tab = 0; tab < tutorial::kLessonCount; ++tab)
+        SSTab1->SetTabCaption(tab, lessons[static_cast<std::size_t>(tab)].tabCaption);
+    SSTab1->SetTabRows(kTabRows);
+    const int width = std::max(kMinWidth, SSTab1->StripWidthNeeded() + 2 * kTabMargin);
+    const int tabsHeight = SSTab1->StripHeight() + kPanelHeight + kPanelMarginY;
+    return {width, kTabTop + tabsHeight + kTabMargin};
 }
 
 void Wiz::Form_Load() {
     const setupbar::WindowBox place = DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
+    const QString storedLeft = settings::GetSetting("Wiz left"), storedTop = settings::GetSetting("Wiz top");
     // Every statement on its own: a failing one is skipped.
     tutorial::RunEach({
-        [this, place] {
-            const auto left = tutorial::StoredPosition(settings::GetSetting("Wiz left"));
+        [this, place, storedLeft] {
+            const auto left = tutorial::StoredPosition(storedLeft);
             SetLeft(left ? *left : place.left);
         },
-        [this, place] {
-            const auto top = tutorial::StoredPosition(settings::GetSetting("Wiz top"));
+        [this, place, storedTop] {
+            const auto top = tutorial::StoredPosition(storedTop);
             SetTop(top ? *top : place.top);
         },
-        [this, place] {
+        [this, place, storedLeft, storedTop] {
             // Unreachable where it was stored (a screen since removed): the
             // first place.
-            if (!TitleBarOnAScreen(*this)) Move(place.left, place.top);
+            if (!StoredPlaceReachable(*this, storedLeft, storedTop)) Move(place.left, place.top);
         },
         [] { Shared().ToolWindowFlags.TutorialOpen = -1; },
         [] {

@@ -9,6 +9,7 @@
 // events, so another step clicked meanwhile runs nested, and every wait ends
 // when the program quits. Opening the window writes the demo songs 101 to 105
 // afresh, so a lesson always starts from the shipped samples.
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -67,7 +68,9 @@ public:
     // ---- life cycle
     // Where the window opens on a screen of this size (twips) when no
     // position is stored.
-    setupbar::WindowBox DefaultPlace(double screenWidth, double screenHeight) const;
+    static setupbar::WindowBox DefaultPlace(double screenWidth, double screenHeight);
+    // Its size as designed, in pixels: as wide as its tab strip needs.
+    static QSize DesignSize();
     void Design() override;
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
@@ -122,6 +125,7 @@ public:
     ui::ControlArray<ui::Label>& StepList(int lesson);
 
 private:
+    QSize designSize();
     void CreateTabs();
     void DesignTabs();
     void ConnectHighlight();

@@ -40,8 +40,12 @@ TEST_F(RecordWindow, FirstStartListsAndDefaults) {
     Record& r = record();
     EXPECT_EQ(r.Caption(), "Sound Recorder");
     EXPECT_EQ(Shared().ToolWindowFlags.RecordingToolbarOpen, -1);
-    EXPECT_NEAR(r.Left(), (ui::ScreenWidthTwips() - r.Width()) / 2, 15);
-    EXPECT_NEAR(r.Top(), ui::ScreenHeightTwips() - r.Height() - 400, 15);
+    // Its own rule's place (centred, 400 above the screen's foot) lies inside
+    // the Setup toolbar on the tests' screen: it opens where the tool windows'
+    // first-start arrangement puts it.
+    const setupbar::WindowBox first = Record::DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
+    EXPECT_NEAR(r.Left(), first.left, 15);
+    EXPECT_NEAR(r.Top(), first.top, 15);
     EXPECT_EQ(rows(*r.cbxFormat),
               (QStringList{"44.100Hz, 8bit Mono, 43k/sec", "44.100Hz, 8bit Stereo, 86k/sec",
                            "44.100Hz, 16bit Mono, 86k/sec", "44.100Hz, 16bit Stereo, 172k/sec",

@@ -1,14 +1,17 @@
 // Where the windows open. At their first-start places on the common
-// screens no tool window lies over another, so none hides another's title
-// strip or buttons. A stored place that shows less than a title bar on the
-// screens present (a second monitor unplugged, a hand-edited value) gives
-// way to the window's first-start place, so every window can be reached; a
-// place on the screen is kept as stored.
+// screens no tool window lies over another or the main window's command
+// bar, so none hides another's title strip or buttons. A stored place that
+// shows less than a title bar on the screens present (a second monitor
+// unplugged, a hand-edited value) gives way to the window's first-start
+// place, so every window can be reached; a place on the screen is kept as
+// stored.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/main_window_fixture.h"
 #include "windows/recorder/record.h"
+#include "windows/shell/first_start_places.h"
 #include "windows/shell/place_form.h"
 #include "windows/synth/frmsynth.h"
 #include "windows/tools/form2.h"
@@ -43,33 +46,41 @@ protected:
         const QPoint at(f.LeftPx(), f.TopPx());
         EXPECT_TRUE(TitleBarOnAScreen(f)) << w.name;
         f.Unload();
+        // The next load starts where a window the program just made stands.
+        f.MovePx(0, 0, f.WidthPx(), f.HeightPx());
         return at;
     }
 };
 
-TEST_F(StoredWindowPlaces, AtTheirFirstPlacesNoToolWindowLiesOverAnother) {
+// At their first places, on the small screens too, no tool window covers
+// another or the main window's command bar (at its own first place).
+TEST_F(StoredWindowPlaces, AtTheirFirstPlacesNoToolWindowLiesOverAnotherOrTheCommandBar) {
     form1();
-    const Wiz& tutorial = wiz();
     const struct {
         int widthPx, heightPx;
-    } screens[] = {{1366, 768}, {1600, 1200}, {1920, 1080}};
+        bool rulesHold;
+    } screens[] = {{1024, 768, false}, {1152, 864, false}, {1280, 800, false},
+                   {1366, 768, true},  {1600, 1200, true}, {1920, 1080, true}};
     for (const auto& sc : screens) {
         const double sw = ui::PixelsToTwips(sc.widthPx), sh = ui::PixelsToTwips(sc.heightPx);
+        const setupbar::WindowBox bar = FirstStartCommandBar(sw, sh);
         const struct {
             const char* name;
             setupbar::WindowBox box;
         } windows[] = {{"Setup toolbar", Form3::DefaultPlace(sw, sh)},
                        {"Editing toolbar", Form2::DefaultPlace(sw, sh)},
                        {"Recording toolbar", Record::DefaultPlace(sw, sh)},
-                       {"tutorial", tutorial.DefaultPlace(sw, sh)}};
+                       {"tutorial", Wiz::DefaultPlace(sw, sh)}};
         const std::string screen = std::to_string(sc.widthPx) + "x" + std::to_string(sc.heightPx) + ": ";
         for (const auto& a : windows) {
             const setupbar::WindowBox& b = a.box;
             EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.left + b.width <= sw && b.top + b.height <= sh)
                 << screen << a.name << " lies wholly on the screen";
+            EXPECT_FALSE(b.Overlaps(bar)) << screen << a.name << " covers the command bar";
             for (const auto& other : windows)
                 if (&other < &a) EXPECT_FALSE(b.Overlaps(other.box)) << screen << a.name << " and " << other.name;
         }
+        if (!sc.rulesHold) continue;
         // Where the rules can hold they do: the Setup toolbar stays centred,
         // and the Recording toolbar keeps its height above the screen's foot.
         EXPECT_EQ(windows[0].box.left, (sw - ui::PixelsToTwips(Form3::kDesignWidth)) / 2) << screen;
@@ -77,25 +88,32 @@ TEST_F(StoredWindowPlaces, AtTheirFirstPlacesNoToolWindowLiesOverAnother) {
     }
 }
 
+// A coordinate beyond what the window system holds (about 2.5e8 twips) is
+// refused there, and the window would stay where it stood before its load.
 TEST_F(StoredWindowPlaces, APlaceOffEveryScreenGivesWayToTheFirstStartsPlace) {
     form1();
-    const struct {
-        const char* what;
-        const char* left;
-        const char* top;
+    struct Place {
+        std::string what;
+        QString left;
+        QString top;
         bool kept;
-    } places[] = {
+    };
+    std::vector<Place> places = {
         {"far to the left", "-100000", "750", false},
         {"far to the right", "99999999", "750", false},
         {"far above", "1500", "-100000", false},
         {"far below", "1500", "99999999", false},
         {"on the screen", "1500", "750", true},
     };
+    for (const char* beyond : {"300000000", "-300000000", "1e30", "-1e30", "1e300"}) {
+        places.push_back({std::string("left ") + beyond, beyond, "750", false});
+        places.push_back({std::string("top ") + beyond, "1500", beyond, false});
+    }
     for (const PlacedWindow& w : kWindows) {
         settings::DeleteSetting(w.leftKey);
         settings::DeleteSetting(w.topKey);
         const QPoint first = openedAt(w);
-        for (const auto& p : places) {
+        for (const Place& p : places) {
             settings::SaveSetting(w.leftKey, p.left);
             settings::SaveSetting(w.topKey, p.top);
             const QPoint at = openedAt(w);

@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTest>
+#include <QWindow>
 
 #include "platform/settings_store.h"
 #include "platform/ui/controls.h"
@@ -288,6 +290,52 @@ TEST_F(WindowFrame, DragWindowFollowsThePointerUntilRelease) {
     SetCursorSource([this] { return pointer_; }, [] { return Qt::MouseButtons(Qt::NoButton); });
     DragWindow(w);
     EXPECT_FALSE(ManualDragActive());
+    w.Hide();
+}
+
+// Counts the button releases that reach an object.
+class ReleaseCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) ++releases;
+        return false;
+    }
+    int releases = 0;
+};
+
+// Without the system's move (no window manager, or one without it) the drag
+// follows the pointer itself. Its release still reaches the toolkit's window
+// object, which keeps the state of the pressed button (on X, a release lost
+// there left the next press, made anywhere, without effect), and the next
+// press on a button clicks it.
+TEST_F(WindowFrame, AfterADragByItsTitleTheReleaseReachesTheWindowAndTheNextPressClicks) {
+    ui::Form w(QStringLiteral("Form2"));
+    auto* title = w.Add<ui::Label>(QStringLiteral("Label1"));
+    auto* open = w.Add<ui::CommandButton>(QStringLiteral("Command1"));
+    int clicks = 0;
+    title->MouseDown = [&](int, int, float, float) { DragWindow(w); };
+    open->Click = [&] { ++clicks; };
+    w.Load();
+    w.MovePx(100, 100, 300, 200);
+    title->Move(0, 0, 300, 20);
+    open->Move(20, 60, 80, 30);
+    w.Show();
+    // Through the window, as the window system delivers input.
+    QWindow* window = w.windowHandle();
+    ASSERT_TRUE(window);
+    ReleaseCounter counter;
+    window->installEventFilter(&counter);
+    for (int round = 1; round <= 2; ++round) {
+        pointer_ = w.pos() + QPoint(150, 10);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(150, 10));
+        ASSERT_TRUE(ManualDragActive()) << round;
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(150, 10));
+        EXPECT_FALSE(ManualDragActive()) << round;
+        EXPECT_EQ(counter.releases, 2 * round - 1) << round;
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(60, 75));
+        EXPECT_EQ(clicks, round);
+    }
+    window->removeEventFilter(&counter);
     w.Hide();
 }
 

@@ -2,6 +2,10 @@
 // track's program (melodic) or drum sound (percussion), Cancel changes
 // nothing (not even the track's per-column effects), and a choice of the
 // wrong kind is refused with a message.
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/playback/score_file.h"
 #include "form3_fixture.h"
 #include "windows/tools/frminst.h"
 
@@ -86,6 +90,62 @@ TEST_F(SetupToolbarTest, TheDrumLabelCopiesTheChannelsEffectsOnlyForASoundChosen
         f.Command3->SetValue(true);
         EXPECT_EQ(s.Score.ModulationArray.get(8, 5), c.modulation) << c.name;
         EXPECT_EQ(f.LMod->Caption(), "9") << c.name;
+    }
+}
+
+// A song read from a file brings its tracks' effects: the channels take
+// them, the Sound Control tab shows them, and a choice in either chooser
+// keeps them in the score.
+TEST_F(SetupToolbarTest, AChoiceKeepsTheEffectsOfASongOpened) {
+    form1();
+    Form3& f = form3();
+    SharedState& s = Shared();
+    const struct {
+        const char* what;
+        int track;
+        int16_t modulation, pan, reverb;
+        ui::CommandButton* inst;
+        std::function<void(FrmInst&)> answer;
+    } cases[] = {
+        {"melodic", 0, 54, 23, 89, f.Command2,
+         [](FrmInst& c) { c.LstInstruments->SetListIndex(12); c.CmdOk_Click(); }},
+        {"percussion", 8, 40, 20, 70, f.Command3,
+         [](FrmInst& c) { c.LstInstruments2->SetListIndex(3); c.LstInstruments2_DblClick(); }},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("effects.sng");
+    // One note on each track, its effects those of the whole track, as the
+    // sliders leave them.
+    for (const auto& c : cases) {
+        s.Score.NoteArray.set(c.track, 3 + c.track, 60);
+        s.Score.ModulationArray.fillRow(c.track, c.modulation);
+        s.Score.PanArray.fillRow(c.track, c.pan);
+        s.Score.ReverbArray.fillRow(c.track, c.reverb);
+    }
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(scorefile::WriteScore(s.Score));
+    }
+    for (const auto& c : cases) {
+        s.Score.ModulationArray.fillRow(c.track, 0);
+        s.Score.PanArray.fillRow(c.track, kCentrePan);
+        s.Score.ReverbArray.fillRow(c.track, 0);
+    }
+    form1().OpenPoliFile(path);
+    for (const auto& c : cases) {
+        f.SelectTrack(c.track);
+        ui::SetModalHook([&](ui::Form& w) { c.answer(static_cast<FrmInst&>(w)); });
+        c.inst->SetValue(true);
+        for (int column : {0, 7, s.Score.SongLength}) {
+            EXPECT_EQ(s.Score.ModulationArray.get(c.track, column), c.modulation) << c.what << ", " << column;
+            EXPECT_EQ(s.Score.PanArray.get(c.track, column), c.pan) << c.what << ", " << column;
+            EXPECT_EQ(s.Score.ReverbArray.get(c.track, column), c.reverb) << c.what << ", " << column;
+        }
+        EXPECT_EQ(f.LMod->Caption(), QString::number(c.modulation)) << c.what;
+        EXPECT_EQ(f.LPan->Caption(), QString::number(c.pan - kCentrePan)) << c.what;
+        EXPECT_EQ(f.LReverb->Caption(), QString::number(c.reverb)) << c.what;
     }
 }
 
