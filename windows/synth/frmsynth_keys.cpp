@@ -160,7 +160,7 @@ void FrmSynth::CmdKey_MouseDown(int Index, int Button, int, float, float) {
 }
 
 void FrmSynth::CmdKey_MouseUp(int Index, int, int, float, float) {
-    synth::MouseKeyUp(Keys, Index, Shared().SynthChannel, KeyIo());
+    synth::MouseKeyUp(Keys, Index, KeyIo());
 }
 
 // ---- panic bar

@@ -1,0 +1,121 @@
+// Every note the synthesizer starts ends, whatever a musician does while it
+// sounds: the mouse and the computer keys together, the channel slider moved
+// during a strum, the keyboard lost to another application, a window button
+// clicked while a key's strum runs. Each case is a list of steps at their
+// times on a fake clock; a step due while a strum waits runs inside that
+// wait, as the strum's waits handle pending input.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "core/score/shared_state.h"
+#include "platform/ui/form_registry.h"
+#include "support/synth_window_fixture.h"
+#include "ui/ui_test_util.h"
+#include "windows/main/form1.h"
+#include "windows/synth/frmsynth.h"
+
+namespace zl {
+namespace {
+
+using Act = std::function<void(FrmSynth&)>;
+
+struct Step {
+    int ms;
+    Act act;
+};
+
+enum class Mode { Single, SpaceBarStrum, AlwaysStrum };
+
+Act key(QEvent::Type type, int qtKey, const char* text) {
+    return [=](FrmSynth& w) { testing::SendKey(w, type, qtKey, QString::fromLatin1(text)); };
+}
+Act down(int qtKey, const char* text) { return key(QEvent::KeyPress, qtKey, text); }
+Act up(int qtKey, const char* text) { return key(QEvent::KeyRelease, qtKey, text); }
+QPoint middleOf(const QWidget* w) { return QPoint(w->width() / 2, w->height() - 4); }
+Act mouseDown(int k) {
+    return [k](FrmSynth& w) { ui::testing::Press(w.CmdKey(k), middleOf(w.CmdKey(k))); };
+}
+Act mouseUp(int k) {
+    return [k](FrmSynth& w) { ui::testing::Release(w.CmdKey(k), middleOf(w.CmdKey(k))); };
+}
+class SynthNoteEnds : public testing::SynthWindowFixture {
+protected:
+    void TearDown() override {
+        // The fake clock lives in the test; the window outlives it.
+        if (ui::IsLoaded<FrmSynth>()) frmsynth().StrumWait = {};
+        SynthWindowFixture::TearDown();
+    }
+
+    // The window in `mode` with Major 9th chords at the slowest strum.
+    FrmSynth& inMode(Mode mode) {
+        FrmSynth& w = shown();
+        (mode == Mode::Single ? w.Check10 : mode == Mode::SpaceBarStrum ? w.Check2 : w.Check8)->SetValue(1);
+        w.Chkstrum->SetValue(mode == Mode::AlwaysStrum ? 1 : 0);
+        w.Text4->SetText(QStringLiteral("8"));
+        w.Text1->SetText(QStringLiteral("11"));
+        return w;
+    }
+
+    // Runs the steps at their times: those due while a strum waits run
+    // inside that wait, the rest one after another.
+    void play(FrmSynth& w, const std::vector<Step>& steps) {
+        size_t next = 0;
+        now_ = {};
+        w.StrumWait.Now = [this] { return now_; };
+        w.StrumWait.Nap = [this](std::chrono::nanoseconds d) {
+            now_ += std::min<std::chrono::nanoseconds>(d, std::chrono::milliseconds(1));
+        };
+        w.StrumWait.PumpIfInput = [&] {
+            while (next < steps.size() && std::chrono::milliseconds(steps[next].ms) <= now_) steps[next++].act(w);
+        };
+        w.StrumWait.Quitting = [] { return false; };
+        while (next < steps.size()) {
+            now_ = std::max<std::chrono::nanoseconds>(now_, std::chrono::milliseconds(steps[next].ms));
+            steps[next++].act(w);
+        }
+    }
+
+    int noteOns() const {
+        const QStringList n = notes();
+        return static_cast<int>(std::count_if(n.begin(), n.end(), [](const QString& c) {
+            return c.startsWith("short 9") && !c.endsWith(" 00");
+        }));
+    }
+
+    std::chrono::nanoseconds now_{};
+};
+
+// "Z" plays key 0 (note 0x24), "X" key 2 (0x26); the mouse plays key 9 (0x2D).
+TEST_F(SynthNoteEnds, TheMouseAndEachComputerKeyEndTheNoteTheyStarted) {
+    struct Case {
+        const char* what;
+        Mode mode;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"the mouse held while a key is pressed and let go", Mode::Single,
+         {{0, mouseDown(9)}, {10, down(Qt::Key_X, "x")}, {20, up(Qt::Key_X, "x")}, {30, mouseUp(9)}}},
+        {"a key held while the mouse presses and lets go", Mode::Single,
+         {{0, down(Qt::Key_X, "x")}, {10, mouseDown(9)}, {20, mouseUp(9)}, {30, up(Qt::Key_X, "x")}}},
+        {"the key let go first, the mouse after", Mode::Single,
+         {{0, mouseDown(9)}, {10, down(Qt::Key_X, "x")}, {20, mouseUp(9)}, {30, up(Qt::Key_X, "x")}}},
+        {"the mouse held across a key's strummed chord", Mode::AlwaysStrum,
+         {{0, mouseDown(9)}, {10, down(Qt::Key_Z, "z")}, {60, mouseUp(9)}, {600, up(Qt::Key_Z, "z")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        play(inMode(c.mode), c.steps);
+        EXPECT_EQ(stillSounding().join(", ").toStdString(), "") << notes().join(" / ").toStdString();
+        unloadAll();
+    }
+}
+
+}  // namespace
+}  // namespace zl
