@@ -117,5 +117,52 @@ TEST_F(SynthNoteEnds, TheMouseAndEachComputerKeyEndTheNoteTheyStarted) {
     }
 }
 
+// The channel slider dragged to its right end: channel 9.
+Act channelToNine() {
+    return [](FrmSynth& w) {
+        const float end = static_cast<float>(w.LblCh->Width());
+        w.LblCh_MouseDown(1, 0, end, 5);
+        w.LblCh_MouseMove(1, 0, end, 5);
+        w.LblCh_MouseUp(1, 0, end, 5);
+    };
+}
+TEST_F(SynthNoteEnds, ANoteOffGoesToTheChannelAndKeyItsNoteOnWentTo) {
+    struct Case {
+        const char* what;
+        Mode mode;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"space bar chord, the channel moved during its strum", Mode::SpaceBarStrum,
+         {{0, down(Qt::Key_Space, " ")},
+          {5, down(Qt::Key_Z, "z")},
+          {40, channelToNine()},
+          {600, up(Qt::Key_Z, "z")},
+          {610, up(Qt::Key_Space, " ")}}},
+        {"space bar chord, the channel moved during its strum, the space bar let go first", Mode::SpaceBarStrum,
+         {{0, down(Qt::Key_Space, " ")},
+          {5, down(Qt::Key_Z, "z")},
+          {40, channelToNine()},
+          {600, up(Qt::Key_Space, " ")},
+          {610, up(Qt::Key_Z, "z")}}},
+        {"strummed chord, the channel moved during its strum", Mode::AlwaysStrum,
+         {{0, down(Qt::Key_Z, "z")}, {40, channelToNine()}, {600, up(Qt::Key_Z, "z")}}},
+        {"strummed chord, the key let go after the channel moved, inside the strum", Mode::AlwaysStrum,
+         {{0, down(Qt::Key_Z, "z")}, {40, channelToNine()}, {60, up(Qt::Key_Z, "z")}}},
+        {"a single note, the channel moved while it is held", Mode::Single,
+         {{0, down(Qt::Key_Z, "z")}, {10, channelToNine()}, {20, up(Qt::Key_Z, "z")}}},
+        {"the mouse, the channel moved while it holds a key", Mode::Single,
+         {{0, mouseDown(9)}, {10, channelToNine()}, {20, mouseUp(9)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        play(inMode(c.mode), c.steps);
+        EXPECT_EQ(Shared().SynthChannel, 8);
+        EXPECT_EQ(stillSounding().join(", ").toStdString(), "") << notes().join(" / ").toStdString();
+        unloadAll();
+        Shared().SynthChannel = 0;
+    }
+}
+
 }  // namespace
 }  // namespace zl
