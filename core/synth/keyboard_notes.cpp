@@ -79,6 +79,11 @@ void MouseKeyUp(SynthKeyState& s, int key, const KeyboardIo& io) {
     repaintRange(key, key + kWidestChordSpan, io);
 }
 
+void EndMouseNote(SynthKeyState& s, const KeyboardIo& io) {
+    if (!std::exchange(s.MouseSounding.held, false)) return;
+    SendNoteOff(io.out, s.MouseSounding.channel, s.MouseSounding.note);
+}
+
 int MinOctave() {
     // The lowest key's note must stay at or above 0.
     return -static_cast<int>(std::floor(kFirstKeyNote / 12.0));

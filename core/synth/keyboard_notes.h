@@ -97,6 +97,9 @@ int RecordKeyUp(SynthKeyState& s, int& key);
 // it sounding.
 void MouseKeyDown(SynthKeyState& s, int key, int button, int channel, int transpose, const KeyboardIo& io);
 void MouseKeyUp(SynthKeyState& s, int key, const KeyboardIo& io);
+// The window lost the keyboard or went away with the mouse still down on a
+// key: that key's note ends now (its release, should it come, ends it again).
+void EndMouseNote(SynthKeyState& s, const KeyboardIo& io);
 
 // ---- octave slider
 // The slider has 11 stops (v = Int(10 f), 0..10, the middle one at rest);

@@ -202,6 +202,10 @@ public:
     void ReleaseKey(int KeyCode);
     // Every computer key that is down goes up.
     void ReleaseAllKeys();
+    // No key-up or mouse release will come here for what is held now (the
+    // keyboard went elsewhere, the window went away): the keys that are down
+    // go up, and the mouse's key ends its note.
+    void EndHeldNotes();
 
     // ---- keyboard scheme (frmsynth_scheme.cpp)
     void Check1_Click();
@@ -342,6 +346,7 @@ public:
     synth::KeyboardIo KeyIo();
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

@@ -7,6 +7,7 @@
 // the release grace covers those it cannot.
 #include "windows/synth/frmsynth.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
@@ -119,6 +120,19 @@ void FrmSynth::ReleaseAllKeys() {
     }
 }
 
-void FrmSynth::Form_Deactivate() { ReleaseAllKeys(); }
+void FrmSynth::EndHeldNotes() {
+    ReleaseAllKeys();
+    synth::EndMouseNote(Keys, KeyIo());
+}
+
+void FrmSynth::Form_Deactivate() { EndHeldNotes(); }
+
+// Another application took the keyboard (the program's own windows call
+// Form_Deactivate), or the window was hidden or closed: the key-ups of the
+// keys held now go elsewhere, so they end here, inside a running strum too.
+bool FrmSynth::event(QEvent* e) {
+    if (e->type() == QEvent::WindowDeactivate || e->type() == QEvent::Hide) EndHeldNotes();
+    return ui::Form::event(e);
+}
 
 }  // namespace zl

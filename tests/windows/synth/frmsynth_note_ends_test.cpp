@@ -164,5 +164,50 @@ TEST_F(SynthNoteEnds, ANoteOffGoesToTheChannelAndKeyItsNoteOnWentTo) {
     }
 }
 
+// Another application takes the keyboard.
+Act otherApplication() {
+    return [](FrmSynth& w) {
+        QEvent e(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&w, &e);
+    };
+}
+
+// The key-ups of what is held go elsewhere once the keyboard is lost: what
+// sounds ends then, inside a running strum too, and the keys count as up, so
+// the next press of the same key sounds again.
+TEST_F(SynthNoteEnds, LosingTheKeyboardEndsWhatIsHeldAndForgetsTheKeys) {
+    struct Case {
+        const char* what;
+        Mode mode;
+        std::vector<Step> steps;
+    };
+    const Act hide = [](FrmSynth& w) { w.Hide(); };
+    const std::vector<Case> cases = {
+        {"another application took the keyboard with a key held", Mode::Single,
+         {{0, down(Qt::Key_Z, "z")}, {10, otherApplication()}}},
+        {"another application took the keyboard during a strum", Mode::AlwaysStrum,
+         {{0, down(Qt::Key_Z, "z")}, {40, otherApplication()}}},
+        {"another application took the keyboard with the space bar and a key held", Mode::SpaceBarStrum,
+         {{0, down(Qt::Key_Space, " ")}, {5, down(Qt::Key_Z, "z")}, {40, otherApplication()}}},
+        {"another application took the keyboard with the mouse on a key", Mode::Single,
+         {{0, mouseDown(9)}, {10, otherApplication()}}},
+        {"the window was hidden during a strum", Mode::AlwaysStrum, {{0, down(Qt::Key_Z, "z")}, {40, hide}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrmSynth& w = inMode(c.mode);
+        play(w, c.steps);
+        EXPECT_EQ(stillSounding().join(", ").toStdString(), "") << notes().join(" / ").toStdString();
+        EXPECT_TRUE(w.HeldKeys.DownCodes().empty());
+        // Back in the window, z sounds again and ends at its key-up.
+        w.Show(ui::kModeless, nullptr);
+        const int before = noteOns();
+        play(w, {{0, down(Qt::Key_Z, "z")}, {600, up(Qt::Key_Z, "z")}});
+        EXPECT_GT(noteOns(), before);
+        EXPECT_EQ(stillSounding().join(", ").toStdString(), "") << notes().join(" / ").toStdString();
+        unloadAll();
+    }
+}
+
 }  // namespace
 }  // namespace zl
