@@ -73,8 +73,12 @@ public:
         Form* form = FormOf(watched);
         if (!form || watched == form || !form->KeyPreview() || !form->isEnabled()) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        return form->DeliverKey(k->key(), k->modifiers(), k->text(), e->type() == QEvent::KeyPress,
-                                k->isAutoRepeat());
+        const bool cancelled = form->DeliverKey(k->key(), k->modifiers(), k->text(), e->type() == QEvent::KeyPress,
+                                                k->isAutoRepeat());
+        // The window's handler may have moved the focus (one that handles
+        // input while it works can open, hide or activate windows): the key
+        // was handled, and passed up it would reach the window a second time.
+        return cancelled || QApplication::focusWidget() != watched;
     }
 
     // A press on a window that is not the active one activates it. The

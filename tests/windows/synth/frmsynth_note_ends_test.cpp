@@ -209,5 +209,31 @@ TEST_F(SynthNoteEnds, LosingTheKeyboardEndsWhatIsHeldAndForgetsTheKeys) {
     }
 }
 
+// A key typed while a control of the window has the focus is handled once,
+// through the window's key preview, even when the focus moves while its
+// strum runs (the Composer button hides the window and shows the main one).
+TEST_F(SynthNoteEnds, AKeyPressIsHandledOnceWhereverTheFocusGoesMeanwhile) {
+    struct Case {
+        const char* what;
+        Act whileStrumming;
+    };
+    const Case cases[] = {
+        {"the Composer button", [](FrmSynth& w) { w.Cmd2_Click(6); }},
+        {"the focus moved to the window itself", [](FrmSynth& w) { w.setFocus(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrmSynth& w = inMode(Mode::AlwaysStrum);
+        QApplication::setActiveWindow(&w);
+        w.Command1->SetFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w.Command1);
+        play(w, {{0, down(Qt::Key_Z, "z")}, {40, c.whileStrumming}, {600, up(Qt::Key_Z, "z")}});
+        // One press: the root, then the strum's five notes down to the root.
+        EXPECT_EQ(noteOns(), 6) << notes().join(" / ").toStdString();
+        EXPECT_EQ(stillSounding().join(", ").toStdString(), "") << notes().join(" / ").toStdString();
+        unloadAll();
+    }
+}
+
 }  // namespace
 }  // namespace zl
