@@ -2,6 +2,7 @@
 // finishing steps.
 #include "core/playback/player.h"
 
+#include "core/base/column16.h"
 #include "core/base/scope_restore.h"
 #include "core/playback/player_start.h"
 #include "core/playback/player_timing.h"
@@ -35,6 +36,19 @@ bool playInterrupted(const PlayerEnv& env) {
     return env.run.ScorePlaying == 0 || env.run.PauseRequested != 0 || detail::Quitting(env);
 }
 
+// A looped play went back to the start of its range: what the round before
+// left sounding (`sounding`, each track's note as the range's end saw it)
+// ends where the next column would have been, at `due`, before the new round
+// starts anything. The new round remembers no note.
+void endRound(const PlayerEnv& env, const CheckedArray<int16_t, kTableSize>& sounding, int16_t endColumn, double due) {
+    {
+        ScopedValue<int16_t> atEnd(env.main.PlayColumn, endColumn);
+        env.model.TrackLastNote = sounding;
+        detail::SendNotesAt(env, due, [&env](const live::LiveNoteIo& io) { detail::StopRememberedNotes(env, io); });
+    }
+    for (int t = 0; t <= tracks::kLastTrack; ++t) env.model.TrackLastNote.set(t, -1);
+}
+
 // The step loop shared by both plays; false when the play paused. Each step
 // waits until its column is to be handed over, sends the column due at its
 // time, and advances.
@@ -62,8 +76,12 @@ bool runPlayLoop(const PlayerEnv& env, detail::StepTimer& timer, bool wholeScore
         lastDue = timer.TakeDue();
         const double lastMessage = detail::PlayNotesAt(env, lastDue);
         songEnded = int64_t{m.PlayColumn} + 1 > env.model.UsedColumns;
+        const CheckedArray<int16_t, kTableSize> sounding = env.model.TrackLastNote;
+        const int16_t endColumn = NarrowColumn(int64_t{lastColumn} + 1);
         AdvancePlayPosition(env);
         timer.ColumnSent(lastMessage, run.StepSeconds);
+        // A looped play went back to the start of its range (or column 0).
+        if (run.ScorePlaying != 0 && m.PlayColumn != endColumn) endRound(env, sounding, endColumn, timer.NextDue());
         if (detail::RecorderOpen(env)) {
             if (wholeScore)
                 showProgress(env, ++m.StepsPlayed, env.model.UsedColumns);
@@ -95,12 +113,7 @@ void finishPlay(const PlayerEnv& env, detail::StepTimer* timer) {
     const bool wholeScore = m.RunningPlay == PlayKind::WholeScore;
     m.RunningPlay = PlayKind::None;
     if (timer) timer->WaitForDue(run.StepSeconds);
-    for (int t = 0; t <= tracks::kLastTrack; ++t) {
-        if (!detail::TrackShown(env, t)) continue;
-        m.NoteTrackArgument = static_cast<int16_t>(t);
-        const int16_t last = env.model.TrackLastNote.get(t);
-        if (last > -1) live::StopNote(detail::LiveEnv(env), static_cast<int16_t>(last % kHeldOffset));
-    }
+    detail::StopRememberedNotes(env, env.io.notes);
     if (wholeScore) Call(env.io.ResetOutput);
     if (detail::RecorderOpen(env)) Call(env.io.ClearProgress);
     if (wholeScore) {
