@@ -56,10 +56,12 @@ bool runPlayLoop(const PlayerEnv& env, detail::StepTimer& timer, bool wholeScore
     MainWindowFields& m = env.main;
     RunState& run = env.run;
     int32_t selectionSteps = 0;
-    // The column last handed over and when it sounds: a pause before then
-    // silences it, so the play resumes there.
+    // The column last handed over, when its first message sounds and when
+    // its last does: a pause before the first silences it, so the play
+    // resumes there; a pause inside its strum lets the strum end first.
     int16_t lastColumn = m.PlayColumn;
     double lastDue = -1;
+    double lastMessage = -1;
     bool songEnded = false;
     const std::function<bool()> interrupted = [&env] { return playInterrupted(env); };
     const bool clockRuns = env.io.StartStopwatch && env.io.StartStopwatch();
@@ -68,13 +70,15 @@ bool runPlayLoop(const PlayerEnv& env, detail::StepTimer& timer, bool wholeScore
         timer.WaitForNextColumn(run.StepSeconds, interrupted);
         if (detail::Quitting(env)) return true;  // the program ended during the wait
         if (run.PauseRequested != 0) {
-            pause(env, timer.Now() < lastDue ? lastColumn : m.PlayColumn);
+            const double now = timer.Now();
+            if (now >= lastDue && now < lastMessage) timer.WaitUntilSounded(lastMessage);
+            pause(env, now < lastDue ? lastColumn : m.PlayColumn);
             return false;
         }
         if (run.ScorePlaying == 0) break;  // stopped during the wait
         lastColumn = m.PlayColumn;
         lastDue = timer.TakeDue();
-        const double lastMessage = detail::PlayNotesAt(env, lastDue);
+        lastMessage = detail::PlayNotesAt(env, lastDue);
         songEnded = int64_t{m.PlayColumn} + 1 > env.model.UsedColumns;
         const CheckedArray<int16_t, kTableSize> sounding = env.model.TrackLastNote;
         const int16_t endColumn = NarrowColumn(int64_t{lastColumn} + 1);

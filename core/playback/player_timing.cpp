@@ -38,6 +38,13 @@ void StepTimer::WaitForDue(float step) {
     WaitUntil(due_, [] { return false; });
 }
 
+void StepTimer::WaitUntilSounded(double time) {
+    // A wait's length is rounded: it may end a hair before `time`, and the
+    // message must be due when it ends.
+    do WaitUntil(time, [] { return false; });
+    while (timed_ && Now() < time);
+}
+
 double PlayNotesAt(const PlayerEnv& env, double due) {
     return SendNotesAt(env, due, [&env](const live::LiveNoteIo& io) { PlayNotesWith(env, io); });
 }

@@ -35,6 +35,9 @@ public:
     void WaitForDue(float step);
     // When the next column is due.
     double NextDue() const { return due_; }
+    // Waits, without being interrupted, until `time` (a message's due time)
+    // has come.
+    void WaitUntilSounded(double time);
 
 private:
     void WaitUntil(double time, const std::function<bool()>& interrupted);

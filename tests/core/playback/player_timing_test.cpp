@@ -204,6 +204,47 @@ TEST_F(PlayerTiming, AStrumWithinAColumnStampsItsTonesAndLengthensItsStep) {
     EXPECT_EQ(stampOf("80 3C 00"), 138 + 45 + 35 + 35 + 2 * 138);
 }
 
+// A Pause and a Play sound what a play without them sounds, wherever the
+// pause falls in a strummed chord: before its first tone the column plays
+// again; once it began, its strum ends before the silence, and the play
+// resumes at the next column.
+TEST_F(PlayerTiming, APauseAndPlayInsideAStrumSoundTheNotesOfAPlayWithoutThem) {
+    strummedChordOnTrack0();
+    modelTheOutput();
+    now = 0;
+    player::PlayAndStop(env(), 0);
+    hearUpTo(1e9);
+    const std::vector<std::string> plain = heardNoteOns();
+    ASSERT_EQ(plain.size(), 5u);  // the chord's root and three tones, track 1's note
+
+    struct Case {
+        const char* name;
+        double pausedAt;  // s; column 0's tones are due at 138, 183, 218 and 253 ms
+    };
+    for (const Case& c : {Case{"before the chord's first tone", 0.1}, Case{"between its tones", 0.2},
+                          Case{"after its last tone", 0.3}}) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        queued.clear();
+        waits.clear();
+        now = 0;
+        bool paused = false;
+        onPump = [&] {  // in the wait for column 1, once column 0 was handed over
+            if (paused || waits.size() != 2) return;
+            paused = true;
+            now = c.pausedAt;
+            run.PauseRequested = -1;
+        };
+        player::PlayAndStop(env(), 0);
+        ASSERT_EQ(run.PauseRequested, -1);
+        onPump = nullptr;
+        player::PlayAndStop(env(), 0);
+        hearUpTo(1e9);
+        EXPECT_EQ(heardNoteOns(), plain);
+        EXPECT_EQ(restartedWhileSounding(), "");
+    }
+}
+
 // A looped play that starts over ends what sounds at the end of its range
 // (a note, a held note, a strummed chord), where the next column would have
 // been and before the new round starts anything: ten rounds sound ten times
