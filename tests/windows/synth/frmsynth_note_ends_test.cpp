@@ -33,6 +33,13 @@ struct Step {
 
 enum class Mode { Single, SpaceBarStrum, AlwaysStrum };
 
+// What a musician does, step by step, in one of the modes.
+struct StepsCase {
+    const char* what;
+    Mode mode;
+    std::vector<Step> steps;
+};
+
 Act key(QEvent::Type type, int qtKey, const char* text) {
     return [=](FrmSynth& w) { testing::SendKey(w, type, qtKey, QString::fromLatin1(text)); };
 }
@@ -94,12 +101,7 @@ protected:
 
 // "Z" plays key 0 (note 0x24), "X" key 2 (0x26); the mouse plays key 9 (0x2D).
 TEST_F(SynthNoteEnds, TheMouseAndEachComputerKeyEndTheNoteTheyStarted) {
-    struct Case {
-        const char* what;
-        Mode mode;
-        std::vector<Step> steps;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<StepsCase> cases = {
         {"the mouse held while a key is pressed and let go", Mode::Single,
          {{0, mouseDown(9)}, {10, down(Qt::Key_X, "x")}, {20, up(Qt::Key_X, "x")}, {30, mouseUp(9)}}},
         {"a key held while the mouse presses and lets go", Mode::Single,
@@ -109,7 +111,7 @@ TEST_F(SynthNoteEnds, TheMouseAndEachComputerKeyEndTheNoteTheyStarted) {
         {"the mouse held across a key's strummed chord", Mode::AlwaysStrum,
          {{0, mouseDown(9)}, {10, down(Qt::Key_Z, "z")}, {60, mouseUp(9)}, {600, up(Qt::Key_Z, "z")}}},
     };
-    for (const Case& c : cases) {
+    for (const StepsCase& c : cases) {
         SCOPED_TRACE(c.what);
         play(inMode(c.mode), c.steps);
         EXPECT_EQ(stillSounding().join(", ").toStdString(), "") << notes().join(" / ").toStdString();
@@ -127,12 +129,7 @@ Act channelToNine() {
     };
 }
 TEST_F(SynthNoteEnds, ANoteOffGoesToTheChannelAndKeyItsNoteOnWentTo) {
-    struct Case {
-        const char* what;
-        Mode mode;
-        std::vector<Step> steps;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<StepsCase> cases = {
         {"space bar chord, the channel moved during its strum", Mode::SpaceBarStrum,
          {{0, down(Qt::Key_Space, " ")},
           {5, down(Qt::Key_Z, "z")},
@@ -154,7 +151,7 @@ TEST_F(SynthNoteEnds, ANoteOffGoesToTheChannelAndKeyItsNoteOnWentTo) {
         {"the mouse, the channel moved while it holds a key", Mode::Single,
          {{0, mouseDown(9)}, {10, channelToNine()}, {20, mouseUp(9)}}},
     };
-    for (const Case& c : cases) {
+    for (const StepsCase& c : cases) {
         SCOPED_TRACE(c.what);
         play(inMode(c.mode), c.steps);
         EXPECT_EQ(Shared().SynthChannel, 8);
@@ -176,13 +173,8 @@ Act otherApplication() {
 // sounds ends then, inside a running strum too, and the keys count as up, so
 // the next press of the same key sounds again.
 TEST_F(SynthNoteEnds, LosingTheKeyboardEndsWhatIsHeldAndForgetsTheKeys) {
-    struct Case {
-        const char* what;
-        Mode mode;
-        std::vector<Step> steps;
-    };
     const Act hide = [](FrmSynth& w) { w.Hide(); };
-    const std::vector<Case> cases = {
+    const std::vector<StepsCase> cases = {
         {"another application took the keyboard with a key held", Mode::Single,
          {{0, down(Qt::Key_Z, "z")}, {10, otherApplication()}}},
         {"another application took the keyboard during a strum", Mode::AlwaysStrum,
@@ -193,7 +185,7 @@ TEST_F(SynthNoteEnds, LosingTheKeyboardEndsWhatIsHeldAndForgetsTheKeys) {
          {{0, mouseDown(9)}, {10, otherApplication()}}},
         {"the window was hidden during a strum", Mode::AlwaysStrum, {{0, down(Qt::Key_Z, "z")}, {40, hide}}},
     };
-    for (const Case& c : cases) {
+    for (const StepsCase& c : cases) {
         SCOPED_TRACE(c.what);
         FrmSynth& w = inMode(c.mode);
         play(w, c.steps);
