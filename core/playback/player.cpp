@@ -42,9 +42,14 @@ bool playInterrupted(const PlayerEnv& env) {
 // starts anything. The new round remembers no note.
 void endRound(const PlayerEnv& env, const CheckedArray<int16_t, kTableSize>& sounding, int16_t endColumn, double due) {
     {
-        ScopedValue<int16_t> atEnd(env.main.PlayColumn, endColumn);
+        // No input is handled meanwhile: nothing nested may see the play
+        // column back at the range's end.
+        PlayerIo quiet = env.io;
+        quiet.notes.PumpIfInput = nullptr;
+        const PlayerEnv atEnd{env.model, env.run, env.main, quiet};
+        ScopedValue<int16_t> column(env.main.PlayColumn, endColumn);
         env.model.TrackLastNote = sounding;
-        detail::SendNotesAt(env, due, [&env](const live::LiveNoteIo& io) { detail::StopRememberedNotes(env, io); });
+        detail::SendNotesAt(atEnd, due, [&atEnd](const live::LiveNoteIo& io) { detail::StopRememberedNotes(atEnd, io); });
     }
     for (int t = 0; t <= tracks::kLastTrack; ++t) env.model.TrackLastNote.set(t, -1);
 }

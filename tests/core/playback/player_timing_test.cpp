@@ -295,8 +295,11 @@ TEST_F(PlayerTiming, ALoopedPlayEndsWhatSoundsBeforeItStartsOver) {
         ASSERT_FALSE(round.empty());
         heard.clear();
         const size_t rounds = 10;
-        // Stopped once the eleventh round's first note was handed over.
+        // Stopped once the eleventh round's first note was handed over; no
+        // handler run meanwhile sees the play column past the range.
+        bool pastTheRange = false;
         onPump = [&] {
+            if (c.selection && main.PlayColumn > c.end) pastTheRange = true;
             const auto handed = std::count(heard.begin(), heard.end(), round.front()) +
                                 std::count_if(queued.begin(), queued.end(),
                                               [&](const Queued& q) { return q.message == round.front(); });
@@ -308,6 +311,7 @@ TEST_F(PlayerTiming, ALoopedPlayEndsWhatSoundsBeforeItStartsOver) {
         for (size_t i = 0; i < rounds; ++i) expected.insert(expected.end(), round.begin(), round.end());
         std::vector<std::string> got = heardNoteOns();
         EXPECT_EQ(restartedWhileSounding(), "");
+        EXPECT_FALSE(pastTheRange);
         ASSERT_GE(got.size(), expected.size());
         got.resize(expected.size());
         EXPECT_EQ(got, expected);
