@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/ui/activation.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/keyboard_loss.h"
 #include "platform/ui/readable_text.h"
 #include "platform/ui/round_region.h"
 #include "platform/ui/twips.h"
@@ -59,6 +60,12 @@ public:
             });
         }
         app->installEventFilter(this);
+        // Posted, so that it comes after the key events the window system
+        // sent before it.
+        WatchKeyboardLoss([](WId window) {
+            for (Form* f : LoadedForms())
+                if (f->internalWinId() == window) QCoreApplication::postEvent(f, new QEvent(KeyboardLostEvent()));
+        });
     }
 
     bool eventFilter(QObject* watched, QEvent* e) override {

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <utility>
 
+#include "platform/ui/keyboard_loss.h"
+
 namespace zl {
 namespace {
 
@@ -128,10 +130,13 @@ void FrmSynth::EndHeldNotes() {
 void FrmSynth::Form_Deactivate() { EndHeldNotes(); }
 
 // Another application took the keyboard (the program's own windows call
-// Form_Deactivate), or the window was hidden or closed: the key-ups of the
-// keys held now go elsewhere, so they end here, inside a running strum too.
+// Form_Deactivate; the window system's word comes at once, Qt's
+// deactivation only when the keyboard stays away), or the window was hidden
+// or closed: the key-ups of the keys held now go elsewhere, so they end
+// here, inside a running strum too.
 bool FrmSynth::event(QEvent* e) {
-    if (e->type() == QEvent::WindowDeactivate || e->type() == QEvent::Hide) EndHeldNotes();
+    if (e->type() == QEvent::WindowDeactivate || e->type() == QEvent::Hide || e->type() == ui::KeyboardLostEvent())
+        EndHeldNotes();
     return ui::Form::event(e);
 }
 
