@@ -16,6 +16,7 @@
 
 #include "core/score/shared_state.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/keyboard_loss.h"
 #include "support/synth_window_fixture.h"
 #include "ui/ui_test_util.h"
 #include "windows/main/form1.h"
@@ -169,6 +170,15 @@ Act otherApplication() {
     };
 }
 
+// The window system says the keyboard went to another window (at once, while
+// Qt waits to see whether it comes back).
+Act keyboardTakenAway() {
+    return [](FrmSynth& w) {
+        QEvent e(ui::KeyboardLostEvent());
+        QApplication::sendEvent(&w, &e);
+    };
+}
+
 // The key-ups of what is held go elsewhere once the keyboard is lost: what
 // sounds ends then, inside a running strum too, and the keys count as up, so
 // the next press of the same key sounds again.
@@ -184,6 +194,8 @@ TEST_F(SynthNoteEnds, LosingTheKeyboardEndsWhatIsHeldAndForgetsTheKeys) {
         {"another application took the keyboard with the mouse on a key", Mode::Single,
          {{0, mouseDown(9)}, {10, otherApplication()}}},
         {"the window was hidden during a strum", Mode::AlwaysStrum, {{0, down(Qt::Key_Z, "z")}, {40, hide}}},
+        {"the window system said the keyboard went away during a strum", Mode::AlwaysStrum,
+         {{0, down(Qt::Key_Z, "z")}, {40, keyboardTakenAway()}}},
     };
     for (const StepsCase& c : cases) {
         SCOPED_TRACE(c.what);
