@@ -216,7 +216,10 @@ MMRESULT midiOutReset(HMIDIOUT handle) {
     std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
     midi::MidiOutPort* port = PortFor(layer, handle);
     if (!port) return MMSYSERR_INVALHANDLE;
-    // Nothing handed over before a reset may sound after it.
+    // What was due before the reset has sounded by it (a pause that waited
+    // for a strum's last tone must not lose it to the delivery thread's
+    // wake-up); nothing handed over before a reset may sound after it.
+    DeliverOverdue(layer);
     DropQueued(layer, handle);
     port->Reset();
     return MMSYSERR_NOERROR;

@@ -71,7 +71,8 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, uint32_t message);
 // delivery thread (midi_delivery.h); a time already passed sends it at once.
 // It is checked now and the result says so, as midiOutShortMsg's does.
 // midiOutReset and midiOutClose drop what the handle has queued, so nothing
-// handed over before them sounds after them.
+// handed over before them sounds after them (a reset sends first what was
+// already due).
 MMRESULT midiOutShortMsgAt(HMIDIOUT handle, uint32_t message, std::chrono::steady_clock::time_point due);
 // All notes off and sustain off on all 16 channels; programs are kept.
 MMRESULT midiOutReset(HMIDIOUT handle);

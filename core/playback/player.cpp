@@ -65,15 +65,45 @@ void handOverAheadOfRepaint(const PlayerEnv& env, double due, double lastMessage
     }
 }
 
-// The first column handed over that has not sounded at `now`: a pause
-// resumes there, since the pause's reset drops it. `next` is the column
-// whose step comes next.
-int16_t firstUnsounded(double now, int16_t lastColumn, double lastDue, const std::deque<HandedColumn>& ahead,
-                       int16_t next) {
-    if (now < lastDue) return lastColumn;
-    for (const HandedColumn& h : ahead)
-        if (now < h.due) return h.column;
-    return ahead.empty() ? next : NarrowColumn(int64_t{ahead.back().column} + 1);
+// Where a pause resumes: the first column handed over whose last message
+// has not sounded at `now`. One none of whose messages sounded yet resumes
+// there, since the pause's reset drops it; one inside its strum sounds to
+// its end first (`soundUntil`), and the play resumes after it. `sent` is the
+// column of the last step, `next` the column whose step comes next.
+struct PausePoint {
+    int16_t column;
+    double soundUntil;
+};
+
+PausePoint pausePoint(double now, const HandedColumn& sent, const std::deque<HandedColumn>& ahead, int16_t next) {
+    const auto after = [&](size_t i) {  // the column after the i-th one handed over (0: `sent`)
+        if (i < ahead.size()) return ahead[i].column;
+        return ahead.empty() ? next : NarrowColumn(int64_t{ahead.back().column} + 1);
+    };
+    for (size_t i = 0; i <= ahead.size(); ++i) {
+        const HandedColumn& h = i == 0 ? sent : ahead[i - 1];
+        if (now < h.due) return {h.column, -1};
+        if (now < h.lastMessage) return {after(i), h.lastMessage};
+    }
+    return {after(ahead.size()), -1};
+}
+
+// A looped play went back to the start of its range: what the round before
+// left sounding (`sounding`, each track's note as the range's end saw it)
+// ends where the next column would have been, at `due`, before the new round
+// starts anything. The new round remembers no note.
+void endRound(const PlayerEnv& env, const CheckedArray<int16_t, kTableSize>& sounding, int16_t endColumn, double due) {
+    {
+        // No input is handled meanwhile: nothing nested may see the play
+        // column back at the range's end.
+        PlayerIo quiet = env.io;
+        quiet.notes.PumpIfInput = nullptr;
+        const PlayerEnv atEnd{env.model, env.run, env.main, quiet};
+        ScopedValue<int16_t> column(env.main.PlayColumn, endColumn);
+        env.model.TrackLastNote = sounding;
+        detail::SendNotesAt(atEnd, due, [&atEnd](const live::LiveNoteIo& io) { detail::StopRememberedNotes(atEnd, io); });
+    }
+    for (int t = 0; t <= tracks::kLastTrack; ++t) env.model.TrackLastNote.set(t, -1);
 }
 
 // The step loop shared by both plays; false when the play paused. Each step
@@ -83,10 +113,12 @@ bool runPlayLoop(const PlayerEnv& env, detail::StepTimer& timer, bool wholeScore
     MainWindowFields& m = env.main;
     RunState& run = env.run;
     int32_t selectionSteps = 0;
-    // The column last handed over and when it sounds: a pause before then
-    // silences it, so the play resumes there.
+    // The column last handed over, when its first message sounds and when
+    // its last does: a pause before the first silences it, so the play
+    // resumes there; a pause inside its strum lets the strum end first.
     int16_t lastColumn = m.PlayColumn;
     double lastDue = -1;
+    double lastMessage = -1;
     std::deque<HandedColumn> ahead;
     bool songEnded = false;
     const std::function<bool()> interrupted = [&env] { return playInterrupted(env); };
@@ -96,12 +128,13 @@ bool runPlayLoop(const PlayerEnv& env, detail::StepTimer& timer, bool wholeScore
         timer.WaitForNextColumn(run.StepSeconds, interrupted);
         if (detail::Quitting(env)) return true;  // the program ended during the wait
         if (run.PauseRequested != 0) {
-            pause(env, firstUnsounded(timer.Now(), lastColumn, lastDue, ahead, m.PlayColumn));
+            const PausePoint at = pausePoint(timer.Now(), {lastColumn, lastDue, lastMessage}, ahead, m.PlayColumn);
+            if (at.soundUntil >= 0) timer.WaitUntilSounded(at.soundUntil);
+            pause(env, at.column);
             return false;
         }
         if (run.ScorePlaying == 0) break;  // stopped during the wait
         lastColumn = m.PlayColumn;
-        double lastMessage = 0;
         if (!ahead.empty() && ahead.front().column == m.PlayColumn) {
             lastDue = ahead.front().due;  // on the grid already
             lastMessage = ahead.front().lastMessage;
@@ -112,10 +145,17 @@ bool runPlayLoop(const PlayerEnv& env, detail::StepTimer& timer, bool wholeScore
             lastMessage = detail::PlayNotesAt(env, lastDue);
         }
         songEnded = int64_t{m.PlayColumn} + 1 > env.model.UsedColumns;
+        // What sounds at the range's end, should the play start over after
+        // this column: no column is handed over ahead past that end, so at
+        // the end this is what its last column left.
+        const CheckedArray<int16_t, kTableSize> sounding = env.model.TrackLastNote;
+        const int16_t endColumn = NarrowColumn(int64_t{lastColumn} + 1);
         if (timer.Timed() && ahead.empty() && detail::TurnsPage(env))
             handOverAheadOfRepaint(env, lastDue, lastMessage, ahead);
         AdvancePlayPosition(env);
         timer.ColumnSent(lastMessage, run.StepSeconds);
+        // A looped play went back to the start of its range (or column 0).
+        if (run.ScorePlaying != 0 && m.PlayColumn != endColumn) endRound(env, sounding, endColumn, timer.NextDue());
         if (detail::RecorderOpen(env)) {
             if (wholeScore)
                 showProgress(env, ++m.StepsPlayed, env.model.UsedColumns);
@@ -147,12 +187,7 @@ void finishPlay(const PlayerEnv& env, detail::StepTimer* timer) {
     const bool wholeScore = m.RunningPlay == PlayKind::WholeScore;
     m.RunningPlay = PlayKind::None;
     if (timer) timer->WaitForDue(run.StepSeconds);
-    for (int t = 0; t <= tracks::kLastTrack; ++t) {
-        if (!detail::TrackShown(env, t)) continue;
-        m.NoteTrackArgument = static_cast<int16_t>(t);
-        const int16_t last = env.model.TrackLastNote.get(t);
-        if (last > -1) live::StopNote(detail::LiveEnv(env), static_cast<int16_t>(last % kHeldOffset));
-    }
+    detail::StopRememberedNotes(env, env.io.notes);
     if (wholeScore) Call(env.io.ResetOutput);
     if (detail::RecorderOpen(env)) Call(env.io.ClearProgress);
     if (wholeScore) {

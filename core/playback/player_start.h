@@ -23,6 +23,9 @@ inline live::LiveNoteEnv LiveEnv(const PlayerEnv& env) { return {env.model, env.
 
 // PlayNotes with the note hooks given (the player's timed sends).
 void PlayNotesWith(const PlayerEnv& env, const live::LiveNoteIo& notes);
+// Ends the note each shown track remembers (TrackLastNote), as the column
+// at PlayColumn would end it.
+void StopRememberedNotes(const PlayerEnv& env, const live::LiveNoteIo& notes);
 
 // Whether the step of the play column turns the page: the play shows its
 // position and the column lies past the view.

@@ -99,6 +99,17 @@ void detail::PlayNotesWith(const PlayerEnv& env, const live::LiveNoteIo& io) {
     }
 }
 
+void detail::StopRememberedNotes(const PlayerEnv& env, const live::LiveNoteIo& io) {
+    const live::LiveNoteEnv notes{env.model, env.run, env.main, io};
+    for (int t = 0; t <= tracks::kLastTrack; ++t) {
+        if (!detail::TrackShown(env, t)) continue;
+        const int16_t last = env.model.TrackLastNote.get(t);
+        if (last < 0) continue;
+        env.main.NoteTrackArgument = static_cast<int16_t>(t);
+        live::StopNote(notes, static_cast<int16_t>(last % kHeldOffset));
+    }
+}
+
 void AdvancePlayPosition(const PlayerEnv& env) {
     MainWindowFields& m = env.main;
     RunState& run = env.run;

@@ -38,16 +38,27 @@ void StepTimer::WaitForDue(float step) {
     WaitUntil(due_, [] { return false; });
 }
 
+void StepTimer::WaitUntilSounded(double time) {
+    // A wait's length is rounded: it may end a hair before `time`, and the
+    // message must be due when it ends.
+    do WaitUntil(time, [] { return false; });
+    while (timed_ && Now() < time);
+}
+
 double PlayNotesAt(const PlayerEnv& env, double due) {
+    return SendNotesAt(env, due, [&env](const live::LiveNoteIo& io) { PlayNotesWith(env, io); });
+}
+
+double SendNotesAt(const PlayerEnv& env, double due, const std::function<void(const live::LiveNoteIo&)>& send) {
     if (!env.io.SendAt) {
-        PlayNotes(env);
+        send(env.io.notes);
         return due;
     }
     live::LiveNoteIo timed = env.io.notes;
     double at = due;
     timed.Send = [&env, &at](uint32_t message) { env.io.SendAt(message, at); };
     timed.StrumWait = [&at](int ms) { at += std::max(0, ms) / 1000.0; };
-    PlayNotesWith(env, timed);
+    send(timed);
     return at;
 }
 

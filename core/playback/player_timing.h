@@ -33,6 +33,11 @@ public:
     // The finishing wait: until the column after the last is due, or one
     // step when no column was (the stopwatch did not start).
     void WaitForDue(float step);
+    // When the next column is due.
+    double NextDue() const { return due_; }
+    // Waits, without being interrupted, until `time` (a message's due time)
+    // has come.
+    void WaitUntilSounded(double time);
 
 private:
     void WaitUntil(double time, const std::function<bool()>& interrupted);
@@ -48,5 +53,8 @@ private:
 // within it move the later tones' due times on instead of blocking. Returns
 // the due time of its last message.
 double PlayNotesAt(const PlayerEnv& env, double due);
+// `send` given the note hooks whose messages sound at `due` (sent at once
+// without the output's clock); returns the due time of the last message.
+double SendNotesAt(const PlayerEnv& env, double due, const std::function<void(const live::LiveNoteIo&)>& send);
 
 }  // namespace zl::player::detail

@@ -62,20 +62,26 @@ void MouseKeyDown(SynthKeyState& s, int key, int button, int channel, int transp
     if (io.PumpIfInput) io.PumpIfInput();
     const SynthKeyState::MousePress mine = std::exchange(s.Mouse, outer);
     if (io.PaintPressed && key >= 0 && key < kKeyCount) io.PaintPressed(key);
-    s.NoteWords[0] = KeyNote(key, transpose);
-    SendNoteOn(io.out, channel, s.NoteWords[0]);
-    if (mine.released) MouseKeyUp(s, mine.releasedKey, channel, io);
+    s.MouseSounding = {KeyNote(key, transpose), channel, true};
+    SendNoteOn(io.out, channel, s.MouseSounding.note);
+    if (mine.released) MouseKeyUp(s, mine.releasedKey, io);
 }
 
-void MouseKeyUp(SynthKeyState& s, int key, int channel, const KeyboardIo& io) {
+void MouseKeyUp(SynthKeyState& s, int key, const KeyboardIo& io) {
     if (s.Mouse.pending && !s.Mouse.released) {
         s.Mouse.released = true;
         s.Mouse.releasedKey = key;
         return;
     }
     s.HeldKeyIndex = s.PressedKeyIndex;
-    SendNoteOff(io.out, channel, s.NoteWords[0]);
+    s.MouseSounding.held = false;
+    SendNoteOff(io.out, s.MouseSounding.channel, s.MouseSounding.note);
     repaintRange(key, key + kWidestChordSpan, io);
+}
+
+void EndMouseNote(SynthKeyState& s, const KeyboardIo& io) {
+    if (!std::exchange(s.MouseSounding.held, false)) return;
+    SendNoteOff(io.out, s.MouseSounding.channel, s.MouseSounding.note);
 }
 
 int MinOctave() {

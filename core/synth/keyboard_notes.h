@@ -37,9 +37,17 @@ struct SynthKeyState {
     QString ReleasedKeyIndex;
     QString ReleasedKeyMark;
     int16_t TypedKeyIndex = 0;
-    // The notes of the sounding key: 0 its root, 1..4 chord tones. A mouse
-    // release silences note 0 as it stands then, whichever key set it.
+    // The notes of the sounding computer key: 0 its root, 1..4 chord tones.
     std::array<int, 5> NoteWords{};
+    // The note the mouse last started and the channel it went to: its
+    // release ends that note, whatever the computer keys or the channel
+    // slider did meanwhile. `held` from the left press to the release.
+    struct MouseNote {
+        int note = 0;
+        int channel = 0;
+        bool held = false;
+    };
+    MouseNote MouseSounding;
     // A mouse press handling pending input before it sounds, and the release
     // that came with it (a tap), which must wait for the press's note-on.
     struct MousePress {
@@ -82,12 +90,16 @@ int RecordKeyDown(SynthKeyState& s, int key);
 int RecordKeyUp(SynthKeyState& s, int& key);
 
 // The mouse: a left press records and sounds the key; any release marks it
-// accepted, silences NoteWords[0] and repaints keys k..k+14. A release that
-// runs inside its press's handling of pending input (press and release
-// queued together) is held back until the press has sounded, so it ends the
-// note of its own press instead of leaving it sounding.
+// accepted, silences the note the mouse last started, on its channel, and
+// repaints keys k..k+14. A release that runs inside its press's handling of
+// pending input (press and release queued together) is held back until the
+// press has sounded, so it ends the note of its own press instead of leaving
+// it sounding.
 void MouseKeyDown(SynthKeyState& s, int key, int button, int channel, int transpose, const KeyboardIo& io);
-void MouseKeyUp(SynthKeyState& s, int key, int channel, const KeyboardIo& io);
+void MouseKeyUp(SynthKeyState& s, int key, const KeyboardIo& io);
+// The window lost the keyboard or went away with the mouse still down on a
+// key: that key's note ends now (its release, should it come, ends it again).
+void EndMouseNote(SynthKeyState& s, const KeyboardIo& io);
 
 // ---- octave slider
 // The slider has 11 stops (v = Int(10 f), 0..10, the middle one at rest);

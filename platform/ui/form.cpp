@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/ui/activation.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/keyboard_loss.h"
 #include "platform/ui/readable_text.h"
 #include "platform/ui/round_region.h"
 #include "platform/ui/twips.h"
@@ -59,6 +60,12 @@ public:
             });
         }
         app->installEventFilter(this);
+        // Posted, so that it comes after the key events the window system
+        // sent before it.
+        WatchKeyboardLoss([](WId window) {
+            for (Form* f : LoadedForms())
+                if (f->internalWinId() == window) QCoreApplication::postEvent(f, new QEvent(KeyboardLostEvent()));
+        });
     }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -73,8 +80,12 @@ public:
         Form* form = FormOf(watched);
         if (!form || watched == form || !form->KeyPreview() || !form->isEnabled()) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        return form->DeliverKey(k->key(), k->modifiers(), k->text(), e->type() == QEvent::KeyPress,
-                                k->isAutoRepeat());
+        const bool cancelled = form->DeliverKey(k->key(), k->modifiers(), k->text(), e->type() == QEvent::KeyPress,
+                                                k->isAutoRepeat());
+        // The window's handler may have moved the focus (one that handles
+        // input while it works can open, hide or activate windows): the key
+        // was handled, and passed up it would reach the window a second time.
+        return cancelled || QApplication::focusWidget() != watched;
     }
 
     // A press on a window that is not the active one activates it. The

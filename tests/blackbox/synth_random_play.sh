@@ -18,8 +18,13 @@
 # and holds of computer keys, two or three keys overlapping at random
 # intervals of a few milliseconds, chords with the space bar held (let go
 # before or after the key, or two keys overlapping under it), mouse presses
-# held on the on-screen keys and quick clicks (press and release together).
-# The pointer never crosses the panic bar, whose reset would end every note
+# held on the on-screen keys and quick clicks (press and release together),
+# the mouse and computer keys together, keys held while another X client (an
+# xmessage window) takes the keyboard and let go there, the channel and volume
+# sliders (tab "Sound 1") dragged during a strum, and the Composer button
+# clicked during a strum with its key held (the key let go over the main
+# window, whose keyboard button then brings the synthesizer back). The
+# pointer never crosses the panic bar, whose reset would end every note
 # whatever the keys did.
 #
 # Prints what it played, the counts of note-ons, note-offs and resets, and
@@ -56,6 +61,15 @@ boxes_y=315
 strum_box_x=663
 chord_track=(530 605 348)  # left, right, y
 strum_track=(530 573 377)
+# The control strip's Composer button; the tabs "Setup" and "Sound 1"; on
+# "Sound 1" the channel and volume tracks (left, right, y).
+composer=(121 58)
+setup_tab=(67 280)
+sound1_tab=(213 280)
+channel_track=(140 276 357)
+volume_track=(140 274 382)
+# The main window's keyboard button, where the Composer button leaves it.
+keyboard_button=(380 61)
 # Computer keys of the built-in scheme, as xdotool names them.
 keys=(z s x d c v g b h n j m comma q w e r t y u i o p 1 2 3 4 5 6 7 8 9 0)
 
@@ -155,10 +169,95 @@ quick_click() {
   key_spot
   act quick-click mousemove "$spot_x" "$spot_y" click 1
 }
+# An on-screen key held with the mouse while a computer key is pressed and
+# let go, or the computer key held while the mouse presses and lets go.
+mouse_and_key() {
+  local k t=()
+  key_spot; pick keys; k=$pick
+  for _ in 1 2 3; do randsec 10 300; t+=("$sec"); done
+  if (( RANDOM % 2 )); then
+    act mouse-and-key mousemove "$spot_x" "$spot_y" mousedown 1 sleep "${t[0]}" keydown "$k" sleep "${t[1]}" \
+      keyup "$k" sleep "${t[2]}" mouseup 1
+  else
+    act key-and-mouse mousemove "$spot_x" "$spot_y" keydown "$k" sleep "${t[0]}" mousedown 1 sleep "${t[1]}" \
+      mouseup 1 sleep "${t[2]}" keyup "$k"
+  fi
+}
+# A key held (now and then under the space bar) while the other X client
+# takes the keyboard, at once or after a while, so often during a strum; the
+# key is let go there, then the synthesizer gets the keyboard back.
+focus_away() {
+  local k t=()
+  pick keys; k=$pick
+  for _ in 1 2 3; do randsec 0 300; t+=("$sec"); done
+  if (( RANDOM % 2 )); then
+    act focus-away keydown "$k" sleep "${t[0]}" windowfocus "$other" sleep "${t[1]}" keyup "$k" sleep "${t[2]}" \
+      windowfocus "$synth"
+  else
+    act focus-away-space keydown space sleep 0.02 keydown "$k" sleep "${t[0]}" windowfocus "$other" \
+      sleep "${t[1]}" keyup "$k" keyup space sleep "${t[2]}" windowfocus "$synth"
+  fi
+}
+# The channel or the volume slider dragged to a random place while a key's
+# chord is strummed, the key let go before or after the drag.
+slider_in_strum() {
+  local k from to t=() name=channel_track
+  (( RANDOM % 2 )) && name=volume_track
+  local -n track=$name
+  pick keys; k=$pick
+  rand "${track[0]}" "${track[1]}"; from=$r; rand "${track[0]}" "${track[1]}"; to=$r
+  for _ in 1 2; do randsec 0 150; t+=("$sec"); done
+  if (( RANDOM % 2 )); then
+    act slider-in-strum mousemove "${sound1_tab[@]}" click 1 keydown "$k" sleep "${t[0]}" \
+      mousemove "$from" "${track[2]}" mousedown 1 mousemove "$to" "${track[2]}" mouseup 1 sleep "${t[1]}" \
+      keyup "$k" mousemove "${setup_tab[@]}" click 1
+  else
+    act slider-after-up mousemove "${sound1_tab[@]}" click 1 keydown "$k" sleep "${t[0]}" \
+      mousemove "$from" "${track[2]}" mousedown 1 keyup "$k" mousemove "$to" "${track[2]}" sleep "${t[1]}" \
+      mouseup 1 mousemove "${setup_tab[@]}" click 1
+  fi
+}
+# The Composer button clicked while a key's chord is strummed with the key
+# held: the synthesizer hides, the key is let go over the main window, whose
+# keyboard button brings the synthesizer back.
+composer_in_strum() {
+  local k
+  pick keys; k=$pick; randsec 0 120
+  act composer-in-strum keydown "$k" sleep "$sec" mousemove "${composer[@]}" click 1 sleep 0.3 keyup "$k"
+  # The click is handled in the program's own time (inside the strum): the
+  # synthesizer hides, and the main window may take a while to come up on a
+  # busy machine; its button is clicked until the synthesizer shows again.
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Zembrio Keyboard$' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  for _ in $(seq 40); do
+    xdotool search --onlyvisible --name '^Zembrio Keyboard$' >/dev/null 2>&1 && break
+    xdotool search --onlyvisible --name '^Zembrio Lumo$' >/dev/null 2>&1 &&
+      xdotool mousemove "${keyboard_button[@]}" click 1
+    sleep 0.5
+  done
+  # Without a window manager a window shown again may stay below the main
+  # window: raised, it takes the clicks again. The Composer button has the
+  # keyboard focus then, and the space bar would click it: mode box 1,
+  # clicked twice to keep its value, takes the focus off it.
+  xdotool windowraise "$synth" windowfocus --sync "$synth" 2>/dev/null
+  xdotool mousemove "${mode_x[0]}" $boxes_y click 1 sleep 0.4 click 1
+}
 
 # Weighted: keys most, then the mouse, then the controls.
 choices=(tap tap tap overlap overlap overlap run3 run3 space_chord space_chord space_overlap space_overlap hold
-  mouse_press mouse_press quick_click quick_click quick_click mode mode strum_box chord_type chord_type strum_delay)
+  mouse_press mouse_press quick_click quick_click quick_click mode mode strum_box chord_type chord_type strum_delay
+  mouse_and_key mouse_and_key focus_away focus_away slider_in_strum slider_in_strum composer_in_strum)
+# Another X client to take the keyboard, in a corner the play never uses.
+xmessage -geometry +1250+880 "another application" >/dev/null 2>&1 &
+for _ in $(seq 150); do
+  other=$(xdotool search --onlyvisible --classname xmessage 2>/dev/null | head -1)
+  [ -n "$other" ] && break
+  sleep 0.1
+done
+[ -n "$other" ] || { echo "FAIL the other X client did not open"; exit 1; }
+xdotool windowfocus --sync "$synth" 2>/dev/null
 # The log counts seconds from the program's start: a first click tells how
 # that clock stands to ours (it is late by the click's way through X, which
 # only gives the checks below more room).

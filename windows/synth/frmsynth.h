@@ -202,6 +202,10 @@ public:
     void ReleaseKey(int KeyCode);
     // Every computer key that is down goes up.
     void ReleaseAllKeys();
+    // No key-up or mouse release will come here for what is held now (the
+    // keyboard went elsewhere, the window went away): the keys that are down
+    // go up, and the mouse's key ends its note.
+    void EndHeldNotes();
 
     // ---- keyboard scheme (frmsynth_scheme.cpp)
     void Check1_Click();
@@ -342,6 +346,7 @@ public:
     synth::KeyboardIo KeyIo();
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
@@ -362,11 +367,12 @@ private:
     void PaintKey(int key, const QColor& colour);
     void PaintKeyAtRest(int key);
     void RepaintAllKeys();
-    // The call points of a computer key's note (see the header comment).
-    // StartKeySound tells `toneSent` (when given) of every chord note-on its
-    // chord stage sends, strummed ones included.
-    void StartKeySound(int16_t k, const std::function<void(int note)>& toneSent);
-    void StopKeySound(int16_t k);
+    // The call points of a computer key's note (see the header comment), on
+    // the channel its press went to. StartKeySound tells `toneSent` (when
+    // given) of every chord note-on its chord stage sends, strummed ones
+    // included.
+    void StartKeySound(int16_t k, int16_t channel, const std::function<void(int note)>& toneSent);
+    void StopKeySound(int16_t k, int16_t channel);
     // A computer key sounds on-screen key k: NoteDown3 without its repeat
     // test (the key handlers know the key went down anew); what it started
     // is kept with the key that is down.
@@ -391,9 +397,11 @@ private:
     void DesignChords();
     void ModeBoxClicked(ui::CheckBox& clicked);
     // The chord stage after a key's root note-on, the release stage after its
-    // note-off. The press's stage tells `toneSent` (when given) of each
-    // note-on it sends, as it sends it.
-    void RunChordStage(int16_t k, bool release, const std::function<void(int note)>& toneSent);
+    // note-off, on `channel` throughout: a strum's later tones go where its
+    // first went, whatever the channel slider reads meanwhile. The press's
+    // stage tells `toneSent` (when given) of each note-on it sends, as it
+    // sends it.
+    void RunChordStage(int16_t k, int16_t channel, bool release, const std::function<void(int note)>& toneSent);
     std::unique_ptr<ui::LabelSlider> chordSlider_;
     std::unique_ptr<ui::LabelSlider> strumSlider_;
 

@@ -162,7 +162,8 @@ void FrmSynth::LblStrum_MouseUp(int Button, int Shift, float X, float Y) {
 
 // ---- the chord stages
 
-void FrmSynth::RunChordStage(int16_t k, bool release, const std::function<void(int note)>& toneSent) {
+void FrmSynth::RunChordStage(int16_t k, int16_t channel, bool release,
+                             const std::function<void(int note)>& toneSent) {
     ChordControls.spaceBarChords = Check2->Value() == 1;
     ChordControls.alwaysChords = Check8->Value() == 1;
     ChordControls.strum = Chkstrum->Value() == 1;
@@ -190,7 +191,7 @@ void FrmSynth::RunChordStage(int16_t k, bool release, const std::function<void(i
             winmm::midiOutShortMsgAt(Shared().MidiOutHandle, m, std::chrono::steady_clock::time_point(due));
             if (toneSent && (m & 0xF0) == 0x90) toneSent(static_cast<int>((m >> 8) & 0x7F));
         };
-    const synthchords::ChordEnv env{ChordControls, ChordKeyboard, s.Transpose, s.SynthChannel, ChordWords, io};
+    const synthchords::ChordEnv env{ChordControls, ChordKeyboard, s.Transpose, channel, ChordWords, io};
     if (release)
         synthchords::ChordReleaseStage(env, k);
     else

@@ -7,10 +7,13 @@
 // the release grace covers those it cannot.
 #include "windows/synth/frmsynth.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <utility>
+
+#include "platform/ui/keyboard_loss.h"
 
 namespace zl {
 namespace {
@@ -119,6 +122,22 @@ void FrmSynth::ReleaseAllKeys() {
     }
 }
 
-void FrmSynth::Form_Deactivate() { ReleaseAllKeys(); }
+void FrmSynth::EndHeldNotes() {
+    ReleaseAllKeys();
+    synth::EndMouseNote(Keys, KeyIo());
+}
+
+void FrmSynth::Form_Deactivate() { EndHeldNotes(); }
+
+// Another application took the keyboard (the program's own windows call
+// Form_Deactivate; the window system's word comes at once, Qt's
+// deactivation only when the keyboard stays away), or the window was hidden
+// or closed: the key-ups of the keys held now go elsewhere, so they end
+// here, inside a running strum too.
+bool FrmSynth::event(QEvent* e) {
+    if (e->type() == QEvent::WindowDeactivate || e->type() == QEvent::Hide || e->type() == ui::KeyboardLostEvent())
+        EndHeldNotes();
+    return ui::Form::event(e);
+}
 
 }  // namespace zl

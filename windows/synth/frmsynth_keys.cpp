@@ -86,7 +86,7 @@ void FrmSynth::NoteDown3(int16_t& k) {
     (void)pitchRow;
     ComposeKeys.NoteSounded(k);
     PaintKey(k, kPressed);
-    StartKeySound(k, nullptr);
+    StartKeySound(k, Shared().SynthChannel, nullptr);
 }
 
 void FrmSynth::PlayComputerKey(int16_t k) {
@@ -103,7 +103,7 @@ void FrmSynth::PlayComputerKey(int16_t k) {
     // key's notes too. What goes out after the key went up ends when the
     // strum is over.
     std::vector<int> late;
-    StartKeySound(k, [&](int note) {
+    StartKeySound(k, static_cast<int16_t>(channel), [&](int note) {
         if (id != 0 && !HeldKeys.AddNotes(id, {note})) late.push_back(note);
     });
     if (late.empty()) return;
@@ -114,8 +114,10 @@ void FrmSynth::PlayComputerKey(int16_t k) {
 void FrmSynth::EndComputerKey(const synth::SoundedKey& sounded) {
     synth::ReleaseSends sent;
     releaseSends_ = &sent;
-    int16_t k = static_cast<int16_t>(sounded.key);
-    NoteUp3(k);
+    int key = sounded.key;
+    synth::RecordKeyUp(Keys, key);
+    // On the channel of the press, whatever the channel slider says now.
+    StopKeySound(static_cast<int16_t>(key), static_cast<int16_t>(sounded.channel));
     releaseSends_ = nullptr;
     const synth::SynthOutput out = Output();
     for (uint32_t off : synth::OwedNoteOffs(sounded, sent)) out.Send(off);
@@ -125,31 +127,31 @@ void FrmSynth::NoteUp3(int16_t& k) {
     int key = k;
     synth::RecordKeyUp(Keys, key);
     k = static_cast<int16_t>(key);
-    StopKeySound(k);
+    StopKeySound(k, Shared().SynthChannel);
 }
 
 // The root's note-on of a key the computer keyboard accepted, then its chord
-// (strummed when asked). The chord's words start from the root's, so a strum
-// ends on the root again.
-void FrmSynth::StartKeySound(int16_t k, const std::function<void(int note)>& toneSent) {
+// (strummed when asked), all on `channel`. The chord's words start from the
+// root's, so a strum ends on the root again.
+void FrmSynth::StartKeySound(int16_t k, int16_t channel, const std::function<void(int note)>& toneSent) {
     const SharedState& s = Shared();
     Keys.NoteWords[0] = synth::KeyNote(k, s.Transpose);
-    synth::SendNoteOn(Output(), s.SynthChannel, Keys.NoteWords[0]);
+    synth::SendNoteOn(Output(), channel, Keys.NoteWords[0]);
     ChordWords[0] = synthchords::NoteWord(k, s.Transpose, 0);
-    RunChordStage(k, false, toneSent);
+    RunChordStage(k, channel, false, toneSent);
 }
 
 // The root's note-off of a released key, with the transposition current now,
 // then the chord's release. While the space bar holds a chord the chord
 // release sends the root's note-off instead.
-void FrmSynth::StopKeySound(int16_t k) {
+void FrmSynth::StopKeySound(int16_t k, int16_t channel) {
     const SharedState& s = Shared();
     if (Label5->Caption() != QLatin1String("32")) {
         Keys.NoteWords[0] = synth::KeyNote(k, s.Transpose);
-        synth::SendNoteOff(Output(), s.SynthChannel, Keys.NoteWords[0]);
+        synth::SendNoteOff(Output(), channel, Keys.NoteWords[0]);
         PaintKeyAtRest(k);
     }
-    RunChordStage(k, true, nullptr);
+    RunChordStage(k, channel, true, nullptr);
 }
 
 // ---- mouse on the keys: single notes, no chords, no pitch row
@@ -160,7 +162,7 @@ void FrmSynth::CmdKey_MouseDown(int Index, int Button, int, float, float) {
 }
 
 void FrmSynth::CmdKey_MouseUp(int Index, int, int, float, float) {
-    synth::MouseKeyUp(Keys, Index, Shared().SynthChannel, KeyIo());
+    synth::MouseKeyUp(Keys, Index, KeyIo());
 }
 
 // ---- panic bar

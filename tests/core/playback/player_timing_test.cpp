@@ -3,8 +3,12 @@
 // grid of steps; a late loop sends at once and the grid goes on from there;
 // a Stop or a Pause ends the step wait at once and drops what was handed
 // over, while the flags end the play as before.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "support/player_fixture.h"
 
@@ -46,8 +50,69 @@ protected:
         return out;
     }
 
+    // The output as it sounds: a timed message once it is due (those due
+    // together in the order they were handed over), a message sent at once
+    // after what was due before it; a reset sends what was due by then and
+    // drops the rest.
+    void modelTheOutput() {
+        io.SendAt = [this](uint32_t m, double due) { queued.push_back({due, Hex(m)}); };
+        io.notes.Send = [this](uint32_t m) {
+            hearUpTo(now);
+            heard.push_back(Hex(m));
+        };
+        io.ResetOutput = [this] {
+            hearUpTo(now);
+            queued.clear();
+            heard.push_back("reset");
+        };
+    }
+    void hearUpTo(double time) {
+        std::stable_sort(queued.begin(), queued.end(), [](const Queued& a, const Queued& b) { return a.due < b.due; });
+        auto it = queued.begin();
+        for (; it != queued.end() && it->due <= time; ++it) heard.push_back(it->message);
+        queued.erase(queued.begin(), it);
+    }
+    std::vector<std::string> heardNoteOns() const {
+        std::vector<std::string> out;
+        for (const std::string& m : heard)
+            if (m[0] == '9' && m.substr(6) != "00") out.push_back(m);
+        return out;
+    }
+    // The first note-on heard while the same channel and key still sounded
+    // from an earlier one (nothing ended it), or "".
+    std::string restartedWhileSounding() const {
+        std::set<std::string> sounding;
+        for (const std::string& m : heard) {
+            if (m == "reset") sounding.clear();
+            if (m == "reset" || (m[0] != '8' && m[0] != '9')) continue;
+            const std::string note = m.substr(1, 4);
+            if (m[0] == '9' && m.substr(6) != "00") {
+                if (!sounding.insert(note).second) return m;
+            } else {
+                sounding.erase(note);
+            }
+        }
+        return "";
+    }
+    // Track 0's note (columns 0-1) carries a Major chord along its length,
+    // strummed: its tones sound 45, 80 and 115 ms after the root.
+    void strummedChordOnTrack0() {
+        model.ChordArray.set(1, 0, 1);
+        model.ChordArray.set(1, 1, 1);
+        io.notes.StrumTicked = [](int t) { return t == 0; };
+        run.ChordIntervals.set(0, 4);
+        run.ChordIntervals.set(1, 7);
+        run.ChordIntervals.set(2, 12);
+    }
+
     double now = 10.0;   // the output's clock, in seconds
     double stall = 0;    // extra time the next wait takes (a busy machine)
+    struct Queued {
+        double due;
+        std::string message;
+    };
+    std::vector<Queued> queued;
+    std::vector<std::string> heard;
 };
 
 TEST_F(PlayerTiming, EachColumnIsHandedOverALookaheadBeforeItsPlaceOnTheGrid) {
@@ -217,11 +282,7 @@ TEST_F(PlayerPageTurn, APauseAfterATurnResumesAtTheFirstColumnThatHasNotSounded)
 // the loop, and the column after it is due a step after its last tone.
 TEST_F(PlayerTiming, AStrumWithinAColumnStampsItsTonesAndLengthensItsStep) {
     now = 0;
-    model.ChordArray.set(1, 0, 1);  // a chord mark on track 0's note
-    io.notes.StrumTicked = [](int t) { return t == 0; };
-    run.ChordIntervals.set(0, 4);
-    run.ChordIntervals.set(1, 7);
-    run.ChordIntervals.set(2, 12);
+    strummedChordOnTrack0();
     player::PlayAndStop(env(), 0);
     EXPECT_EQ(count("strum 45"), 0);  // nothing waited
     EXPECT_EQ(stampOf("90 3C"), 138);
@@ -230,6 +291,120 @@ TEST_F(PlayerTiming, AStrumWithinAColumnStampsItsTonesAndLengthensItsStep) {
     EXPECT_EQ(stampOf("90 48"), 138 + 45 + 35 + 35);
     // Column 1 is due a step after the last tone, column 2 a step after that.
     EXPECT_EQ(stampOf("80 3C 00"), 138 + 45 + 35 + 35 + 2 * 138);
+}
+
+// A Pause and a Play sound what a play without them sounds, wherever the
+// pause falls in a strummed chord: before its first tone the column plays
+// again; once it began, its strum ends before the silence, and the play
+// resumes at the next column.
+TEST_F(PlayerTiming, APauseAndPlayInsideAStrumSoundTheNotesOfAPlayWithoutThem) {
+    strummedChordOnTrack0();
+    modelTheOutput();
+    now = 0;
+    player::PlayAndStop(env(), 0);
+    hearUpTo(1e9);
+    const std::vector<std::string> plain = heardNoteOns();
+    ASSERT_EQ(plain.size(), 5u);  // the chord's root and three tones, track 1's note
+
+    struct Case {
+        const char* name;
+        double pausedAt;  // s; column 0's tones are due at 138, 183, 218 and 253 ms
+    };
+    for (const Case& c : {Case{"before the chord's first tone", 0.1}, Case{"between its tones", 0.2},
+                          Case{"after its last tone", 0.3}}) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        queued.clear();
+        waits.clear();
+        now = 0;
+        bool paused = false;
+        onPump = [&] {  // in the wait for column 1, once column 0 was handed over
+            if (paused || waits.size() != 2) return;
+            paused = true;
+            now = c.pausedAt;
+            run.PauseRequested = -1;
+        };
+        player::PlayAndStop(env(), 0);
+        ASSERT_EQ(run.PauseRequested, -1);
+        onPump = nullptr;
+        player::PlayAndStop(env(), 0);
+        hearUpTo(1e9);
+        EXPECT_EQ(heardNoteOns(), plain);
+        EXPECT_EQ(restartedWhileSounding(), "");
+    }
+}
+
+// A looped play that starts over ends what sounds at the end of its range
+// (a note, a held note, a strummed chord), where the next column would have
+// been and before the new round starts anything: ten rounds sound ten times
+// the notes of one, none started while it still sounds.
+TEST_F(PlayerTiming, ALoopedPlayEndsWhatSoundsBeforeItStartsOver) {
+    struct Case {
+        const char* name;
+        bool selection;
+        int16_t first, end;  // the selection's play position and PlaySelectionEnd
+        bool chord;
+    };
+    const Case cases[] = {
+        {"a selection ending on a note's first column", true, 3, 3, false},
+        {"a selection ending inside a held note", true, 0, 1, false},
+        {"a selection ending inside a strummed chord", true, 0, 1, true},
+        {"the whole score", false, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = ScoreModel{};
+        AllocateScore(model);
+        model.Tempo = 100;
+        fixtureScore();
+        io.notes.StrumTicked = nullptr;
+        if (c.chord) strummedChordOnTrack0();
+        modelTheOutput();
+        heard.clear();
+        queued.clear();
+        waits.clear();
+        now = 0;
+
+        // One round alone, then ten in a loop.
+        const auto play = [&](bool loop) {
+            run.LoopPlayback = loop ? -1 : 0;
+            main.InsertPosition = c.first;
+            main.SelectionViewColumn = 0;
+            main.PlaySelectionEnd = c.end;
+            if (c.selection) {
+                run.ScorePlaying = -1;
+                player::PlaySelection(env());
+            } else {
+                player::PlayAndStop(env(), 0);
+            }
+            hearUpTo(1e9);
+        };
+        play(false);
+        const std::vector<std::string> round = heardNoteOns();
+        ASSERT_FALSE(round.empty());
+        heard.clear();
+        const size_t rounds = 10;
+        // Stopped once the eleventh round's first note was handed over; no
+        // handler run meanwhile sees the play column past the range.
+        bool pastTheRange = false;
+        onPump = [&] {
+            if (c.selection && main.PlayColumn > c.end) pastTheRange = true;
+            const auto handed = std::count(heard.begin(), heard.end(), round.front()) +
+                                std::count_if(queued.begin(), queued.end(),
+                                              [&](const Queued& q) { return q.message == round.front(); });
+            if (handed > static_cast<long>(rounds)) run.ScorePlaying = 0;
+        };
+        play(true);
+        onPump = nullptr;
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < rounds; ++i) expected.insert(expected.end(), round.begin(), round.end());
+        std::vector<std::string> got = heardNoteOns();
+        EXPECT_EQ(restartedWhileSounding(), "");
+        EXPECT_FALSE(pastTheRange);
+        ASSERT_GE(got.size(), expected.size());
+        got.resize(expected.size());
+        EXPECT_EQ(got, expected);
+    }
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ TEST(MouseKeys, OneNoteOnPerLeftPressOneNoteOffPerRelease) {
     Rig r;
     SynthKeyState s;
     MouseKeyDown(s, 0, 1, 2, 0, r.io);
-    MouseKeyUp(s, 0, 2, r.io);
+    MouseKeyUp(s, 0, r.io);
     MouseKeyDown(s, 43, 2, 2, 0, r.io);  // right button: no sound
-    MouseKeyUp(s, 43, 2, r.io);          // still releases the last root
+    MouseKeyUp(s, 43, r.io);             // still releases the last root
     EXPECT_EQ(r.sent, (std::vector<uint32_t>{Pack(0x92, 36, 100), Pack(0x82, 36, 0), Pack(0x82, 36, 0)}));
     EXPECT_EQ(r.red, std::vector<int>{0});
     // A release repaints the key and the 14 after it, those that exist.
@@ -91,17 +91,17 @@ TEST(MouseKeys, AReleaseHandledBeforeItsPressSoundsEndsThatPressesNote) {
         Rig r;
         SynthKeyState s;
         MouseKeyDown(s, 0, 1, 2, 0, r.io);
-        MouseKeyUp(s, 0, 2, r.io);
+        MouseKeyUp(s, 0, r.io);
         r.sent.clear();
         r.rest.clear();
         const bool twoClicks = c.sent.size() == 4;
         int pumps = 0;
         r.io.PumpIfInput = [&] {
             if (pumps++ != 0) {
-                if (pumps == 2) MouseKeyUp(s, 7, 2, r.io);
+                if (pumps == 2) MouseKeyUp(s, 7, r.io);
                 return;
             }
-            MouseKeyUp(s, 4, 2, r.io);
+            MouseKeyUp(s, 4, r.io);
             if (twoClicks) MouseKeyDown(s, 7, 1, 2, 0, r.io);
         };
         MouseKeyDown(s, 4, 1, 2, 0, r.io);
@@ -119,7 +119,7 @@ TEST(MouseKeys, KeysOutsideTheMidiRangeAreNeverSent) {
     Rig r;
     SynthKeyState s;
     MouseKeyDown(s, 43, 1, 0, 60, r.io);  // 139: beyond 127
-    MouseKeyUp(s, 43, 0, r.io);
+    MouseKeyUp(s, 43, r.io);
     EXPECT_TRUE(r.sent.empty());
 }
 

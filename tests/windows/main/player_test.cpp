@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 
 #include "platform/clock.h"
 #include "support/main_window_fixture.h"
@@ -32,6 +33,61 @@ void fixtureScore(SharedState& s) {
 }
 
 int count(const QStringList& calls, const QString& call) { return static_cast<int>(calls.count(call)); }
+
+// Three strummed Major chords on track 0, marked along their notes: keys 60,
+// 74 and 88 (no chord's tone is another's root) in columns 0-1, 4-5 and 8-9,
+// the Setup toolbar's Strum box ticked.
+void strummedChords(SharedState& s) {
+    form1().ClearAll();
+    const int16_t rows[] = {67, 53, 39};
+    for (int i = 0; i < 3; ++i) {
+        const int c = 4 * i;
+        s.Score.NoteArray.set(0, c, rows[i]);
+        s.Score.NoteArray.set(0, c + 1, static_cast<int16_t>(1000 + rows[i]));
+        s.Score.InstrumentArray.set(0, c, 24);
+        s.Score.ChordArray.set(1, c, 1);
+        s.Score.ChordArray.set(1, c + 1, 1);
+    }
+    form3().Chkstrum(0)->SetValue(1);
+}
+
+QStringList noteOns(const QStringList& calls) {
+    QStringList out;
+    for (const QString& c : calls)
+        if (c.startsWith("short 9") && !c.endsWith(" 00")) out << c;
+    return out;
+}
+
+// The first note-on logged while its channel and key still sounded from an
+// earlier one that no note-off or reset had ended, or "".
+QString restartedWhileSounding(const QStringList& calls) {
+    QStringList sounding;
+    for (const QString& c : calls) {
+        if (c == "reset") sounding.clear();
+        const QStringList f = c.split(' ');
+        if (f.size() != 4 || f[0] != "short" || !(f[1].startsWith('8') || f[1].startsWith('9'))) continue;
+        const QString note = f[1].right(1) + ' ' + f[2];
+        if (f[1].startsWith('9') && f[3] != "00") {
+            if (sounding.contains(note)) return c;
+            sounding << note;
+        } else {
+            sounding.removeAll(note);
+        }
+    }
+    return {};
+}
+
+// Runs `f` from the event loop, every millisecond the play lets it, until it
+// returns true or the play is over.
+void whilePlaying(std::function<bool()> f) {
+    auto* poll = new QTimer(&zl::testing::PendingPlayProbes());
+    QObject::connect(poll, &QTimer::timeout, [poll, f = std::move(f)] {
+        if (Shared().Run.ScorePlaying != 0 && !f()) return;
+        poll->stop();
+        poll->deleteLater();
+    });
+    poll->start(1);
+}
 
 }  // namespace
 
@@ -177,6 +233,82 @@ TEST_F(PlayerWindowTest, TheRecordingToolbarsProgressDisplay) {
     EXPECT_EQ(rec.L2->Width(), 1);
     EXPECT_EQ(rec.Status->Caption(), "");
     rec.Unload();
+}
+
+// On the real output, with its timed delivery: ten rounds of a looped
+// selection, or a play paused and resumed three times as its strummed chords
+// sound, log the note-ons of the plain play (ten times over for the loop),
+// and no note starts again while it still sounds.
+TEST_F(PlayerWindowTest, LoopsAndPausesInStrummedChordsSoundWhatAPlainPlaySounds) {
+    SharedState& s = Shared();
+    s.Score.Tempo = 200;
+    strummedChords(s);
+    const auto playSelection = [&s] {
+        s.Main.InsertPosition = 0;
+        s.Main.SelectionViewColumn = 0;
+        s.Main.PlaySelectionEnd = 1;  // the first chord's two columns
+        s.Run.ScorePlaying = -1;
+        form1().PlaySelection();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> plain;
+        std::function<void()> play;
+        int rounds;
+        int plainNoteOns;
+    };
+    const Case cases[] = {
+        {"a looped selection, ten rounds", playSelection,
+         [&] {
+             s.Run.LoopPlayback = -1;
+             int rounds = 1;
+             int16_t column = 0;
+             whilePlaying([&rounds, &column] {
+                 const int16_t now = Shared().Main.PlayColumn;
+                 if (now < column) ++rounds;
+                 column = now;
+                 if (rounds <= 10) return false;
+                 form1().PlayAndStop_Click(1);  // in the eleventh round
+                 return true;
+             });
+             playSelection();
+             s.Run.LoopPlayback = 0;
+         },
+         10, 4},
+        {"three pauses, each as a chord's root sounded", [] { form1().PlayAndStop_Click(0); },
+         [&] {
+             for (const char* root : {"short 90 3C", "short 90 4A", "short 90 58"}) {
+                 whilePlaying([this, root] {
+                     for (const QString& c : midiCalls())
+                         if (c.startsWith(QLatin1String(root))) {
+                             Shared().Run.PauseRequested = -1;  // the Pause button
+                             return true;
+                         }
+                     return false;
+                 });
+                 form1().PlayAndStop_Click(0);
+                 zl::testing::DropPendingPlayProbes();
+                 EXPECT_EQ(s.Run.PauseRequested, -1) << root;
+             }
+             form1().PlayAndStop_Click(0);  // resumes to the end
+         },
+         1, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearMidiLog();
+        c.plain();
+        const QStringList plain = noteOns(midiCalls());
+        ASSERT_EQ(plain.size(), c.plainNoteOns) << plain.join(" | ").toStdString();
+        clearMidiLog();
+        c.play();
+        const QStringList calls = midiCalls();
+        QStringList expected;
+        for (int i = 0; i < c.rounds; ++i) expected += plain;
+        EXPECT_EQ(noteOns(calls).mid(0, expected.size()), expected) << calls.join(" | ").toStdString();
+        EXPECT_EQ(restartedWhileSounding(calls).toStdString(), "") << calls.join(" | ").toStdString();
+    }
+    form3().Chkstrum(0)->SetValue(0);
 }
 
 // Ending the program during a play: the play's finishing steps run once

@@ -44,23 +44,6 @@ protected:
         w.StrumWait.PumpIfInput = [] {};
         w.StrumWait.Quitting = [] { return false; };
     }
-    // The notes a note-on started that no note-off or reset has ended since,
-    // as "channel note" in hexadecimal.
-    QStringList stillSounding() const {
-        QStringList sounding;
-        for (const QString& c : calls()) {
-            if (c == "reset") sounding.clear();
-            const QStringList f = c.split(' ');
-            if (f.size() != 4 || f[0] != "short") continue;
-            const QString note = f[1].right(1) + ' ' + f[2];
-            if (f[1].startsWith('9') && f[3] != "00") {
-                if (!sounding.contains(note)) sounding << note;
-            } else if (f[1].startsWith('8') || f[1].startsWith('9')) {
-                sounding.removeAll(note);
-            }
-        }
-        return sounding;
-    }
     static QStringList on(std::initializer_list<const char*> hex) {
         QStringList out;
         for (const char* n : hex) out << QStringLiteral("short 90 %1 64").arg(QLatin1String(n));
