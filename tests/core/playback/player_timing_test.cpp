@@ -278,6 +278,46 @@ TEST_F(PlayerPageTurn, APauseAfterATurnResumesAtTheFirstColumnThatHasNotSounded)
     }
 }
 
+// A column handed over ahead at a page turn whose strum a Pause falls into
+// sounds to its last tone, and the Play after it goes on at the next column:
+// the two sound what a play without them sounds.
+TEST_F(PlayerPageTurn, APauseInsideTheStrumOfAColumnHandedOverAheadSoundsThePlainPlay) {
+    // Track 2's note in column 6 carries a Major chord, strummed: due at
+    // 966 ms, its tones at 1011, 1046 and 1081 ms.
+    model.ChordArray.set(3, 6, 1);
+    io.notes.StrumTicked = [](int t) { return t == 2; };
+    run.ChordIntervals.set(0, 4);
+    run.ChordIntervals.set(1, 7);
+    run.ChordIntervals.set(2, 12);
+    modelTheOutput();
+    player::PlayAndStop(env(), 0);
+    hearUpTo(1e9);
+    const std::vector<std::string> plain = heardNoteOns();
+
+    heard.clear();
+    queued.clear();
+    waits.clear();
+    now = 0;
+    main.InsertPosition = 0;
+    main.FirstVisibleColumn = 0;
+    main.LastVisibleColumn = 3;
+    bool paused = false;
+    onPump = [&] {  // in the wait after the turning column's step
+        if (paused || waits.size() != 6) return;
+        paused = true;
+        now = 1.02;
+        run.PauseRequested = -1;
+    };
+    player::PlayAndStop(env(), 0);
+    ASSERT_EQ(run.PauseRequested, -1);
+    EXPECT_EQ(main.InsertPosition, 7);
+    onPump = nullptr;
+    player::PlayAndStop(env(), 0);
+    hearUpTo(1e9);
+    EXPECT_EQ(heardNoteOns(), plain);
+    EXPECT_EQ(restartedWhileSounding(), "");
+}
+
 // A strummed chord in the play is stamped tone by tone instead of holding
 // the loop, and the column after it is due a step after its last tone.
 TEST_F(PlayerTiming, AStrumWithinAColumnStampsItsTonesAndLengthensItsStep) {
