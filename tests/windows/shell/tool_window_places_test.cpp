@@ -77,8 +77,11 @@ TEST_F(StoredWindowPlaces, AtTheirFirstPlacesNoToolWindowLiesOverAnotherOrTheCom
             EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.left + b.width <= sw && b.top + b.height <= sh)
                 << screen << a.name << " lies wholly on the screen";
             EXPECT_FALSE(b.Overlaps(bar)) << screen << a.name << " covers the command bar";
-            for (const auto& other : windows)
-                if (&other < &a) EXPECT_FALSE(b.Overlaps(other.box)) << screen << a.name << " and " << other.name;
+            for (const auto& other : windows) {
+                if (&other < &a) {
+                    EXPECT_FALSE(b.Overlaps(other.box)) << screen << a.name << " and " << other.name;
+                }
+            }
         }
         if (!sc.rulesHold) continue;
         // Where the rules can hold they do: the Setup toolbar stays centred,
