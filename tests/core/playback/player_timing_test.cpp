@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -96,13 +97,36 @@ protected:
     }
     // Track 0's note (columns 0-1) carries a Major chord along its length,
     // strummed: its tones sound 45, 80 and 115 ms after the root.
-    void strummedChordOnTrack0() {
-        model.ChordArray.set(1, 0, 1);
-        model.ChordArray.set(1, 1, 1);
-        io.notes.StrumTicked = [](int t) { return t == 0; };
+    void strummedChordOnTrack0() { strummedChord(0, {0, 1}); }
+    // The Major chord mark on `track` in `columns`, the track's Strum ticked.
+    void strummedChord(int track, std::initializer_list<int> columns) {
+        for (int c : columns) model.ChordArray.set(track + 1, c, 1);
+        io.notes.StrumTicked = [track](int t) { return t == track; };
         run.ChordIntervals.set(0, 4);
         run.ChordIntervals.set(1, 7);
         run.ChordIntervals.set(2, 12);
+    }
+    // A play from the start paused in its `wait`-th step wait, the output's
+    // clock then at `at` seconds; the pause is left standing.
+    void playAndPauseIn(size_t wait, double at) {
+        heard.clear();
+        queued.clear();
+        waits.clear();
+        now = 0;
+        bool paused = false;
+        onPump = [&] {
+            if (paused || waits.size() != wait) return;
+            paused = true;
+            now = at;
+            run.PauseRequested = -1;
+        };
+        player::PlayAndStop(env(), 0);
+        onPump = nullptr;
+    }
+    // The Play after a pause, heard to its end.
+    void playOnToTheEnd() {
+        player::PlayAndStop(env(), 0);
+        hearUpTo(1e9);
     }
 
     double now = 10.0;   // the output's clock, in seconds
@@ -284,36 +308,19 @@ TEST_F(PlayerPageTurn, APauseAfterATurnResumesAtTheFirstColumnThatHasNotSounded)
 TEST_F(PlayerPageTurn, APauseInsideTheStrumOfAColumnHandedOverAheadSoundsThePlainPlay) {
     // Track 2's note in column 6 carries a Major chord, strummed: due at
     // 966 ms, its tones at 1011, 1046 and 1081 ms.
-    model.ChordArray.set(3, 6, 1);
-    io.notes.StrumTicked = [](int t) { return t == 2; };
-    run.ChordIntervals.set(0, 4);
-    run.ChordIntervals.set(1, 7);
-    run.ChordIntervals.set(2, 12);
+    strummedChord(2, {6});
     modelTheOutput();
     player::PlayAndStop(env(), 0);
     hearUpTo(1e9);
     const std::vector<std::string> plain = heardNoteOns();
 
-    heard.clear();
-    queued.clear();
-    waits.clear();
-    now = 0;
     main.InsertPosition = 0;
     main.FirstVisibleColumn = 0;
     main.LastVisibleColumn = 3;
-    bool paused = false;
-    onPump = [&] {  // in the wait after the turning column's step
-        if (paused || waits.size() != 6) return;
-        paused = true;
-        now = 1.02;
-        run.PauseRequested = -1;
-    };
-    player::PlayAndStop(env(), 0);
+    playAndPauseIn(6, 1.02);  // the wait after the turning column's step
     ASSERT_EQ(run.PauseRequested, -1);
     EXPECT_EQ(main.InsertPosition, 7);
-    onPump = nullptr;
-    player::PlayAndStop(env(), 0);
-    hearUpTo(1e9);
+    playOnToTheEnd();
     EXPECT_EQ(heardNoteOns(), plain);
     EXPECT_EQ(restartedWhileSounding(), "");
 }
@@ -353,22 +360,9 @@ TEST_F(PlayerTiming, APauseAndPlayInsideAStrumSoundTheNotesOfAPlayWithoutThem) {
     for (const Case& c : {Case{"before the chord's first tone", 0.1}, Case{"between its tones", 0.2},
                           Case{"after its last tone", 0.3}}) {
         SCOPED_TRACE(c.name);
-        heard.clear();
-        queued.clear();
-        waits.clear();
-        now = 0;
-        bool paused = false;
-        onPump = [&] {  // in the wait for column 1, once column 0 was handed over
-            if (paused || waits.size() != 2) return;
-            paused = true;
-            now = c.pausedAt;
-            run.PauseRequested = -1;
-        };
-        player::PlayAndStop(env(), 0);
+        playAndPauseIn(2, c.pausedAt);  // the wait for column 1, once column 0 was handed over
         ASSERT_EQ(run.PauseRequested, -1);
-        onPump = nullptr;
-        player::PlayAndStop(env(), 0);
-        hearUpTo(1e9);
+        playOnToTheEnd();
         EXPECT_EQ(heardNoteOns(), plain);
         EXPECT_EQ(restartedWhileSounding(), "");
     }
