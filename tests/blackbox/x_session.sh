@@ -6,10 +6,20 @@
 # home; it sets $xvfb (the server's process), $home and the XDG folders the
 # program reads.
 zl_x_session() {
-  Xvfb "$1" -screen 0 "${2:-1600x1000}x24" -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
   export DISPLAY=$1
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  # A server started right after the last one on this display ended may
+  # find the display still held and give up: it is started again then.
+  local try
+  for try in 1 2 3; do
+    Xvfb "$1" -screen 0 "${2:-1600x1000}x24" -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 300); do
+      xdpyinfo >/dev/null 2>&1 && break 2
+      kill -0 "$xvfb" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
+  done
   home=$(mktemp -d)
   export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
