@@ -16,8 +16,8 @@ namespace {
 // The service answers at once; a bus that does not answer in this time is
 // taken as no answer, so the thread asking never waits long.
 constexpr int kCallTimeoutMs = 1000;
-// Where the system bus is when nothing says otherwise (the D-Bus
-// specification's well-known address).
+// Where the system bus is when nothing says otherwise: the socket every
+// D-Bus system bus listens on.
 constexpr char kDefaultSystemBus[] = "unix:path=/var/run/dbus/system_bus_socket";
 
 struct ConnectionCloser {
