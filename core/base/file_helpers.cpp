@@ -93,7 +93,8 @@ bool FileExists(const QString& path) {
 VbError WriteBytesToFile(const QString& path, const QByteArray& bytes) {
     if (path.isEmpty()) return badName();
     const QByteArray native = QFile::encodeName(path);
-    // No O_TRUNC: an existing longer file keeps its tail, as specified.
+    // No O_TRUNC: the bytes go over the file's start and a longer file keeps
+    // its tail; a caller that needs exactly these bytes writes a missing file.
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return errorFromErrno(errno);
     const char* p = bytes.constData();
