@@ -169,18 +169,18 @@ void Form3::LblInst2_DblClick() {
         ui::MessageBox("This is Not a percussion instrument", ui::kMbOkOnly, QString(), this);
         return;
     }
-    // A percussion sound is a key on channel 10: no program change.
-    if (!s.Run.CurrentDrumName.isEmpty()) {
-        LblInst2->SetCaption(s.Run.CurrentDrumName);
-        form1().ShowInstrumentName(s.Run.CurrentDrumName);
-        form1().Combo5_Click();
-        // Cancel leaves the last sound's name in place: only a sound chosen
-        // now hands the channel's effects to the whole track.
-        if (chooser.LastOutcome() == FrmInst::Outcome::Percussion)
-            SyncTrackEffects();
-        else
-            ShowTrackEffects();
+    // Cancel keeps the last sound's name, so the name alone cannot tell a
+    // choice: only a sound chosen now goes to the track (with the channel's
+    // effects); anything else leaves the track as it was.
+    if (chooser.LastOutcome() != FrmInst::Outcome::Percussion || s.Run.CurrentDrumName.isEmpty()) {
+        ShowTrackEffects();
+        return;
     }
+    // A percussion sound is a key on channel 10: no program change.
+    LblInst2->SetCaption(s.Run.CurrentDrumName);
+    form1().ShowInstrumentName(s.Run.CurrentDrumName);
+    form1().Combo5_Click();
+    SyncTrackEffects();
 }
 
 void Form3::Command2_Click() { LblInst1_DblClick(); }

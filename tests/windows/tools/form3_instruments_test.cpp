@@ -66,9 +66,11 @@ TEST_F(SetupToolbarTest, TheDrumLabelShowsTheChosenSoundWithoutAProgramChange) {
     for (const QString& c : midiCalls()) EXPECT_FALSE(c.startsWith("short C")) << c.toStdString();
 }
 
-// Cancel leaves the last drum sound's name in place; the track still keeps
-// its own per-column effects, which only a sound chosen now replaces.
-TEST_F(SetupToolbarTest, TheDrumLabelCopiesTheChannelsEffectsOnlyForASoundChosen) {
+// Cancel leaves the last drum sound's name in place, so only a sound chosen
+// now reaches the track: without one (Cancel, the window closed, a melodic
+// OK) the track keeps its sound, its notes' sounds, its labels and its own
+// per-column effects.
+TEST_F(SetupToolbarTest, TheDrumLabelChangesTheTrackOnlyForASoundChosen) {
     form1();
     Form3& f = form3();
     SharedState& s = Shared();
@@ -77,18 +79,34 @@ TEST_F(SetupToolbarTest, TheDrumLabelCopiesTheChannelsEffectsOnlyForASoundChosen
     const struct {
         const char* name;
         std::function<void(FrmInst&)> answer;
-        int16_t modulation;
+        bool chosen;
     } cases[] = {
-        {"cancel", [](FrmInst& c) { c.CmdCancel_Click(); }, 50},
-        {"sound chosen", [](FrmInst& c) { c.LstInstruments2->SetListIndex(3); c.LstInstruments2_DblClick(); }, 9},
+        {"cancel", [](FrmInst& c) { c.CmdCancel_Click(); }, false},
+        {"closed", [](FrmInst& c) { c.Hide(); }, false},
+        {"melodic ok", [](FrmInst& c) { c.LstInstruments->SetListIndex(12); c.CmdOk_Click(); }, false},
+        {"sound chosen", [](FrmInst& c) { c.LstInstruments2->SetListIndex(3); c.LstInstruments2_DblClick(); }, true},
     };
     for (const auto& c : cases) {
-        s.Run.CurrentDrumSound = 130;
-        s.Run.CurrentDrumName = PercussionListName(2);
+        // The drum chosen earlier (132), and a song whose track plays 128
+        // with one note selected.
+        s.Run.CurrentDrumSound = 132;
+        s.Run.CurrentDrumName = PercussionListName(4);
+        s.Score.TrackInstrument.set(8, 128);
+        s.Score.NoteArray.set(8, 6, 60);
+        s.Score.InstrumentArray.set(8, 6, 128);
+        s.Run.SelectionStart = 0;
+        s.Run.SelectionEnd = 20;
         s.Score.ModulationArray.fillRow(8, 50);
+        f.LblInst2->SetCaption("before");
+        form1().Text5->SetText("before");
         ui::SetModalHook([&](ui::Form& w) { c.answer(static_cast<FrmInst&>(w)); });
         f.Command3->SetValue(true);
-        EXPECT_EQ(s.Score.ModulationArray.get(8, 5), c.modulation) << c.name;
+        const int16_t sound = c.chosen ? 131 : 128;
+        EXPECT_EQ(s.Score.TrackInstrument.get(8), sound) << c.name;
+        EXPECT_EQ(s.Score.InstrumentArray.get(8, 6), sound) << c.name;
+        EXPECT_EQ(f.LblInst2->Caption(), c.chosen ? PercussionListName(3) : QString("before")) << c.name;
+        EXPECT_EQ(form1().Text5->Text(), c.chosen ? PercussionListName(3) : QString("before")) << c.name;
+        EXPECT_EQ(s.Score.ModulationArray.get(8, 5), c.chosen ? 9 : 50) << c.name;
         EXPECT_EQ(f.LMod->Caption(), "9") << c.name;
     }
 }
