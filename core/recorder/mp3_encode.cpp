@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace zl::recorder {
@@ -55,7 +57,9 @@ EncodeOutcome Failed(Run& run, EncodeEnd end, uint32_t code, const QString& why)
     return {end, code, "Encoding failed: " + why};
 }
 
-QString WriteFailure(const Run& run) { return "the MP3 file could not be written: " + run.mp3.Reason(); }
+QString WriteFailure(const Run& run) {
+    return "the MP3 file " + run.mp3.Target() + " could not be written: " + run.mp3.Reason();
+}
 
 }  // namespace
 
@@ -100,10 +104,13 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
         return {EncodeEnd::Refused, code, QString()};
     run.streamOpen = true;
 
-    if (!run.wav.OpenFile(request.wavPath) || !run.mp3.open()) {
-        run.Discard();
-        return {EncodeEnd::Refused, 0, QString()};
+    // A file the system refuses says why, in the system's words: the user
+    // cancelled nothing.
+    if (!run.wav.OpenFile(request.wavPath)) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        return Failed(run, EncodeEnd::Refused, 0, "the WAV file could not be read: " + why);
     }
+    if (!run.mp3.open()) return Failed(run, EncodeEnd::Refused, 0, WriteFailure(run));
 
     const int bytesPerSample = layout.bitsPerSample / 8;
     const int64_t total = layout.dataBytes;

@@ -47,7 +47,7 @@ enum class EncodeEnd {
     NotWave,        // no RIFF WAVE header with PCM data: nothing done
     RateNotSupported,  // a sample rate the encoder does not take: nothing done
     NoQuality,      // no quality row: its message box shown, nothing done
-    Refused,        // the stream or the MP3 file could not be opened: nothing written
+    Refused,        // the stream (no status) or a file (status: the system's reason) could not be opened: nothing written
     ChunkFailed,    // the library failed on a chunk: the partial MP3 dropped, an old one kept
     WriteFailed,    // the MP3 could not be written (a full disk): likewise
 };

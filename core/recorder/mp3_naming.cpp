@@ -47,7 +47,9 @@ EncodeToMp3Result EncodeToMp3(EncodeRequest request, EncodeIo& io, const Mp3Save
     request.mp3Path = name.path;
     const EncodeOutcome outcome = EncodeWavFile(request, io);
     QString status = outcome.status;
-    if (outcome.end == EncodeEnd::Refused) status = "Encoding Cancelled " + name.path;
+    // The library refusing its settings says only that; a file the system
+    // refused comes with the system's reason, which is kept.
+    if (outcome.end == EncodeEnd::Refused && status.isEmpty()) status = "Encoding Cancelled " + name.path;
     return {outcome, status, outcome.WroteMp3() ? name.path : request.wavPath};
 }
 

@@ -186,7 +186,7 @@ TEST_F(Encode, AnOldMp3StaysWholeUntilTheNewOneIsComplete) {
         EncodeIo io = Io();
         const EncodeOutcome out = EncodeWavFile(req, io);
         EXPECT_EQ(out.end, EncodeEnd::WriteFailed);
-        EXPECT_EQ(out.status, "Encoding failed: the MP3 file could not be written: " +
+        EXPECT_EQ(out.status, "Encoding failed: the MP3 file " + req.mp3Path + " could not be written: " +
                                   QString::fromLocal8Bit(std::strerror(EFBIG)));
     }
     EXPECT_EQ(ReadAll(req.mp3Path), old);

@@ -13,6 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace zl::recorder;
 namespace ui = zl::ui;
 
@@ -154,6 +160,56 @@ TEST(EncodeToMp3, SecondEncodeAsksAndNamesTheFileWritten) {
     EXPECT_EQ(notWave.status, kNotWaveText);
     EXPECT_EQ(notWave.fileBoxText, req.wavPath);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("text.mp3")));
+}
+
+// An MP3 name the system will not let this user write (a read-only file,
+// reached through Yes to the replace question or picked in the save dialog)
+// is refused in the system's words, never as a cancel; the file keeps its
+// bytes and no scratch file is left. Root may write any file, so the test
+// acts as an ordinary user there (the file-system user "nobody").
+TEST(EncodeToMp3, AFileTheSystemRefusesIsNamedWithItsReason) {
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString wav = dir.filePath("take.wav");
+    zl::testing::WriteToneWav(wav, 44100, 2, 16, 0.2, 441.0);
+    const QString taken = dir.filePath("take.mp3");
+    const QString locked = dir.filePath("locked.mp3");
+    for (const QString& path : {taken, locked}) {
+        Touch(path, "an old file kept read-only");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    }
+    const QString refused = QString::fromLocal8Bit(std::strerror(EACCES));
+    struct Case {
+        const char* name;
+        int answer;      // to the replace question
+        QString dialog;  // what the save dialog returns
+        QString mp3;     // the file refused
+    };
+    const Case cases[] = {
+        {"Yes to replacing the derived name", ui::kMbResultYes, "", taken},
+        {"No, the read-only file picked in the dialog", ui::kMbResultNo, locked, locked},
+        {"No, the derived name picked again", ui::kMbResultNo, taken, taken},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ScopedMessageBoxRecorder boxes;
+        boxes.answer(c.answer);
+        EncodeIo io;
+        const bool asNobody = ::geteuid() == 0;
+        const uid_t previous = asNobody ? static_cast<uid_t>(::setfsuid(65534)) : 0;
+        const EncodeToMp3Result r = EncodeToMp3(EncodeRequest{wav, "", 9, "128"}, io, [&] { return c.dialog; });
+        if (asNobody) ::setfsuid(previous);
+        EXPECT_EQ(r.outcome.end, EncodeEnd::Refused);
+        EXPECT_EQ(r.status, "Encoding failed: the MP3 file " + c.mp3 + " could not be written: " + refused);
+        EXPECT_EQ(r.fileBoxText, wav);
+        for (const QString& path : {taken, locked}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), "an old file kept read-only");
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  (QStringList{"locked.mp3", "take.mp3", "take.wav"}));
+    }
 }
 
 // A rate the encoder does not take is said so, where the first chunk once
