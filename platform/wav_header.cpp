@@ -47,7 +47,7 @@ QByteArray PlainHeader(int sampleRate, int channels, int bitsPerSample, uint64_t
     return out;
 }
 
-std::optional<PcmLayout> ReadPcmLayout(const QByteArray& head, int64_t fileSize) {
+std::optional<PcmLayout> ReadWaveLayout(const QByteArray& head, int64_t fileSize) {
     if (!TagAt(head, 0, "RIFF") || !TagAt(head, 8, "WAVE")) return std::nullopt;
     PcmLayout layout;
     bool haveFormat = false;
@@ -57,17 +57,19 @@ std::optional<PcmLayout> ReadPcmLayout(const QByteArray& head, int64_t fileSize)
         const qsizetype body = at + 8;
         if (TagAt(head, at, "fmt ")) {
             if (size < 16 || body + 16 > head.size()) return std::nullopt;
-            if (GetU16(head, body) != 1) return std::nullopt;  // PCM only
+            layout.format = GetU16(head, body);
             layout.channels = GetU16(head, body + 2);
             layout.sampleRate = static_cast<int>(std::min<uint32_t>(GetU32(head, body + 4), 0x7FFFFFFF));
             layout.bitsPerSample = GetU16(head, body + 14);
+            // The extensible chunk names its format in the first two bytes of
+            // a GUID whose other bytes are fixed.
+            static const char kGuidTail[] = "\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71";
+            if (layout.format == kFormatExtensible && size >= 40 && body + 40 <= head.size() &&
+                std::memcmp(head.constData() + body + 26, kGuidTail, 14) == 0)
+                layout.format = GetU16(head, body + 24);
             haveFormat = true;
         } else if (TagAt(head, at, "data")) {
-            if (!haveFormat) return std::nullopt;
-            const bool known = (layout.channels == 1 || layout.channels == 2) &&
-                               (layout.bitsPerSample == 8 || layout.bitsPerSample == 16) &&
-                               layout.sampleRate > 0;
-            if (!known || body > fileSize) return std::nullopt;
+            if (!haveFormat || body > fileSize) return std::nullopt;
             layout.dataOffset = body;
             const int64_t rest = fileSize - body;
             layout.dataBytes = (size == 0 || size > rest) ? rest : size;
@@ -77,6 +79,14 @@ std::optional<PcmLayout> ReadPcmLayout(const QByteArray& head, int64_t fileSize)
         at = body + size + (size & 1);
     }
     return std::nullopt;
+}
+
+std::optional<PcmLayout> ReadPcmLayout(const QByteArray& head, int64_t fileSize) {
+    const std::optional<PcmLayout> layout = ReadWaveLayout(head, fileSize);
+    if (!layout || layout->format != kFormatPcm || (layout->channels != 1 && layout->channels != 2) ||
+        (layout->bitsPerSample != 8 && layout->bitsPerSample != 16) || layout->sampleRate <= 0)
+        return std::nullopt;
+    return layout;
 }
 
 }  // namespace zl::wav

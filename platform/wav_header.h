@@ -1,7 +1,7 @@
 #pragma once
 // RIFF WAVE headers: the 44-byte header of a plain PCM file (what the capture
 // saves and what the file class writes) and a reader that finds the format
-// and the sample data of any PCM WAVE file, including files whose data chunk
+// and the sample data of any WAVE file, including files whose data chunk
 // comes after longer format chunks or other chunks.
 //
 // Bytes in, bytes out: no file access. The reader never reads outside the
@@ -19,20 +19,31 @@ inline constexpr int kPlainHeaderBytes = 44;
 // large for the 32-bit fields is written as the largest that fits.
 QByteArray PlainHeader(int sampleRate, int channels, int bitsPerSample, uint64_t dataBytes);
 
+// Format codes of the format chunk (an extensible chunk's sub-format).
+inline constexpr int kFormatPcm = 1;
+inline constexpr int kFormatFloat = 3;
+inline constexpr int kFormatExtensible = 0xFFFE;  // left as it is when its sub-format is no standard one
+
 struct PcmLayout {
     int sampleRate = 0;
     int channels = 0;       // 1 or 2
     int bitsPerSample = 0;  // 8 (unsigned) or 16 (signed, little-endian)
     int64_t dataOffset = 0; // first byte of the sample data in the file
     int64_t dataBytes = 0;  // clamped to what the file holds
+    int format = kFormatPcm;
 };
 
-// Reads the layout from the first bytes of a file (`head`, any length) whose
-// full length is `fileSize`. Only PCM with 8 or 16 bits and one or two
-// channels is accepted; anything else (another format, a broken or missing
-// chunk, a data chunk that starts beyond `head`) gives nothing. A data size
-// of 0 or one that runs past the end (a recording never finished) means "up
-// to the end of the file".
+// The layout of any WAVE file, whatever its format, sample width and channel
+// count say (bitsPerSample is the width each sample takes in the file): read
+// from the first bytes of a file (`head`, any length) whose full length is
+// `fileSize`. An extensible format chunk (as written for more than 16 bits or
+// two channels) gives its sub-format. A broken or missing chunk, a data chunk
+// before its format or one that starts beyond `head` gives nothing. A data
+// size of 0 or one that runs past the end (a recording never finished) means
+// "up to the end of the file".
+std::optional<PcmLayout> ReadWaveLayout(const QByteArray& head, int64_t fileSize);
+
+// The same, only for PCM with 8 or 16 bits and one or two channels.
 std::optional<PcmLayout> ReadPcmLayout(const QByteArray& head, int64_t fileSize);
 
 }  // namespace zl::wav

@@ -63,10 +63,31 @@ QString WriteFailure(const Run& run) {
 
 }  // namespace
 
-std::optional<wav::PcmLayout> ReadWavLayout(const QString& path) {
+QString FormatNotSupportedText(const wav::PcmLayout& layout) {
+    const QString kind = layout.format == wav::kFormatPcm     ? QString("PCM")
+                         : layout.format == wav::kFormatFloat ? QString("floating-point")
+                                                              : QString("format %1").arg(layout.format);
+    const QString channels =
+        layout.channels == 1 ? QString("1 channel") : QString("%1 channels").arg(layout.channels);
+    return QString("The Source file's format (%1 samples of %2 bits, %3) is not supported: the MP3 encoder "
+                   "takes PCM samples of 8, 16, 24 or 32 bits in one or two channels.")
+        .arg(kind)
+        .arg(layout.bitsPerSample)
+        .arg(channels);
+}
+
+WavSource ReadEncodableWav(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    return wav::ReadPcmLayout(f.read(kHeaderProbeBytes), f.size());
+    if (!f.open(QIODevice::ReadOnly)) return {std::nullopt, EncodeEnd::NotWave, kNotWaveText};
+    const std::optional<wav::PcmLayout> layout = wav::ReadWaveLayout(f.read(kHeaderProbeBytes), f.size());
+    if (!layout) return {std::nullopt, EncodeEnd::NotWave, kNotWaveText};
+    const int bits = layout->bitsPerSample;
+    if (layout->format != wav::kFormatPcm || (bits != 8 && bits != 16 && bits != 24 && bits != 32) ||
+        (layout->channels != 1 && layout->channels != 2))
+        return {std::nullopt, EncodeEnd::FormatNotSupported, FormatNotSupportedText(*layout)};
+    if (!lame::SampleRateSupported(layout->sampleRate))
+        return {std::nullopt, EncodeEnd::RateNotSupported, RateNotSupportedText(layout->sampleRate)};
+    return {layout, EncodeEnd::Finished, QString()};
 }
 
 QString RateNotSupportedText(int rate) {
@@ -91,11 +112,9 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
     if (request.bitrateText.isEmpty()) ui::MessageBox("You didn't select Bitrate...", ui::kMbOkOnly, ui::kAppTitle);
     const uint32_t bitrate = request.bitrateText.trimmed().toUInt();
 
-    const std::optional<wav::PcmLayout> read = ReadWavLayout(request.wavPath);
-    if (!read) return {EncodeEnd::NotWave, 0, kNotWaveText};
-    const wav::PcmLayout layout = *read;
-    if (!lame::SampleRateSupported(layout.sampleRate))
-        return {EncodeEnd::RateNotSupported, 0, RateNotSupportedText(layout.sampleRate)};
+    const WavSource source = ReadEncodableWav(request.wavPath);
+    if (!source.layout) return {source.refusal, 0, source.why};
+    const wav::PcmLayout layout = *source.layout;
     const lame::BE_CONFIG config = MakeEncoderConfig(layout.sampleRate, layout.channels, bitrate, *preset);
 
     Run run(io.stream, request.mp3Path);
@@ -128,9 +147,13 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
         const uint32_t got = run.wav.LastCount();
         done += n;
         const uint32_t samples = got / static_cast<uint32_t>(bytesPerSample);
-        for (uint32_t i = 0; i < samples; ++i)
-            pcm[i] = bytesPerSample == 1 ? static_cast<int16_t>((raw[i] - 128) << 8)
-                                         : static_cast<int16_t>(raw[2 * i] | (raw[2 * i + 1] << 8));
+        for (uint32_t i = 0; i < samples; ++i) {
+            // Little-endian: a wider sample's top 16 bits are its last two bytes.
+            const uint8_t* sample = raw.data() + static_cast<size_t>(i) * static_cast<size_t>(bytesPerSample);
+            pcm[i] = bytesPerSample == 1
+                         ? static_cast<int16_t>((sample[0] - 128) << 8)
+                         : static_cast<int16_t>(sample[bytesPerSample - 2] | (sample[bytesPerSample - 1] << 8));
+        }
         uint32_t produced = 0;
         if (const uint32_t code = io.stream.encode(run.stream, samples, pcm.data(), out.data(), &produced))
             return Failed(run, EncodeEnd::ChunkFailed, code, LameErrorText(code));

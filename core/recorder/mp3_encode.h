@@ -4,11 +4,12 @@
 // chunks (where a stop request arrives) and no widget: the caller passes the
 // progress label's writer, the pump and the stop test.
 //
-// The WAV's own header gives its format (8- or 16-bit PCM, mono or stereo,
-// its rate, the data chunk wherever it sits). A file without such a header
-// is refused: its bytes are not sound, and encoding them would let "Delete
-// WAV file" throw away a file that was never a recording. 8-bit samples are
-// widened to 16 bits before encoding.
+// The WAV's own header gives its format (PCM of 8, 16, 24 or 32 bits, mono
+// or stereo, its rate, the data chunk wherever it sits). A file without such
+// a header is refused: its bytes are not sound, and encoding them would let
+// "Delete WAV file" throw away a file that was never a recording. Samples
+// reach the encoder as 16 bits: 8-bit ones widened, wider ones cut to their
+// top 16 bits.
 #include "platform/lame_stream.h"
 #include "platform/wav_header.h"
 
@@ -45,6 +46,7 @@ enum class EncodeEnd {
     Stopped,        // a stop between chunks: the MP3 ends properly where it stopped
     SourceMissing,  // no WAV file: nothing done
     NotWave,        // no RIFF WAVE header with PCM data: nothing done
+    FormatNotSupported,  // a WAVE of another format, sample width or channel count: nothing done
     RateNotSupported,  // a sample rate the encoder does not take: nothing done
     NoQuality,      // no quality row: its message box shown, nothing done
     Refused,        // the stream (no status) or a file (status: the system's reason) could not be opened: nothing written
@@ -70,8 +72,19 @@ inline constexpr const char* kNotWaveText = "The Source file is not a Wave file:
 // lame::kLowestSampleRate).
 QString RateNotSupportedText(int rate);
 
-// The layout of the PCM WAVE file at `path`; nothing when it is not one.
-std::optional<wav::PcmLayout> ReadWavLayout(const QString& path);
+// The text of a WAVE file whose format, sample width or channel count the
+// encoder does not take; it names what the file holds.
+QString FormatNotSupportedText(const wav::PcmLayout& layout);
+
+// What the encoder makes of the WAV file at `path`: its layout when it
+// encodes it, else why not (NotWave, FormatNotSupported or
+// RateNotSupported, with the status line's text).
+struct WavSource {
+    std::optional<wav::PcmLayout> layout;
+    EncodeEnd refusal = EncodeEnd::NotWave;
+    QString why;
+};
+WavSource ReadEncodableWav(const QString& path);
 
 // The progress text of `done` of `total` bytes: two or more digits, the
 // point, two digits, "%".

@@ -13,11 +13,7 @@ EncodeSource CheckEncodeSource(const QString& fileBoxText) {
     // shows afterwards.
     if (!FileExists(name)) return {QString(), "The Source file is not a Wave file, or does not exist."};
     if (!name.toLower().endsWith(".wav")) return {name, "The Source file is not a Wave file."};
-    const std::optional<wav::PcmLayout> layout = ReadWavLayout(name);
-    if (!layout) return {name, kNotWaveText};
-    if (!lame::SampleRateSupported(layout->sampleRate))
-        return {name, RateNotSupportedText(layout->sampleRate)};
-    return {name, QString()};
+    return {name, ReadEncodableWav(name).why};
 }
 
 Mp3Name ChooseMp3Name(const QString& wavPath, const Mp3SaveDialog& saveDialog) {

@@ -18,9 +18,8 @@ struct EncodeSource {
 // The file box's text, trimmed: empty gives nothing to do (no error); a
 // missing file empties the name and gives "The Source file is not a Wave
 // file, or does not exist."; a name not ending in ".wav" gives "The Source
-// file is not a Wave file."; a ".wav" whose bytes are not a PCM WAVE file
-// gives kNotWaveText, one of a rate the encoder does not take
-// RateNotSupportedText.
+// file is not a Wave file."; a ".wav" the encoder does not take gives the
+// reason of ReadEncodableWav.
 EncodeSource CheckEncodeSource(const QString& fileBoxText);
 
 // The save dialog of the encoder ("MP3 (*.mp3)|*.mp3", "Save As", the

@@ -93,6 +93,47 @@ TEST(WavHeader, ReaderFindsTheLayoutOrRefuses) {
     }
 }
 
+// The reader of any WAVE file tells what the PCM reader refuses: another
+// format, a wider sample or more channels, and the sub-format of an
+// extensible format chunk (sox writes one for more than 16 bits).
+TEST(WavHeader, WaveReaderNamesAnyFormat) {
+    const auto extensible = [](uint16_t channels, uint16_t bits, uint16_t format, const QByteArray& guidTail) {
+        const QByteArray ext = Le16(22) + Le16(bits) + Le32(3) + Le16(format) + guidTail;
+        QByteArray fmt = FmtChunk(0xFFFE, channels, 44100, bits, 40);
+        fmt.replace(8 + 16, 24, ext);
+        return "RIFF" + Le32(0) + "WAVE" + fmt + "data" + Le32(96);
+    };
+    const QByteArray tail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    QByteArray otherTail = tail;
+    otherTail[13] = 0x72;
+    const struct Case {
+        const char* name;
+        QByteArray head;
+        int format, channels, bits;
+        int64_t offset;
+        bool pcmReads;
+    } cases[] = {
+        {"32-bit PCM, extensible", extensible(2, 32, 1, tail), 1, 2, 32, 68, false},
+        {"16-bit PCM, extensible", extensible(2, 16, 1, tail), 1, 2, 16, 68, true},
+        {"float, extensible", extensible(1, 32, 3, tail), 3, 1, 32, 68, false},
+        {"extensible of no standard kind", extensible(2, 16, 1, otherTail), 0xFFFE, 2, 16, 68, false},
+        {"24-bit PCM", "RIFF" + Le32(0) + "WAVE" + FmtChunk(1, 2, 44100, 24) + "data" + Le32(96), 1, 2, 24, 44, false},
+        {"16-bit PCM in 6 channels", "RIFF" + Le32(0) + "WAVE" + FmtChunk(1, 6, 44100, 16) + "data" + Le32(96), 1, 6, 16, 44, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto layout = zl::wav::ReadWaveLayout(c.head, c.head.size() + 96);
+        ASSERT_TRUE(layout.has_value());
+        EXPECT_EQ(layout->format, c.format);
+        EXPECT_EQ(layout->channels, c.channels);
+        EXPECT_EQ(layout->bitsPerSample, c.bits);
+        EXPECT_EQ(layout->sampleRate, 44100);
+        EXPECT_EQ(layout->dataOffset, c.offset);
+        EXPECT_EQ(layout->dataBytes, 96);
+        EXPECT_EQ(ReadPcmLayout(c.head, c.head.size() + 96).has_value(), c.pcmReads);
+    }
+}
+
 TEST(WavHeader, ReaderSurvivesHugeChunkSizes) {
     // A chunk size that points far beyond the bytes given ends the walk.
     const QByteArray head = "RIFF" + Le32(0) + "WAVE" + "junk" + Le32(0xFFFFFFF0u) + FmtChunk(1, 2, 44100, 16);

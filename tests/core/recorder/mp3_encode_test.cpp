@@ -260,8 +260,6 @@ TEST_F(Encode, NothingIsWrittenWhenTheRunCannotStart) {
 // "Delete WAV file" never removes it; a WAVE file without samples encodes,
 // but gives no frame that would let its source go.
 TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
-    QByteArray floatWave = zl::wav::PlainHeader(44100, 2, 16, 400) + QByteArray(400, '\1');
-    floatWave[20] = 3;  // IEEE float
     QByteArray elf("\x7f" "ELF\x02\x01\x01", 7);
     elf += QByteArray(4000, '\0');
     QByteArray noise(50000, '\0');
@@ -275,7 +273,6 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
         {"an ELF binary", elf},
         {"a score file", QByteArray("-1\r\n0\r\n").repeated(13) + " 100 \r\n"},
         {"44 zero bytes and samples", QByteArray(44, '\0') + QByteArray(8000, '\x10')},
-        {"a float WAVE", floatWave},
         {"RIFF WAVE without a data chunk", zl::wav::PlainHeader(44100, 2, 16, 0).left(36)},
     };
     for (const Case& c : refused) {
@@ -301,6 +298,86 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
     EXPECT_EQ(out.end, EncodeEnd::Finished);
     const auto frames = WalkMp3(ReadAll(dir.filePath("out.mp3")));
     EXPECT_EQ(out.SourceMayGo(), frames.has_value() && frames->count > 0);
+}
+
+// PCM wider than 16 bits, plain or in the extensible format chunk sox
+// writes for it, encodes: its top 16 bits are the sound, so a 24- or 32-bit
+// copy of a 16-bit tone gives the 16-bit tone's MP3 byte for byte.
+TEST_F(Encode, WiderPcmEncodesAsItsTop16Bits) {
+    for (const int channels : {1, 2}) {
+        const QString tone = dir.filePath("tone16.wav");
+        WriteToneWav(tone, 44100, channels, 16, 0.5, 441.0);
+        EncodeIo io = Io();
+        ASSERT_EQ(EncodeWavFile(Request(tone), io).end, EncodeEnd::Finished);
+        const QByteArray reference = ReadAll(dir.filePath("out.mp3"));
+        ASSERT_FALSE(reference.isEmpty());
+        const QByteArray samples = ReadAll(tone).mid(zl::wav::kPlainHeaderBytes);
+        for (const int bits : {24, 32}) {
+            const QByteArray wide = zl::testing::WidenSamples(samples, bits);
+            const auto size = static_cast<uint32_t>(wide.size());
+            for (const bool extensible : {false, true}) {
+                SCOPED_TRACE(QString("%1 channel(s), %2 bits, %3").arg(channels).arg(bits).arg(extensible ? "extensible" : "plain").toStdString());
+                const QString wav = dir.filePath("wide.wav");
+                QFile f(wav);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(extensible ? zl::testing::ExtensibleHeader(44100, channels, bits, size)
+                                   : zl::wav::PlainHeader(44100, channels, bits, size));
+                f.write(wide);
+                f.close();
+                QFile::remove(dir.filePath("out.mp3"));
+                EncodeIo wideIo = Io();
+                const EncodeOutcome out = EncodeWavFile(Request(wav), wideIo);
+                EXPECT_EQ(out.end, EncodeEnd::Finished);
+                EXPECT_TRUE(out.SourceMayGo());
+                EXPECT_EQ(ReadAll(dir.filePath("out.mp3")), reference);
+            }
+        }
+    }
+}
+
+// A WAVE file of a format, sample width or channel count the encoder does
+// not take is refused with what it holds, not called "not a Wave file";
+// nothing is written and the file stays.
+TEST_F(Encode, AWaveTheEncoderDoesNotTakeIsNamedForWhatItHolds) {
+    QByteArray floatPlain = zl::wav::PlainHeader(44100, 2, 32, 800) + QByteArray(800, '\1');
+    floatPlain[20] = 3;  // IEEE float
+    QByteArray unknownGuid = zl::testing::ExtensibleHeader(44100, 2, 16, 400) + QByteArray(400, '\1');
+    unknownGuid[44 + 2] = 0x55;  // a sub-format GUID of no standard kind
+    const struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString status;
+    } cases[] = {
+        {"32-bit float", floatPlain,
+         "The Source file's format (floating-point samples of 32 bits, 2 channels) is not supported: the MP3 "
+         "encoder takes PCM samples of 8, 16, 24 or 32 bits in one or two channels."},
+        {"32-bit float, extensible", zl::testing::ExtensibleHeader(48000, 1, 32, 400, 3) + QByteArray(400, '\1'),
+         "The Source file's format (floating-point samples of 32 bits, 1 channel) is not supported: the MP3 "
+         "encoder takes PCM samples of 8, 16, 24 or 32 bits in one or two channels."},
+        {"16-bit PCM in 3 channels", zl::testing::ExtensibleHeader(44100, 3, 16, 600) + QByteArray(600, '\1'),
+         "The Source file's format (PCM samples of 16 bits, 3 channels) is not supported: the MP3 "
+         "encoder takes PCM samples of 8, 16, 24 or 32 bits in one or two channels."},
+        {"12-bit PCM", zl::wav::PlainHeader(44100, 1, 12, 400) + QByteArray(400, '\1'),
+         "The Source file's format (PCM samples of 12 bits, 1 channel) is not supported: the MP3 "
+         "encoder takes PCM samples of 8, 16, 24 or 32 bits in one or two channels."},
+        {"extensible of an unknown kind", unknownGuid,
+         "The Source file's format (format 65534 samples of 16 bits, 2 channels) is not supported: the MP3 "
+         "encoder takes PCM samples of 8, 16, 24 or 32 bits in one or two channels."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString wav = dir.filePath("source.wav");
+        QFile f(wav);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        EncodeIo io = Io();
+        const EncodeOutcome out = EncodeWavFile(Request(wav), io);
+        EXPECT_EQ(out.end, EncodeEnd::FormatNotSupported);
+        EXPECT_EQ(out.status, c.status);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("out.mp3")));
+        EXPECT_EQ(ReadAll(wav), c.bytes);
+    }
 }
 
 TEST_F(Encode, EmptyBitrateAsksThenEncodesAtTheDefault) {

@@ -37,6 +37,10 @@ TEST(CheckEncodeSource, BadSourcesAreNamed) {
     Touch(dir.filePath("c.wav"), "not a wave");
     zl::testing::WriteToneWav(dir.filePath("slow.wav"), 7999, 1, 16, 0.5, 100.0);
     zl::testing::WriteToneWav(dir.filePath("lowest.wav"), 8000, 1, 16, 0.5, 100.0);
+    // 32-bit PCM in the extensible format chunk, as sox writes it, and
+    // 32-bit floating point.
+    Touch(dir.filePath("pcm32.wav"), zl::testing::ExtensibleHeader(44100, 2, 32, 800) + QByteArray(800, '\1'));
+    Touch(dir.filePath("float.wav"), zl::testing::ExtensibleHeader(44100, 2, 32, 800, 3) + QByteArray(800, '\1'));
     struct Case {
         const char* name;
         QString text;
@@ -52,6 +56,10 @@ TEST(CheckEncodeSource, BadSourcesAreNamed) {
         {"a WAV of a rate below MP3's lowest", dir.filePath("slow.wav"), dir.filePath("slow.wav"),
          "The Source file's sample rate of 7999 Hz is not supported: the MP3 encoder takes 8000 Hz or more."},
         {"a WAV of MP3's lowest rate", dir.filePath("lowest.wav"), dir.filePath("lowest.wav"), ""},
+        {"a 32-bit PCM WAV", dir.filePath("pcm32.wav"), dir.filePath("pcm32.wav"), ""},
+        {"a floating-point WAV", dir.filePath("float.wav"), dir.filePath("float.wav"),
+         "The Source file's format (floating-point samples of 32 bits, 2 channels) is not supported: the MP3 "
+         "encoder takes PCM samples of 8, 16, 24 or 32 bits in one or two channels."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -40,6 +40,43 @@ inline void WriteToneWav(const QString& path, int rate, int channels, int bits, 
     f.write(data);
 }
 
+// The header of a WAVE file with an extensible format chunk, as sox writes
+// it for samples wider than 16 bits: `format` is its sub-format (1 PCM,
+// 3 floating point).
+inline QByteArray ExtensibleHeader(int rate, int channels, int bits, uint32_t dataBytes, uint16_t format = 1) {
+    QByteArray h;
+    const auto u16 = [&h](uint32_t v) { h.append(static_cast<char>(v & 0xFF)).append(static_cast<char>((v >> 8) & 0xFF)); };
+    const auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    const auto align = static_cast<uint32_t>(channels * bits / 8);
+    h.append("RIFF");
+    u32(4 + 8 + 40 + 8 + dataBytes);
+    h.append("WAVEfmt ");
+    u32(40);
+    u16(0xFFFE);
+    u16(static_cast<uint32_t>(channels));
+    u32(static_cast<uint32_t>(rate));
+    u32(static_cast<uint32_t>(rate) * align);
+    u16(align);
+    u16(static_cast<uint32_t>(bits));
+    u16(22);                               // the extension's size
+    u16(static_cast<uint32_t>(bits));      // valid bits
+    u32(channels == 1 ? 0x4u : 0x3u);      // speaker positions
+    u16(format);
+    h.append(QByteArray("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14));
+    h.append("data");
+    u32(dataBytes);
+    return h;
+}
+
+// 16-bit little-endian samples widened to `bits` (24 or 32): each value in
+// the top 16 bits, the bits below it zero.
+inline QByteArray WidenSamples(const QByteArray& samples16, int bits) {
+    QByteArray out;
+    for (qsizetype i = 0; i + 1 < samples16.size(); i += 2)
+        out.append(QByteArray(bits / 8 - 2, '\0')).append(samples16.mid(i, 2));
+    return out;
+}
+
 struct Mp3Frames {
     int count = 0;
     int mpegVersion = 0;  // 1, 2
