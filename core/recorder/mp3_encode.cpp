@@ -64,16 +64,15 @@ QString WriteFailure(const Run& run) {
 }  // namespace
 
 QString FormatNotSupportedText(const wav::PcmLayout& layout) {
-    const QString kind = layout.format == wav::kFormatPcm     ? QString("PCM")
-                         : layout.format == wav::kFormatFloat ? QString("floating-point")
-                                                              : QString("format %1").arg(layout.format);
+    const QString bits = QString("%1-bit ").arg(layout.bitsPerSample);
+    const QString samples = layout.format == wav::kFormatPcm     ? bits + "PCM samples"
+                            : layout.format == wav::kFormatFloat ? bits + "floating-point samples"
+                                                                 : bits + QString("samples of format %1").arg(layout.format);
     const QString channels =
         layout.channels == 1 ? QString("1 channel") : QString("%1 channels").arg(layout.channels);
-    return QString("The Source file's format (%1 samples of %2 bits, %3) is not supported: the MP3 encoder "
-                   "takes PCM samples of 8, 16, 24 or 32 bits in one or two channels.")
-        .arg(kind)
-        .arg(layout.bitsPerSample)
-        .arg(channels);
+    // Short enough for the two lines of the status line.
+    return QString("The Source file holds %1 in %2: the encoder takes mono or stereo PCM of 8, 16, 24 or 32 bits.")
+        .arg(samples, channels);
 }
 
 WavSource ReadEncodableWav(const QString& path) {

@@ -349,20 +349,20 @@ TEST_F(Encode, AWaveTheEncoderDoesNotTakeIsNamedForWhatItHolds) {
         QString status;
     } cases[] = {
         {"32-bit float", floatPlain,
-         "The Source file's format (floating-point samples of 32 bits, 2 channels) is not supported: the MP3 "
-         "encoder takes PCM samples of 8, 16, 24 or 32 bits in one or two channels."},
+         "The Source file holds 32-bit floating-point samples in 2 channels: the encoder takes mono or stereo PCM "
+         "of 8, 16, 24 or 32 bits."},
         {"32-bit float, extensible", zl::testing::ExtensibleHeader(48000, 1, 32, 400, 3) + QByteArray(400, '\1'),
-         "The Source file's format (floating-point samples of 32 bits, 1 channel) is not supported: the MP3 "
-         "encoder takes PCM samples of 8, 16, 24 or 32 bits in one or two channels."},
+         "The Source file holds 32-bit floating-point samples in 1 channel: the encoder takes mono or stereo PCM "
+         "of 8, 16, 24 or 32 bits."},
         {"16-bit PCM in 3 channels", zl::testing::ExtensibleHeader(44100, 3, 16, 600) + QByteArray(600, '\1'),
-         "The Source file's format (PCM samples of 16 bits, 3 channels) is not supported: the MP3 "
-         "encoder takes PCM samples of 8, 16, 24 or 32 bits in one or two channels."},
+         "The Source file holds 16-bit PCM samples in 3 channels: the encoder takes mono or stereo PCM "
+         "of 8, 16, 24 or 32 bits."},
         {"12-bit PCM", zl::wav::PlainHeader(44100, 1, 12, 400) + QByteArray(400, '\1'),
-         "The Source file's format (PCM samples of 12 bits, 1 channel) is not supported: the MP3 "
-         "encoder takes PCM samples of 8, 16, 24 or 32 bits in one or two channels."},
+         "The Source file holds 12-bit PCM samples in 1 channel: the encoder takes mono or stereo PCM "
+         "of 8, 16, 24 or 32 bits."},
         {"extensible of an unknown kind", unknownGuid,
-         "The Source file's format (format 65534 samples of 16 bits, 2 channels) is not supported: the MP3 "
-         "encoder takes PCM samples of 8, 16, 24 or 32 bits in one or two channels."},
+         "The Source file holds 16-bit samples of format 65534 in 2 channels: the encoder takes mono or stereo PCM "
+         "of 8, 16, 24 or 32 bits."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
