@@ -63,16 +63,21 @@ QString WriteFailure(const Run& run) {
 
 }  // namespace
 
-QString FormatNotSupportedText(const wav::PcmLayout& layout) {
-    const QString bits = QString("%1-bit ").arg(layout.bitsPerSample);
-    const QString samples = layout.format == wav::kFormatPcm     ? bits + "PCM samples"
-                            : layout.format == wav::kFormatFloat ? bits + "floating-point samples"
-                                                                 : bits + QString("samples of format %1").arg(layout.format);
-    const QString channels =
-        layout.channels == 1 ? QString("1 channel") : QString("%1 channels").arg(layout.channels);
-    // Short enough for the two lines of the status line.
-    return QString("The Source file holds %1 in %2: the encoder takes mono or stereo PCM of 8, 16, 24 or 32 bits.")
-        .arg(samples, channels);
+std::optional<QString> FormatRefusal(const wav::PcmLayout& layout) {
+    // The first thing the encoder cannot take, in words short enough for the
+    // status line's two lines.
+    const int bits = layout.bitsPerSample;
+    if (layout.format == wav::kFormatFloat)
+        return QString("The Source file holds %1-bit floating-point samples: the MP3 encoder takes PCM samples only.")
+            .arg(bits);
+    if (layout.format != wav::kFormatPcm)
+        return QString("The Source file holds samples of format %1: the MP3 encoder takes PCM samples only.")
+            .arg(layout.format);
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return QString("The Source file holds %1-bit samples: the MP3 encoder takes 8, 16, 24 or 32 bits.").arg(bits);
+    if (layout.channels != 1 && layout.channels != 2)
+        return QString("The Source file holds %1 channels: the MP3 encoder takes one or two.").arg(layout.channels);
+    return std::nullopt;
 }
 
 WavSource ReadEncodableWav(const QString& path) {
@@ -80,10 +85,8 @@ WavSource ReadEncodableWav(const QString& path) {
     if (!f.open(QIODevice::ReadOnly)) return {std::nullopt, EncodeEnd::NotWave, kNotWaveText};
     const std::optional<wav::PcmLayout> layout = wav::ReadWaveLayout(f.read(kHeaderProbeBytes), f.size());
     if (!layout) return {std::nullopt, EncodeEnd::NotWave, kNotWaveText};
-    const int bits = layout->bitsPerSample;
-    if (layout->format != wav::kFormatPcm || (bits != 8 && bits != 16 && bits != 24 && bits != 32) ||
-        (layout->channels != 1 && layout->channels != 2))
-        return {std::nullopt, EncodeEnd::FormatNotSupported, FormatNotSupportedText(*layout)};
+    if (const std::optional<QString> why = FormatRefusal(*layout))
+        return {std::nullopt, EncodeEnd::FormatNotSupported, *why};
     if (!lame::SampleRateSupported(layout->sampleRate))
         return {std::nullopt, EncodeEnd::RateNotSupported, RateNotSupportedText(layout->sampleRate)};
     return {layout, EncodeEnd::Finished, QString()};

@@ -72,9 +72,9 @@ inline constexpr const char* kNotWaveText = "The Source file is not a Wave file:
 // lame::kLowestSampleRate).
 QString RateNotSupportedText(int rate);
 
-// The text of a WAVE file whose format, sample width or channel count the
-// encoder does not take; it names what the file holds.
-QString FormatNotSupportedText(const wav::PcmLayout& layout);
+// Why the encoder does not take a WAVE file of this format, sample width or
+// channel count, naming what the file holds; nothing when it takes it.
+std::optional<QString> FormatRefusal(const wav::PcmLayout& layout);
 
 // What the encoder makes of the WAV file at `path`: its layout when it
 // encodes it, else why not (NotWave, FormatNotSupported or

@@ -349,20 +349,15 @@ TEST_F(Encode, AWaveTheEncoderDoesNotTakeIsNamedForWhatItHolds) {
         QString status;
     } cases[] = {
         {"32-bit float", floatPlain,
-         "The Source file holds 32-bit floating-point samples in 2 channels: the encoder takes mono or stereo PCM "
-         "of 8, 16, 24 or 32 bits."},
+         "The Source file holds 32-bit floating-point samples: the MP3 encoder takes PCM samples only."},
         {"32-bit float, extensible", zl::testing::ExtensibleHeader(48000, 1, 32, 400, 3) + QByteArray(400, '\1'),
-         "The Source file holds 32-bit floating-point samples in 1 channel: the encoder takes mono or stereo PCM "
-         "of 8, 16, 24 or 32 bits."},
+         "The Source file holds 32-bit floating-point samples: the MP3 encoder takes PCM samples only."},
         {"16-bit PCM in 3 channels", zl::testing::ExtensibleHeader(44100, 3, 16, 600) + QByteArray(600, '\1'),
-         "The Source file holds 16-bit PCM samples in 3 channels: the encoder takes mono or stereo PCM "
-         "of 8, 16, 24 or 32 bits."},
+         "The Source file holds 3 channels: the MP3 encoder takes one or two."},
         {"12-bit PCM", zl::wav::PlainHeader(44100, 1, 12, 400) + QByteArray(400, '\1'),
-         "The Source file holds 12-bit PCM samples in 1 channel: the encoder takes mono or stereo PCM "
-         "of 8, 16, 24 or 32 bits."},
+         "The Source file holds 12-bit samples: the MP3 encoder takes 8, 16, 24 or 32 bits."},
         {"extensible of an unknown kind", unknownGuid,
-         "The Source file holds 16-bit samples of format 65534 in 2 channels: the encoder takes mono or stereo PCM "
-         "of 8, 16, 24 or 32 bits."},
+         "The Source file holds samples of format 65534: the MP3 encoder takes PCM samples only."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

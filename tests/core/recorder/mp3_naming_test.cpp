@@ -58,8 +58,7 @@ TEST(CheckEncodeSource, BadSourcesAreNamed) {
         {"a WAV of MP3's lowest rate", dir.filePath("lowest.wav"), dir.filePath("lowest.wav"), ""},
         {"a 32-bit PCM WAV", dir.filePath("pcm32.wav"), dir.filePath("pcm32.wav"), ""},
         {"a floating-point WAV", dir.filePath("float.wav"), dir.filePath("float.wav"),
-         "The Source file holds 32-bit floating-point samples in 2 channels: the encoder takes mono or stereo PCM "
-         "of 8, 16, 24 or 32 bits."},
+         "The Source file holds 32-bit floating-point samples: the MP3 encoder takes PCM samples only."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
