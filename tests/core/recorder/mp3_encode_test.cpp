@@ -257,16 +257,25 @@ TEST_F(Encode, NothingIsWrittenWhenTheRunCannotStart) {
 }
 
 // Only PCM WAVE files are encoded: anything else is refused untouched, so
-// "Delete WAV file" never removes it; a WAVE file without samples encodes,
+// "Delete WAV file" never removes it, and a WAVE file of a format, sample
+// width or channel count the encoder does not take is named for what it
+// holds, not called "not a Wave file". A WAVE file without samples encodes,
 // but gives no frame that would let its source go.
 TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
     QByteArray elf("\x7f" "ELF\x02\x01\x01", 7);
     elf += QByteArray(4000, '\0');
     QByteArray noise(50000, '\0');
     for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    QByteArray floatPlain = zl::wav::PlainHeader(44100, 2, 32, 800) + QByteArray(800, '\1');
+    floatPlain[20] = 3;  // IEEE float
+    QByteArray unknownGuid = zl::testing::ExtensibleHeader(44100, 2, 16, 400) + QByteArray(400, '\1');
+    unknownGuid[44 + 2] = 0x55;  // a sub-format GUID of no standard kind
+    const QString notPcm = "the MP3 encoder takes PCM samples only.";
     const struct Case {
         const char* name;
         QByteArray bytes;
+        EncodeEnd end = EncodeEnd::NotWave;
+        QString status = kNotWaveText;
     } refused[] = {
         {"empty", QByteArray()},
         {"random bytes", noise},
@@ -274,6 +283,16 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
         {"a score file", QByteArray("-1\r\n0\r\n").repeated(13) + " 100 \r\n"},
         {"44 zero bytes and samples", QByteArray(44, '\0') + QByteArray(8000, '\x10')},
         {"RIFF WAVE without a data chunk", zl::wav::PlainHeader(44100, 2, 16, 0).left(36)},
+        {"32-bit float", floatPlain, EncodeEnd::FormatNotSupported,
+         "The Source file holds 32-bit floating-point samples: " + notPcm},
+        {"32-bit float, extensible", zl::testing::ExtensibleHeader(48000, 1, 32, 400, 3) + QByteArray(400, '\1'),
+         EncodeEnd::FormatNotSupported, "The Source file holds 32-bit floating-point samples: " + notPcm},
+        {"extensible of an unknown kind", unknownGuid, EncodeEnd::FormatNotSupported,
+         "The Source file holds samples of format 65534: " + notPcm},
+        {"12-bit PCM", zl::wav::PlainHeader(44100, 1, 12, 400) + QByteArray(400, '\1'), EncodeEnd::FormatNotSupported,
+         "The Source file holds 12-bit samples: the MP3 encoder takes 8, 16, 24 or 32 bits."},
+        {"16-bit PCM in 3 channels", zl::testing::ExtensibleHeader(44100, 3, 16, 600) + QByteArray(600, '\1'),
+         EncodeEnd::FormatNotSupported, "The Source file holds 3 channels: the MP3 encoder takes one or two."},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
@@ -284,8 +303,8 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
         f.close();
         EncodeIo io = Io();
         const EncodeOutcome out = EncodeWavFile(Request(wav), io);
-        EXPECT_EQ(out.end, EncodeEnd::NotWave);
-        EXPECT_EQ(out.status, kNotWaveText);
+        EXPECT_EQ(out.end, c.end);
+        EXPECT_EQ(out.status, c.status);
         EXPECT_FALSE(out.SourceMayGo());
         EXPECT_FALSE(QFileInfo::exists(dir.filePath("out.mp3")));
         EXPECT_EQ(ReadAll(wav), c.bytes);
@@ -332,46 +351,6 @@ TEST_F(Encode, WiderPcmEncodesAsItsTop16Bits) {
                 EXPECT_EQ(ReadAll(dir.filePath("out.mp3")), reference);
             }
         }
-    }
-}
-
-// A WAVE file of a format, sample width or channel count the encoder does
-// not take is refused with what it holds, not called "not a Wave file";
-// nothing is written and the file stays.
-TEST_F(Encode, AWaveTheEncoderDoesNotTakeIsNamedForWhatItHolds) {
-    QByteArray floatPlain = zl::wav::PlainHeader(44100, 2, 32, 800) + QByteArray(800, '\1');
-    floatPlain[20] = 3;  // IEEE float
-    QByteArray unknownGuid = zl::testing::ExtensibleHeader(44100, 2, 16, 400) + QByteArray(400, '\1');
-    unknownGuid[44 + 2] = 0x55;  // a sub-format GUID of no standard kind
-    const struct Case {
-        const char* name;
-        QByteArray bytes;
-        QString status;
-    } cases[] = {
-        {"32-bit float", floatPlain,
-         "The Source file holds 32-bit floating-point samples: the MP3 encoder takes PCM samples only."},
-        {"32-bit float, extensible", zl::testing::ExtensibleHeader(48000, 1, 32, 400, 3) + QByteArray(400, '\1'),
-         "The Source file holds 32-bit floating-point samples: the MP3 encoder takes PCM samples only."},
-        {"16-bit PCM in 3 channels", zl::testing::ExtensibleHeader(44100, 3, 16, 600) + QByteArray(600, '\1'),
-         "The Source file holds 3 channels: the MP3 encoder takes one or two."},
-        {"12-bit PCM", zl::wav::PlainHeader(44100, 1, 12, 400) + QByteArray(400, '\1'),
-         "The Source file holds 12-bit samples: the MP3 encoder takes 8, 16, 24 or 32 bits."},
-        {"extensible of an unknown kind", unknownGuid,
-         "The Source file holds samples of format 65534: the MP3 encoder takes PCM samples only."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString wav = dir.filePath("source.wav");
-        QFile f(wav);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.bytes);
-        f.close();
-        EncodeIo io = Io();
-        const EncodeOutcome out = EncodeWavFile(Request(wav), io);
-        EXPECT_EQ(out.end, EncodeEnd::FormatNotSupported);
-        EXPECT_EQ(out.status, c.status);
-        EXPECT_FALSE(QFileInfo::exists(dir.filePath("out.mp3")));
-        EXPECT_EQ(ReadAll(wav), c.bytes);
     }
 }
 
