@@ -339,13 +339,18 @@ TEST_F(PlayerPageTurn, APauseInsideTheStrumOfAColumnHandedOverAheadSoundsThePlai
 // A track hidden during a play sounds nothing from then on, the columns
 // handed over ahead of a page turn's repaint included, and what it sounds
 // ends with its hiding (a selection play sends no reset to end it later).
-TEST_F(PlayerPageTurn, AHiddenTrackStartsNoNoteAfterItsHidingAndEndsTheOneItSounds) {
+// The same holds for a track whose notes were cleared, once the change is
+// reported.
+TEST_F(PlayerPageTurn, AHiddenOrClearedTrackStartsNoNoteAfterTheChangeAndEndsTheOneItSounds) {
     struct Case {
         const char* name;
-        size_t wait;  // the wait the box is ticked in
+        size_t wait;  // the wait the change comes in
+        bool clear;
     };
-    for (const Case& c : {Case{"just after a page turn", 6}, Case{"far from a turn", 3}}) {
+    for (const Case& c : {Case{"hidden just after a page turn", 6, false}, Case{"hidden far from a turn", 3, false},
+                          Case{"cleared just after a page turn", 6, true}}) {
         SCOPED_TRACE(c.name);
+        for (int column = 0; column <= 12; ++column) model.NoteArray.set(2, column, static_cast<int16_t>(87 - column));
         modelTheOutput();
         heard.clear();
         queued.clear();
@@ -356,10 +361,15 @@ TEST_F(PlayerPageTurn, AHiddenTrackStartsNoNoteAfterItsHidingAndEndsTheOneItSoun
         main.LastVisibleColumn = 3;
         size_t atHide = 0;
         onPump = [&] {
-            if (waits.size() != c.wait || hidden.count(2)) return;
+            if (waits.size() != c.wait || atHide != 0) return;
             hearUpTo(now);
             atHide = heard.size();
-            hidden.insert(2);
+            if (!c.clear) {
+                hidden.insert(2);
+                return;
+            }
+            for (int column = 0; column <= 12; ++column) model.NoteArray.set(2, column, -1);
+            player::PlayChanged();
         };
         player::PlayAndStop(env(), 0);
         onPump = nullptr;
@@ -372,7 +382,7 @@ TEST_F(PlayerPageTurn, AHiddenTrackStartsNoNoteAfterItsHidingAndEndsTheOneItSoun
             const std::string& m = heard[i];
             if (m[1] != '2' || (m[0] != '8' && m[0] != '9')) continue;
             const bool on = m[0] == '9' && m.substr(6) != "00";
-            EXPECT_FALSE(on && i >= atHide) << m << " after the hiding";
+            EXPECT_FALSE(on && i >= atHide) << m << " after the change";
             if (on) sounding.insert(m.substr(3, 2));
             else sounding.erase(m.substr(3, 2));
         }
