@@ -126,7 +126,7 @@ bool runPlayLoop(const PlayerEnv& env, detail::StepTimer& timer, detail::HandOve
 // silenced, the selection and the play position cleared and a recording of
 // the score stopped. Runs once per play: it ends the play's running state
 // first. Without a timer (the program's end) it does not wait.
-void finishPlay(const PlayerEnv& env, detail::StepTimer* timer, const detail::HandOver* handed) {
+void finishPlay(const PlayerEnv& env, detail::StepTimer* timer, detail::HandOver* handed) {
     MainWindowFields& m = env.main;
     RunState& run = env.run;
     if (m.RunningPlay == PlayKind::None) return;  // finished already
@@ -134,6 +134,8 @@ void finishPlay(const PlayerEnv& env, detail::StepTimer* timer, const detail::Ha
     m.RunningPlay = PlayKind::None;
     if (timer)
         timer->WaitUntil(handed && handed->Started() ? handed->DueOf(m.PlayColumn) : timer->Now() + run.StepSeconds);
+    // A track hidden during the last wait ends its note too.
+    if (handed && handed->Changed()) handed->Amend();
     detail::StopRememberedNotes(env, env.io.notes);
     if (wholeScore) Call(env.io.ResetOutput);
     if (detail::RecorderOpen(env)) Call(env.io.ClearProgress);

@@ -103,7 +103,6 @@ const HandedColumn& HandOver::Step(int64_t column) {
         if (h.column == column) return h;
     // Not handed over ahead (the first column, a play without the output's
     // clock, a loop that fell behind): now, and the grid goes on from there.
-    if (next_.column != column) next_.column = column;
     return handOver(column, timer_.Timed() ? std::max(next_.due, now) : next_.due);
 }
 
