@@ -346,11 +346,19 @@ TEST_F(PlayerPageTurn, AHiddenOrClearedTrackStartsNoNoteAfterTheChangeAndEndsThe
         const char* name;
         size_t wait;  // the wait the change comes in
         bool clear;
+        double at;  // the time then (s), when it is not the wait's start
     };
-    for (const Case& c : {Case{"hidden just after a page turn", 6, false}, Case{"hidden far from a turn", 3, false},
-                          Case{"cleared just after a page turn", 6, true}}) {
+    const Case cases[] = {
+        {"hidden just after a page turn", 6, false, -1},
+        {"hidden far from a turn", 3, false, -1},
+        {"cleared just after a page turn", 6, true, -1},
+        // Column 5's strummed chord: root at 828 ms, tones at 873, 908, 943.
+        {"hidden inside the strum of a column handed over ahead", 7, false, 0.89},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int column = 0; column <= 12; ++column) model.NoteArray.set(2, column, static_cast<int16_t>(87 - column));
+        if (c.at >= 0) strummedChord(2, {5});
         modelTheOutput();
         heard.clear();
         queued.clear();
@@ -362,6 +370,7 @@ TEST_F(PlayerPageTurn, AHiddenOrClearedTrackStartsNoNoteAfterTheChangeAndEndsThe
         size_t atHide = 0;
         onPump = [&] {
             if (waits.size() != c.wait || atHide != 0) return;
+            if (c.at >= 0) now = c.at;
             hearUpTo(now);
             atHide = heard.size();
             if (!c.clear) {
@@ -375,6 +384,13 @@ TEST_F(PlayerPageTurn, AHiddenOrClearedTrackStartsNoNoteAfterTheChangeAndEndsThe
         onPump = nullptr;
         hearUpTo(1e9);
         ASSERT_GT(atHide, 0u);
+        if (c.at >= 0) {  // the chord's root had sounded, its last tone not
+            const auto before = heard.begin() + static_cast<std::ptrdiff_t>(atHide);
+            EXPECT_NE(std::find_if(heard.begin(), before, [](const std::string& m) { return m.rfind("92 2D", 0) == 0; }),
+                      before);
+            EXPECT_EQ(std::find_if(heard.begin(), before, [](const std::string& m) { return m.rfind("92 39", 0) == 0; }),
+                      before);
+        }
         // What track 2 (channel 2) sounded at the hiding ends before the
         // play's reset; nothing of it starts after the hiding.
         std::set<std::string> sounding;
