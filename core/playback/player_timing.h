@@ -1,13 +1,13 @@
 #pragma once
-// The play's timetable. Each column is due one step after the one before;
-// the loop waits until a column is to be handed over (its due time less the
-// lookahead) and sends its messages stamped with that due time, so the output
-// sounds them on the grid whatever the loop was doing at that moment. A loop
-// that fell behind sends the column at once and the grid goes on from there.
+// The play's clock and its timed sends. Each column is due one step after
+// the last message of the one before (player_handover.h keeps that grid);
+// its messages go out stamped with their due times, so the output sounds
+// them on the grid whatever the loop is doing at that moment, and the loop
+// waits for each step until a lookahead before its column is due.
 //
-// Without the output's clock (PlayerIo::Now and SendAt) the timetable runs
-// on the times its own waits reached, and every wait is one step. Internal
-// to the player.
+// Without the output's clock (PlayerIo::Now and SendAt) the clock runs on
+// the times its own waits reached, and every wait is one step. Internal to
+// the player.
 #include <cstdint>
 #include <functional>
 #include <vector>
