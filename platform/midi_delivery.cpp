@@ -23,8 +23,8 @@ bool Later(const TimedMessage& a, const TimedMessage& b) {
 
 std::shared_ptr<DeliveryClock> SteadyDeliveryClock() { return std::make_shared<SteadyClock>(); }
 
-void DeliveryQueue::Push(DeliveryTime due, int32_t handle, const ShortMessage& message) {
-    waiting_.push_back({due, arrivals_++, handle, message});
+void DeliveryQueue::Push(DeliveryTime due, int32_t handle, const ShortMessage& message, uint64_t tag) {
+    waiting_.push_back({due, arrivals_++, handle, message, tag});
     std::push_heap(waiting_.begin(), waiting_.end(), Later);
 }
 
@@ -46,6 +46,14 @@ std::vector<TimedMessage> DeliveryQueue::TakeDue(DeliveryTime now) {
 void DeliveryQueue::Drop(int32_t handle) {
     std::erase_if(waiting_, [handle](const TimedMessage& m) { return m.handle == handle; });
     std::make_heap(waiting_.begin(), waiting_.end(), Later);
+}
+
+size_t DeliveryQueue::Withdraw(int32_t handle, uint64_t tag) {
+    if (tag == 0) return 0;
+    const size_t withdrawn =
+        std::erase_if(waiting_, [&](const TimedMessage& m) { return m.handle == handle && m.tag == tag; });
+    std::make_heap(waiting_.begin(), waiting_.end(), Later);
+    return withdrawn;
 }
 
 void DeliveryQueue::DropNoteOnsOf(int32_t handle, const ShortMessage& off) {
@@ -110,10 +118,10 @@ DeliveryThread::~DeliveryThread() {
     if (asking_.joinable()) asking_.join();
 }
 
-void DeliveryThread::Push(DeliveryTime due, int32_t handle, const ShortMessage& message) {
+void DeliveryThread::Push(DeliveryTime due, int32_t handle, const ShortMessage& message, uint64_t tag) {
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     const auto earliest = queue_.NextDue();
-    queue_.Push(due, handle, message);
+    queue_.Push(due, handle, message, tag);
     // Only a new earliest message changes how long the thread sleeps.
     if (!earliest || due < *earliest) wake_.NotifyOne();
 }

@@ -97,16 +97,22 @@ struct TimedMessage {
     uint64_t arrival = 0;  // equal due times go out in the order they came
     int32_t handle = 0;
     ShortMessage message;
+    // The sender's own mark, so that it can take back what it handed over
+    // under it (0: none).
+    uint64_t tag = 0;
 };
 
 // The waiting messages, earliest first.
 class DeliveryQueue {
 public:
-    void Push(DeliveryTime due, int32_t handle, const ShortMessage& message);
+    void Push(DeliveryTime due, int32_t handle, const ShortMessage& message, uint64_t tag = 0);
     std::optional<DeliveryTime> NextDue() const;
     // Removes every message due at `now` and returns them in delivery order.
     std::vector<TimedMessage> TakeDue(DeliveryTime now);
     void Drop(int32_t handle);
+    // Drops the handle's messages queued under `tag` (not 0) and says how
+    // many there were.
+    size_t Withdraw(int32_t handle, uint64_t tag);
     // Drops the handle's queued note-ons of `off`'s channel and key.
     void DropNoteOnsOf(int32_t handle, const ShortMessage& off);
     void Clear();
@@ -133,10 +139,13 @@ public:
     DeliveryThread& operator=(const DeliveryThread&) = delete;
 
     // Queues a message; the thread starts with the first one.
-    void Push(DeliveryTime due, int32_t handle, const ShortMessage& message);
+    void Push(DeliveryTime due, int32_t handle, const ShortMessage& message, uint64_t tag = 0);
     // Forgets what a handle has queued (a reset, a close) or everything.
     void Drop(int32_t handle);
     void DropAll();
+    // Takes back what a handle queued under `tag` and has not been sent: the
+    // sender changed its mind. Returns how many messages that was.
+    size_t Withdraw(int32_t handle, uint64_t tag) { return queue_.Withdraw(handle, tag); }
     // A note-off sent at once for a note still queued to start: the note was
     // let go before it sounded, so it never sounds (it would otherwise start
     // after its own note-off and hang).

@@ -198,17 +198,28 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, uint32_t message) {
     });
 }
 
-MMRESULT midiOutShortMsgAt(HMIDIOUT handle, uint32_t message, std::chrono::steady_clock::time_point due) {
-    return SendShort(handle, message, [handle, due](Layer& layer, midi::MidiOutPort& port, const midi::ShortMessage& m) {
+MMRESULT midiOutShortMsgAt(HMIDIOUT handle, uint32_t message, std::chrono::steady_clock::time_point due,
+                           uint64_t tag) {
+    return SendShort(handle, message, [handle, due, tag](Layer& layer, midi::MidiOutPort& port,
+                                                         const midi::ShortMessage& m) {
         midi::DeliveryThread& delivery = Delivery(layer);
         if (due <= delivery.Clock().Now()) {
             // Already due: no need to wake another thread for it.
             delivery.DeliverOverdue();
             port.Send(m);
         } else {
-            delivery.Push(due, handle, m);
+            delivery.Push(due, handle, m, tag);
         }
     });
+}
+
+MMRESULT midiOutWithdraw(HMIDIOUT handle, uint64_t tag, size_t* withdrawn) {
+    Layer& layer = TheLayer();
+    std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
+    if (!PortFor(layer, handle)) return MMSYSERR_INVALHANDLE;
+    const size_t count = layer.delivery ? layer.delivery->Withdraw(handle, tag) : 0;
+    if (withdrawn) *withdrawn = count;
+    return MMSYSERR_NOERROR;
 }
 
 MMRESULT midiOutReset(HMIDIOUT handle) {

@@ -72,8 +72,14 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, uint32_t message);
 // It is checked now and the result says so, as midiOutShortMsg's does.
 // midiOutReset and midiOutClose drop what the handle has queued, so nothing
 // handed over before them sounds after them (a reset sends first what was
-// already due).
-MMRESULT midiOutShortMsgAt(HMIDIOUT handle, uint32_t message, std::chrono::steady_clock::time_point due);
+// already due). `tag` (not 0) marks it for midiOutWithdraw.
+MMRESULT midiOutShortMsgAt(HMIDIOUT handle, uint32_t message, std::chrono::steady_clock::time_point due,
+                           uint64_t tag = 0);
+// Takes back the handle's timed messages marked with `tag` that have not been
+// sent yet, and stores how many they were in *withdrawn (when given). What
+// was sent stays sent: the caller learns from the count which of its
+// messages, in the order of their due times, have sounded.
+MMRESULT midiOutWithdraw(HMIDIOUT handle, uint64_t tag, size_t* withdrawn);
 // All notes off and sustain off on all 16 channels; programs are kept.
 MMRESULT midiOutReset(HMIDIOUT handle);
 MMRESULT midiOutClose(HMIDIOUT handle);

@@ -2,10 +2,9 @@
 // finishing steps.
 #include "core/playback/player.h"
 
-#include <deque>
-
 #include "core/base/column16.h"
 #include "core/base/scope_restore.h"
+#include "core/playback/player_handover.h"
 #include "core/playback/player_start.h"
 #include "core/playback/player_timing.h"
 #include "core/score/command_bar_tables.h"
@@ -38,56 +37,6 @@ bool playInterrupted(const PlayerEnv& env) {
     return env.run.ScorePlaying == 0 || env.run.PauseRequested != 0 || detail::Quitting(env);
 }
 
-// A column handed over before its own step, with the due time of its first
-// and of its last message.
-struct HandedColumn {
-    int16_t column;
-    double due;
-    double lastMessage;
-};
-
-// Before a page turn's repaint: the columns after the one just sent that are
-// due within kPageTurnLead of it, and lie in this round of the song, go to
-// the output now, each on the grid of steps. The repaint (and its way to the
-// screen) stands between two steps and on a busy machine may take longer
-// than a step and the lookahead together; so it never makes a note late.
-void handOverAheadOfRepaint(const PlayerEnv& env, double due, double lastMessage, std::deque<HandedColumn>& ahead) {
-    MainWindowFields& m = env.main;
-    const float step = env.run.StepSeconds;
-    const double until = due + kPageTurnLead;
-    ScopedValue<int16_t> stepping(m.PlayColumn, m.PlayColumn);
-    for (int64_t column = int64_t{m.PlayColumn} + 1; column <= env.model.UsedColumns; ++column) {
-        due = lastMessage + step;
-        if (due > until || playInterrupted(env)) break;
-        m.PlayColumn = NarrowColumn(column);
-        lastMessage = detail::PlayNotesAt(env, due);
-        ahead.push_back({m.PlayColumn, due, lastMessage});
-    }
-}
-
-// Where a pause resumes: the first column handed over whose last message
-// has not sounded at `now`. One none of whose messages sounded yet resumes
-// there, since the pause's reset drops it; one inside its strum sounds to
-// its end first (`soundUntil`), and the play resumes after it. `sent` is the
-// column of the last step, `next` the column whose step comes next.
-struct PausePoint {
-    int16_t column;
-    double soundUntil;
-};
-
-PausePoint pausePoint(double now, const HandedColumn& sent, const std::deque<HandedColumn>& ahead, int16_t next) {
-    const auto after = [&](size_t i) {  // the column after the i-th one handed over (0: `sent`)
-        if (i < ahead.size()) return ahead[i].column;
-        return ahead.empty() ? next : NarrowColumn(int64_t{ahead.back().column} + 1);
-    };
-    for (size_t i = 0; i <= ahead.size(); ++i) {
-        const HandedColumn& h = i == 0 ? sent : ahead[i - 1];
-        if (now < h.due) return {h.column, -1};
-        if (now < h.lastMessage) return {after(i), h.lastMessage};
-    }
-    return {after(ahead.size()), -1};
-}
-
 // A looped play went back to the start of its range: what the round before
 // left sounding (`sounding`, each track's note as the range's end saw it)
 // ends where the next column would have been, at `due`, before the new round
@@ -106,56 +55,53 @@ void endRound(const PlayerEnv& env, const CheckedArray<int16_t, kTableSize>& sou
     for (int t = 0; t <= tracks::kLastTrack; ++t) env.model.TrackLastNote.set(t, -1);
 }
 
+// Waits until the step of the play column is to run. A change of the play
+// noticed meanwhile amends what was handed over, and the wait goes on.
+void waitForStep(const PlayerEnv& env, detail::StepTimer& timer, detail::HandOver& handed) {
+    const std::function<bool()> interrupted = [&] { return playInterrupted(env) || handed.Changed(); };
+    for (;;) {
+        timer.WaitForStep(handed.DueOf(env.main.PlayColumn), env.run.StepSeconds, interrupted);
+        if (playInterrupted(env) || !handed.Changed()) return;
+        handed.Amend();
+        handed.HandAhead(timer.Now() + kHandOverLead);
+    }
+}
+
 // The step loop shared by both plays; false when the play paused. Each step
-// waits until its column is to be handed over, sends the column due at its
-// time (unless a page turn sent it already), and advances.
-bool runPlayLoop(const PlayerEnv& env, detail::StepTimer& timer, bool wholeScore) {
+// waits until its column is due (a lookahead before), takes the column as
+// it was handed over (or hands it over now), hands over what is due within
+// kHandOverLead after it, and advances.
+bool runPlayLoop(const PlayerEnv& env, detail::StepTimer& timer, detail::HandOver& handed, bool wholeScore) {
     MainWindowFields& m = env.main;
     RunState& run = env.run;
     int32_t selectionSteps = 0;
-    // The column last handed over, when its first message sounds and when
-    // its last does: a pause before the first silences it, so the play
-    // resumes there; a pause inside its strum lets the strum end first.
-    int16_t lastColumn = m.PlayColumn;
-    double lastDue = -1;
-    double lastMessage = -1;
-    std::deque<HandedColumn> ahead;
     bool songEnded = false;
-    const std::function<bool()> interrupted = [&env] { return playInterrupted(env); };
     const bool clockRuns = env.io.StartStopwatch && env.io.StartStopwatch();
-    if (clockRuns) timer.Start(run.StepSeconds);
+    if (clockRuns) handed.StartAt(m.PlayColumn, timer.Now() + run.StepSeconds);
     while (clockRuns && run.ScorePlaying != 0 && !detail::Quitting(env)) {
-        timer.WaitForNextColumn(run.StepSeconds, interrupted);
+        waitForStep(env, timer, handed);
         if (detail::Quitting(env)) return true;  // the program ended during the wait
         if (run.PauseRequested != 0) {
-            const PausePoint at = pausePoint(timer.Now(), {lastColumn, lastDue, lastMessage}, ahead, m.PlayColumn);
+            const detail::PausePoint at = detail::PausePointOf(timer.Now(), handed, m.PlayColumn);
             if (at.soundUntil >= 0) timer.WaitUntilSounded(at.soundUntil);
             pause(env, at.column);
             return false;
         }
         if (run.ScorePlaying == 0) break;  // stopped during the wait
-        lastColumn = m.PlayColumn;
-        if (!ahead.empty() && ahead.front().column == m.PlayColumn) {
-            lastDue = ahead.front().due;  // on the grid already
-            lastMessage = ahead.front().lastMessage;
-            ahead.pop_front();
-        } else {
-            ahead.clear();
-            lastDue = timer.TakeDue();
-            lastMessage = detail::PlayNotesAt(env, lastDue);
-        }
+        handed.Step(m.PlayColumn);
         songEnded = int64_t{m.PlayColumn} + 1 > env.model.UsedColumns;
-        // What sounds at the range's end, should the play start over after
-        // this column: no column is handed over ahead past that end, so at
-        // the end this is what its last column left.
-        const CheckedArray<int16_t, kTableSize> sounding = env.model.TrackLastNote;
-        const int16_t endColumn = NarrowColumn(int64_t{lastColumn} + 1);
-        if (timer.Timed() && ahead.empty() && detail::TurnsPage(env))
-            handOverAheadOfRepaint(env, lastDue, lastMessage, ahead);
+        const int16_t endColumn = NarrowColumn(int64_t{m.PlayColumn} + 1);
+        // Before this step's repaint, if it turns the page.
+        handed.HandAhead(timer.Now() + kHandOverLead);
         AdvancePlayPosition(env);
-        timer.ColumnSent(lastMessage, run.StepSeconds);
-        // A looped play went back to the start of its range (or column 0).
-        if (run.ScorePlaying != 0 && m.PlayColumn != endColumn) endRound(env, sounding, endColumn, timer.NextDue());
+        // A looped play went back to the start of its range (or column 0):
+        // nothing is handed over past a range's end, so the record's last
+        // column is the range's last.
+        if (run.ScorePlaying != 0 && m.PlayColumn != endColumn) {
+            const double due = handed.NextDueAtStep(run.StepSeconds);
+            endRound(env, handed.Leaves(), endColumn, due);
+            handed.StartAt(m.PlayColumn, due);
+        }
         if (detail::RecorderOpen(env)) {
             if (wholeScore)
                 showProgress(env, ++m.StepsPlayed, env.model.UsedColumns);
@@ -180,13 +126,16 @@ bool runPlayLoop(const PlayerEnv& env, detail::StepTimer& timer, bool wholeScore
 // silenced, the selection and the play position cleared and a recording of
 // the score stopped. Runs once per play: it ends the play's running state
 // first. Without a timer (the program's end) it does not wait.
-void finishPlay(const PlayerEnv& env, detail::StepTimer* timer) {
+void finishPlay(const PlayerEnv& env, detail::StepTimer* timer, detail::HandOver* handed) {
     MainWindowFields& m = env.main;
     RunState& run = env.run;
     if (m.RunningPlay == PlayKind::None) return;  // finished already
     const bool wholeScore = m.RunningPlay == PlayKind::WholeScore;
     m.RunningPlay = PlayKind::None;
-    if (timer) timer->WaitForDue(run.StepSeconds);
+    if (timer)
+        timer->WaitUntil(handed && handed->Started() ? handed->DueOf(m.PlayColumn) : timer->Now() + run.StepSeconds);
+    // A track hidden during the last wait ends its note too.
+    if (handed && handed->Changed()) handed->Amend();
     detail::StopRememberedNotes(env, env.io.notes);
     if (wholeScore) Call(env.io.ResetOutput);
     if (detail::RecorderOpen(env)) Call(env.io.ClearProgress);
@@ -237,14 +186,24 @@ void Rewind(const PlayerEnv& env) {
     Call(env.io.PumpIfInput);
 }
 
+// A play started while another runs (Play Selection during a play) takes
+// over the output: what the other handed over ahead never sounds, and what
+// it sounds ends now.
+void retireRunningPlay() {
+    if (detail::HandOver* other = detail::HandOver::Running()) other->Retire();
+}
+
 void PlaySong2(const PlayerEnv& env) {
+    retireRunningPlay();
     if (!detail::StartWholeScorePlay(env)) return;
     ScopedValue<PlayKind> running(env.main.RunningPlay, PlayKind::WholeScore);
     detail::StepTimer timer(env);
-    if (runPlayLoop(env, timer, true)) finishPlay(env, &timer);
+    detail::HandOver handed(env, timer);
+    if (runPlayLoop(env, timer, handed, true)) finishPlay(env, &timer, &handed);
 }
 
 void PlaySelection(const PlayerEnv& env) {
+    retireRunningPlay();
     if (!detail::StartSelectionPlay(env)) {
         // Nothing to play: the caller set the play flag, so give the grids back.
         env.run.ScorePlaying = 0;
@@ -254,7 +213,8 @@ void PlaySelection(const PlayerEnv& env) {
     }
     ScopedValue<PlayKind> running(env.main.RunningPlay, PlayKind::Selection);
     detail::StepTimer timer(env);
-    if (runPlayLoop(env, timer, false)) finishPlay(env, &timer);
+    detail::HandOver handed(env, timer);
+    if (runPlayLoop(env, timer, handed, false)) finishPlay(env, &timer, &handed);
 }
 
 void FinishForProgramEnd(const PlayerEnv& env) {
@@ -267,7 +227,7 @@ void FinishForProgramEnd(const PlayerEnv& env) {
     closing.PumpIfInput = nullptr;
     closing.Pump = nullptr;
     closing.notes.PumpIfInput = nullptr;
-    finishPlay({env.model, env.run, env.main, closing}, nullptr);
+    finishPlay({env.model, env.run, env.main, closing}, nullptr, nullptr);
 }
 
 }  // namespace zl::player

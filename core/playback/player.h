@@ -13,6 +13,7 @@
 // Column values are 16-bit fields; every one the player computes from a sum
 // goes through NarrowColumn, so the end of a 32,766-column song never wraps
 // to a negative column.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -30,12 +31,15 @@ inline constexpr double kSelectionStepFactor = 0.04;
 // A play needs a step between these (both included).
 inline constexpr float kShortestStep = 0.01f;
 inline constexpr float kLongestStep = 10.0f;
-// How long before its due time a column is handed to the output (never more
-// than one step).
+// How long before its column is due a step runs (never more than one step):
+// the play position moves with the sound.
 inline constexpr double kLookahead = kDeliveryLookahead;
-// How far ahead the columns after a page turn go to the output before the
-// turn repaints the grids (see player.cpp).
-inline constexpr double kPageTurnLead = 0.5;
+// How far ahead of their due times the columns go to the output. Longer than
+// a user-interface thread on a busy machine is kept from running, a page
+// turn's repaint included, so no note is handed over late; a change of the
+// play takes back what was handed over (player_handover.h), while an edit of
+// the score reaches the sound up to this much later.
+inline constexpr double kHandOverLead = 0.5;
 
 struct PlayerIo {
     // A column's notes, instruments and effects go out through the live note
@@ -56,13 +60,16 @@ struct PlayerIo {
 
     // The output's clock and its timed sends. Now reads the clock in
     // seconds; SendAt hands a message to the output, which sends it when
-    // that clock reaches `due` (a reset drops what it still holds). With
-    // both, the columns lie on a grid of steps on that clock: the loop hands
-    // each column over kLookahead before it is due (a step ahead at most),
-    // so a late user-interface thread no longer makes the note late.
-    // Without them each column is sent when its step wait ends.
+    // that clock reaches `due` (a reset drops what it still holds), marked
+    // with `tag`; Withdraw takes back the messages marked with `tag` that
+    // the output has not sent yet and says how many they were. With Now and
+    // SendAt, the columns lie on a grid of steps on that clock and go to the
+    // output kHandOverLead ahead, so a late user-interface thread no longer
+    // makes a note late. Without them each column is sent when its step
+    // wait ends.
     std::function<double()> Now;
-    std::function<void(uint32_t message, double due)> SendAt;
+    std::function<void(uint32_t message, double due, uint64_t tag)> SendAt;
+    std::function<size_t(uint64_t tag)> Withdraw;
 
     // The event pump: pending input only, or every pending event. Quitting
     // is true once the program has begun to end: every loop stops then.
@@ -133,6 +140,11 @@ void PlaySelection(const PlayerEnv& env);
 void FinishForProgramEnd(const PlayerEnv& env);
 // The note changes of PlayColumn on every shown track.
 void PlayNotes(const PlayerEnv& env);
+// Something the running play sounds changed (the score was cleared): the
+// columns it handed over ahead are sent again as they now are, and what they
+// no longer sound ends. Nothing when no play runs. A track hidden or shown
+// needs no report: the play looks at the tracks itself.
+void PlayChanged();
 // Ends a step: the marker, a page turn, the next column and the song end: a
 // play ends there, or a looped one goes on from column 0 or starts over (its
 // start-up steps run again here, so the running loop simply goes on).

@@ -2,6 +2,7 @@
 // turn, the next column and the song end.
 #include "core/base/column16.h"
 #include "core/base/scope_restore.h"
+#include "core/playback/player_handover.h"
 #include "core/playback/player_start.h"
 #include "core/score/command_bar_tables.h"
 
@@ -64,6 +65,8 @@ bool startOver(const PlayerEnv& env) {
 }  // namespace
 
 void PlayNotes(const PlayerEnv& env) { detail::PlayNotesWith(env, env.io.notes); }
+
+void PlayChanged() { detail::HandOver::NoteChange(); }
 
 bool detail::TurnsPage(const PlayerEnv& env) {
     const MainWindowFields& m = env.main;

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "windows/main/form1.h"
+#include "core/playback/player.h"
 #include "core/score/shared_state.h"
 #include "core/base/scope_restore.h"
 #include "core/base/stopwatch.h"
@@ -70,6 +71,9 @@ void Form1::ClearScore(bool keepNotes) {
     if (!keepNotes) ResetAll();
     s.Score.TracksInUse = 1;
     s.Score.ChordTracksInUse = 0;
+    // A play running meanwhile sounds the cleared score from its next look,
+    // the columns it handed over ahead included.
+    player::PlayChanged();
 }
 
 void Form1::ClearAll() { ClearScore(false); }

@@ -58,8 +58,13 @@ player::PlayerIo makeHooks(Form1& w) {
     };
     io.StepWait = stepWait;
     io.Now = [] { return clock::SteadySeconds(); };
-    io.SendAt = [](uint32_t message, double due) {
-        winmm::midiOutShortMsgAt(Shared().MidiOutHandle, message, clock::SteadyTimeAt(due));
+    io.SendAt = [](uint32_t message, double due, uint64_t tag) {
+        winmm::midiOutShortMsgAt(Shared().MidiOutHandle, message, clock::SteadyTimeAt(due), tag);
+    };
+    io.Withdraw = [](uint64_t tag) {
+        size_t withdrawn = 0;
+        winmm::midiOutWithdraw(Shared().MidiOutHandle, tag, &withdrawn);
+        return withdrawn;
     };
     io.PumpIfInput = [] { PumpMessagesIfInput(); };
     io.Pump = [] { clock::PumpMessages(); };

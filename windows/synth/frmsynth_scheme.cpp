@@ -28,6 +28,10 @@ void FrmSynth::ShowScheme(const keyscheme::KeyScheme& scheme) {
 
 void FrmSynth::Check1_Click() {
     const bool on = Check1->Value() == 1;
+    // In edit mode the key handlers do nothing, so the key-ups of the keys
+    // held now would end nothing: what they sound ends here, as when the
+    // keyboard is lost, and the next press of such a key sounds again.
+    if (on) EndHeldNotes();
     for (int i = 0; i < keyscheme::kKeyCount; ++i) SetLetterBoxEnabled(i, on);
 }
 

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         io.Now = [this] { return now; };
-        io.SendAt = [this](uint32_t m, double due) {
+        io.SendAt = [this](uint32_t m, double due, uint64_t) {
             log.push_back("at " + std::to_string(std::lround(due * 1000)) + " " + Hex(m));
         };
         // Nested handlers run as the wait begins; time passes unless they
@@ -54,9 +54,13 @@ protected:
     // The output as it sounds: a timed message once it is due (those due
     // together in the order they were handed over), a message sent at once
     // after what was due before it; a reset sends what was due by then and
-    // drops the rest.
+    // drops the rest; a withdrawal takes back what is not due yet.
     void modelTheOutput() {
-        io.SendAt = [this](uint32_t m, double due) { queued.push_back({due, Hex(m)}); };
+        io.SendAt = [this](uint32_t m, double due, uint64_t tag) { queued.push_back({due, Hex(m), tag}); };
+        io.Withdraw = [this](uint64_t tag) {
+            hearUpTo(now);
+            return static_cast<size_t>(std::erase_if(queued, [tag](const Queued& q) { return q.tag == tag; }));
+        };
         io.notes.Send = [this](uint32_t m) {
             hearUpTo(now);
             heard.push_back(Hex(m));
@@ -134,6 +138,7 @@ protected:
     struct Queued {
         double due;
         std::string message;
+        uint64_t tag = 0;
     };
     std::vector<Queued> queued;
     std::vector<std::string> heard;
@@ -155,13 +160,19 @@ TEST_F(PlayerTiming, EachColumnIsHandedOverALookaheadBeforeItsPlaceOnTheGrid) {
     EXPECT_EQ(count("reset"), 1);
 }
 
-TEST_F(PlayerTiming, ALoopThatFellBehindSendsAtOnceAndTheGridGoesOnFromThere) {
+// A wait that overruns the hand-over lead (a user-interface thread kept from
+// running for longer than that) hands the next column over at once, and the
+// grid goes on from there; the columns handed over before it are on time.
+TEST_F(PlayerTiming, AHandOverThatCameLateSendsAtOnceAndTheGridGoesOnFromThere) {
     now = 0;
-    atColumn(2, [this] { stall = 0.3; });  // the wait for column 2 ends 300 ms late
+    // Track 2: a note in every column up to 8, key 40 + column.
+    for (int c = 0; c <= 8; ++c) model.NoteArray.set(2, c, static_cast<int16_t>(87 - c));
+    atColumn(2, [this] { stall = 0.8; });  // the wait for column 2 ends 800 ms late
     player::PlayAndStop(env(), 0);
-    EXPECT_EQ(stampOf("90 3C 7F"), 138);
-    EXPECT_EQ(stampOf("80 3C 00"), 664);  // handed over at 364 + 300 ms: due at once
-    EXPECT_EQ(stampOf("91 48 64"), 802);  // one step later, not a burst to catch up
+    EXPECT_EQ(stampOf("92 28"), 138);
+    EXPECT_EQ(stampOf("92 2C"), 690);   // column 4: handed over before the stall
+    EXPECT_EQ(stampOf("92 2D"), 1164);  // column 5: at 364 + 800 ms, at once
+    EXPECT_EQ(stampOf("92 2E"), 1302);  // one step later, not a burst to catch up
 }
 
 // The flags end the play as before; the difference is only in the time: a
@@ -176,10 +187,10 @@ TEST_F(PlayerTiming, AStopInAWaitSilencesAtOnceAndThePlayEndsAsBefore) {
     player::PlayAndStop(env(), 0);
     EXPECT_EQ(run.ScorePlaying, 0);
     EXPECT_EQ(main.RunningPlay, PlayKind::None);
-    // Column 0 was handed over, then the stop's reset came before any other
-    // message; column 2's timed note-off never went.
-    ASSERT_TRUE(inOrder({"at 138 90 3C 7F", "enable", "reset", "80 3C 00", "reset"})) << joined();
-    EXPECT_EQ(stampOf("80 3C 00"), -1);
+    // Columns 0 to 4 were handed over, then the stop's reset came before any
+    // other message and dropped column 2's timed note-off with the rest.
+    ASSERT_TRUE(inOrder({"at 138 90 3C 7F", "at 414 80 3C 00", "enable", "reset", "reset"})) << joined();
+    EXPECT_EQ(midi(), (std::vector<std::string>{"reset", "reset"})) << joined();  // nothing untimed
     // The stopped wait ended at once; the finishing one ran to column 2's time.
     EXPECT_EQ(roundedWaitsMs(), (std::vector<long>{88, 138, 138, 188}));
     EXPECT_EQ(main.InsertPosition, 0);
@@ -322,6 +333,122 @@ TEST_F(PlayerPageTurn, APauseInsideTheStrumOfAColumnHandedOverAheadSoundsThePlai
     EXPECT_EQ(main.InsertPosition, 7);
     playOnToTheEnd();
     EXPECT_EQ(heardNoteOns(), plain);
+    EXPECT_EQ(restartedWhileSounding(), "");
+}
+
+// A track hidden during a play sounds nothing from then on, the columns
+// handed over ahead of a page turn's repaint included, and what it sounds
+// ends with its hiding (a selection play sends no reset to end it later).
+// The same holds for a track whose notes were cleared, once the change is
+// reported.
+TEST_F(PlayerPageTurn, AHiddenOrClearedTrackStartsNoNoteAfterTheChangeAndEndsTheOneItSounds) {
+    struct Case {
+        const char* name;
+        size_t wait;  // the wait the change comes in
+        bool clear;
+        double at;  // the time then (s), when it is not the wait's start
+    };
+    const Case cases[] = {
+        {"hidden just after a page turn", 6, false, -1},
+        {"hidden far from a turn", 3, false, -1},
+        {"cleared just after a page turn", 6, true, -1},
+        // Column 5's strummed chord: root at 828 ms, tones at 873, 908, 943.
+        {"hidden inside the strum of a column handed over ahead", 7, false, 0.89},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int column = 0; column <= 12; ++column) model.NoteArray.set(2, column, static_cast<int16_t>(87 - column));
+        if (c.at >= 0) strummedChord(2, {5});
+        modelTheOutput();
+        heard.clear();
+        queued.clear();
+        waits.clear();
+        hidden.clear();
+        now = 0;
+        main.FirstVisibleColumn = 0;
+        main.LastVisibleColumn = 3;
+        size_t atHide = 0;
+        onPump = [&] {
+            if (waits.size() != c.wait || atHide != 0) return;
+            if (c.at >= 0) now = c.at;
+            hearUpTo(now);
+            atHide = heard.size();
+            if (!c.clear) {
+                hidden.insert(2);
+                return;
+            }
+            for (int column = 0; column <= 12; ++column) model.NoteArray.set(2, column, -1);
+            player::PlayChanged();
+        };
+        player::PlayAndStop(env(), 0);
+        onPump = nullptr;
+        hearUpTo(1e9);
+        ASSERT_GT(atHide, 0u);
+        if (c.at >= 0) {  // the chord's root had sounded, its last tone not
+            const auto before = heard.begin() + static_cast<std::ptrdiff_t>(atHide);
+            EXPECT_NE(std::find_if(heard.begin(), before, [](const std::string& m) { return m.rfind("92 2D", 0) == 0; }),
+                      before);
+            EXPECT_EQ(std::find_if(heard.begin(), before, [](const std::string& m) { return m.rfind("92 39", 0) == 0; }),
+                      before);
+        }
+        // What track 2 (channel 2) sounded at the hiding ends before the
+        // play's reset; nothing of it starts after the hiding.
+        std::set<std::string> sounding;
+        for (size_t i = 0; i < heard.size() && heard[i] != "reset"; ++i) {
+            const std::string& m = heard[i];
+            if (m[1] != '2' || (m[0] != '8' && m[0] != '9')) continue;
+            const bool on = m[0] == '9' && m.substr(6) != "00";
+            EXPECT_FALSE(on && i >= atHide) << m << " after the change";
+            if (on) sounding.insert(m.substr(3, 2));
+            else sounding.erase(m.substr(3, 2));
+        }
+        EXPECT_TRUE(sounding.empty()) << *sounding.begin() << " never ended";
+    }
+}
+
+// Play Selection pressed during a play takes the output over at once: none of
+// the columns the play handed over ahead sounds, what the play sounds ends,
+// and no key is struck again while it still sounds.
+TEST_F(PlayerPageTurn, PlaySelectionAfterATurnSoundsNoneOfThePlaysColumnsAhead) {
+    modelTheOutput();
+    const auto playSelection = [this] {
+        run.ScorePlaying = -1;  // as the Editing toolbar does
+        main.InsertPosition = 5;
+        main.SelectionViewColumn = 0;
+        main.PlaySelectionEnd = 7;
+        player::PlaySelection(env());
+        run.ScorePlaying = 0;
+    };
+    playSelection();
+    hearUpTo(1e9);
+    const std::vector<std::string> plain = heardNoteOns();
+    ASSERT_FALSE(plain.empty());
+
+    heard.clear();
+    now = 0;
+    main.FirstVisibleColumn = 0;
+    main.LastVisibleColumn = 3;
+    main.InsertPosition = 0;
+    size_t atSelection = 0;
+    bool pressed = false;
+    onPump = [&] {
+        // In the wait after the turning column's step: columns 5 to 7 are
+        // with the output.
+        if (pressed || waits.size() != 6) return;
+        pressed = true;
+        hearUpTo(now);
+        atSelection = heard.size();
+        playSelection();
+    };
+    waits.clear();
+    player::PlayAndStop(env(), 0);
+    onPump = nullptr;
+    hearUpTo(1e9);
+    ASSERT_TRUE(pressed);
+    std::vector<std::string> after;
+    for (size_t i = atSelection; i < heard.size(); ++i)
+        if (heard[i][0] == '9' && heard[i].substr(6) != "00") after.push_back(heard[i]);
+    EXPECT_EQ(after, plain);
     EXPECT_EQ(restartedWhileSounding(), "");
 }
 

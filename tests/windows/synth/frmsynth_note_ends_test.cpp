@@ -179,10 +179,16 @@ Act keyboardTakenAway() {
     };
 }
 
-// The key-ups of what is held go elsewhere once the keyboard is lost: what
-// sounds ends then, inside a running strum too, and the keys count as up, so
-// the next press of the same key sounds again.
-TEST_F(SynthNoteEnds, LosingTheKeyboardEndsWhatIsHeldAndForgetsTheKeys) {
+// The Edit button: in edit mode the keys play nothing.
+Act editButton() {
+    return [](FrmSynth& w) { w.CmdEd_Click(); };
+}
+
+// The key-ups of what is held go elsewhere once the keyboard is lost, and do
+// nothing once Edit is ticked: what sounds ends then, inside a running strum
+// too, and the keys count as up, so the next press of the same key sounds
+// again.
+TEST_F(SynthNoteEnds, LosingTheKeyboardOrTickingEditEndsWhatIsHeldAndForgetsTheKeys) {
     const Act hide = [](FrmSynth& w) { w.Hide(); };
     const std::vector<StepsCase> cases = {
         {"another application took the keyboard with a key held", Mode::Single,
@@ -196,6 +202,10 @@ TEST_F(SynthNoteEnds, LosingTheKeyboardEndsWhatIsHeldAndForgetsTheKeys) {
         {"the window was hidden during a strum", Mode::AlwaysStrum, {{0, down(Qt::Key_Z, "z")}, {40, hide}}},
         {"the window system said the keyboard went away during a strum", Mode::AlwaysStrum,
          {{0, down(Qt::Key_Z, "z")}, {40, keyboardTakenAway()}}},
+        {"Edit ticked with a key held, the key let go, Edit unticked", Mode::Single,
+         {{0, down(Qt::Key_Z, "z")}, {10, editButton()}, {20, up(Qt::Key_Z, "z")}, {30, editButton()}}},
+        {"Edit ticked during a strum", Mode::AlwaysStrum,
+         {{0, down(Qt::Key_Z, "z")}, {40, editButton()}, {600, up(Qt::Key_Z, "z")}, {610, editButton()}}},
     };
     for (const StepsCase& c : cases) {
         SCOPED_TRACE(c.what);
