@@ -1,8 +1,8 @@
 // A key of the synthesizer's on-screen keyboard pressed with the mouse: from
 // the press handled by the window to its note-on queued for the built-in
 // synthesizer, and how much audio the output keeps buffered after it (the
-// note is heard at most that much later; about 20 ms, which absorbs a late
-// wake-up of the audio thread).
+// note is heard about that much later; enough to absorb a late wake-up of
+// the audio thread, at most 40 ms).
 //
 //   BM_KeyPressToNoteOnQueued   the window's press handler, key painted red
 //                               and note-on queued; the release runs

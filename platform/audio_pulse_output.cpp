@@ -155,8 +155,9 @@ void PulseOutput::ContextChanged(pa_context* context, void* self) {
         pa_stream_set_write_callback(out->stream_, &PulseOutput::StreamWants, out);
         pa_stream_set_underflow_callback(out->stream_, &PulseOutput::StreamRanDry, out);
         // The target is the whole latency, the server's own buffer included
-        // (ADJUST_LATENCY); the server asks for a block at a time; playing
-        // starts once the target is queued.
+        // (ADJUST_LATENCY): the server splits it into its sink's buffer and
+        // our queue, about half each. The server asks for a block at a time;
+        // playing starts once the target is queued.
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = static_cast<uint32_t>(kPulseTargetFrames * kFrameBytes);

@@ -5,12 +5,14 @@
 // thread of ours that runs the library's main loop and renders into the
 // stream whenever the server asks for more.
 //
-// The stream keeps about kPulseTargetMs of sound queued at the server (its
-// target length, with the server told to keep the whole latency, its own
-// buffer included, near that), asked for a block at a time: the thread tops
-// the queue up after every block the server plays, so a wake-up of the thread
-// late by less than the queue's length costs nothing. The server may grant
-// other sizes; TargetFrames says what it granted.
+// The stream asks the server for a total latency of kPulseTargetFrames
+// (35 ms), topped up a block at a time. The server splits it: its sink takes
+// about half as the buffer it renders at once, the rest waits in the
+// stream's queue; so the thread may wake up to about half the latency late
+// (17 ms, six blocks) before the sink finds the queue empty. A 20 ms target
+// leaves 7 ms, less than a busy desktop's sound server itself is late at
+// times. The server may grant other sizes; TargetFrames says what it
+// granted.
 //
 // A server that goes away mid-play (a restart) leaves the thread rendering
 // into silence at the real-time rate, as the silent output does, so the
@@ -29,8 +31,8 @@ typedef struct pa_stream pa_stream;
 
 namespace zl::audio {
 
-// What the stream asks the server to keep queued, about 20 ms.
-inline constexpr int kPulseTargetFrames = 7 * 128;
+// The total latency the stream asks the server for: 12 blocks, 34.8 ms.
+inline constexpr int kPulseTargetFrames = 12 * 128;
 // How much the server asks for at a time: one of the bus's blocks.
 inline constexpr int kPulseRequestFrames = 128;
 

@@ -1,7 +1,7 @@
 // The built-in synthesizer on a real sound server: the test starts a private
 // PulseAudio server with a null sink, plays a note into it and hears it back
-// from the sink's monitor; the stream keeps about 20 ms queued, as the server
-// reports it; and the thread that renders into it is asked for real-time
+// from the sink's monitor; the stream's latency stays within 40 ms, as the
+// server reports it; and the thread that renders into it is asked for real-time
 // scheduling. Skips where no server can start; every wait is bounded.
 #include "midi_test_support.h"
 
@@ -282,17 +282,17 @@ TEST(AudioRealtime, TheSilentOutputsThreadIsNotAsked) {
     EXPECT_EQ(asks.serviceCalls.load(), 0);
 }
 
-// About 20 ms queued, as the output says and as the server reports the
-// stream's latency (its queue and the sink's buffer).
-TEST_F(AudioPulse, TheStreamKeepsAbout20MsQueued) {
+// Several blocks queued, at most 40 ms, as the output says and as the server
+// reports the stream's latency (its queue and the sink's buffer).
+TEST_F(AudioPulse, TheStreamKeepsAFewBlocksQueuedWithinALatencyOf40Ms) {
     ScopedMidiEnv env({{"PULSE_SERVER", server_->Address().toStdString()}, {"ZEMBRIO_AUDIO", std::nullopt}});
     zl::audio::ShutdownAudio();
     ThreadProbe probe;
     const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
     ASSERT_EQ(zl::audio::OutputDriverName(), "pulseaudio");
     const double bufferMs = 1000.0 * zl::audio::OutputBufferFrames() / zl::audio::kSampleRate;
-    EXPECT_GE(bufferMs, 10.0);
-    EXPECT_LE(bufferMs, 30.0);
+    EXPECT_GE(bufferMs, 20.0);
+    EXPECT_LE(bufferMs, 40.0);
     long long latency = -1;
     QString listing;
     const auto read = [&] {
