@@ -283,3 +283,26 @@ TEST_F(MidiBuiltinSynth, ShutdownWaitsForASendStillReadingAProgram) {
     closer.join();
     EXPECT_EQ(zl::audio::OutputDriverName(), "");
 }
+
+// The port a shutdown forgot while a send still readied it goes when that
+// send lets it go, on the sending thread, while another thread may open and
+// close the synthesizer: the count of openings is kept under a lock, so the
+// ThreadSanitizer build finds no race here and the last opening to go still
+// silences the synthesizer.
+TEST_F(MidiBuiltinSynth, OpeningsMayComeAndGoWhileASendLetsAForgottenPortGo) {
+    HMIDIOUT h = 0;
+    ASSERT_EQ(midiOutOpen(&h, MIDI_MAPPER), MMSYSERR_NOERROR);
+    HeldRead read;
+    read.Arm();
+    std::thread chooser([h] { midiOutShortMsg(h, PackShortMsg(0xC1, 40, 0)); });
+    EXPECT_TRUE(read.WaitHeld());
+    std::thread closer([] { ShutdownMidiOut(); });
+    EXPECT_TRUE(WaitUntil([h] { return midiOutShortMsg(h, 0) == MMSYSERR_INVALHANDLE; }));
+    read.Release();
+    HMIDIOUT other = 0;
+    if (midiOutOpen(&other, MIDI_MAPPER) == MMSYSERR_NOERROR) midiOutClose(other);
+    chooser.join();
+    closer.join();
+    ShutdownMidiOut();
+    EXPECT_EQ(zl::audio::OutputDriverName(), "");
+}

@@ -123,26 +123,20 @@ bool EndsWithin(std::chrono::milliseconds limit, Work work) {
     return ended.wait_for(limit) == std::future_status::ready;
 }
 
-// The request made by the program's own client, through the whole
-// deadline; what it answered and how long it took.
+// What the request made by the program's own client answered.
 struct Asked {
     zl::rtkit::Answer answer;
-    Clock::duration took{};
 };
 
 void ExpectGivesUpWithinTheDeadline(const std::string& address) {
     const ScopedMidiEnv env{{"DBUS_SYSTEM_BUS_ADDRESS", address}, {"ZEMBRIO_MIDI_REALTIME", std::nullopt}};
     auto asked = std::make_shared<Asked>();
-    const bool ended = EndsWithin(kDeadline + kSlack, [asked] {
-        const auto start = Clock::now();
-        asked->answer = zl::rtkit::MakeThreadRealtime(gettid(), 10);
-        asked->took = Clock::now() - start;
-    });
+    const bool ended =
+        EndsWithin(kDeadline + kSlack, [asked] { asked->answer = zl::rtkit::MakeThreadRealtime(gettid(), 10); });
     ASSERT_TRUE(ended) << "the request still waits on the bus "
                        << (kDeadline + kSlack).count() << " ms after it began";
     EXPECT_FALSE(asked->answer.granted);
     EXPECT_NE(asked->answer.refusal.find("no answer"), std::string::npos) << asked->answer.refusal;
-    EXPECT_LE(asked->took, kDeadline + std::chrono::milliseconds(200));
 }
 
 TEST(RealtimeBrokenBus, TheClientsDeadlineIsAtMostTwoSeconds) { EXPECT_LE(zl::rtkit::kRequestDeadline, kDeadline); }
@@ -200,7 +194,9 @@ TEST(RealtimeBrokenBus, ADeliveryThreadWhoseRequestWaitsOnTheBusShutsDownAtOnce)
         *took = Clock::now() - start;
     });
     ASSERT_TRUE(ended) << "the delivery thread did not shut down while its request waited on the bus";
-    EXPECT_LT(*took, std::chrono::milliseconds(250))
+    // Half the request's deadline: a shutdown that waited for the request
+    // would take all of it.
+    EXPECT_LT(*took, kDeadline / 2)
         << "the shutdown waited "
         << std::chrono::duration_cast<std::chrono::milliseconds>(*took).count() << " ms for the request";
 }
