@@ -4,7 +4,9 @@
 # scheduling class of the thread that plays the sound, how often the sound
 # server found the program's stream empty (an underrun: a gap in the sound),
 # the stream's latency as the server reports it, how many seconds of the play
-# reached the server's sink, and how long Exit takes to end the program.
+# reached the server's sink and how many gaps of silence that sound has (an
+# underrun the server could still mend, by taking back what its sink had
+# rendered ahead, leaves none), and how long Exit takes to end the program.
 #
 # The services, as a Debian desktop runs them (packages dbus-daemon, polkitd,
 # rtkit, pulseaudio): a private system bus (dbus-daemon) that the program,
@@ -71,10 +73,10 @@ work=$(mktemp -d)
 chmod 755 "$work"
 started=()
 stopped_bus=
-stop_busy() { [ -n "${spinners:-}" ] && kill -- -"$spinners" 2>/dev/null || true; spinners=; }
+source "$here/play_steps.sh"
 # Only the processes started here, each by its id, the program first.
 cleanup() {
-  stop_busy
+  zl_stop_spinners
   [ -n "$stopped_bus" ] && kill -CONT "$stopped_bus" 2>/dev/null || true
   local p
   for p in ${app:-} "${started[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -206,18 +208,8 @@ done
 [ -n "$main" ] || { echo "the program's main window did not show"; cat "$work/program.log"; exit 1; }
 # The main window opens the output as it loads, after the start-up window.
 sleep 3
-# The command bar: open is the second button, play the sixth, Exit the
-# fourteenth (as bench/play_timing/run.sh and tests/blackbox/startup_checks.sh).
-xdotool mousemove 78 61 click 1
-sleep 1.5
-xdotool type --delay 5 "$work/sound.sng"
-xdotool key Return
-sleep 2
-if [ "$busy" -gt 0 ]; then
-  setsid bash -c 'for _ in $(seq '"$busy"'); do (while :; do :; done) & done; wait' </dev/null >/dev/null 2>&1 &
-  spinners=$!
-  sleep 2
-fi
+zl_open_score "$work/sound.sng"
+zl_start_spinners "$busy"
 
 # What reaches the null sink, recorded from its monitor.
 "${as_user[@]}" parec --device=zl_null.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=50 \
@@ -230,7 +222,7 @@ echo "load before the play: $(cut -d' ' -f1-3 /proc/loadavg) (busy processes: $b
 for _ in 1 2 3; do
   from=$(stat -c %s "$work/monitor.raw")
   from_line=$(wc -l <"$work/pulse.log")
-  xdotool mousemove 198 61 click 1
+  zl_press_play
   heard=
   for _ in $(seq 30); do
     sleep 0.1
@@ -251,13 +243,13 @@ for _ in $(seq $((seconds / 2))); do
 done
 to_line=$(wc -l <"$work/pulse.log")
 echo "load after the play: $(cut -d' ' -f1-3 /proc/loadavg)"
-stop_busy
+zl_stop_spinners
 
 echo "runs as: $(ps -o user= -p "$app") (RLIMIT_RTPRIO $(awk '/^Max realtime priority/ {print $4}' "/proc/$app/limits")); system bus: ${broken:-working}; polkit rule: $([ -n "$rule" ] && echo yes || echo no)"
 echo "threads (name class priority): ${classes:-?}"
 echo "said it runs at normal priority: $(grep -c "runs at normal priority" "$work/program.log" || true) line(s)"
 grep "runs at normal priority" "$work/program.log" | head -1 | sed 's/^/  /' || true
-echo "RealtimeKit: $(grep -c -i "successfully made thread .* realtime" "$work/rtkit.log" || true) thread(s) made real-time in all"
+echo "RealtimeKit: $(grep -c "Successfully made thread .* RT at priority" "$work/rtkit.log" || true) thread(s) made real-time in all (the sound server's and the program's)"
 underruns=$(sed -n "$((from_line + 1)),${to_line}p" "$work/pulse.log" | grep -c "underrun of 'Built-in synthesizer'" || true)
 echo "underruns of the program's stream (the server's log) in the ${seconds} s play: $underruns"
 if [ "${#latencies[@]}" -gt 0 ]; then
@@ -266,9 +258,12 @@ print(f"stream latency (the server: buffer + sink): median {statistics.median(v)
 else
   echo "stream latency: the server listed no stream"
 fi
-echo "sound at the sink: $(python3 "$here/sound_levels.py" seconds "$work/monitor.raw" "$from" "$seconds") s"
+echo "sound at the sink: $(python3 "$here/sound_levels.py" seconds "$work/monitor.raw" "$from" "$seconds") s;" \
+  "gaps of silence in it: $(python3 "$here/sound_levels.py" gaps "$work/monitor.raw" "$from" "$seconds")"
 
-# Exit, from the command bar, timed from the click to the end of the process.
+# Exit, the command bar's fourteenth button (as in
+# tests/blackbox/startup_checks.sh), timed from the click to the end of the
+# process.
 geometry=$(xdotool getwindowgeometry --shell "$main")
 x=$(echo "$geometry" | sed -n 's/^X=//p'); y=$(echo "$geometry" | sed -n 's/^Y=//p')
 xdotool mousemove $((x + 26 + 437 + 13)) $((y + 33 + 2 + 1 + 13))

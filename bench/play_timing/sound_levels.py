@@ -7,6 +7,11 @@ usage: sound_levels.py peak FILE OFFSET
        sound_levels.py seconds FILE OFFSET SECONDS
            "N of SECONDS": how many of the first SECONDS whole seconds after
            OFFSET hold sound (a sample above -50 dBFS)
+       sound_levels.py gaps FILE OFFSET SECONDS
+           "N (longest M ms)": the runs of 1 ms or more of digital silence
+           (both channels exactly 0) between the first and the last sound of
+           the first SECONDS after OFFSET: what the sink played when the
+           stream had nothing for it, too late for the server to take back
 """
 import array
 import math
@@ -38,6 +43,23 @@ def main():
         return 0
     seconds = int(sys.argv[4])
     values = samples(path, offset, seconds * RATE)
+    if mode == "gaps":
+        frames = len(values) // 2
+        loud = [i for i in range(frames) if values[2 * i] or values[2 * i + 1]]
+        if not loud:
+            print("no sound")
+            return 0
+        gaps, longest, run = 0, 0, 0
+        for i in range(loud[0], loud[-1] + 1):
+            if values[2 * i] == 0 and values[2 * i + 1] == 0:
+                run += 1
+                continue
+            if run >= RATE // 1000:
+                gaps += 1
+                longest = max(longest, run)
+            run = 0
+        print(f"{gaps} (longest {1000.0 * longest / RATE:.1f} ms)")
+        return 0
     per_second = RATE * 2
     loud = 0
     for s in range(seconds):
