@@ -112,7 +112,7 @@ done
 echo "load after the play: $(cut -d' ' -f1-3 /proc/loadavg)"
 zl_stop_spinners
 echo "runs as: $(ps -o user= -p "$app" 2>/dev/null || echo "?") (RLIMIT_RTPRIO $(awk '/^Max realtime priority/ {print $4}' "/proc/$app/limits" 2>/dev/null)), threads by scheduling class:${classes:- ?}"
-echo "said it runs at normal priority: $(grep -c "delivered at normal priority" "$work/out.log") time(s)"
+echo "said it runs at normal priority: $(grep -c "runs at normal priority" "$work/out.log") time(s)"
 if [ -n "$realtime_kit" ]; then
   echo "RealtimeKit stand-in: $(grep -v '^DBUS_SYSTEM_BUS_ADDRESS=' "$work/realtime_kit.log" | tr '\n' ';')"
 fi
