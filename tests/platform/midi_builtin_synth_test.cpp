@@ -108,6 +108,16 @@ private:
     }
 };
 
+// A send on a thread of its own that chooses a violin (nothing reads it at
+// the opening) on `h`, held up in its read of the samples; returned once it
+// is held.
+std::thread HeldChooser(HMIDIOUT h, HeldRead& read) {
+    read.Arm();
+    std::thread chooser([h] { midiOutShortMsg(h, PackShortMsg(0xC1, 40, 0)); });
+    EXPECT_TRUE(read.WaitHeld());
+    return chooser;
+}
+
 // Counts the output's blocks, as one more source of the mix.
 class BlockCounter {
 public:
@@ -246,10 +256,7 @@ TEST_F(MidiBuiltinSynth, OutputGoesOnWhileAProgramIsRead) {
     ASSERT_EQ(midiOutOpen(&h, MIDI_MAPPER), MMSYSERR_NOERROR);
     BlockCounter counter;
     HeldRead read;
-    read.Arm();
-    // A violin: nothing reads it at the opening.
-    std::thread chooser([h] { midiOutShortMsg(h, PackShortMsg(0xC1, 40, 0)); });
-    EXPECT_TRUE(read.WaitHeld());
+    std::thread chooser = HeldChooser(h, read);
 
     midiOutReset(h);
     // A block that began before the reset was queued may still end; two
@@ -269,9 +276,7 @@ TEST_F(MidiBuiltinSynth, ShutdownWaitsForASendStillReadingAProgram) {
     HMIDIOUT h = 0;
     ASSERT_EQ(midiOutOpen(&h, MIDI_MAPPER), MMSYSERR_NOERROR);
     HeldRead read;
-    read.Arm();
-    std::thread chooser([h] { midiOutShortMsg(h, PackShortMsg(0xC1, 40, 0)); });
-    EXPECT_TRUE(read.WaitHeld());
+    std::thread chooser = HeldChooser(h, read);
 
     std::thread closer([] { ShutdownMidiOut(); });
     // The handle is gone once the shutdown has begun (a message with no
@@ -293,9 +298,7 @@ TEST_F(MidiBuiltinSynth, OpeningsMayComeAndGoWhileASendLetsAForgottenPortGo) {
     HMIDIOUT h = 0;
     ASSERT_EQ(midiOutOpen(&h, MIDI_MAPPER), MMSYSERR_NOERROR);
     HeldRead read;
-    read.Arm();
-    std::thread chooser([h] { midiOutShortMsg(h, PackShortMsg(0xC1, 40, 0)); });
-    EXPECT_TRUE(read.WaitHeld());
+    std::thread chooser = HeldChooser(h, read);
     std::thread closer([] { ShutdownMidiOut(); });
     EXPECT_TRUE(WaitUntil([h] { return midiOutShortMsg(h, 0) == MMSYSERR_INVALHANDLE; }));
     read.Release();
