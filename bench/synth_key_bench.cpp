@@ -1,7 +1,8 @@
 // A key of the synthesizer's on-screen keyboard pressed with the mouse: from
 // the press handled by the window to its note-on queued for the built-in
 // synthesizer, and how much audio the output keeps buffered after it (the
-// note is heard at most that much later; the goal is 12 ms or less).
+// note is heard about that much later; enough to absorb a late wake-up of
+// the audio thread, at most 40 ms).
 //
 //   BM_KeyPressToNoteOnQueued   the window's press handler, key painted red
 //                               and note-on queued; the release runs
@@ -25,12 +26,7 @@ namespace {
 
 using namespace zl;
 
-double BufferedMs(const std::string& driver) {
-    const double frames = driver == "alsa"         ? audio::kPeriods * audio::kBlockFrames
-                          : driver == "pulseaudio" ? audio::kPulseBlockFrames
-                                                   : audio::kBlockFrames;
-    return 1000.0 * frames / audio::kSampleRate;
-}
+double BufferedMs() { return 1000.0 * audio::OutputBufferFrames() / audio::kSampleRate; }
 
 // The synthesizer window on the built-in synthesizer (not the bench app's
 // logging devices), loaded once for all runs; null without a soundfont.
@@ -68,7 +64,7 @@ void BM_KeyPressToNoteOnQueued(benchmark::State& state) {
     }
     const std::string driver = audio::OutputDriverName();
     state.SetLabel(driver.empty() ? "no output" : driver);
-    state.counters["audio_buffer_ms"] = BufferedMs(driver);
+    state.counters["audio_buffer_ms"] = BufferedMs();
 }
 BENCHMARK(BM_KeyPressToNoteOnQueued)->Unit(benchmark::kMicrosecond)->UseManualTime();
 

@@ -2,16 +2,24 @@
 
 #include "platform/audio_fluid_setup.h"
 #include "platform/audio_paced_output.h"
+#include "platform/audio_pulse_output.h"
 #include "platform/audio_source_list.h"
 #include "platform/audio_tap.h"
+#include "platform/realtime_scheduling.h"
 
 #include <fluidsynth.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <stop_token>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace zl::audio {
@@ -30,10 +38,22 @@ struct Bus {
 
     fluid_settings_t* driverSettings = nullptr;
     fluid_audio_driver_t* driver = nullptr;
+    PulseOutput pulse;
     PacedOutput paced;
     std::string driverName;  // guarded by control
     std::atomic<bool> forceSilent{false};
     std::atomic<double> silentSpeed{1.0};
+
+    // The thread that renders, as its first block announces it, for the
+    // request for real-time scheduling; cleared at every start (the thread
+    // of the output before has been joined by then).
+    std::mutex announceLock;
+    std::condition_variable_any announced;
+    pid_t renderThread = 0;  // guarded by announceLock
+    // Asks for the render thread of an output that sounds; stopped with it.
+    std::jthread asking;
+    std::mutex waysLock;
+    std::optional<midi::RealtimeWays> ways;  // a test's stand-in
 };
 
 // Never destroyed: the exit path stops the output explicitly (ShutdownAudio),
@@ -43,8 +63,20 @@ Bus& TheBus() {
     return *bus;
 }
 
+// Once per thread: the first block a thread renders says which thread it is
+// (the library's ALSA driver starts its own; ours start theirs).
+void AnnounceRenderThread(Bus& bus) {
+    thread_local bool announced = false;
+    if (announced) return;
+    announced = true;
+    std::lock_guard<std::mutex> lock(bus.announceLock);
+    bus.renderThread = gettid();
+    bus.announced.notify_all();
+}
+
 void Mix(void*, int frames, float* left, float* right) {
     Bus& bus = TheBus();
+    AnnounceRenderThread(bus);
     std::memset(left, 0, sizeof(float) * frames);
     std::memset(right, 0, sizeof(float) * frames);
     bus.sources.Render(frames, left, right);
@@ -71,16 +103,18 @@ std::vector<std::string> DriverOrder(bool forceSilent) {
     return {"pulseaudio", "alsa"};
 }
 
-bool OpenDriver(Bus& bus, const std::string& name) {
+bool OpenLibraryDriver(Bus& bus, const std::string& name) {
     fluid_settings_t* settings = new_fluid_settings();
     if (!settings) return false;
     fluid_settings_setstr(settings, "audio.driver", name.c_str());
     fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
-    fluid_settings_setint(settings, "audio.period-size", name == "pulseaudio" ? kPulseBlockFrames : kBlockFrames);
-    fluid_settings_setint(settings, "audio.periods", kPeriods);
-    // An empty role keeps the driver from setting a process environment
-    // variable from its own thread.
-    fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "");
+    fluid_settings_setint(settings, "audio.period-size", kBlockFrames);
+    fluid_settings_setint(settings, "audio.periods", kAlsaPeriods);
+    // The driver's thread at normal priority: the library's own request for
+    // real-time scheduling cannot get it from RealtimeKit and waits without
+    // a limit on a system bus that does not answer. The bus asks for it
+    // itself, as for its own threads.
+    fluid_settings_setint(settings, "audio.realtime-prio", 0);
     fluid_audio_driver_t* driver = new_fluid_audio_driver2(settings, DriverCallback, &bus);
     if (!driver) {
         delete_fluid_settings(settings);
@@ -88,17 +122,59 @@ bool OpenDriver(Bus& bus, const std::string& name) {
     }
     bus.driverSettings = settings;
     bus.driver = driver;
-    bus.driverName = name;
     return true;
+}
+
+bool OpenDriver(Bus& bus, const std::string& name) {
+    bool opened = false;
+    if (name == "pulseaudio") {
+        std::string why;
+        opened = bus.pulse.Start(Mix, &bus, kSampleRate, kBlockFrames, why);
+        if (!opened && std::getenv("ZEMBRIO_AUDIO_DEBUG"))
+            std::fprintf(stderr, "audio: no sound server: %s\n", why.c_str());
+    } else {
+        opened = OpenLibraryDriver(bus, name);
+    }
+    if (opened) bus.driverName = name;
+    return opened;
+}
+
+// Asks for real-time scheduling for the output's render thread once its
+// first block names it, on a thread of its own: the answer may take a round
+// trip on the system bus, which the sound must not wait for.
+void AskForRealtime(Bus& bus) {
+    midi::RealtimeWays ways;
+    {
+        std::lock_guard<std::mutex> lock(bus.waysLock);
+        ways = bus.ways ? *bus.ways : midi::SystemRealtimeWays();
+    }
+    bus.asking = std::jthread([&bus, ways = std::move(ways)](std::stop_token stop) {
+        pid_t thread = 0;
+        {
+            std::unique_lock<std::mutex> lock(bus.announceLock);
+            if (!bus.announced.wait(lock, stop, [&bus] { return bus.renderThread != 0; })) return;
+            thread = bus.renderThread;
+        }
+        midi::RequestRealtimeScheduling(thread, ways, stop);
+    });
 }
 
 void StartLocked(Bus& bus) {
     if (!bus.driverName.empty()) return;
     PrepareFluidSynthLibrary();
-    for (const std::string& name : DriverOrder(bus.forceSilent.load()))
-        if (OpenDriver(bus, name)) return;
+    {
+        std::lock_guard<std::mutex> lock(bus.announceLock);
+        bus.renderThread = 0;
+    }
+    for (const std::string& name : DriverOrder(bus.forceSilent.load())) {
+        if (OpenDriver(bus, name)) {
+            AskForRealtime(bus);
+            return;
+        }
+    }
     // A faster rate only shortens the waits between blocks; every block
-    // still holds kBlockFrames frames at kSampleRate.
+    // still holds kBlockFrames frames at kSampleRate. Nobody hears it, so
+    // its thread stays at normal priority.
     bus.paced.Start(Mix, &bus, static_cast<int>(kSampleRate * bus.silentSpeed.load()), kBlockFrames);
     bus.driverName = "none";
 }
@@ -109,7 +185,14 @@ void StopLocked(Bus& bus) {
     bus.driver = nullptr;
     if (bus.driverSettings) delete_fluid_settings(bus.driverSettings);
     bus.driverSettings = nullptr;
+    if (bus.pulse.Running() && std::getenv("ZEMBRIO_AUDIO_DEBUG"))
+        std::fprintf(stderr, "audio: the sound server ran dry %llu time(s)\n",
+                     static_cast<unsigned long long>(bus.pulse.Underflows()));
+    bus.pulse.Stop();
     bus.paced.Stop();
+    // A request still waiting for the system bus gives up at once.
+    bus.asking.request_stop();
+    if (bus.asking.joinable()) bus.asking.join();
     bus.driverName.clear();
 }
 
@@ -146,6 +229,21 @@ void ShutdownAudio() {
     Bus& bus = TheBus();
     std::lock_guard<std::mutex> lock(bus.control);
     StopLocked(bus);
+}
+
+int OutputBufferFrames() {
+    Bus& bus = TheBus();
+    std::lock_guard<std::mutex> lock(bus.control);
+    if (bus.driverName == "pulseaudio") return bus.pulse.TargetFrames();
+    if (bus.driverName == "alsa") return kAlsaPeriods * kBlockFrames;
+    if (bus.driverName == "none") return kBlockFrames;
+    return 0;
+}
+
+void SetRealtimeWaysForTesting(std::optional<midi::RealtimeWays> ways) {
+    Bus& bus = TheBus();
+    std::lock_guard<std::mutex> lock(bus.waysLock);
+    bus.ways = std::move(ways);
 }
 
 void ForceSilentOutputForTesting(bool force) { TheBus().forceSilent.store(force); }

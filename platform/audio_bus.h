@@ -4,29 +4,45 @@
 // the bus's stereo block; the bus plays the sum on one output and copies it
 // to the recorder's tap (audio_tap.h).
 //
-// Output: the first of the audio drivers "pulseaudio", "alsa" that opens,
-// through the synthesizer library's driver with our own mix callback. When
-// neither opens (no sound server, no sound card) a paced thread of ours plays
-// into silence at the real-time rate, so the program keeps running and the
-// tap still gets real-time data.
+// Output: the first of "pulseaudio", "alsa" that opens. "pulseaudio" is a
+// stream of our own to the desktop's sound server through its client library
+// (audio_pulse_output.h), which PulseAudio and PipeWire both serve; "alsa" is
+// the synthesizer library's ALSA driver on the system's default device, with
+// our own mix callback. When neither opens (no sound server, no sound card)
+// a paced thread of ours plays into silence at the real-time rate, so the
+// program keeps running and the tap still gets real-time data.
 //
-// Latency (at most 12 ms everywhere): 44100 Hz; on ALSA 3 periods of 128
-// frames (8.7 ms of buffer, events land within 2.9 ms); on the sound server
-// one block of 256 frames is the stream's target (5.8 ms; the server's own
-// scheduling cannot keep a 2.9 ms stream fed reliably); the silent output
-// plays blocks of 128 frames.
+// Latency, and a late wake-up of the thread that renders absorbed by what
+// is queued: 44100 Hz, blocks of 128 frames (events land within 2.9 ms of the
+// block they reach); on the sound server a total of 12 blocks (34.8 ms, the
+// server's own buffer included), topped up a block at a time, of which the
+// server keeps about half queued ahead of its sink (audio_pulse_output.h); on
+// ALSA 7 periods of one block (20.3 ms); the silent output plays blocks of
+// 128 frames. OutputBufferFrames says what the output runs with.
+//
+// Real-time scheduling: the thread that renders an output that sounds (the
+// server's stream, the ALSA driver) is asked for it as the MIDI delivery
+// thread is (realtime_scheduling.h: the system call, else the desktop's
+// RealtimeKit; refused both, one line on standard error and normal
+// priority), by a thread of the bus's as soon as the render thread's first
+// block names it. The library's own request is never made (it waits without
+// a limit on a system bus that does not answer). The silent output's thread
+// stays at normal priority.
 //
 // Environment: ZEMBRIO_AUDIO=none forces the silent output; ZEMBRIO_AUDIO=
-// pulseaudio or alsa tries only that driver (then the silent output). Read
-// each time the output starts.
+// pulseaudio or alsa tries only that output (then the silent output). Read
+// each time the output starts. ZEMBRIO_AUDIO_DEBUG=1 prints why the sound
+// server did not open and how often it ran dry.
+#include <optional>
 #include <string>
+
+#include "platform/realtime_scheduling.h"
 
 namespace zl::audio {
 
 inline constexpr int kSampleRate = 44100;
 inline constexpr int kBlockFrames = 128;
-inline constexpr int kPeriods = 3;
-inline constexpr int kPulseBlockFrames = 256;
+inline constexpr int kAlsaPeriods = 7;
 
 // A source adds `frames` samples into each of the two buffers, which already
 // hold the sum of the sources before it. Runs on the render thread.
@@ -50,10 +66,18 @@ bool EnsureOutputRunning();
 // runs; empty while it is stopped.
 std::string OutputDriverName();
 
+// What the running output keeps queued, in frames: the server's granted
+// target, the ALSA periods, or one block of the silent output; 0 while
+// stopped.
+int OutputBufferFrames();
+
 // Stops the output and joins its thread. Sources stay registered; the next
 // AddSource, EnsureOutputRunning or StartTap starts the output again.
 void ShutdownAudio();
 
+// For tests: how the next starts ask for real-time scheduling for the
+// render thread (nullopt: the system's ways).
+void SetRealtimeWaysForTesting(std::optional<midi::RealtimeWays> ways);
 // For tests: when set, the next start uses the paced silent output whatever
 // the environment says.
 void ForceSilentOutputForTesting(bool force);

@@ -25,7 +25,7 @@ void DiscardAlsa(const char*, int, const char*, int, const char*, ...) {}
 void PrepareFluidSynthLibrary() {
     static std::once_flag once;
     std::call_once(once, [] {
-        static const char* drivers[] = {"pulseaudio", "alsa", nullptr};
+        static const char* drivers[] = {"alsa", nullptr};
         fluid_audio_driver_register(drivers);
         const bool debug = std::getenv("ZEMBRIO_AUDIO_DEBUG") != nullptr;
         for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})

@@ -123,7 +123,18 @@ public:
         preloader_.Follow(message, reader_.Get(), player_.Get(), playerLock_);
     }
 
-    int opens = 0;  // openings alive; guarded by the MIDI layer's lock
+    // An opening more; and one less, true when it was the last. Ports go
+    // under the MIDI layer's lock (a close) and outside it (the last
+    // reference to a port, dropped by a send that readied it), so the
+    // count has a lock of its own.
+    void Opened() {
+        std::lock_guard<std::mutex> lock(opensLock_);
+        ++opens_;
+    }
+    bool Closed() {
+        std::lock_guard<std::mutex> lock(opensLock_);
+        return --opens_ == 0;
+    }
     size_t Pending() const { return queue_.Size(); }
     size_t Dropped() const { return dropped_.load(std::memory_order_relaxed); }
 
@@ -187,6 +198,8 @@ private:
     ProgramPreloader preloader_;
     audio::SpscRing<SynthEvent> queue_{kQueueLength};
     std::atomic<size_t> dropped_{0};
+    std::mutex opensLock_;
+    int opens_ = 0;  // openings alive; guarded by opensLock_
 };
 
 // The one synthesizer of the process. Created and deleted by the
@@ -206,23 +219,26 @@ EngineSlot& Slot() {
 
 class BuiltinPort : public MidiOutPort {
 public:
-    explicit BuiltinPort(Engine* e) : engine_(e) { ++engine_->opens; }
+    explicit BuiltinPort(Engine* e) : engine_(e) { engine_->Opened(); }
+    // May run on a sending thread without the MIDI layer's lock (see
+    // Engine::Opened); a closed port was counted out by its Close.
     ~BuiltinPort() override {
-        if (!closed_) --engine_->opens;
+        if (!closed_.load(std::memory_order_acquire)) engine_->Closed();
     }
     void Prepare(const ShortMessage& message) override { engine_->Preload(message); }
     void Send(const ShortMessage& message) override { engine_->Post({SynthEvent::kShort, message}); }
     void Reset() override { engine_->Post({SynthEvent::kReset, {}}); }
     void Close() override {
-        closed_ = true;
+        closed_.store(true, std::memory_order_release);
         // The last opening going away releases whatever still sounds, as a
-        // closed device would fall silent.
-        if (--engine_->opens == 0) Reset();
+        // closed device would fall silent. Under the MIDI layer's lock, like
+        // every post.
+        if (engine_->Closed()) Reset();
     }
 
 private:
     Engine* engine_;
-    bool closed_ = false;
+    std::atomic<bool> closed_{false};
 };
 
 class BuiltinDevice : public MidiOutDevice {

@@ -11,8 +11,15 @@
 // The ring has one producer: every send happens under the MIDI layer's lock.
 //
 // Samples are loaded when a program first needs them (dynamic sample
-// loading), which happens on the render thread as it applies the program
-// change: the first use of an instrument may cost one late block.
+// loading), on the sending side and never on the render thread: readying a
+// port for a bank select or a program change (MidiOutPort::Prepare, called
+// by the MIDI layer outside its lock before the message is sent or queued)
+// reads the program's samples into the library's cache through a second
+// synthesizer that nothing plays, and keeps them there while a shadow
+// channel holds the program (midi_program_preload.h). When the message is
+// applied the samples are in memory, so the first use of an instrument costs
+// the sound nothing; BuiltinSynthRenderThreadReads counts any read the
+// render thread still makes.
 #include "platform/midi_device.h"
 
 #include <cstddef>

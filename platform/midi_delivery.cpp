@@ -115,6 +115,9 @@ DeliveryThread::~DeliveryThread() {
     }
     wake_.NotifyAll();
     if (thread_.joinable()) thread_.join();
+    // Started by the thread just joined; a request still waiting for the
+    // bus gives up at once.
+    asking_.request_stop();
     if (asking_.joinable()) asking_.join();
 }
 
@@ -136,7 +139,10 @@ void DeliveryThread::DeliverOverdue() {
 }
 
 void DeliveryThread::Run() {
-    asking_ = std::thread([this, self = gettid()] { RequestRealtimeScheduling(self, realtime_); });
+    // Named, so that ps and top show which thread delivers the notes.
+    pthread_setname_np(pthread_self(), "zl-midi");
+    asking_ = std::jthread(
+        [this, self = gettid()](std::stop_token stop) { RequestRealtimeScheduling(self, realtime_, stop); });
     // A sleep that ends at the due time, not up to 50 microseconds after it
     // (the default slack a normal thread's timers get).
     prctl(PR_SET_TIMERSLACK, 1UL);

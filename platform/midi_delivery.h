@@ -12,7 +12,8 @@
 // then the desktop's RealtimeKit service (platform/realtime_scheduling.h),
 // asked by a helper thread so that the first messages do not wait for the
 // answer. Refused both, it runs at normal priority and says so once on
-// standard error.
+// standard error. Stopping the thread stops a request still waiting for the
+// bus, so a bus that never answers never holds up a shutdown.
 //
 // Locking: the queue and the thread share the output layer's one mutex, so a
 // reset or a close that drops a handle's queue can never fall between the
@@ -165,7 +166,7 @@ private:
     DeliveryQueue queue_;
     DeliveryWake wake_;
     std::thread thread_;
-    std::thread asking_;  // the request for real-time scheduling
+    std::jthread asking_;  // the request for real-time scheduling
     bool stopping_ = false;
 };
 

@@ -3,19 +3,22 @@
 #include <dbus/dbus.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <vector>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace zl::rtkit {
 namespace {
 
-// The service answers at once; a bus that does not answer in this time is
-// taken as no answer, so the thread asking never waits long.
-constexpr int kCallTimeoutMs = 1000;
+using Clock = std::chrono::steady_clock;
+
 // Where the system bus is when nothing says otherwise: the socket every
 // D-Bus system bus listens on.
 constexpr char kDefaultSystemBus[] = "unix:path=/var/run/dbus/system_bus_socket";
@@ -29,27 +32,191 @@ struct ConnectionCloser {
 struct MessageUnref {
     void operator()(DBusMessage* m) const { dbus_message_unref(m); }
 };
+struct PendingUnref {
+    void operator()(DBusPendingCall* p) const {
+        // A call given up on: its reply, if one still comes, is dropped.
+        dbus_pending_call_cancel(p);
+        dbus_pending_call_unref(p);
+    }
+};
 using Connection = std::unique_ptr<DBusConnection, ConnectionCloser>;
 using Message = std::unique_ptr<DBusMessage, MessageUnref>;
+using Pending = std::unique_ptr<DBusPendingCall, PendingUnref>;
 
-// A call to the service; the reply, or empty with `why` set.
-Message Call(DBusConnection* bus, DBusMessage* call, std::string& why) {
-    DBusError error;
-    dbus_error_init(&error);
-    Message reply(dbus_connection_send_with_reply_and_block(bus, call, kCallTimeoutMs, &error));
-    if (!reply) {
-        why = error.message ? error.message : "no answer";
-        dbus_error_free(&error);
+// A descriptor that becomes readable once a stop is requested, so the wait
+// for the bus can poll it beside the bus's socket.
+class StopSignal {
+public:
+    explicit StopSignal(std::stop_token stop)
+        : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), stop_(stop), callback_(std::move(stop), Raise{fd_}) {}
+    ~StopSignal() = default;
+    StopSignal(const StopSignal&) = delete;
+    StopSignal& operator=(const StopSignal&) = delete;
+
+    int Fd() const { return fd_.get(); }
+    bool Requested() const { return stop_.stop_requested(); }
+
+private:
+    struct OwnedFd {
+        explicit OwnedFd(int fd) : fd(fd) {}
+        ~OwnedFd() {
+            if (fd >= 0) close(fd);
+        }
+        int get() const { return fd; }
+        int fd;
+    };
+    struct Raise {
+        const OwnedFd& fd;
+        void operator()() const {
+            const uint64_t one = 1;
+            if (fd.get() >= 0) (void)!write(fd.get(), &one, sizeof one);
+        }
+    };
+    OwnedFd fd_;  // before the callback, which writes to it until it goes
+    std::stop_token stop_;
+    std::stop_callback<Raise> callback_;
+};
+
+// One request to the service: every step on the bus shares one deadline.
+class Request {
+public:
+    Request(std::stop_token stop, std::chrono::milliseconds deadline)
+        : stop_(std::move(stop)), deadline_(Clock::now() + deadline), limit_(deadline) {}
+
+    bool Stopped() const { return stop_.Requested(); }
+
+    // The system bus, registered (its Hello answered); empty with `why` set.
+    // The address is read at every request, not once per process as the
+    // library's own system-bus lookup does.
+    bool Connect(std::string& why) {
+        const char* address = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+        DBusError error;
+        dbus_error_init(&error);
+        bus_.reset(dbus_connection_open_private(address && *address ? address : kDefaultSystemBus, &error));
+        if (!bus_) {
+            why = std::string("no system bus: ") + (error.message ? error.message : "unknown error");
+            dbus_error_free(&error);
+            return false;
+        }
+        // A bus that goes away must not end the program.
+        dbus_connection_set_exit_on_disconnect(bus_.get(), FALSE);
+        // Before any reading or writing: from here on the library waits for
+        // the socket only through our poll, which has the deadline.
+        if (!dbus_connection_set_watch_functions(bus_.get(), &Request::AddWatch, &Request::RemoveWatch,
+                                                 &Request::ToggleWatch, this, nullptr)) {
+            why = "out of memory";
+            return false;
+        }
+        // The bus's Hello, sent and awaited like any other call (the
+        // library's own dbus_bus_register waits for it without a limit).
+        Message hello(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello"));
+        std::string failed;
+        Message reply = hello ? Call(hello.get(), failed) : nullptr;
+        const char* name = nullptr;
+        if (!reply || !dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID) ||
+            !dbus_bus_set_unique_name(bus_.get(), name)) {
+            why = "no system bus: " + (failed.empty() ? std::string("the bus's Hello has no answer") : failed);
+            return false;
+        }
+        return true;
     }
-    return reply;
-}
+
+    // A call to the service; the reply, or empty with `why` set (an error
+    // reply's message, no answer within the deadline, a stop).
+    Message Call(DBusMessage* call, std::string& why) {
+        DBusPendingCall* sent = nullptr;
+        if (!dbus_connection_send_with_reply(bus_.get(), call, &sent, DBUS_TIMEOUT_INFINITE) || !sent) {
+            why = "the bus closed the connection";
+            return nullptr;
+        }
+        Pending pending(sent);
+        for (;;) {
+            // Every reply read so far goes to its call.
+            while (dbus_connection_dispatch(bus_.get()) == DBUS_DISPATCH_DATA_REMAINS) {
+            }
+            if (dbus_pending_call_get_completed(pending.get())) {
+                Message reply(dbus_pending_call_steal_reply(pending.get()));
+                DBusError error;
+                dbus_error_init(&error);
+                if (reply && !dbus_set_error_from_message(&error, reply.get())) return reply;
+                why = error.message ? error.message : "no answer";
+                dbus_error_free(&error);
+                return nullptr;
+            }
+            if (!dbus_connection_get_is_connected(bus_.get())) {
+                why = "the bus closed the connection";
+                return nullptr;
+            }
+            if (Stopped()) {
+                why = "the request was stopped";
+                return nullptr;
+            }
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
+            if (left.count() <= 0) {
+                why = "no answer from the system bus within " + std::to_string(limit_.count()) + " ms";
+                return nullptr;
+            }
+            Wait(static_cast<int>(std::min<int64_t>(left.count(), 60000)));
+        }
+    }
+
+private:
+    // The library says through its watches what it waits for on the bus's
+    // socket (to read, to write), as it would to a main loop; that changes
+    // as the bus checks who we are and as messages queue.
+    static dbus_bool_t AddWatch(DBusWatch* watch, void* self) {
+        static_cast<Request*>(self)->watches_.push_back(watch);
+        return TRUE;
+    }
+    static void RemoveWatch(DBusWatch* watch, void* self) { std::erase(static_cast<Request*>(self)->watches_, watch); }
+    static void ToggleWatch(DBusWatch*, void*) {}
+
+    // Until the socket is ready for what the library waits for, a stop, or
+    // `ms` pass; then lets the library read or write.
+    void Wait(int ms) {
+        std::vector<pollfd> fds;
+        std::vector<DBusWatch*> polled;
+        for (DBusWatch* watch : watches_) {
+            if (!dbus_watch_get_enabled(watch)) continue;
+            const unsigned flags = dbus_watch_get_flags(watch);
+            pollfd p{dbus_watch_get_unix_fd(watch), 0, 0};
+            if (flags & DBUS_WATCH_READABLE) p.events |= POLLIN;
+            if (flags & DBUS_WATCH_WRITABLE) p.events |= POLLOUT;
+            if (p.fd < 0) continue;
+            fds.push_back(p);
+            polled.push_back(watch);
+        }
+        if (stop_.Fd() >= 0) fds.push_back({stop_.Fd(), POLLIN, 0});
+        // Without a stop descriptor (out of descriptors) a stop is seen
+        // within 20 ms.
+        if (poll(fds.data(), fds.size(), stop_.Fd() >= 0 ? ms : std::min(ms, 20)) <= 0) return;
+        for (size_t i = 0; i < polled.size(); ++i) {
+            const short got = fds[i].revents;
+            // A watch removed while an earlier one was handled is not ours
+            // to handle any more.
+            if (!got || std::find(watches_.begin(), watches_.end(), polled[i]) == watches_.end()) continue;
+            unsigned condition = 0;
+            if (got & POLLIN) condition |= DBUS_WATCH_READABLE;
+            if (got & POLLOUT) condition |= DBUS_WATCH_WRITABLE;
+            if (got & POLLERR) condition |= DBUS_WATCH_ERROR;
+            if (got & POLLHUP) condition |= DBUS_WATCH_HANGUP;
+            dbus_watch_handle(polled[i], condition);
+        }
+    }
+
+    StopSignal stop_;
+    Clock::time_point deadline_;
+    std::chrono::milliseconds limit_;
+    std::vector<DBusWatch*> watches_;  // the library's, for the connection below
+    Connection bus_;  // last: closed before the watches and the stop signal go
+};
 
 Message NewCall(const char* interface, const char* method) {
     return Message(dbus_message_new_method_call(kServiceName, kObjectPath, interface, method));
 }
 
 // A numeric property of the service (RTTimeUSecMax is 64-bit, the others 32).
-std::optional<int64_t> Property(DBusConnection* bus, const char* name, std::string& why) {
+std::optional<int64_t> Property(Request& request, const char* name, std::string& why) {
     Message call = NewCall(DBUS_INTERFACE_PROPERTIES, "Get");
     const char* interface = kInterface;
     if (!call || !dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &name,
@@ -57,7 +224,7 @@ std::optional<int64_t> Property(DBusConnection* bus, const char* name, std::stri
         why = "out of memory";
         return std::nullopt;
     }
-    Message reply = Call(bus, call.get(), why);
+    Message reply = request.Call(call.get(), why);
     if (!reply) return std::nullopt;
     DBusMessageIter top, variant;
     if (dbus_message_iter_init(reply.get(), &top) && dbus_message_iter_get_arg_type(&top) == DBUS_TYPE_VARIANT) {
@@ -98,7 +265,7 @@ bool LimitRealtimeCpu(int64_t usecMax, std::string& why) {
     return true;
 }
 
-bool AskForThread(DBusConnection* bus, pid_t thread, int priority, std::string& why) {
+bool AskForThread(Request& request, pid_t thread, int priority, std::string& why) {
     Message call = NewCall(kInterface, "MakeThreadRealtimeWithPID");
     const dbus_uint64_t process = static_cast<dbus_uint64_t>(getpid());
     const dbus_uint64_t tid = static_cast<dbus_uint64_t>(thread);
@@ -108,43 +275,31 @@ bool AskForThread(DBusConnection* bus, pid_t thread, int priority, std::string& 
         why = "out of memory";
         return false;
     }
-    return Call(bus, call.get(), why) != nullptr;
+    return request.Call(call.get(), why) != nullptr;
 }
 
-// The address is read at every request, not once per process as the
-// library's own system-bus lookup does.
-Connection SystemBus(std::string& why) {
-    const char* address = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
-    DBusError error;
-    dbus_error_init(&error);
-    Connection bus(dbus_connection_open_private(address && *address ? address : kDefaultSystemBus,
-                                                &error));
-    // A bus that goes away must not end the program.
-    if (bus) dbus_connection_set_exit_on_disconnect(bus.get(), FALSE);
-    if (bus && !dbus_bus_register(bus.get(), &error)) bus.reset();
-    if (!bus) {
-        why = std::string("no system bus: ") + (error.message ? error.message : "unknown error");
-        dbus_error_free(&error);
-    }
-    return bus;
-}
-
-}  // namespace
-
-Answer MakeThreadRealtime(pid_t thread, int priority) {
+Answer Ask(Request& request, pid_t thread, int priority) {
     Answer answer;
-    Connection bus = SystemBus(answer.refusal);
-    if (!bus) return answer;
-    const auto most = Property(bus.get(), "MaxRealtimePriority", answer.refusal);
+    if (!request.Connect(answer.refusal)) return answer;
+    const auto most = Property(request, "MaxRealtimePriority", answer.refusal);
     if (!most) return answer;
     answer.priority = static_cast<int>(std::min<int64_t>(priority, *most));
     if (answer.priority < 1) {
         answer.refusal = "it allows no real-time priority";
         return answer;
     }
-    const auto usecMax = Property(bus.get(), "RTTimeUSecMax", answer.refusal);
+    const auto usecMax = Property(request, "RTTimeUSecMax", answer.refusal);
     if (!usecMax || !LimitRealtimeCpu(*usecMax, answer.refusal)) return answer;
-    answer.granted = AskForThread(bus.get(), thread, answer.priority, answer.refusal);
+    answer.granted = AskForThread(request, thread, answer.priority, answer.refusal);
+    return answer;
+}
+
+}  // namespace
+
+Answer MakeThreadRealtime(pid_t thread, int priority, std::stop_token stop, std::chrono::milliseconds deadline) {
+    Request request(std::move(stop), deadline);
+    Answer answer = Ask(request, thread, priority);
+    if (!answer.granted && request.Stopped()) answer.stopped = true;
     return answer;
 }
 

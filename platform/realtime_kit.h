@@ -10,6 +10,15 @@
 // without sleeping) is at most its RTTimeUSecMax, so a runaway thread cannot
 // take the machine. MakeThreadRealtime sets that limit, soft and hard, before
 // it asks.
+//
+// A system bus that accepts the connection but never answers (a wedged or
+// upgrading desktop, a bus daemon stopped with SIGSTOP) costs the asking
+// thread at most the request's deadline, and a stop request ends the wait at
+// once. Only the connection itself is made with the system's blocking
+// connect, which returns at once on a local socket unless the bus daemon's
+// queue of connections it has not taken yet (thousands) is full.
+#include <chrono>
+#include <stop_token>
 #include <string>
 #include <sys/types.h>
 
@@ -19,15 +28,22 @@ inline constexpr char kServiceName[] = "org.freedesktop.RealtimeKit1";
 inline constexpr char kObjectPath[] = "/org/freedesktop/RealtimeKit1";
 inline constexpr char kInterface[] = "org.freedesktop.RealtimeKit1";
 
+// The whole request (the connection, the bus's Hello, the two properties and
+// the call) ends within this, answered or not. The service answers in a few
+// milliseconds.
+inline constexpr std::chrono::milliseconds kRequestDeadline{2000};
+
 struct Answer {
     bool granted = false;
-    int priority = 0;     // the priority asked for (and granted)
-    std::string refusal;  // why not, when not granted
+    bool stopped = false;  // given up because `stop` was requested
+    int priority = 0;      // the priority asked for (and granted)
+    std::string refusal;   // why not, when not granted
 };
 
 // Asks for thread `thread` of this process at `priority`, or at the
-// service's maximum when that is lower. Every call on the bus is bounded by
-// a short timeout.
-Answer MakeThreadRealtime(pid_t thread, int priority);
+// service's maximum when that is lower. Returns within `deadline`, or as
+// soon as `stop` is requested (the answer is then a refusal with `stopped`).
+Answer MakeThreadRealtime(pid_t thread, int priority, std::stop_token stop = {},
+                          std::chrono::milliseconds deadline = kRequestDeadline);
 
 }  // namespace zl::rtkit

@@ -14,7 +14,7 @@ namespace {
 
 // Above the audio servers' usual request (which is what real-time audio
 // clients get) would take time from the sound itself; below it, the
-// delivery still runs before every normal thread.
+// delivery and the rendering still run before every normal thread.
 constexpr int kRealtimePriority = 10;
 
 bool RealtimeWanted() {
@@ -26,8 +26,8 @@ void ReportRefusal(const std::string& refusal) {
     static std::atomic<bool> reported{false};
     if (reported.exchange(true)) return;
     std::fprintf(stderr,
-                 "zembrio-lumo: MIDI messages are delivered at normal priority (real-time scheduling refused: %s); "
-                 "on a busy machine notes may come late\n",
+                 "zembrio-lumo: the play runs at normal priority (real-time scheduling refused: %s); "
+                 "on a busy machine notes may come late and the sound may break up\n",
                  refusal.c_str());
 }
 
@@ -39,22 +39,28 @@ int SetFifo(pid_t thread, int priority) {
 
 }  // namespace
 
-RealtimeWays SystemRealtimeWays() { return {SetFifo, rtkit::MakeThreadRealtime}; }
+RealtimeWays SystemRealtimeWays() {
+    return {SetFifo, [](pid_t thread, int priority, std::stop_token stop) {
+                return rtkit::MakeThreadRealtime(thread, priority, std::move(stop));
+            }};
+}
 
-RealtimeOutcome RequestRealtimeScheduling(pid_t thread, const RealtimeWays& ways) {
+int RealtimePriority() { return std::min(kRealtimePriority, sched_get_priority_max(SCHED_FIFO)); }
+
+RealtimeOutcome RequestRealtimeScheduling(pid_t thread, const RealtimeWays& ways, std::stop_token stop) {
     if (!RealtimeWanted()) return {};
-    const int priority = std::min(kRealtimePriority, sched_get_priority_max(SCHED_FIFO));
+    const int priority = RealtimePriority();
     // Asked, not judged beforehand: RLIMIT_RTPRIO is not the only thing
     // that allows it (CAP_SYS_NICE does too).
     const int error = ways.SetFifo ? ways.SetFifo(thread, priority) : EPERM;
     if (error == 0) return {RealtimeBy::SystemCall, {}};
     RealtimeOutcome outcome{RealtimeBy::Nothing, std::strerror(error)};
     if (ways.AskRealtimeKit) {
-        const rtkit::Answer answer = ways.AskRealtimeKit(thread, priority);
+        const rtkit::Answer answer = ways.AskRealtimeKit(thread, priority, stop);
         if (answer.granted) return {RealtimeBy::RealtimeKit, {}};
         outcome.refusal += "; RealtimeKit: " + answer.refusal;
     }
-    ReportRefusal(outcome.refusal);
+    if (!stop.stop_requested()) ReportRefusal(outcome.refusal);
     return outcome;
 }
 

@@ -10,6 +10,9 @@ ZL_PACKAGES=(
   # replaces the JACK library that FluidSynth needs.
   libfluidsynth-dev libjack-jackd2-dev fluid-soundfont-gm
   libasound2-dev libsndfile1-dev libmp3lame-dev libsamplerate0-dev
+  # The built-in synthesizer's stream to the sound server (PulseAudio or
+  # PipeWire's pulse server).
+  libpulse-dev
   # Real-time scheduling asked of the desktop's service on the system bus;
   # the tests start a bus of their own.
   libdbus-1-dev dbus-daemon

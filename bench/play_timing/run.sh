@@ -42,11 +42,11 @@ tempo=${3:-100}
 build=$(cd "$build" && pwd)
 program=$build/zembrio-lumo
 work=$(mktemp -d)
-stop_busy() { [ -n "${spinners:-}" ] && kill -- -"$spinners" 2>/dev/null; spinners=; }
+source "$here/play_steps.sh"
 # Only the processes started here, each by its id (an unset one is skipped:
 # "kill 0" would end the script's whole process group).
 stop_started() { for p in ${app:-} ${xvfb:-} ${service:-}; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; }
-trap 'stop_busy; stop_started; rm -rf "$work"' EXIT
+trap 'zl_stop_spinners; stop_started; rm -rf "$work"' EXIT
 mkdir -p "$work/config" "$work/data" "$work/run"
 chmod 700 "$work/run"
 python3 "$here/make_score.py" "$work/timing.sng" "$columns" "$tempo"
@@ -86,23 +86,13 @@ wait_for_log() { for _ in $(seq 150); do grep -q "$1" "$work/midi.log" 2>/dev/nu
 wait_for_log "open" || { echo "the program did not start"; exit 1; }
 # The main window opens the output as it loads, after the start-up window.
 sleep 3
-xdotool mousemove 78 61 click 1
-sleep 1.5
-xdotool type --delay 5 "$work/timing.sng"
-xdotool key Return
-sleep 2
-# The busy processes: setsid makes the background shell the leader of a new
-# session and process group, so one kill of the group ends them all.
-if [ "$busy" -gt 0 ]; then
-  setsid bash -c 'for _ in $(seq '"$busy"'); do (while :; do :; done) & done; wait' </dev/null >/dev/null 2>&1 &
-  spinners=$!
-  sleep 2
-fi
+zl_open_score "$work/timing.sng"
+zl_start_spinners "$busy"
 echo "load before the play: $(cut -d' ' -f1-3 /proc/loadavg) (busy processes: $busy)"
 # Start the play, again if a late activation stopped it.
 for _ in 1 2 3; do
   : >"$work/midi.log"
-  xdotool mousemove 198 61 click 1
+  zl_press_play
   if wait_for_log "short 9"; then break; fi
 done
 # The page length: the main window shows (inner width - 70) / 12 - 1 columns
@@ -120,9 +110,9 @@ for _ in $(seq $((columns * 2 + 20))); do
   sleep 0.2
 done
 echo "load after the play: $(cut -d' ' -f1-3 /proc/loadavg)"
-stop_busy
+zl_stop_spinners
 echo "runs as: $(ps -o user= -p "$app" 2>/dev/null || echo "?") (RLIMIT_RTPRIO $(awk '/^Max realtime priority/ {print $4}' "/proc/$app/limits" 2>/dev/null)), threads by scheduling class:${classes:- ?}"
-echo "said it runs at normal priority: $(grep -c "delivered at normal priority" "$work/out.log") time(s)"
+echo "said it runs at normal priority: $(grep -c "runs at normal priority" "$work/out.log") time(s)"
 if [ -n "$realtime_kit" ]; then
   echo "RealtimeKit stand-in: $(grep -v '^DBUS_SYSTEM_BUS_ADDRESS=' "$work/realtime_kit.log" | tr '\n' ';')"
 fi

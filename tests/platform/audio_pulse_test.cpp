@@ -1,14 +1,23 @@
 // The built-in synthesizer on a real sound server: the test starts a private
 // PulseAudio server with a null sink, plays a note into it and hears it back
-// from the sink's monitor. Skips where no server can start; every wait is
-// bounded.
+// from the sink's monitor; the stream's latency stays within 40 ms, as the
+// server reports it; and the thread that renders into it is asked for real-time
+// scheduling. Skips where no server can start; every wait is bounded.
 #include "midi_test_support.h"
 
+#include "platform/audio_bus.h"
 #include "platform/midi_builtin_synth.h"
+#include "platform/realtime_scheduling.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <cstring>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -153,18 +162,165 @@ private:
     int peak_ = 0;
 };
 
+// Who asked for real-time scheduling for which thread, standing in for the
+// system call (refused, as for an ordinary user) and for RealtimeKit
+// (granted).
+struct RealtimeAsks {
+    std::atomic<int> systemCalls{0};
+    std::atomic<pid_t> systemThread{0};
+    std::atomic<int> serviceCalls{0};
+    std::atomic<pid_t> serviceThread{0};
+    std::atomic<int> servicePriority{0};
+
+    zl::midi::RealtimeWays Ways() {
+        zl::midi::RealtimeWays ways;
+        ways.SetFifo = [this](pid_t thread, int) {
+            systemThread = thread;
+            ++systemCalls;
+            return EPERM;
+        };
+        ways.AskRealtimeKit = [this](pid_t thread, int priority, std::stop_token) {
+            serviceThread = thread;
+            servicePriority = priority;
+            ++serviceCalls;
+            zl::rtkit::Answer answer;
+            answer.granted = true;
+            answer.priority = priority;
+            return answer;
+        };
+        return ways;
+    }
+};
+
+// A source that notes the thread it is rendered on.
+struct ThreadProbe {
+    std::atomic<pid_t> thread{0};
+    std::atomic<uint64_t> blocks{0};
+    static void Render(void* user, int, float*, float*) {
+        auto* p = static_cast<ThreadProbe*>(user);
+        p->thread = gettid();
+        ++p->blocks;
+    }
+};
+
+// The sink input's "Buffer Latency" plus "Sink Latency" in `pactl list
+// sink-inputs`, in microseconds; -1 when none is listed.
+long long ServerLatencyUsec(const QString& listing) {
+    static const QRegularExpression buffer("Buffer Latency: (\\d+) usec");
+    static const QRegularExpression sink("Sink Latency: (\\d+) usec");
+    const auto b = buffer.match(listing);
+    const auto k = sink.match(listing);
+    if (!b.hasMatch() || !k.hasMatch()) return -1;
+    return b.captured(1).toLongLong() + k.captured(1).toLongLong();
+}
+
+class AudioPulse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable("pulseaudio").isEmpty() || QStandardPaths::findExecutable("pactl").isEmpty())
+            GTEST_SKIP() << "pulseaudio or pactl is not installed";
+        server_.emplace();
+        QString why;
+        if (!server_->WaitReady(zl::testing::kPatience, why))
+            GTEST_SKIP() << "no PulseAudio server could start here: " << why.toStdString();
+    }
+    void TearDown() override {
+        zl::audio::ShutdownAudio();
+        zl::audio::SetRealtimeWaysForTesting(std::nullopt);
+    }
+
+    std::optional<PrivatePulseServer> server_;
+};
+
 }  // namespace
 
-TEST(AudioPulse, BuiltInSynthesizerPlaysIntoAPrivateServer) {
-    if (QStandardPaths::findExecutable("pulseaudio").isEmpty() || QStandardPaths::findExecutable("pactl").isEmpty())
-        GTEST_SKIP() << "pulseaudio or pactl is not installed";
+TEST_F(AudioPulse, TheThreadThatRendersIntoTheServerIsAskedForRealtimeScheduling) {
+    RealtimeAsks asks;
+    ScopedMidiEnv env({{"PULSE_SERVER", server_->Address().toStdString()},
+                       {"ZEMBRIO_AUDIO", std::nullopt},
+                       {"ZEMBRIO_MIDI_REALTIME", std::nullopt}});
+    zl::audio::ShutdownAudio();
+    zl::audio::SetRealtimeWaysForTesting(asks.Ways());
+    ThreadProbe probe;
+    const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
+    EXPECT_EQ(zl::audio::OutputDriverName(), "pulseaudio");
+    ASSERT_TRUE(WaitUntil([&] { return asks.serviceCalls.load() > 0 && probe.blocks.load() > 0; }))
+        << "asked by system call " << asks.systemCalls.load() << " time(s), of RealtimeKit "
+        << asks.serviceCalls.load() << " time(s); " << probe.blocks.load() << " block(s) rendered";
+    // The system call first, then the service, both for the thread that
+    // renders, which is not this one.
+    EXPECT_EQ(asks.systemCalls.load(), 1);
+    EXPECT_EQ(asks.serviceCalls.load(), 1);
+    EXPECT_EQ(asks.systemThread.load(), probe.thread.load());
+    EXPECT_EQ(asks.serviceThread.load(), probe.thread.load());
+    EXPECT_NE(probe.thread.load(), gettid());
+    EXPECT_EQ(asks.servicePriority.load(), zl::midi::RealtimePriority());
+    EXPECT_TRUE(zl::audio::RemoveSource(id));
+    zl::audio::ShutdownAudio();
+    EXPECT_EQ(asks.serviceCalls.load(), 1);
+}
+
+// No server needed: nobody hears the silent output, so its thread stays at
+// normal priority.
+TEST(AudioRealtime, TheSilentOutputsThreadIsNotAsked) {
+    struct Restore {
+        ~Restore() {
+            zl::audio::ShutdownAudio();
+            zl::audio::SetRealtimeWaysForTesting(std::nullopt);
+        }
+    } restore;
+    RealtimeAsks asks;
+    ScopedMidiEnv env({{"ZEMBRIO_AUDIO", "none"}, {"ZEMBRIO_MIDI_REALTIME", std::nullopt}});
+    zl::audio::ShutdownAudio();
+    zl::audio::SetRealtimeWaysForTesting(asks.Ways());
+    ThreadProbe probe;
+    const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
+    EXPECT_EQ(zl::audio::OutputDriverName(), "none");
+    ASSERT_TRUE(WaitUntil([&] { return probe.blocks.load() > 20; }));
+    EXPECT_TRUE(zl::audio::RemoveSource(id));
+    zl::audio::ShutdownAudio();
+    EXPECT_EQ(asks.systemCalls.load(), 0);
+    EXPECT_EQ(asks.serviceCalls.load(), 0);
+}
+
+// Several blocks queued, at most 40 ms, as the output says and as the server
+// reports the stream's latency (its queue and the sink's buffer).
+TEST_F(AudioPulse, TheStreamKeepsAFewBlocksQueuedWithinALatencyOf40Ms) {
+    ScopedMidiEnv env({{"PULSE_SERVER", server_->Address().toStdString()}, {"ZEMBRIO_AUDIO", std::nullopt}});
+    zl::audio::ShutdownAudio();
+    ThreadProbe probe;
+    const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
+    ASSERT_EQ(zl::audio::OutputDriverName(), "pulseaudio");
+    const double bufferMs = 1000.0 * zl::audio::OutputBufferFrames() / zl::audio::kSampleRate;
+    EXPECT_GE(bufferMs, 20.0);
+    EXPECT_LE(bufferMs, 40.0);
+    long long latency = -1;
+    QString listing;
+    const auto read = [&] {
+        latency = server_->Pactl({"list", "sink-inputs"}, &listing) ? ServerLatencyUsec(listing) : -1;
+        return latency;
+    };
+    // A null sink that played alone renders up to 2 s ahead, and the new
+    // stream's first blocks wait for that to pass (a sound card's sink takes
+    // it back at once): the figures settle within seconds.
+    EXPECT_TRUE(WaitUntil([&] { return read() > 0 && latency <= 40000; })) << listing.toStdString();
+    // Each reading catches the queue somewhere between two top-ups; the
+    // middle one of five stands for the stream.
+    std::vector<long long> readings;
+    for (int tries = 0; tries < 50 && readings.size() < 5; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (read() > 0) readings.push_back(latency);
+    }
+    ASSERT_EQ(readings.size(), 5u) << listing.toStdString();
+    std::sort(readings.begin(), readings.end());
+    EXPECT_LE(readings[2], 40000) << listing.toStdString();
+    EXPECT_TRUE(zl::audio::RemoveSource(id));
+}
+
+TEST_F(AudioPulse, BuiltInSynthesizerPlaysIntoAPrivateServer) {
     if (zl::midi::FindSoundFont().empty())
         GTEST_SKIP() << "no General MIDI soundfont in /usr/share/sounds/sf2 (install fluid-soundfont-gm)";
-
-    PrivatePulseServer server;
-    QString why;
-    if (!server.WaitReady(zl::testing::kPatience, why))
-        GTEST_SKIP() << "no PulseAudio server could start here: " << why.toStdString();
+    PrivatePulseServer& server = *server_;
 
     {
         // Destroyed before the server, so our stream closes while it still

@@ -108,6 +108,16 @@ private:
     }
 };
 
+// A send on a thread of its own that chooses a violin (nothing reads it at
+// the opening) on `h`, held up in its read of the samples; returned once it
+// is held.
+std::thread HeldChooser(HMIDIOUT h, HeldRead& read) {
+    read.Arm();
+    std::thread chooser([h] { midiOutShortMsg(h, PackShortMsg(0xC1, 40, 0)); });
+    EXPECT_TRUE(read.WaitHeld());
+    return chooser;
+}
+
 // Counts the output's blocks, as one more source of the mix.
 class BlockCounter {
 public:
@@ -246,10 +256,7 @@ TEST_F(MidiBuiltinSynth, OutputGoesOnWhileAProgramIsRead) {
     ASSERT_EQ(midiOutOpen(&h, MIDI_MAPPER), MMSYSERR_NOERROR);
     BlockCounter counter;
     HeldRead read;
-    read.Arm();
-    // A violin: nothing reads it at the opening.
-    std::thread chooser([h] { midiOutShortMsg(h, PackShortMsg(0xC1, 40, 0)); });
-    EXPECT_TRUE(read.WaitHeld());
+    std::thread chooser = HeldChooser(h, read);
 
     midiOutReset(h);
     // A block that began before the reset was queued may still end; two
@@ -269,9 +276,7 @@ TEST_F(MidiBuiltinSynth, ShutdownWaitsForASendStillReadingAProgram) {
     HMIDIOUT h = 0;
     ASSERT_EQ(midiOutOpen(&h, MIDI_MAPPER), MMSYSERR_NOERROR);
     HeldRead read;
-    read.Arm();
-    std::thread chooser([h] { midiOutShortMsg(h, PackShortMsg(0xC1, 40, 0)); });
-    EXPECT_TRUE(read.WaitHeld());
+    std::thread chooser = HeldChooser(h, read);
 
     std::thread closer([] { ShutdownMidiOut(); });
     // The handle is gone once the shutdown has begun (a message with no
@@ -281,5 +286,26 @@ TEST_F(MidiBuiltinSynth, ShutdownWaitsForASendStillReadingAProgram) {
     read.Release();
     chooser.join();
     closer.join();
+    EXPECT_EQ(zl::audio::OutputDriverName(), "");
+}
+
+// The port a shutdown forgot while a send still readied it goes when that
+// send lets it go, on the sending thread, while another thread may open and
+// close the synthesizer: the count of openings is kept under a lock, so the
+// ThreadSanitizer build finds no race here and the last opening to go still
+// silences the synthesizer.
+TEST_F(MidiBuiltinSynth, OpeningsMayComeAndGoWhileASendLetsAForgottenPortGo) {
+    HMIDIOUT h = 0;
+    ASSERT_EQ(midiOutOpen(&h, MIDI_MAPPER), MMSYSERR_NOERROR);
+    HeldRead read;
+    std::thread chooser = HeldChooser(h, read);
+    std::thread closer([] { ShutdownMidiOut(); });
+    EXPECT_TRUE(WaitUntil([h] { return midiOutShortMsg(h, 0) == MMSYSERR_INVALHANDLE; }));
+    read.Release();
+    HMIDIOUT other = 0;
+    if (midiOutOpen(&other, MIDI_MAPPER) == MMSYSERR_NOERROR) midiOutClose(other);
+    chooser.join();
+    closer.join();
+    ShutdownMidiOut();
     EXPECT_EQ(zl::audio::OutputDriverName(), "");
 }

@@ -67,9 +67,9 @@ protected:
             if (systemAnswer == 0) seen->done = true;
             return systemAnswer;
         };
-        ways.AskRealtimeKit = [seen](pid_t thread, int priority) {
+        ways.AskRealtimeKit = [seen](pid_t thread, int priority, std::stop_token stop) {
             seen->asked = true;
-            seen->answer = zl::rtkit::MakeThreadRealtime(thread, priority);
+            seen->answer = zl::rtkit::MakeThreadRealtime(thread, priority, stop);
             seen->done = true;
             return seen->answer;
         };

@@ -20,6 +20,10 @@ public:
     // Empty when the daemon did not start (Error() says why).
     const std::string& Address() const { return address_; }
     const std::string& Error() const { return error_; }
+    // The daemon's process (-1 when it did not start), for a test that
+    // stops it with SIGSTOP to stand for a wedged bus (SIGCONT it before
+    // the bus goes).
+    pid_t Pid() const { return daemon_; }
 
 private:
     pid_t daemon_ = -1;

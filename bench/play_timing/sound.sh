@@ -1,0 +1,281 @@
+#!/usr/bin/env bash
+# Plays a score through the built-in synthesizer with the desktop's real
+# services, as an ordinary user, and reports what a listener gets: the
+# scheduling class of the thread that plays the sound, how often the sound
+# server found the program's stream empty (an underrun: a gap in the sound),
+# the stream's latency as the server reports it, how many seconds of the play
+# reached the server's sink and how many gaps of silence that sound has (an
+# underrun the server could still mend, by taking back what its sink had
+# rendered ahead, leaves none), and how long Exit takes to end the program.
+#
+# The services, as a Debian desktop runs them (packages dbus-daemon, polkitd,
+# rtkit, pulseaudio): a private system bus (dbus-daemon) that the program,
+# the sound server and the services take for the system bus; polkitd on it,
+# with a rule that grants RealtimeKit to the user as a desktop session's
+# "allow_active" does (from a rules folder mounted in a mount namespace of
+# polkitd's own, so the machine's rules stay as they are); rtkit-daemon on
+# it; pulseaudio run as the user with a null sink, logging at debug level,
+# whose socket the program finds where a desktop's is ($XDG_RUNTIME_DIR).
+# The program runs under Xvfb as that user (setpriv: no groups,
+# RLIMIT_RTPRIO 0) with its default audio, opens a score of 8 instruments it
+# has not used before (a note in every column on 8 tracks) and plays it.
+#
+# usage: bench/play_timing/sound.sh [--busy N] [--user UID] [--no-polkit-rule]
+#            [--broken-bus silent|stopped] [--seconds S] [--display :N]
+#            [--logs DIR] [BUILD_DIR]
+#   --busy N          N processes that only spin run during the play, in a
+#                     session of their own, ended by their process group
+#   --user UID        the ordinary user (default 65534)
+#   --no-polkit-rule  polkitd without the rule: RealtimeKit refuses the user
+#   --broken-bus silent   the program's system bus is a socket whose server
+#                     accepts and never writes
+#   --broken-bus stopped  the program's system bus is a dbus-daemon stopped
+#                     with SIGSTOP (the services and the sound server keep
+#                     the working bus)
+#   --seconds S       how long the play is measured (default 30)
+#   --logs DIR        keeps the logs of the run there
+# Runs as root (it starts the services). The load average is printed before
+# and after the play.
+# needs: dbus-daemon, polkitd, rtkit, pulseaudio, pulseaudio-utils, Xvfb,
+# xdotool, python3, util-linux (setpriv, unshare)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+busy=0
+user=65534
+rule=1
+broken=
+seconds=30
+logs=
+display=:$((90 + RANDOM % 100))
+while [ $# -gt 0 ]; do
+  case $1 in
+    --busy) busy=$2; shift 2 ;;
+    --user) user=$2; shift 2 ;;
+    --no-polkit-rule) rule=; shift ;;
+    --broken-bus) broken=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --display) display=$2; shift 2 ;;
+    --logs) logs=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+build=$(cd "${1:-build}" && pwd)
+[ "$(id -u)" -eq 0 ] || { echo "run as root: the script starts the system services"; exit 1; }
+rtkit_daemon=/usr/libexec/rtkit-daemon
+polkitd=/usr/lib/polkit-1/polkitd
+for tool in dbus-daemon dbus-send pulseaudio pactl parec setpriv unshare Xvfb xdotool python3 "$rtkit_daemon" "$polkitd"; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool"; exit 1; }
+done
+case $broken in ""|silent|stopped) ;; *) echo "--broken-bus silent or stopped"; exit 1 ;; esac
+
+work=$(mktemp -d)
+chmod 755 "$work"
+started=()
+stopped_bus=
+source "$here/play_steps.sh"
+# Only the processes started here, each by its id, the program first.
+cleanup() {
+  zl_stop_spinners
+  [ -n "$stopped_bus" ] && kill -CONT "$stopped_bus" 2>/dev/null || true
+  local p
+  for p in ${app:-} "${started[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null
+  if [ -n "$logs" ]; then mkdir -p "$logs" && cp "$work"/*.log "$logs"/ 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A bus of our own that every user may join (as tests/realtime_kit/private_bus.cpp).
+start_bus() {
+  local folder=$1
+  mkdir -p "$folder"
+  cat >"$folder/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <listen>unix:path=$folder/socket</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*"/>
+    <allow receive_sender="*"/>
+  </policy>
+</busconfig>
+EOF
+  chmod 755 "$folder"
+  dbus-daemon --config-file="$folder/bus.conf" --nofork --nopidfile --print-address=3 \
+    3>"$folder/address" 2>>"$work/dbus.log" &
+  bus_pid=$!
+  started+=("$bus_pid")
+  for _ in $(seq 100); do [ -s "$folder/address" ] && break; sleep 0.1; done
+  bus_address=$(head -1 "$folder/address")
+  [ -n "$bus_address" ] || { echo "dbus-daemon did not start"; exit 1; }
+}
+on_bus() {
+  dbus-send --bus="$address" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
+
+start_bus "$work/bus"
+address=$bus_address
+export DBUS_SYSTEM_BUS_ADDRESS=$address
+name=$(id -nu "$user")
+
+# polkitd reads its rules from /etc/polkit-1/rules.d: there it sees only ours.
+mkdir -p "$work/rules"
+if [ -n "$rule" ]; then
+  cat >"$work/rules/49-realtime-for-user.rules" <<EOF
+polkit.addRule(function(action, subject) {
+    if (action.id.indexOf("org.freedesktop.RealtimeKit1.") == 0 && subject.user == "$name")
+        return polkit.Result.YES;
+});
+EOF
+fi
+chmod -R a+rX "$work/rules"
+unshare --mount sh -c "mount --bind '$work/rules' /etc/polkit-1/rules.d && exec '$polkitd' --no-debug" \
+  >"$work/polkitd.log" 2>&1 &
+started+=($!)
+for _ in $(seq 100); do on_bus org.freedesktop.PolicyKit1 && break; sleep 0.1; done
+on_bus org.freedesktop.PolicyKit1 || { echo "polkitd did not start:"; cat "$work/polkitd.log"; exit 1; }
+# Through a pipe: the daemon limits its own file sizes to 0.
+"$rtkit_daemon" --stderr > >(cat >"$work/rtkit.log") 2>&1 &
+started+=($!)
+for _ in $(seq 100); do on_bus org.freedesktop.RealtimeKit1 && break; sleep 0.1; done
+on_bus org.freedesktop.RealtimeKit1 || { echo "rtkit-daemon did not start:"; cat "$work/rtkit.log"; exit 1; }
+
+# The user's home and runtime folder, shared by the sound server and the
+# program as a desktop session's are.
+source "$repo/tests/blackbox/x_session.sh"
+zl_x_session "$display"
+started+=("$xvfb")
+run=$work/run
+mkdir -p "$run" "$home/config" "$home/data"
+chmod 700 "$run"
+cp "$build/zembrio-lumo" "$work/zembrio-lumo"
+columns=$(( seconds * 1000 / 138 + 8 ))
+python3 "$here/make_score.py" "$work/sound.sng" "$columns" 100 4,11,19,32,40,48,56,61
+chown -R "$user:$user" "$run" "$home" "$work/sound.sng"
+# Run as the user, in the session's folders; setpriv and env replace
+# themselves, so a process started in the background with it has $! as its id.
+as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups env -i PATH="$PATH" HOME="$home"
+         XDG_RUNTIME_DIR="$run" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data")
+as_user() { "${as_user[@]}" "$@"; }
+
+"${as_user[@]}" DBUS_SYSTEM_BUS_ADDRESS="$address" pulseaudio --daemonize=no --system=no -n --exit-idle-time=-1 \
+  --use-pid-file=no --log-level=debug --log-target=stderr --log-time=1 \
+  --load="module-null-sink sink_name=zl_null rate=44100" --load="module-native-protocol-unix" \
+  >"$work/pulse.log" 2>&1 &
+started+=($!)
+for _ in $(seq 100); do as_user pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+as_user pactl info >/dev/null 2>&1 || { echo "pulseaudio did not start:"; tail -20 "$work/pulse.log"; exit 1; }
+
+# The program's system bus.
+program_bus=$address
+if [ "$broken" = silent ]; then
+  mkdir -p "$work/silent"
+  chmod 755 "$work/silent"
+  python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.bind(sys.argv[1]); s.listen(16)
+import os; os.chmod(sys.argv[1], 0o777)
+held = []
+while True:
+    c, _ = s.accept()
+    held.append(c)  # taken, never written to
+' "$work/silent/socket" &
+  started+=($!)
+  for _ in $(seq 50); do [ -S "$work/silent/socket" ] && break; sleep 0.1; done
+  program_bus=unix:path=$work/silent/socket
+elif [ "$broken" = stopped ]; then
+  start_bus "$work/stopped"
+  kill -STOP "$bus_pid"
+  stopped_bus=$bus_pid
+  program_bus=$bus_address
+fi
+
+"${as_user[@]}" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb DBUS_SYSTEM_BUS_ADDRESS="$program_bus" "$work/zembrio-lumo" \
+  >"$work/program.log" 2>&1 &
+app=$!
+main=
+for _ in $(seq 300); do
+  main=$(xdotool search --onlyvisible --name '^Zembrio Lumo$' 2>/dev/null | head -1 || true)
+  [ -n "$main" ] && break
+  sleep 0.1
+done
+[ -n "$main" ] || { echo "the program's main window did not show"; cat "$work/program.log"; exit 1; }
+# The main window opens the output as it loads, after the start-up window.
+sleep 3
+zl_open_score "$work/sound.sng"
+zl_start_spinners "$busy"
+
+# What reaches the null sink, recorded from its monitor.
+"${as_user[@]}" parec --device=zl_null.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=50 \
+  >"$work/monitor.raw" 2>/dev/null &
+recorder=$!
+started+=("$recorder")
+sleep 1
+echo "load before the play: $(cut -d' ' -f1-3 /proc/loadavg) (busy processes: $busy)"
+# Start the play, again if a late activation stopped it: the sink hears it.
+for _ in 1 2 3; do
+  from=$(stat -c %s "$work/monitor.raw")
+  from_line=$(wc -l <"$work/pulse.log")
+  zl_press_play
+  heard=
+  for _ in $(seq 30); do
+    sleep 0.1
+    [ "$(python3 "$here/sound_levels.py" peak "$work/monitor.raw" "$from")" != -inf ] && heard=1 && break
+  done
+  [ -n "$heard" ] && break
+done
+# The threads and the stream's latency, looked at through the play.
+latencies=()
+classes=
+for _ in $(seq $((seconds / 2))); do
+  sleep 2
+  listing=$(as_user pactl list sink-inputs 2>/dev/null || true)
+  buffer=$(echo "$listing" | sed -n 's/.*Buffer Latency: \([0-9]*\) usec.*/\1/p' | head -1)
+  sink=$(echo "$listing" | sed -n 's/.*Sink Latency: \([0-9]*\) usec.*/\1/p' | head -1)
+  [ -n "$buffer" ] && [ -n "$sink" ] && latencies+=($(( (buffer + sink) / 100 )))
+  [ -z "$classes" ] && classes=$(ps -L -o comm=,cls=,rtprio= -p "$app" 2>/dev/null | awk '$1 ~ /^zl-/' | tr -s ' ' | tr '\n' ';' || true)
+done
+to_line=$(wc -l <"$work/pulse.log")
+echo "load after the play: $(cut -d' ' -f1-3 /proc/loadavg)"
+zl_stop_spinners
+
+echo "runs as: $(ps -o user= -p "$app") (RLIMIT_RTPRIO $(awk '/^Max realtime priority/ {print $4}' "/proc/$app/limits")); system bus: ${broken:-working}; polkit rule: $([ -n "$rule" ] && echo yes || echo no)"
+echo "threads (name class priority): ${classes:-?}"
+echo "said it runs at normal priority: $(grep -c "runs at normal priority" "$work/program.log" || true) line(s)"
+grep "runs at normal priority" "$work/program.log" | head -1 | sed 's/^/  /' || true
+echo "RealtimeKit: $(grep -c "Successfully made thread .* RT at priority" "$work/rtkit.log" || true) thread(s) made real-time in all (the sound server's and the program's)"
+underruns=$(sed -n "$((from_line + 1)),${to_line}p" "$work/pulse.log" | grep -c "underrun of 'Built-in synthesizer'" || true)
+echo "underruns of the program's stream (the server's log) in the ${seconds} s play: $underruns"
+if [ "${#latencies[@]}" -gt 0 ]; then
+  python3 -c 'import statistics, sys; v = [int(x) / 10 for x in sys.argv[1:]]
+print(f"stream latency (the server: buffer + sink): median {statistics.median(v):.1f} ms, max {max(v):.1f} ms, {len(v)} readings")' "${latencies[@]}"
+else
+  echo "stream latency: the server listed no stream"
+fi
+echo "sound at the sink: $(python3 "$here/sound_levels.py" seconds "$work/monitor.raw" "$from" "$seconds") s;" \
+  "gaps of silence in it: $(python3 "$here/sound_levels.py" gaps "$work/monitor.raw" "$from" "$seconds")"
+
+# Exit, the command bar's fourteenth button (as in
+# tests/blackbox/startup_checks.sh), timed from the click to the end of the
+# process.
+geometry=$(xdotool getwindowgeometry --shell "$main")
+x=$(echo "$geometry" | sed -n 's/^X=//p'); y=$(echo "$geometry" | sed -n 's/^Y=//p')
+xdotool mousemove $((x + 26 + 437 + 13)) $((y + 33 + 2 + 1 + 13))
+sleep 0.3
+clicked=$(date +%s.%N)
+xdotool click 1
+for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.01; done
+ended=$(date +%s.%N)
+if kill -0 "$app" 2>/dev/null; then
+  echo "Exit: the process still runs 3 s after the click"
+else
+  wait "$app" 2>/dev/null && code=0 || code=$?
+  echo "Exit: the process ended $(python3 -c "print(f'{$ended - $clicked:.2f}')") s after the click (exit code $code)"
+  app=
+fi
