@@ -385,10 +385,11 @@ bool Form::Move(double left, double top, double width, double height) {
     return MovePx(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
 }
 
+static_assert(kMaxWindowPx == QWIDGETSIZE_MAX);
+
 bool Form::MovePx(int left, int top, int w, int h) {
-    if (state_ != kStateNormal || w < 0 || h < 0 || w > QWIDGETSIZE_MAX || h > QWIDGETSIZE_MAX) return false;
-    if (left < -QWIDGETSIZE_MAX || left > QWIDGETSIZE_MAX || top < -QWIDGETSIZE_MAX || top > QWIDGETSIZE_MAX)
-        return false;
+    if (state_ != kStateNormal || w < 0 || h < 0 || w > kMaxWindowPx || h > kMaxWindowPx) return false;
+    if (left < -kMaxWindowPx || left > kMaxWindowPx || top < -kMaxWindowPx || top > kMaxWindowPx) return false;
     setGeometry(left, top, w, h);
     CheckResize(false);
     return true;
