@@ -53,8 +53,12 @@ public:
         connect(app, &QGuiApplication::applicationStateChanged, this,
                 [](Qt::ApplicationState s) { NotifyApplicationActive(s == Qt::ApplicationActive); });
         if (auto* wapp = qobject_cast<QApplication*>(app)) {
-            connect(wapp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
+            connect(wapp, &QApplication::focusChanged, this, [](QWidget* old, QWidget* now) {
                 if (!now || !Rule().ApplicationActive()) return;
+                // The focus moving on inside one window (its focused control
+                // disabled by a play that a press on a tool window started,
+                // before the system moved its focus there) is no activation.
+                if (old && old->window() == now->window()) return;
                 if (Form* f = dynamic_cast<Form*>(now->window()); f && f->isActiveWindow())
                     NotifyWindowActivated(*f);
             });
