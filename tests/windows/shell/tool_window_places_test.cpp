@@ -158,5 +158,38 @@ TEST_F(StoredWindowPlaces, APlaceOffEveryScreenGivesWayToTheFirstStartsPlace) {
     }
 }
 
+// The synthesizer keeps its size like the main window: a stored size larger
+// than the screen (or huge) is fitted to it, and a size the window system
+// refuses gives way to the first start's place.
+TEST_F(StoredWindowPlaces, TheSynthesizersStoredSizeFitsTheScreen) {
+    form1();
+    const QRect screen = ui::ScreenAvailablePx();
+    const struct {
+        const char *width, *height;
+        bool firstStart;
+    } cases[] = {{"99999999", "600000", false}, {"600000", "4500", false}, {"300000000", "4500", true},
+                 {"1e30", "4500", true}};
+    settings::DeleteSetting("formS left");
+    settings::DeleteSetting("formS top");
+    const QRect first = [] {
+        settings::DeleteSetting("formS width");
+        settings::DeleteSetting("formS Height");
+        const QRect at = frmsynth().geometry();
+        frmsynth().Unload();
+        return at;
+    }();
+    for (const auto& c : cases) {
+        settings::SaveSetting("formS left", "105");
+        settings::SaveSetting("formS top", "195");
+        settings::SaveSetting("formS width", c.width);
+        settings::SaveSetting("formS Height", c.height);
+        const QRect at = frmsynth().geometry();
+        frmsynth().Unload();
+        EXPECT_TRUE(screen.contains(at)) << c.width;
+        if (c.firstStart) EXPECT_EQ(at, first) << c.width;
+        else EXPECT_EQ(at.width(), screen.width()) << c.width;
+    }
+}
+
 }  // namespace
 }  // namespace zl
