@@ -81,8 +81,10 @@ void FrmSynth::Form_Load() {
         synth::PlacementFromSettings(stored, ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
     // The main window hides while the synthesizer shows: it must open where
     // the user can reach it.
-    const synth::SynthPlacement first = synth::PlacementFromSettings({}, ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
-    RestorePlace(*this, {place.left, place.top, place.width, place.height}, {stored.left, stored.top, stored.width, stored.height},
+    const synth::SynthPlacement first =
+        synth::PlacementFromSettings({}, ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
+    RestorePlace(*this, {place.left, place.top, place.width, place.height},
+                 {stored.left, stored.top, stored.width, stored.height},
                  {first.left, first.top, first.width, first.height});
     StoreFlag(s.Run.ShowPlayPosition, settings::GetSetting("Playing position", "True"));
     if (place.rescued) {
