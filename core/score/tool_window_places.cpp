@@ -17,15 +17,9 @@ bool inside(const WindowBox& a, const WindowBox& b) {
            a.top + a.height <= b.top + b.height;
 }
 
-// `later`, opened over `earlier`, may cover some of it, but not its title
-// strip, and does not lie wholly inside it.
-bool stripShows(const WindowBox& later, const WindowBox& earlier) {
-    return !later.Overlaps(strip(earlier)) && !inside(later, earlier);
-}
-
 // More than this many places per window are never needed on a real screen,
 // and it bounds the search.
-constexpr std::size_t kMaxCandidates = 24;
+constexpr std::size_t kMaxCandidates = 32;
 
 // Where `w` may stand with `taken` placed before it: its rule's place, the
 // places its preference moves it to, then every place whose edges line up
@@ -45,7 +39,8 @@ std::vector<WindowBox> candidates(const ToolWindow& w, const std::vector<WindowB
     std::vector<double> tops{rule.top, reserved.top + reserved.height + kGap, screenHeight - rule.height};
     for (const WindowBox& t : taken) {
         lefts.insert(lefts.end(), {t.left, t.left + t.width + kGap, t.left - kGap - rule.width});
-        tops.insert(tops.end(), {t.top, t.top + t.height + kGap, t.top - kGap - rule.height});
+        // Level with it, below it, above it, or just below its title strip.
+        tops.insert(tops.end(), {t.top, t.top + t.height + kGap, t.top - kGap - rule.height, t.top + kTitleStrip});
     }
     std::vector<WindowBox> lined;
     for (double top : tops)
@@ -66,16 +61,56 @@ std::vector<WindowBox> candidates(const ToolWindow& w, const std::vector<WindowB
     return out;
 }
 
+// The share of `area` that `boxes` cover together.
+double coveredShare(const WindowBox& area, const std::vector<WindowBox>& boxes) {
+    std::vector<WindowBox> parts;
+    std::vector<double> xs{area.left, area.left + area.width};
+    for (const WindowBox& b : boxes) {
+        const double l = std::max(b.left, area.left), r = std::min(b.left + b.width, area.left + area.width);
+        const double t = std::max(b.top, area.top), d = std::min(b.top + b.height, area.top + area.height);
+        if (l >= r || t >= d) continue;
+        parts.push_back({l, t, r - l, d - t});
+        xs.insert(xs.end(), {l, r});
+    }
+    std::sort(xs.begin(), xs.end());
+    double covered = 0;
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        const double x0 = xs[i], x1 = xs[i + 1];
+        if (x1 <= x0) continue;
+        std::vector<std::pair<double, double>> spans;
+        for (const WindowBox& p : parts)
+            if (p.left <= x0 && p.left + p.width >= x1) spans.emplace_back(p.top, p.top + p.height);
+        std::sort(spans.begin(), spans.end());
+        double height = 0, reached = -1e300;
+        for (const auto& [top, bottom] : spans) {
+            height += std::max(0.0, bottom - std::max(top, reached));
+            reached = std::max(reached, bottom);
+        }
+        covered += height * (x1 - x0);
+    }
+    const double whole = area.width * area.height;
+    return whole > 0 ? covered / whole : 0;
+}
+
 // How well a window at `c` sits with those opened before it: 0 apart from
-// all, 1 clear of their title strips and inside none, 2 neither.
+// all; 1 clear of their title strips and inside none; 2 over some of their
+// title strips, yet every strip still shows at least the share
+// kStripShownAtLeast under all the windows opened after its own, and no
+// window lies inside another; 3 none of these.
 int level(const WindowBox& c, const std::vector<WindowBox>& placed) {
     int worst = 0;
     for (const WindowBox& p : placed) {
         if (!c.Overlaps(p)) continue;
-        if (!stripShows(c, p)) return 2;
-        worst = 1;
+        if (inside(c, p) || inside(p, c)) return 3;
+        worst = std::max(worst, c.Overlaps(strip(p)) ? 2 : 1);
     }
-    return worst;
+    if (worst < 2) return worst;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        std::vector<WindowBox> above(placed.begin() + static_cast<std::ptrdiff_t>(i) + 1, placed.end());
+        above.push_back(c);
+        if (1 - coveredShare(strip(placed[i]), above) < kStripShownAtLeast) return 3;
+    }
+    return 2;
 }
 
 // Depth first, each window's candidates in order. An arrangement is better

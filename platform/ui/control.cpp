@@ -157,7 +157,7 @@ bool Control::Move(double left, double top) {
 bool Control::Move(double left, double top, double width, double height) {
     if (!std::isfinite(left) || !std::isfinite(top) || !(width >= 0) || !(height >= 0)) return false;
     const int w = RoundPixel(width), h = RoundPixel(height);
-    if (w > QWIDGETSIZE_MAX || h > QWIDGETSIZE_MAX) return false;
+    if (w > kMaxWindowPx || h > kMaxWindowPx) return false;
     self_->setGeometry(RoundPixel(left), RoundPixel(top), w, h);
     return true;
 }

@@ -40,7 +40,7 @@ Form* FormOf(QObject* o) {
     return w ? dynamic_cast<Form*>(w->window()) : nullptr;
 }
 
-void BringToFront(QWidget* w);
+void BringToFront(Form* w);
 
 // Watches the whole application for what a single window cannot see: the
 // application becoming active or inactive, focus moving between windows, and
@@ -53,8 +53,12 @@ public:
         connect(app, &QGuiApplication::applicationStateChanged, this,
                 [](Qt::ApplicationState s) { NotifyApplicationActive(s == Qt::ApplicationActive); });
         if (auto* wapp = qobject_cast<QApplication*>(app)) {
-            connect(wapp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
+            connect(wapp, &QApplication::focusChanged, this, [](QWidget* old, QWidget* now) {
                 if (!now || !Rule().ApplicationActive()) return;
+                // The focus moving on inside one window (its focused control
+                // disabled by a play that a press on a tool window started,
+                // before the system moved its focus there) is no activation.
+                if (old && old->window() == now->window()) return;
                 if (Form* f = dynamic_cast<Form*>(now->window()); f && f->isActiveWindow())
                     NotifyWindowActivated(*f);
             });
@@ -120,8 +124,10 @@ ModalHook& modalHook() {
 }
 
 // Brings a window to the front where the platform can (the offscreen test
-// platform cannot, and says so on every call).
-void BringToFront(QWidget* w) {
+// platform cannot, and says so on every call); either way the window now
+// counts as the front one.
+void BringToFront(Form* w) {
+    w->MarkInFront();
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     w->raise();
 }
@@ -309,16 +315,28 @@ void Form::Show(int modal, Form* owner) {
 }
 
 // The windows this one owns stand above it, as owned windows do, in the
-// order they had among themselves: a window shown again or activated (the
-// main window back from the synthesizer) would otherwise cover its tool
-// windows.
+// order they had among themselves, and so do the windows those own (the
+// recorder's log): a window shown again or activated (the main window back
+// from the synthesizer, a click on its grid without a window manager) would
+// otherwise cover them. Each comes after its owner, so it stays above it.
 void Form::RaiseOwnedWindows() {
-    std::vector<Form*> owned;
-    for (Form* f : Registry())
-        if (f->Owner() == this && f->isVisible()) owned.push_back(f);
-    std::stable_sort(owned.begin(), owned.end(),
-                     [](const Form* a, const Form* b) { return a->FrontSerial() < b->FrontSerial(); });
-    for (Form* f : owned) BringToFront(f);
+    struct Turn {
+        Form* window;
+        quint64 after;  // the latest front serial along its chain of owners
+        int depth;
+    };
+    std::vector<Turn> turns;
+    for (Form* f : Registry()) {
+        if (!f->isVisible()) continue;
+        Turn t{f, 0, 0};
+        Form* o = f;
+        for (; o && o != this; o = o->Owner(), ++t.depth) t.after = std::max(t.after, o->FrontSerial());
+        if (o == this) turns.push_back(t);
+    }
+    std::stable_sort(turns.begin(), turns.end(), [](const Turn& a, const Turn& b) {
+        return a.after != b.after ? a.after < b.after : a.depth < b.depth;
+    });
+    for (const Turn& t : turns) BringToFront(t.window);
 }
 
 void Form::RunModalLoop() {
@@ -385,10 +403,11 @@ bool Form::Move(double left, double top, double width, double height) {
     return MovePx(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
 }
 
+static_assert(kMaxWindowPx == QWIDGETSIZE_MAX);
+
 bool Form::MovePx(int left, int top, int w, int h) {
-    if (state_ != kStateNormal || w < 0 || h < 0 || w > QWIDGETSIZE_MAX || h > QWIDGETSIZE_MAX) return false;
-    if (left < -QWIDGETSIZE_MAX || left > QWIDGETSIZE_MAX || top < -QWIDGETSIZE_MAX || top > QWIDGETSIZE_MAX)
-        return false;
+    if (state_ != kStateNormal || w < 0 || h < 0 || w > kMaxWindowPx || h > kMaxWindowPx) return false;
+    if (left < -kMaxWindowPx || left > kMaxWindowPx || top < -kMaxWindowPx || top > kMaxWindowPx) return false;
     setGeometry(left, top, w, h);
     CheckResize(false);
     return true;

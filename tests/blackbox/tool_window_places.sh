@@ -1,17 +1,30 @@
 #!/usr/bin/env bash
 # Opens the Setup, Editing and Recording toolbars and the tutorial at their
-# first-start places on a real X server (Xvfb) of 1024x768, 1152x864,
-# 1366x768, 1600x1200 and 1920x1080 and checks, from the windows' own
-# geometry, that each lies wholly on the screen and clear of the main
-# window's command bar, that none covers the title strip of one opened
-# before it or lies inside it, and, from 1366x768 up, that none lies over
-# another. Then, on the last screen, it stacks the four in two orders by
-# pressing on their title strips, opens (with one press) and cancels the
-# main window's Open dialog, and checks that they come back in the order
-# they had; and it visits the synthesizer (the Keyboard button, then the
-# synthesizer's Composer button) and checks that the main window and the
-# four come back in the order they had. Not part of ctest: it takes about
-# two minutes.
+# first-start places on a real X server (Xvfb) of 800x600, 1024x768,
+# 1152x864, 1366x768, 1600x1200 and 1920x1080 and checks, from the windows'
+# own geometry, that each lies wholly on the screen and clear of the main
+# window's command bar and inside no other; that from 1024x768 up none covers
+# the title strip of one opened before it, and from 1366x768 up none lies
+# over another; and at 800x600 that each title strip shows at least four
+# fifths of itself under the windows opened after it. Then, on the last
+# screen, it stacks the four in two orders by pressing on their title strips,
+# opens (with one press) and cancels the main window's Open dialog, and
+# checks that they come back in the order they had; and it visits the
+# synthesizer (the Keyboard button, then the synthesizer's Composer button)
+# and checks that the main window and the four come back in the order they
+# had.
+#
+# At 1024x768 it then starts the program with each of 99999999, 600000,
+# 300000000, -300000000 and 1e30 stored as the main window's left, top,
+# width and height in turn and checks that the main window shows wholly on
+# the screen at once, at its first-start place for a value the window system
+# refuses or a place off the screen; that a place stored on a 2560x1440
+# screen is fitted to this one; and that a start with a huge stored size
+# stays under 600 MB. It opens the Recording Log from the Recording toolbar,
+# clicks on the grid and checks that the log stays above the toolbar and the
+# tutorial; and it plays a selection with the Editing toolbar's Play five
+# times and checks from the MIDI log that every play sounds all its notes.
+# Not part of ctest: it takes about six minutes.
 #
 # usage: [ZL_WM=openbox] tests/blackbox/tool_window_places.sh BUILD_DIR [OUTPUT_DIR]
 #
@@ -52,6 +65,22 @@ window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
 # Whether the boxes x y w h and a b c d overlap.
 overlap() { [ "$1" -lt $(($5 + $7)) ] && [ "$5" -lt $(($1 + $3)) ] && [ "$2" -lt $(($6 + $8)) ] && [ "$6" -lt $(($2 + $4)) ]; }
 wait_window() { for _ in $(seq 200); do [ -n "$(window "$1")" ] && return 0; sleep 0.1; done; return 1; }
+# Whether box x y w h lies wholly inside box a b c d.
+inside() {
+  [ "$1" -ge "$5" ] && [ "$2" -ge "$6" ] && [ $(($1 + $3)) -le $(($5 + $7)) ] && [ $(($2 + $4)) -le $(($6 + $8)) ]
+}
+# The percentage of the title strip of box x y w h that none of the boxes
+# given after it as x:y:w:h covers, counted pixel by pixel.
+strip_shown() {
+  python3 - "$strip" "$@" <<'PY'
+import sys
+strip, x, y, w, h = map(int, sys.argv[1:6])
+over = [tuple(map(int, a.split(":"))) for a in sys.argv[6:]]
+shown = sum(1 for i in range(x, x + w) for j in range(y, y + strip)
+            if not any(a <= i < a + c and b <= j < b + d for a, b, c, d in over))
+print(100 * shown // (w * strip))
+PY
+}
 # Presses and releases the left button at x y inside window $1, moving there
 # first as a user does, so the hover buttons show.
 press_in() {
@@ -82,7 +111,7 @@ stacking() {
   done | sort -n | cut -d' ' -f2- | tr '\n' '|'
 }
 
-for size in 1024x768 1152x864 1366x768 1600x1200 1920x1080; do
+for size in 800x600 1024x768 1152x864 1366x768 1600x1200 1920x1080; do
   echo "== $size"
   zl_x_session "$display" "$size"
   export ZEMBRIO_MIDI_LOG="$home/midi.log"
@@ -123,12 +152,30 @@ for size in 1024x768 1152x864 1366x768 1600x1200 1920x1080; do
     else
       ok "$size: $n leaves the command bar clear"
     fi
+    above=()
     for j in "${!boxes[@]}"; do
-      [ "$j" -lt "$i" ] || continue
+      [ "$j" -gt "$i" ] || continue
       IFS=: read -r m a b c d <<<"${boxes[$j]}"
+      above+=("$a:$b:$c:$d")
+    done
+    shown=$(strip_shown "$x" "$y" "$w" "$h" "${above[@]}")
+    if [ "$shown" -ge 80 ]; then
+      ok "$size: $shown% of the title strip of $n shows under the windows opened after it"
+    else
+      fail "$size: $shown% of the title strip of $n shows under the windows opened after it"
+    fi
+    for j in "${!boxes[@]}"; do
+      [ "$j" -ne "$i" ] || continue
+      IFS=: read -r m a b c d <<<"${boxes[$j]}"
+      if inside "$x" "$y" "$w" "$h" "$a" "$b" "$c" "$d"; then
+        fail "$size: $n lies inside $m"
+      else
+        ok "$size: $n lies inside no other ($m)"
+      fi
+      [ "$j" -lt "$i" ] || continue
+      [ "${size%x*}" -ge 1024 ] || continue
       # $n opened after $m: it leaves $m's title strip showing.
-      if overlap "$x" "$y" "$w" "$h" "$a" "$b" "$c" "$strip" ||
-         { [ "$x" -ge "$a" ] && [ "$y" -ge "$b" ] && [ $((x + w)) -le $((a + c)) ] && [ $((y + h)) -le $((b + d)) ]; }; then
+      if overlap "$x" "$y" "$w" "$h" "$a" "$b" "$c" "$strip"; then
         fail "$size: $n leaves the title strip of $m showing"
       else
         ok "$size: $n leaves the title strip of $m showing"
@@ -186,6 +233,9 @@ echo "     after:  $after"
 [ -n "$before" ] && [ "$before" = "$after" ] && ok "they come back in the order they had" \
   || fail "they come back in the order they had"
 import -window root "$out/after-synthesizer.png"
+stop_session
+
+source "$(dirname "$0")/main_window_places.sh"
 
 echo "screenshots in $out"
 [ "$failures" -eq 0 ]

@@ -22,6 +22,7 @@ public:
     // Where the window opens when no place is stored (twips): its left and
     // top; it is 200 narrower and 400 lower than the screen.
     static constexpr float kFirstStartLeft = 100, kFirstStartTop = 200;
+    static setupbar::WindowBox FirstStartPlace(double screenWidth, double screenHeight);
     // The box of the command bar strip at that place on a screen of this
     // size (twips), with the modern border look.
     static setupbar::WindowBox FirstStartCommandBar(double screenWidth, double screenHeight);

@@ -17,7 +17,7 @@
 #include "core/base/stopwatch.h"
 #include "core/base/vb_math.h"
 #include "core/shell/sample_songs.h"
-#include "windows/shell/place_form.h"
+#include "windows/shell/stored_place.h"
 #include "windows/shell/startup/opener.h"
 #include "windows/tools/form3.h"
 #include "windows/tools/form5.h"
@@ -155,38 +155,41 @@ void Form1::RestorePlacement() {
     SharedState& s = Shared();
     const double screenW = ui::ScreenWidthTwips();
     const double screenH = ui::ScreenHeightTwips();
-    const float defaultLeft = kFirstStartLeft, defaultTop = kFirstStartTop;
-    const auto defaultWidth = static_cast<float>(screenW - 200), defaultHeight = static_cast<float>(screenH - 400);
-    float left = defaultLeft, top = defaultTop, width = defaultWidth, height = defaultHeight;
-    StoreSingle(left, settings::GetSetting("form1 left", twipsText(left)));
-    StoreSingle(top, settings::GetSetting("form1 top", twipsText(top)));
-    StoreSingle(width, settings::GetSetting("form1 width", twipsText(width)));
-    StoreSingle(height, settings::GetSetting("form1 Height", twipsText(height)));
-
-    // A stored size below what the resize handles allow would leave no
-    // window to grab: it is raised to that minimum.
-    width = std::max(width, static_cast<float>(ui::PixelsToTwips(shell::kMinResizeWidthPx)));
-    height = std::max(height, static_cast<float>(ui::PixelsToTwips(shell::kMinResizeHeightPx)));
-    Move(left, top, width, height);
+    const setupbar::WindowBox first = FirstStartPlace(screenW, screenH);
+    float left = first.left, top = first.top, width = first.width, height = first.height;
+    const QString texts[] = {settings::GetSetting("form1 left", twipsText(left)),
+                             settings::GetSetting("form1 top", twipsText(top)),
+                             settings::GetSetting("form1 width", twipsText(width)),
+                             settings::GetSetting("form1 Height", twipsText(height))};
+    StoreSingle(left, texts[0]);
+    StoreSingle(top, texts[1]);
+    StoreSingle(width, texts[2]);
+    StoreSingle(height, texts[3]);
+    setupbar::WindowBox stored{left, top, width, height};
     StoreFlag(s.Run.ShowPlayPosition, settings::GetSetting("Playing position", "True"));
 
-    // A window squeezed below a third of the screen (or a size the window
-    // refused) is put back where it can be used, and that place is stored:
-    // the values of the rule, not the window's whole-pixel read-back.
-    if (Width() < static_cast<float>(0.3 * screenW)) {
-        const double rescueLeft = 500, rescueTop = 500, rescueWidth = screenW - 1001, rescueHeight = screenH - 1001;
-        Move(rescueLeft, rescueTop, rescueWidth, rescueHeight);
-        settings::SaveSetting("form1 left", twipsText(rescueLeft));
-        settings::SaveSetting("form1 top", twipsText(rescueTop));
-        settings::SaveSetting("form1 Width", twipsText(rescueWidth));
-        settings::SaveSetting("form1 Height", twipsText(rescueHeight));
+    if (WindowSystemHolds(stored)) {
+        // A stored size below what the resize handles allow would leave no
+        // window to grab: it is raised to that minimum.
+        stored.width = std::max(stored.width, ui::PixelsToTwips(shell::kMinResizeWidthPx));
+        stored.height = std::max(stored.height, ui::PixelsToTwips(shell::kMinResizeHeightPx));
+        // A window squeezed below a third of the screen is put back where it
+        // can be used, and that place is stored: the values of the rule, not
+        // the window's whole-pixel read-back.
+        if (ui::PixelsToTwips(ui::TwipsToPixels(stored.width)) < static_cast<float>(0.3 * screenW)) {
+            stored = {500, 500, screenW - 1001, screenH - 1001};
+            settings::SaveSetting("form1 left", twipsText(stored.left));
+            settings::SaveSetting("form1 top", twipsText(stored.top));
+            settings::SaveSetting("form1 Width", twipsText(stored.width));
+            settings::SaveSetting("form1 Height", twipsText(stored.height));
+        }
     }
-    // A stored place that shows not even the window's title bar on the
-    // screens present (a screen since removed, a hand-edited value) would
-    // leave the window where nobody can reach it, and it would be stored
-    // again at exit: the first start's place is taken instead.
-    if (!TitleBarOnAScreen(*this))
-        Move(defaultLeft, defaultTop, defaultWidth, defaultHeight);
+    RestorePlace(*this, stored, {texts[0], texts[1], texts[2], texts[3]}, first);
+}
+
+setupbar::WindowBox Form1::FirstStartPlace(double screenWidth, double screenHeight) {
+    return {kFirstStartLeft, kFirstStartTop, static_cast<float>(screenWidth - 200),
+            static_cast<float>(screenHeight - 400)};
 }
 
 void Form1::Form_Activate() {

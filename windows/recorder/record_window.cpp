@@ -22,7 +22,7 @@
 #include "windows/recorder/recording_input.h"
 #include "windows/shell/info/frmlog.h"
 #include "windows/shell/first_start_places.h"
-#include "windows/shell/place_form.h"
+#include "windows/shell/stored_place.h"
 #include "windows/shell/window_frame.h"
 
 namespace zl {
@@ -87,14 +87,13 @@ setupbar::WindowBox Record::DefaultPlace(double screenWidth, double screenHeight
 void Record::Form_Load() {
     mci::MciCloseAll();
     const setupbar::WindowBox place = DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
-    Move(place.left, place.top);
     const QString storedLeft = settings::GetSetting("record left", QString::number(place.left));
     const QString storedTop = settings::GetSetting("record top", QString::number(place.top));
-    float stored = 0;
-    if (StoreSingle(stored, storedLeft)) SetLeft(stored);
-    if (StoreSingle(stored, storedTop)) SetTop(stored);
-    // Unreachable where it was stored (a screen since removed): the first place.
-    if (!StoredPlaceReachable(*this, storedLeft, storedTop)) Move(place.left, place.top);
+    float left = static_cast<float>(place.left), top = static_cast<float>(place.top);
+    StoreSingle(left, storedLeft);
+    StoreSingle(top, storedTop);
+    RestorePlace(*this, {left, top, Width(), Height()}, {storedLeft, storedTop},
+                 {place.left, place.top, Width(), Height()});
     LayoutMediaButtons();
     Shared().ToolWindowFlags.RecordingToolbarOpen = -1;
     PlayerStopped = 0;

@@ -2,9 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QString>
 #include <QWidget>
-#include <cmath>
 
 #include "core/base/vb_math.h"
 #include "core/score/midi_helpers.h"
@@ -24,20 +22,6 @@ bool TitleBarOnAScreen(const QRect& windowPx) {
 
 bool TitleBarOnAScreen(const ui::Form& window) {
     return TitleBarOnAScreen(QRect(window.LeftPx(), window.TopPx(), window.WidthPx(), window.HeightPx()));
-}
-
-namespace {
-
-bool beyondTheWindowSystem(const QString& stored) {
-    bool number = false;
-    const double twips = stored.trimmed().toDouble(&number);
-    return number && !(std::abs(twips) / ui::kTwipsPerPixel <= QWIDGETSIZE_MAX);
-}
-
-}  // namespace
-
-bool StoredPlaceReachable(const ui::Form& window, const QString& storedLeft, const QString& storedTop) {
-    return !beyondTheWindowSystem(storedLeft) && !beyondTheWindowSystem(storedTop) && TitleBarOnAScreen(window);
 }
 
 void PlaceForm(QWidget* window) {

@@ -2,7 +2,6 @@
 // Centres a window across the primary screen and a third of the way down, as
 // the tool windows are placed when they first open.
 class QRect;
-class QString;
 class QWidget;
 
 namespace zl {
@@ -20,14 +19,6 @@ inline constexpr int kTitleBarPx = 24;
 bool TitleBarOnAScreen(const QRect& windowPx);
 // The same for a window where it stands now.
 bool TitleBarOnAScreen(const ui::Form& window);
-
-// Whether a window that has taken its stored place (`storedLeft` and
-// `storedTop` are the stored texts) may open there: not when a title bar's
-// worth of it shows on no screen, nor when a stored coordinate is a number
-// beyond what the window system holds (about 2.5e8 twips: refused there, so
-// the window stands wherever it stood before). Such a window opens at its
-// first-start place.
-bool StoredPlaceReachable(const ui::Form& window, const QString& storedLeft, const QString& storedTop);
 
 // Moves the window there on the primary screen (15 twips per pixel), keeping
 // its size. A null window is skipped.

@@ -16,6 +16,7 @@
 #include "windows/main/command_bar_services.h"
 #include "windows/main/form1.h"
 #include "windows/shell/place_form.h"
+#include "windows/shell/stored_place.h"
 #include "windows/recorder/record.h"
 #include "windows/synth/frmsynth.h"
 #include "windows/tools/frminst.h"
@@ -74,20 +75,17 @@ void FrmSynth::Form_Load() {
     imgTitleMaxRestore->SetPicture(imgTitleMaximize->Picture());
     SynthStopwatch = NewStopWatch();
 
-    const QString storedLeft = settings::GetSetting("formS left"), storedTop = settings::GetSetting("formS top");
-    const synth::SynthPlacement place = synth::PlacementFromSettings(
-        {storedLeft, storedTop, settings::GetSetting("formS width"), settings::GetSetting("formS Height")},
-        ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
-    // The main window hides while the synthesizer shows: a place stored for
-    // a screen since removed (or one the window system refuses) would leave
-    // nothing on the screen to reach, so the window opens where it first
-    // opened instead.
-    if (!Move(place.left, place.top, place.width, place.height) ||
-        !StoredPlaceReachable(*this, storedLeft, storedTop)) {
-        const synth::SynthPlacement first =
-            synth::PlacementFromSettings({}, ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
-        Move(first.left, first.top, first.width, first.height);
-    }
+    const synth::StoredPlacement stored{settings::GetSetting("formS left"), settings::GetSetting("formS top"),
+                                        settings::GetSetting("formS width"), settings::GetSetting("formS Height")};
+    const synth::SynthPlacement place =
+        synth::PlacementFromSettings(stored, ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
+    // The main window hides while the synthesizer shows: it must open where
+    // the user can reach it.
+    const synth::SynthPlacement first =
+        synth::PlacementFromSettings({}, ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
+    RestorePlace(*this, {place.left, place.top, place.width, place.height},
+                 {stored.left, stored.top, stored.width, stored.height},
+                 {first.left, first.top, first.width, first.height});
     StoreFlag(s.Run.ShowPlayPosition, settings::GetSetting("Playing position", "True"));
     if (place.rescued) {
         settings::SaveSetting("formS left", twipsText(place.left));

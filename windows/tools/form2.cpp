@@ -12,7 +12,7 @@
 #include "windows/main/form1.h"
 #include "windows/shell/file_dialog_toolbars.h"
 #include "windows/shell/first_start_places.h"
-#include "windows/shell/place_form.h"
+#include "windows/shell/stored_place.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/form2_icons.h"
 
@@ -53,9 +53,8 @@ void Form2::Form_Load() {
     const QString storedTop = settings::GetSetting("form2 top", QString::number(top));
     if (auto v = CSng(storedLeft)) left = *v;
     if (auto v = CSng(storedTop)) top = *v;
-    Move(left, top);
-    // Unreachable where it was stored (a screen since removed): the first place.
-    if (!StoredPlaceReachable(*this, storedLeft, storedTop)) Move(place.left, place.top);
+    RestorePlace(*this, {left, top, Width(), Height()}, {storedLeft, storedTop},
+                 {place.left, place.top, Width(), Height()});
 
     s.ToolWindowFlags.EditingToolbarOpen = -1;
     DrawMode = 1;

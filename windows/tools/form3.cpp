@@ -14,7 +14,7 @@
 #include "platform/ui/twips.h"
 #include "windows/main/form1.h"
 #include "windows/shell/first_start_places.h"
-#include "windows/shell/place_form.h"
+#include "windows/shell/stored_place.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/frminst.h"
 
@@ -44,10 +44,8 @@ void Form3::Form_Load() {
     const QString storedTop = settings::GetSetting("form3 top", QString::number(top));
     if (auto v = CSng(storedLeft)) left = *v;
     if (auto v = CSng(storedTop)) top = *v;
-    Move(left, top);
-    // A place stored for a screen since removed would leave the toolbar
-    // where nobody can reach it: it opens where it first opened instead.
-    if (!StoredPlaceReachable(*this, storedLeft, storedTop)) Move(place.left, place.top);
+    RestorePlace(*this, {left, top, Width(), Height()}, {storedLeft, storedTop},
+                 {place.left, place.top, Width(), Height()});
 
     // Device list: the mapper first, then each device as it names itself.
     deviceCount_ = static_cast<int32_t>(winmm::midiOutGetNumDevs());

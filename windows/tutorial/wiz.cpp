@@ -14,7 +14,7 @@
 #include "platform/ui/form_registry.h"
 #include "windows/recorder/record.h"
 #include "windows/shell/first_start_places.h"
-#include "windows/shell/place_form.h"
+#include "windows/shell/stored_place.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/form2.h"
 #include "windows/tools/form3.h"
@@ -115,18 +115,11 @@ void Wiz::Form_Load() {
     const QString storedLeft = settings::GetSetting("Wiz left"), storedTop = settings::GetSetting("Wiz top");
     // Every statement on its own: a failing one is skipped.
     tutorial::RunEach({
-        [this, place, storedLeft] {
-            const auto left = tutorial::StoredPosition(storedLeft);
-            SetLeft(left ? *left : place.left);
-        },
-        [this, place, storedTop] {
-            const auto top = tutorial::StoredPosition(storedTop);
-            SetTop(top ? *top : place.top);
-        },
         [this, place, storedLeft, storedTop] {
-            // Unreachable where it was stored (a screen since removed): the
-            // first place.
-            if (!StoredPlaceReachable(*this, storedLeft, storedTop)) Move(place.left, place.top);
+            RestorePlace(*this,
+                         {tutorial::StoredPosition(storedLeft).value_or(place.left),
+                          tutorial::StoredPosition(storedTop).value_or(place.top), Width(), Height()},
+                         {storedLeft, storedTop}, {place.left, place.top, Width(), Height()});
         },
         [] { Shared().ToolWindowFlags.TutorialOpen = -1; },
         [] {

@@ -225,6 +225,52 @@ TEST_F(MainWindowTest, AStoredPlaceOffEveryScreenTakesTheFirstStartsPlace) {
     }
 }
 
+// Any one stored value beyond the screen, or beyond what the window system
+// holds, still opens a window wholly on the screen at once: a value the
+// window system refuses (or a place off every screen) takes the first
+// start's place; a size larger than the screen is fitted to it. A huge size
+// taken as it stands would cost memory without end at every start.
+TEST_F(MainWindowTest, EveryStoredValueOpensTheWindowOnTheScreen) {
+    const double screenW = ui::ScreenWidthTwips(), screenH = ui::ScreenHeightTwips();
+    const QRect screen = ui::ScreenAvailablePx();
+    const QRect firstStart(ui::TwipsToPixels(100), ui::TwipsToPixels(200), ui::TwipsToPixels(screenW - 200),
+                           ui::TwipsToPixels(screenH - 400));
+    const char* keys[] = {"form1 left", "form1 top", "form1 width", "form1 Height"};
+    for (int k = 0; k < 4; ++k) {
+        for (const char* value : {"99999999", "600000", "300000000", "-300000000", "1e30"}) {
+            if (ui::IsLoaded<Form1>()) form1().Unload();
+            const QString normal[] = {"1500", "750", QString::number(0.5 * screenW), QString::number(0.5 * screenH)};
+            for (int i = 0; i < 4; ++i) settings::SaveSetting(keys[i], i == k ? QString(value) : normal[i]);
+            form1();
+            const QRect at = form1().geometry();
+            const std::string what = std::string(keys[k]) + " = " + value;
+            EXPECT_TRUE(screen.contains(at)) << what;
+            const bool aLargeSize = k >= 2 && value[0] != '-' && QString(value).toDouble() < 3e8;
+            if (!aLargeSize) EXPECT_EQ(at, firstStart) << what;
+        }
+    }
+}
+
+// A place stored on a larger screen (a monitor since unplugged) fits the
+// screen there is, title buttons and scroll bars on it.
+TEST_F(MainWindowTest, AStoredSizeLargerThanTheScreenIsFittedToIt) {
+    const QRect screen = ui::ScreenAvailablePx();
+    settings::SaveSetting("form1 left", "105");
+    settings::SaveSetting("form1 top", "195");
+    settings::SaveSetting("form1 width", QString::number(ui::PixelsToTwips(screen.width() * 2.5)));
+    settings::SaveSetting("form1 Height", QString::number(ui::PixelsToTwips(screen.height() + 300)));
+    form1();
+    EXPECT_EQ(form1().geometry(), screen);
+    // Only as wide as the screen: a narrower height is kept where it fits.
+    form1().Unload();
+    settings::SaveSetting("form1 left", "105");
+    settings::SaveSetting("form1 top", "195");
+    settings::SaveSetting("form1 width", QString::number(ui::PixelsToTwips(screen.width() + 200)));
+    settings::SaveSetting("form1 Height", QString::number(ui::PixelsToTwips(300)));
+    form1();
+    EXPECT_EQ(form1().geometry(), QRect(screen.left(), screen.top() + 13, screen.width(), 300));
+}
+
 TEST_F(MainWindowTest, UnloadSavesThePlaceAndThePercussionBandAndEndsTheProgram) {
     int ends = 0;
     form1();

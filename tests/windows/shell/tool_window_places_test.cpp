@@ -5,11 +5,13 @@
 // unplugged, a hand-edited value) gives way to the window's first-start
 // place, so every window can be reached; a place on the screen is kept as
 // stored.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "support/main_window_fixture.h"
+#include "core/score/tool_window_places.h"
 #include "windows/recorder/record.h"
 #include "windows/shell/first_start_places.h"
 #include "windows/shell/place_form.h"
@@ -52,15 +54,41 @@ protected:
     }
 };
 
+// The share of `box`'s title strip that none of `above` covers, counted
+// pixel by pixel.
+double stripShown(const setupbar::WindowBox& box, const std::vector<setupbar::WindowBox>& above) {
+    const int width = ui::TwipsToPixels(box.width), height = ui::TwipsToPixels(toolplaces::kTitleStrip);
+    int shown = 0;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            const double px = box.left + ui::PixelsToTwips(x + 0.5), py = box.top + ui::PixelsToTwips(y + 0.5);
+            const auto covers = [&](const setupbar::WindowBox& b) {
+                return px > b.left && px < b.left + b.width && py > b.top && py < b.top + b.height;
+            };
+            if (std::none_of(above.begin(), above.end(), covers)) ++shown;
+        }
+    }
+    return double(shown) / (width * height);
+}
+
+bool inside(const setupbar::WindowBox& a, const setupbar::WindowBox& b) {
+    return a.left >= b.left && a.top >= b.top && a.left + a.width <= b.left + b.width &&
+           a.top + a.height <= b.top + b.height;
+}
+
 // At their first places, on the small screens too, no tool window covers
-// another or the main window's command bar (at its own first place).
+// the main window's command bar (at its own first place) or lies inside
+// another, and every title strip shows at least four fifths of itself under
+// the windows opened after it; from 1024x768 up no tool window lies over
+// another at all.
 TEST_F(StoredWindowPlaces, AtTheirFirstPlacesNoToolWindowLiesOverAnotherOrTheCommandBar) {
     form1();
     const struct {
         int widthPx, heightPx;
-        bool rulesHold;
-    } screens[] = {{1024, 768, false}, {1152, 864, false}, {1280, 800, false},
-                   {1366, 768, true},  {1600, 1200, true}, {1920, 1080, true}};
+        bool apart, rulesHold;
+    } screens[] = {{800, 600, false, false},   {1024, 768, true, false}, {1152, 864, true, false},
+                   {1280, 800, true, false},   {1366, 768, true, true},  {1600, 1200, true, true},
+                   {1920, 1080, true, true}};
     for (const auto& sc : screens) {
         const double sw = ui::PixelsToTwips(sc.widthPx), sh = ui::PixelsToTwips(sc.heightPx);
         const setupbar::WindowBox bar = FirstStartCommandBar(sw, sh);
@@ -77,11 +105,16 @@ TEST_F(StoredWindowPlaces, AtTheirFirstPlacesNoToolWindowLiesOverAnotherOrTheCom
             EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.left + b.width <= sw && b.top + b.height <= sh)
                 << screen << a.name << " lies wholly on the screen";
             EXPECT_FALSE(b.Overlaps(bar)) << screen << a.name << " covers the command bar";
+            std::vector<setupbar::WindowBox> above;
             for (const auto& other : windows) {
-                if (&other < &a) {
+                if (&other > &a) above.push_back(other.box);
+                if (&other == &a) continue;
+                EXPECT_FALSE(inside(b, other.box)) << screen << a.name << " inside " << other.name;
+                if (sc.apart) {
                     EXPECT_FALSE(b.Overlaps(other.box)) << screen << a.name << " and " << other.name;
                 }
             }
+            EXPECT_GE(stripShown(b, above), 0.8) << screen << a.name << "'s title strip";
         }
         if (!sc.rulesHold) continue;
         // Where the rules can hold they do: the Setup toolbar stays centred,
@@ -122,6 +155,39 @@ TEST_F(StoredWindowPlaces, APlaceOffEveryScreenGivesWayToTheFirstStartsPlace) {
             const QPoint at = openedAt(w);
             EXPECT_EQ(at, p.kept ? QPoint(100, 50) : first) << w.name << ", " << p.what;
         }
+    }
+}
+
+// The synthesizer keeps its size like the main window: a stored size larger
+// than the screen (or huge) is fitted to it, and a size the window system
+// refuses gives way to the first start's place.
+TEST_F(StoredWindowPlaces, TheSynthesizersStoredSizeFitsTheScreen) {
+    form1();
+    const QRect screen = ui::ScreenAvailablePx();
+    const struct {
+        const char *width, *height;
+        bool firstStart;
+    } cases[] = {{"99999999", "600000", false}, {"600000", "4500", false}, {"300000000", "4500", true},
+                 {"1e30", "4500", true}};
+    settings::DeleteSetting("formS left");
+    settings::DeleteSetting("formS top");
+    const QRect first = [] {
+        settings::DeleteSetting("formS width");
+        settings::DeleteSetting("formS Height");
+        const QRect at = frmsynth().geometry();
+        frmsynth().Unload();
+        return at;
+    }();
+    for (const auto& c : cases) {
+        settings::SaveSetting("formS left", "105");
+        settings::SaveSetting("formS top", "195");
+        settings::SaveSetting("formS width", c.width);
+        settings::SaveSetting("formS Height", c.height);
+        const QRect at = frmsynth().geometry();
+        frmsynth().Unload();
+        EXPECT_TRUE(screen.contains(at)) << c.width;
+        if (c.firstStart) EXPECT_EQ(at, first) << c.width;
+        else EXPECT_EQ(at.width(), screen.width()) << c.width;
     }
 }
 

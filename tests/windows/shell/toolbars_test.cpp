@@ -1,4 +1,5 @@
 // Hiding the open tool windows around a dialog and showing them again.
+#include <QCoreApplication>
 #include <QEvent>
 #include <QStringList>
 
@@ -7,6 +8,7 @@
 #include "windows/tools/form2.h"
 #include "windows/recorder/record.h"
 #include "windows/tools/form3.h"
+#include "windows/shell/info/frmlog.h"
 
 namespace zl {
 namespace {
@@ -68,6 +70,24 @@ TEST_F(ToolWindowsAroundDialogs, TheyComeBackInTheStackingOrderTheyHad) {
         form2().Hide();
         form3().Hide();
     }
+}
+
+// A click on the main window (activating it) brings it to the front; the
+// windows it owns come back above it in their order, and so do the windows
+// those own: the recorder's log stays above the recorder and the toolbar
+// that lay under it.
+TEST_F(ToolWindowsAroundDialogs, TheWindowsOfAnOwnedWindowStayAboveAfterAClickOnTheMainWindow) {
+    Form1& w = form1();
+    record().Show(ui::kModeless, &w);
+    form2().Show(ui::kModeless, &w);
+    record().CmdLog_Click();
+    ASSERT_EQ(frmLog().Owner(), &record());
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&w, &activate);
+    EXPECT_LT(w.FrontSerial(), record().FrontSerial());
+    EXPECT_LT(record().FrontSerial(), form2().FrontSerial());
+    EXPECT_LT(form2().FrontSerial(), frmLog().FrontSerial());
+    frmLog().Unload();
 }
 
 }  // namespace

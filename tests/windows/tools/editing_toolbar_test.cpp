@@ -520,5 +520,35 @@ TEST_F(EditingToolbar, AtTheirDefaultPlacesTheTwoToolbarsLieApart) {
     EXPECT_FALSE(edit.Overlaps(setup));
 }
 
+// Without a window manager a press on a tool window does not move the
+// system's focus at once: the main window keeps it while the press runs. The
+// play the press starts disables the grid that held the focus, and the focus
+// moving on inside the main window is no activation of it (which would stop
+// the play): the play goes on to its last note.
+TEST_F(EditingToolbar, APressOnItStartsAPlayThatGoesOnWhileTheMainWindowKeepsTheFocus) {
+    Form1& w = form1();
+    Form2& bar = form2();
+    bar.Show(ui::kModeless, &w);
+    w.activateWindow();
+    for (int i = 0; i < 1000 && QApplication::activeWindow() != &w; ++i) QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &w);
+    ui::NotifyWindowActivated(w);
+    w.MusicBox->SetFocus();
+    ASSERT_TRUE(w.MusicBox->Widget()->hasFocus());
+    note(0, 0, 0, 67);
+    note(0, 3, 3, 55);
+    clearMidiLog();
+
+    QWidget* play = bar.ImgPic(4)->Widget();
+    const QPointF at(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, play->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(play, &press);
+    bar.Cmd2_Click(4);  // the click the press makes
+    const QStringList calls = midiCalls();
+    EXPECT_TRUE(calls.contains("short 90 48 7F")) << calls.join(" | ").toStdString();  // column 3
+    EXPECT_FALSE(calls.contains("close")) << calls.join(" | ").toStdString();
+}
+
 }  // namespace
 }  // namespace zl
