@@ -15,7 +15,7 @@
 // Latency, and a late wake-up of the thread that renders absorbed by what
 // is queued: 44100 Hz, blocks of 128 frames (events land within 2.9 ms of the
 // block they reach); on the sound server a total of 12 blocks (34.8 ms, the
-// server's own buffer included), topped up a block at a time, of which the
+// server's own buffer included), topped up four blocks at a time, of which the
 // server keeps about half queued ahead of its sink (audio_pulse_output.h); on
 // ALSA 7 periods of one block (20.3 ms); the silent output plays blocks of
 // 128 frames. OutputBufferFrames says what the output runs with.

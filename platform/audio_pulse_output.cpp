@@ -156,7 +156,7 @@ void PulseOutput::ContextChanged(pa_context* context, void* self) {
         pa_stream_set_underflow_callback(out->stream_, &PulseOutput::StreamRanDry, out);
         // The target is the whole latency, the server's own buffer included
         // (ADJUST_LATENCY): the server splits it into its sink's buffer and
-        // our queue, about half each. The server asks for a block at a time;
+        // our queue, about half each. The server asks for four blocks at a time;
         // playing starts once the target is queued.
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);

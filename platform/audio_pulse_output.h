@@ -6,7 +6,7 @@
 // stream whenever the server asks for more.
 //
 // The stream asks the server for a total latency of kPulseTargetFrames
-// (35 ms), topped up a block at a time. The server splits it: its sink takes
+// (35 ms), topped up four blocks at a time. The server splits it: its sink takes
 // about half as the buffer it renders at once, the rest waits in the
 // stream's queue; so the thread may wake up to about half the latency late
 // (17 ms, six blocks) before the sink finds the queue empty. A 20 ms target
@@ -33,8 +33,11 @@ namespace zl::audio {
 
 // The total latency the stream asks the server for: 12 blocks, 34.8 ms.
 inline constexpr int kPulseTargetFrames = 12 * 128;
-// How much the server asks for at a time: one of the bus's blocks.
-inline constexpr int kPulseRequestFrames = 128;
+// How much the server asks for at a time: four of the bus's blocks (11.6 ms).
+// Asked a block at a time, the server sends a request every 2.9 ms, and
+// beside busy processes the stream ran dry in three 30 s plays of six;
+// four blocks at a time (the total latency the same) it ran dry in none.
+inline constexpr int kPulseRequestFrames = 4 * 128;
 
 class PulseOutput {
 public:
