@@ -5,7 +5,7 @@
 #include "platform/audio_pulse_output.h"
 #include "platform/audio_source_list.h"
 #include "platform/audio_tap.h"
-#include "platform/realtime_scheduling.h"
+#include "platform/realtime/realtime_scheduling.h"
 
 #include <fluidsynth.h>
 

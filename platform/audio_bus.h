@@ -36,7 +36,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/realtime_scheduling.h"
+#include "platform/realtime/realtime_scheduling.h"
 
 namespace zl::audio {
 

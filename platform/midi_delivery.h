@@ -9,7 +9,7 @@
 // timestamped events.
 //
 // The thread asks for real-time scheduling when it starts: the system call,
-// then the desktop's RealtimeKit service (platform/realtime_scheduling.h),
+// then the desktop's RealtimeKit service (platform/realtime/realtime_scheduling.h),
 // asked by a helper thread so that the first messages do not wait for the
 // answer. Refused both, it runs at normal priority and says so once on
 // standard error. Stopping the thread stops a request still waiting for the
@@ -23,7 +23,7 @@
 // waits for it, instead of being kept off a busy machine's cores with the
 // lock in hand.
 #include "platform/midi_message.h"
-#include "platform/realtime_scheduling.h"
+#include "platform/realtime/realtime_scheduling.h"
 
 #include <chrono>
 #include <cstdint>

@@ -7,7 +7,7 @@
 
 #include "platform/audio_bus.h"
 #include "platform/midi_builtin_synth.h"
-#include "platform/realtime_scheduling.h"
+#include "platform/realtime/realtime_scheduling.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -11,8 +11,8 @@
 #include "realtime_kit/private_bus.h"
 
 #include "platform/midi_delivery.h"
-#include "platform/realtime_kit.h"
-#include "platform/realtime_scheduling.h"
+#include "platform/realtime/realtime_kit.h"
+#include "platform/realtime/realtime_scheduling.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "realtime_kit/realtime_kit_service.h"
 
 #include "platform/midi_delivery.h"
-#include "platform/realtime_scheduling.h"
+#include "platform/realtime/realtime_scheduling.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "realtime_kit/realtime_kit_service.h"
 
-#include "platform/realtime_kit.h"
+#include "platform/realtime/realtime_kit.h"
 
 #include <dbus/dbus.h>
 

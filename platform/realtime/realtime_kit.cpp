@@ -1,4 +1,4 @@
-#include "platform/realtime_kit.h"
+#include "platform/realtime/realtime_kit.h"
 
 #include <dbus/dbus.h>
 

@@ -5,7 +5,7 @@
 // which the thread itself need not wait for). The system call comes first
 // and its answer counts: root, a process with CAP_SYS_NICE or a user whose
 // RLIMIT_RTPRIO allows it gets SCHED_FIFO at once. Refused, the asking
-// thread asks the desktop's RealtimeKit service (platform/realtime_kit.h),
+// thread asks the desktop's RealtimeKit service (platform/realtime/realtime_kit.h),
 // as sound servers do, within the request's deadline. Refused there too,
 // the thread runs at normal priority, and the program says so once on
 // standard error, whichever thread was refused. ZEMBRIO_MIDI_REALTIME=0
@@ -15,7 +15,7 @@
 #include <string>
 #include <sys/types.h>
 
-#include "platform/realtime_kit.h"
+#include "platform/realtime/realtime_kit.h"
 
 namespace zl::midi {
 

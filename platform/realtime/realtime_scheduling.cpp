@@ -1,4 +1,4 @@
-#include "platform/realtime_scheduling.h"
+#include "platform/realtime/realtime_scheduling.h"
 
 #include <algorithm>
 #include <atomic>
