@@ -15,7 +15,7 @@
 #include "core/playback/score_file_io.h"
 #include "core/score/command_bar_tables.h"
 #include "core/score/shared_state.h"
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "windows/main/form1.h"
 #include "windows/shell/file_dialog.h"
 

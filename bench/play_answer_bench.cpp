@@ -29,7 +29,7 @@
 #include "core/playback/score_file_io.h"
 #include "core/score/score_model.h"
 #include "core/score/shared_state.h"
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "windows/main/form1.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/audio_capture_buffer.h"
 #include "platform/audio_capture_input.h"
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 #include "platform/audio_tap.h"
 #include "platform/wav_header.h"
 

@@ -13,7 +13,7 @@
 #include "platform/media_bus_stream.h"
 #include "platform/media_midi_stream.h"
 #include "platform/media_sample_decoder.h"
-#include "platform/regular_file.h"
+#include "platform/files/regular_file.h"
 
 namespace zl::audio {
 namespace {

@@ -1,6 +1,6 @@
 #include "core/base/file_helpers.h"
 
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
-#include "platform/regular_file.h"
+#include "platform/files/regular_file.h"
 
 namespace zl {
 namespace {

@@ -4,8 +4,8 @@
 #include <QFile>
 
 #include "core/base/message_box.h"
-#include "platform/atomic_file.h"
-#include "platform/regular_file.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/regular_file.h"
 
 namespace zl::scorefile {
 

@@ -1,6 +1,6 @@
 #include "core/recorder/file_move.h"
 
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 #include <QFile>
 #include <QFileInfo>

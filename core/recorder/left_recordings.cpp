@@ -1,7 +1,7 @@
 #include "core/recorder/left_recordings.h"
 
 #include "core/recorder/temp_recording_name.h"
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 #include "platform/audio_capture.h"
 
 namespace zl::recorder {

@@ -4,7 +4,7 @@
 #include "core/recorder/file_io.h"
 #include "core/recorder/lame_error_text.h"
 #include "core/recorder/mp3_settings.h"
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 #include "platform/wav_header.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "platform/regular_file.h"
+#include "platform/files/regular_file.h"
 
 namespace zl::mci {
 

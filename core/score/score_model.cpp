@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "core/base/vb_math.h"
 
 namespace zl {

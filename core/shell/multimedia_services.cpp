@@ -1,6 +1,6 @@
 #include "core/shell/multimedia_services.h"
 
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 
 namespace zl {
 namespace {

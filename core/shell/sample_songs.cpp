@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "core/base/file_helpers.h"
-#include "platform/data_folder.h"
+#include "platform/files/data_folder.h"
 
 // The songs are compiled into this library; a static library drops the
 // resource's own initialiser unless something names it.

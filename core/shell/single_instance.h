@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "platform/instance_lock.h"
+#include "platform/files/instance_lock.h"
 
 namespace zl {
 

@@ -5,7 +5,7 @@
 #include "core/base/file_helpers.h"
 #include "core/base/text_helpers.h"
 #include "core/playback/score_file_io.h"
-#include "platform/regular_file.h"
+#include "platform/files/regular_file.h"
 
 namespace zl::keyscheme {
 namespace {

@@ -2,7 +2,7 @@
 // complete (a size limit, a kill at each step of the save), the failure
 // names the system's reason, and scratch files left by killed savers are
 // cleared at the next save into their folder, never one whose owner runs.
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 // The single-instance lock: held once per path, taken over from a holder
 // that was killed, and harmless where no lock can be made.
-#include "platform/instance_lock.h"
+#include "platform/files/instance_lock.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "platform/midi_out.h"
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 
 #ifdef ZL_TEST_WIDGETS
 #include "platform/ui/form_registry.h"

@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 
-#include "platform/data_folder.h"
+#include "platform/files/data_folder.h"
 #include "platform/midi_out.h"
 #include "support/midi_log.h"
 #include "support/qt_printers.h"
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "windows/main/form1.h"
 #include "windows/tools/form5.h"

@@ -2,7 +2,7 @@
 // buttons with their hover look, the dispatcher and its busy guard, the
 // right-click and edit modes, the option boxes and small buttons, and the
 // two procedures that disable and re-enable the controls around playback.
-#include "platform/data_folder.h"
+#include "platform/files/data_folder.h"
 #include "windows/main/command_bar_icons.h"
 #include "windows/main/command_bar_services.h"
 #include "core/score/command_bar_tables.h"

@@ -2,8 +2,8 @@
 // MIDI File export and the Save As and Open commands. The formats themselves
 // live in score_file.cpp and midi_export.cpp; this file reads or writes the
 // disk and does the window's part.
-#include "platform/regular_file.h"
-#include "platform/settings_store.h"
+#include "platform/files/regular_file.h"
+#include "platform/files/settings_store.h"
 #include "core/base/message_box.h"
 #include "core/playback/midi_export.h"
 #include "core/playback/score_file.h"

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/data_folder.h"
-#include "platform/settings_store.h"
+#include "platform/files/data_folder.h"
+#include "platform/files/settings_store.h"
 #include "platform/ui/twips.h"
 #include "windows/main/form1.h"
 #include "core/playback/midi_device_open.h"

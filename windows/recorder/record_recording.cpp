@@ -17,7 +17,7 @@
 #include "core/recorder/wav_format_rows.h"
 #include "core/score/shared_state.h"
 #include "platform/clock.h"
-#include "platform/data_folder.h"
+#include "platform/files/data_folder.h"
 #include "platform/ui/form_registry.h"
 #include "windows/main/form1.h"
 #include "windows/recorder/record.h"

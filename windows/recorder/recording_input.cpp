@@ -5,7 +5,7 @@
 
 #include "core/base/message_box.h"
 #include "platform/audio_inputs.h"
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "windows/shell/window_frame.h"
 
 namespace zl {

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/vb_color.h"
 

@@ -6,7 +6,7 @@
 #include "core/base/message_box.h"
 #include "core/score/shared_state.h"
 #include "core/synth/key_scheme_file.h"
-#include "platform/regular_file.h"
+#include "platform/files/regular_file.h"
 #include "windows/shell/file_dialog.h"
 #include "windows/synth/frmsynth.h"
 

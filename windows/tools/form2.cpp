@@ -8,7 +8,7 @@
 #include "core/base/vb_math.h"
 #include "core/editing/editing_toolbar_rules.h"
 #include "core/score/shared_state.h"
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "windows/main/form1.h"
 #include "windows/shell/file_dialog_toolbars.h"
 #include "windows/shell/first_start_places.h"

@@ -10,7 +10,7 @@
 #include "core/score/setup_toolbar.h"
 #include "core/score/shared_state.h"
 #include "platform/midi_out.h"
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "platform/ui/twips.h"
 #include "windows/main/form1.h"
 #include "windows/shell/first_start_places.h"

@@ -1,6 +1,6 @@
 #include "windows/tools/frminst.h"
 
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "core/playback/gm_names.h"
 #include "windows/main/form1.h"
 #include "core/score/shared_state.h"

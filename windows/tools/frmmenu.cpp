@@ -4,7 +4,7 @@
 
 #include "core/score/popup_menu_tables.h"
 #include "core/score/shared_state.h"
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "windows/main/form1.h"
 #include "windows/shell/file_dialog_toolbars.h"
 #include "windows/shell/help/help_window.h"

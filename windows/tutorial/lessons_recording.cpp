@@ -5,7 +5,7 @@
 #include "core/shell/sample_songs.h"
 #include "core/tutorial/lesson_tables.h"
 #include "core/tutorial/step_engine.h"
-#include "platform/data_folder.h"
+#include "platform/files/data_folder.h"
 #include "windows/main/form1.h"
 #include "windows/recorder/record.h"
 #include "windows/tools/form3.h"

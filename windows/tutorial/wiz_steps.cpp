@@ -7,7 +7,7 @@
 #include "core/tutorial/lesson_tables.h"
 #include "core/tutorial/step_engine.h"
 #include "core/tutorial/tip_texts.h"
-#include "platform/data_folder.h"
+#include "platform/files/data_folder.h"
 #include "platform/ui/twips.h"
 #include "windows/main/form1.h"
 #include "windows/shell/info/frminfo.h"

@@ -26,7 +26,7 @@
 #include "support/fifo.h"
 #include "support/file_size_limit.h"
 #include "support/killed_child.h"
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 using namespace zl;
 

@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/qt_printers.h"

@@ -16,7 +16,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 #include "support/file_size_limit.h"
 #include "support/qt_printers.h"
 #include "support/killed_child.h"

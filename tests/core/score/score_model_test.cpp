@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 
 namespace zl {
 namespace {

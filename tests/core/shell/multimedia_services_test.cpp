@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 
 namespace zl {
 namespace {

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 
 #include "support/main_window_fixture.h"
-#include "platform/data_folder.h"
+#include "platform/files/data_folder.h"
 #include "core/score/command_bar_tables.h"
 #include "windows/shell/file_dialog.h"
 #include "core/base/message_box.h"

@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "platform/midi_out.h"
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "windows/main/form1.h"
 #include "core/score/shared_state.h"

@@ -15,7 +15,7 @@
 
 #include "support/midi_export_test_support.h"
 #include "platform/midi_out.h"
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "core/playback/score_file.h"
 #include "windows/main/form1.h"

@@ -23,7 +23,7 @@
 #include "core/recorder/mci_interpreter.h"
 #include "core/score/shared_state.h"
 #include "platform/audio_bus.h"
-#include "platform/data_folder.h"
+#include "platform/files/data_folder.h"
 #include "platform/clock.h"
 #include "support/main_window_fixture.h"
 #include "support/media_files.h"

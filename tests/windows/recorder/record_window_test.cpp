@@ -7,7 +7,7 @@
 
 #include "core/base/message_box.h"
 #include "core/score/shared_state.h"
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "windows/recorder/record.h"
 #include "windows/recorder/recording_input.h"

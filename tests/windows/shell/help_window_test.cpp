@@ -7,7 +7,7 @@
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
-#include "platform/data_folder.h"
+#include "platform/files/data_folder.h"
 #include "platform/ui/form_registry.h"
 #include "support/main_window_fixture.h"
 #include "windows/main/command_bar_services.h"

@@ -6,7 +6,7 @@
 #include <QDir>
 
 #include "core/base/message_box.h"
-#include "platform/data_folder.h"
+#include "platform/files/data_folder.h"
 #include "platform/ui/form_registry.h"
 #include "support/main_window_fixture.h"
 #include "windows/shell/startup/opener.h"

@@ -13,7 +13,7 @@
 #include <set>
 
 #include "core/shell/sample_songs.h"
-#include "platform/data_folder.h"
+#include "platform/files/data_folder.h"
 #include "support/main_window_fixture.h"
 #include "windows/tutorial/wiz.h"
 

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "platform/ui/controls.h"
 #include "windows/shell/window_frame.h"
 #include "ui/ui_test_util.h"

@@ -14,7 +14,7 @@
 #include "core/base/message_box.h"
 #include "core/score/shared_state.h"
 #include "platform/midi_out.h"
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "support/midi_log.h"
 #include "support/synth_window_fixture.h"

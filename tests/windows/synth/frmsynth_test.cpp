@@ -10,7 +10,7 @@
 #include "core/synth/key_layout.h"
 #include "core/synth/synth_device.h"
 #include "platform/midi_out.h"
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "support/midi_log.h"
 #include "support/synth_window_fixture.h"

@@ -3,7 +3,7 @@
 // choice, and Cancel.
 #include <gtest/gtest.h>
 
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "core/score/shared_state.h"
 #include "core/base/message_box.h"

@@ -3,7 +3,7 @@
 // a right click on a grid pops up in menu mode.
 #include <QCursor>
 
-#include "platform/data_folder.h"
+#include "platform/files/data_folder.h"
 #include "platform/ui/form_registry.h"
 #include "tool_window_fixture.h"
 #include "windows/shell/file_dialog.h"

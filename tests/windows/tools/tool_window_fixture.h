@@ -3,7 +3,7 @@
 // starts from a fresh main window (MainWindowTest), with the toolbar's and
 // the menus' settings removed and the run flags they touch put back.
 #include "support/main_window_fixture.h"
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "core/score/score_model.h"
 #include "core/score/shared_state.h"
 

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "platform/data_folder.h"
+#include "platform/files/data_folder.h"
 #include "tutorial_fixture.h"
 #include "windows/recorder/record.h"
 

@@ -15,7 +15,7 @@
 #include "core/playback/score_file.h"
 #include "core/playback/score_file_io.h"
 #include "core/score/shared_state.h"
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "support/score_file_test_support.h"
 #include "windows/shell/file_dialog.h"

@@ -7,7 +7,7 @@
 #include "core/shell/os_check.h"
 #include "core/shell/single_instance.h"
 #include "platform/clock.h"
-#include "platform/data_folder.h"
+#include "platform/files/data_folder.h"
 #include "platform/ui/form_registry.h"
 #include "windows/main/form1.h"
 #include "windows/recorder/record.h"

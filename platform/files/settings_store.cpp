@@ -1,4 +1,4 @@
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -20,7 +20,7 @@
 #include <vector>
 #include <unistd.h>
 
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 namespace zl::settings {
 namespace {
