@@ -1,8 +1,8 @@
 #include <QApplication>
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "platform/midi_out.h"
-#include "platform/process_setup.h"
+#include "platform/system/process_setup.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/window_system.h"
 #include "windows/shell/startup/opener.h"

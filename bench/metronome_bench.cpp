@@ -42,7 +42,7 @@
 #include "bench/support/bench_args.h"
 #include "core/base/delivery_lookahead.h"
 #include "core/synth/metronome.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "platform/midi_out.h"
 #include "platform/ui/window_system.h"
 #include "windows/main/form1.h"

@@ -33,7 +33,7 @@
 
 #include "bench/support/bench_app.h"
 #include "bench/support/bench_args.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "platform/ui/key_repeat.h"
 #include "platform/ui/window_system.h"
 #include "windows/main/form1.h"

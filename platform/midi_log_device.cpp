@@ -1,6 +1,6 @@
 #include "platform/midi_log_device.h"
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace zl::midi {
 

@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "platform/files/regular_file.h"
 
 namespace zl {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace zl::ui {
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <thread>
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace zl {
 namespace {

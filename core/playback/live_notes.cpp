@@ -5,7 +5,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "platform/midi_out.h"
 
 namespace zl::live {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace zl::metro {
 namespace {

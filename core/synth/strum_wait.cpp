@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "core/base/stopwatch.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace zl::strum {
 

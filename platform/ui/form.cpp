@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "platform/ui/activation.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/keyboard_loss.h"

@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <utility>
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace zl::ui {
 namespace {

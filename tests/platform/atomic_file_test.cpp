@@ -23,7 +23,7 @@
 
 #include <vector>
 
-#include "platform/process_setup.h"
+#include "platform/system/process_setup.h"
 #include "system_call_log.h"
 
 #include "support/file_bytes.h"

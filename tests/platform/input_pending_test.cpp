@@ -3,7 +3,7 @@
 // (QT_NO_GLIB=1). A play pumps events only when it is told input waits, so
 // a dispatcher that is never asked would leave the window dead for the
 // whole play.
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

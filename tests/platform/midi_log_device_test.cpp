@@ -2,7 +2,7 @@
 // tests drive MIDI output through.
 #include "midi_test_support.h"
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "platform/midi_builtin_synth.h"
 
 #include <gtest/gtest.h>

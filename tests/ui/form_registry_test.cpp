@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <cmath>
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "platform/ui/activation.h"
 #include "platform/ui/controls.h"
 #include "ui/ui_test_util.h"

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "core/base/stopwatch.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace zl {
 namespace {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "windows/main/form1.h"
 #include "core/playback/player.h"
 #include "core/score/shared_state.h"

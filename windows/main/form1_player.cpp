@@ -5,7 +5,7 @@
 #include "core/base/stopwatch.h"
 #include "core/playback/player.h"
 #include "core/score/shared_state.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "platform/midi_out.h"
 #include "windows/main/form1.h"
 #include "windows/main/live_note_hooks.h"

@@ -8,7 +8,7 @@
 #include "core/recorder/lame_error_text.h"
 #include "core/recorder/mp3_naming.h"
 #include "core/score/shared_state.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "windows/recorder/record.h"
 #include "windows/shell/file_dialog.h"
 

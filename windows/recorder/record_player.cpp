@@ -19,7 +19,7 @@
 #include "core/recorder/save_as_name.h"
 #include "core/score/shared_state.h"
 #include "core/shell/multimedia_services.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "platform/files/settings_store.h"
 #include "windows/main/form1.h"
 #include "windows/recorder/record.h"

@@ -16,7 +16,7 @@
 #include "core/recorder/temp_recording_name.h"
 #include "core/recorder/wav_format_rows.h"
 #include "core/score/shared_state.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "platform/files/data_folder.h"
 #include "platform/ui/form_registry.h"
 #include "windows/main/form1.h"

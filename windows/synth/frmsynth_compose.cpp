@@ -14,7 +14,7 @@
 #include "core/score/shared_state.h"
 #include "core/synth/synth_score_file.h"
 #include "core/synth/take_panel.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "windows/main/command_bar_icons.h"
 #include "windows/shell/file_dialog.h"
 #include "windows/synth/frmsynth.h"

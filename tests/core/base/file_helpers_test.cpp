@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "support/fifo.h"
 #include "support/unreadable_file.h"
 

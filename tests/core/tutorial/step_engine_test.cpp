@@ -7,7 +7,7 @@
 
 #include "core/tutorial/lesson_score.h"
 #include "core/tutorial/step_engine.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "support/qt_printers.h"
 
 namespace zl::tutorial {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "support/main_window_fixture.h"
 #include "support/play_probe.h"
 #include "windows/recorder/record.h"

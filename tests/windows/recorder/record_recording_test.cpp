@@ -24,7 +24,7 @@
 #include "core/score/shared_state.h"
 #include "platform/audio_bus.h"
 #include "platform/files/data_folder.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "support/main_window_fixture.h"
 #include "support/media_files.h"
 #include "windows/main/form1.h"

@@ -6,7 +6,7 @@
 #include "core/base/message_box.h"
 #include "core/shell/os_check.h"
 #include "core/shell/single_instance.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "platform/files/data_folder.h"
 #include "platform/ui/form_registry.h"
 #include "windows/main/form1.h"

@@ -1,4 +1,4 @@
-#include "platform/process_setup.h"
+#include "platform/system/process_setup.h"
 
 #include <csignal>
 
