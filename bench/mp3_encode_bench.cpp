@@ -15,7 +15,7 @@
 #include <random>
 
 #include "core/recorder/mp3_encode.h"
-#include "platform/wav_header.h"
+#include "platform/media/wav_header.h"
 
 namespace {
 

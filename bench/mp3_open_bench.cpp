@@ -17,7 +17,7 @@
 #include "core/recorder/mpeg_video_device.h"
 #include "core/recorder/multimedia_commands.h"
 #include "platform/audio_bus.h"
-#include "platform/lame_stream.h"
+#include "platform/media/lame_stream.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/smf_timing.h"
+#include "platform/media/smf_timing.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/media_sample_decoder.h"
+#include "platform/media/media_sample_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

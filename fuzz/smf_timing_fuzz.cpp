@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/smf_timing.h"
+#include "platform/media/smf_timing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const auto timing = zl::audio::ReadSmfTiming(data, size)) {

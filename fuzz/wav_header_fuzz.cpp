@@ -1,6 +1,6 @@
 // Fuzz target: the WAVE header reader on arbitrary bytes, with a file length
 // taken from the input so lengths shorter and longer than the bytes occur.
-#include "platform/wav_header.h"
+#include "platform/media/wav_header.h"
 
 #include <cstring>
 

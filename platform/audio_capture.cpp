@@ -4,7 +4,7 @@
 #include "platform/audio_capture_input.h"
 #include "platform/files/atomic_file.h"
 #include "platform/audio_tap.h"
-#include "platform/wav_header.h"
+#include "platform/media/wav_header.h"
 
 #include <QDir>
 #include <QFile>

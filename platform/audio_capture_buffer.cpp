@@ -1,6 +1,6 @@
 #include "platform/audio_capture_buffer.h"
 
-#include "platform/wav_header.h"
+#include "platform/media/wav_header.h"
 
 #include <QDir>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "core/recorder/file_io.h"
 
-#include "platform/wav_header.h"
+#include "platform/media/wav_header.h"
 
 #include <QFile>
 

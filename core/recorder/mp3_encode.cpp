@@ -5,7 +5,7 @@
 #include "core/recorder/lame_error_text.h"
 #include "core/recorder/mp3_settings.h"
 #include "platform/files/atomic_file.h"
-#include "platform/wav_header.h"
+#include "platform/media/wav_header.h"
 
 #include <QFile>
 #include <QFileInfo>

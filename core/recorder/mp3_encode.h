@@ -10,8 +10,8 @@
 // "Delete WAV file" throw away a file that was never a recording. Samples
 // reach the encoder as 16 bits: 8-bit ones widened, wider ones cut to their
 // top 16 bits.
-#include "platform/lame_stream.h"
-#include "platform/wav_header.h"
+#include "platform/media/lame_stream.h"
+#include "platform/media/wav_header.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "core/recorder/mp3_settings.h"
 
-#include "platform/lame_presets.h"
+#include "platform/media/lame_presets.h"
 
 #include <array>
 #include <cstring>

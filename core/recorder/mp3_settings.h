@@ -2,7 +2,7 @@
 // The encoder's choices as the recorder's lists offer them: quality rows and
 // their preset codes, bitrate rows, and the configuration record built from
 // them.
-#include "platform/lame_stream.h"
+#include "platform/media/lame_stream.h"
 
 #include <QString>
 #include <QStringList>

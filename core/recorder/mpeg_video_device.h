@@ -1,6 +1,6 @@
 #pragma once
 // The file player device ("MPEGVideo"): plays a WAV, MP3 or MIDI file
-// through a media stream (platform/media_stream.h). One frame is one
+// through a media stream (platform/media/media_stream.h). One frame is one
 // millisecond, so the time formats "frames" and "ms" read the same numbers
 // and the frame rate is 1000.
 //
@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "core/recorder/mci_interpreter.h"
-#include "platform/media_stream.h"
+#include "platform/media/media_stream.h"
 
 namespace zl::mci {
 

@@ -6,7 +6,7 @@
 
 #include "platform/audio_bus.h"
 #include "platform/audio_capture.h"
-#include "platform/wav_header.h"
+#include "platform/media/wav_header.h"
 #include "support/silent_audio.h"
 #include "support/file_bytes.h"
 

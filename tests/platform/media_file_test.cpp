@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/audio_bus.h"
-#include "platform/media_sample_decoder.h"
-#include "platform/media_stream.h"
-#include "platform/wav_header.h"
+#include "platform/media/media_sample_decoder.h"
+#include "platform/media/media_stream.h"
+#include "platform/media/wav_header.h"
 #include "support/fifo.h"
 #include "support/media_files.h"
 #include "tests/platform/midi_test_support.h"

@@ -3,7 +3,7 @@
 // natural end and expect the play stopped).
 #include <gtest/gtest.h>
 
-#include "platform/media_bus_stream.h"
+#include "platform/media/media_bus_stream.h"
 
 namespace zl::audio {
 namespace {

@@ -16,9 +16,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/lame_stream.h"
-#include "platform/media_sample_decoder.h"
-#include "platform/mpeg_frame_scan.h"
+#include "platform/media/lame_stream.h"
+#include "platform/media/media_sample_decoder.h"
+#include "platform/media/mpeg_frame_scan.h"
 #include "support/media_files.h"
 
 namespace {

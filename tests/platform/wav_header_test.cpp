@@ -1,7 +1,7 @@
 // WAVE headers: the 44-byte header the capture saves, and the reader that
 // finds the format and the samples of any PCM file without reading past what
 // it was given.
-#include "platform/wav_header.h"
+#include "platform/media/wav_header.h"
 #include "support/file_bytes.h"
 
 #include <gtest/gtest.h>

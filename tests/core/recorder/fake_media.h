@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/recorder/mpeg_video_device.h"
-#include "platform/media_stream.h"
+#include "platform/media/media_stream.h"
 
 namespace zl::mci::testing {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Test WAV files with a tone, and the independent look at an MP3: its frame
 // headers walked one by one, and its sound decoded by the mpg123 program.
-#include "platform/wav_header.h"
+#include "platform/media/wav_header.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -15,7 +15,7 @@
 #include "core/recorder/multimedia_commands.h"
 #include "platform/audio_bus.h"
 #include "platform/audio_tap.h"
-#include "platform/smf_timing.h"
+#include "platform/media/smf_timing.h"
 #include "support/media_files.h"
 #include "support/silent_audio.h"
 

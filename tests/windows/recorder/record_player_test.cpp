@@ -16,7 +16,7 @@
 #include "core/recorder/mp3_encode.h"
 #include "core/score/shared_state.h"
 #include "platform/audio_bus.h"
-#include "platform/wav_header.h"
+#include "platform/media/wav_header.h"
 #include "platform/ui/form_registry.h"
 #include "support/media_files.h"
 #include "windows/recorder/record.h"

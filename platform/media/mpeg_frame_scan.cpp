@@ -1,4 +1,4 @@
-#include "platform/mpeg_frame_scan.h"
+#include "platform/media/mpeg_frame_scan.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/smf_timing.h"
+#include "platform/media/smf_timing.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <memory>
 
-#include "platform/media_stream.h"
+#include "platform/media/media_stream.h"
 
 namespace zl::audio {
 

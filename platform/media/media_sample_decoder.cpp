@@ -1,4 +1,4 @@
-#include "platform/media_sample_decoder.h"
+#include "platform/media/media_sample_decoder.h"
 
 #include <samplerate.h>
 #include <sndfile.h>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/audio_bus.h"
-#include "platform/mpeg_frame_scan.h"
+#include "platform/media/mpeg_frame_scan.h"
 #include "platform/resampler_type.h"
 
 namespace zl::audio {

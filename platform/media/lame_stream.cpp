@@ -1,6 +1,6 @@
-#include "platform/lame_stream.h"
+#include "platform/media/lame_stream.h"
 
-#include "platform/lame_presets.h"
+#include "platform/media/lame_presets.h"
 
 #include <lame.h>
 

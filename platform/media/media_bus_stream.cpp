@@ -1,4 +1,4 @@
-#include "platform/media_bus_stream.h"
+#include "platform/media/media_bus_stream.h"
 
 #include "platform/audio_bus.h"
 

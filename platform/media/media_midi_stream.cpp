@@ -1,12 +1,12 @@
-#include "platform/media_midi_stream.h"
+#include "platform/media/media_midi_stream.h"
 
 #include <fluidsynth.h>
 
 #include "platform/audio_bus.h"
 #include "platform/audio_fluid_setup.h"
-#include "platform/media_bus_stream.h"
+#include "platform/media/media_bus_stream.h"
 #include "platform/midi_builtin_synth.h"
-#include "platform/smf_timing.h"
+#include "platform/media/smf_timing.h"
 
 namespace zl::audio {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/media_stream.h"
+#include "platform/media/media_stream.h"
 
 #include <QFile>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/audio_bus.h"
-#include "platform/media_bus_stream.h"
-#include "platform/media_midi_stream.h"
-#include "platform/media_sample_decoder.h"
+#include "platform/media/media_bus_stream.h"
+#include "platform/media/media_midi_stream.h"
+#include "platform/media/media_sample_decoder.h"
 #include "platform/files/regular_file.h"
 
 namespace zl::audio {

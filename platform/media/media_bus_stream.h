@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "platform/media_stream.h"
+#include "platform/media/media_stream.h"
 
 namespace zl::audio {
 

@@ -1,4 +1,4 @@
-#include "platform/lame_presets.h"
+#include "platform/media/lame_presets.h"
 
 namespace zl::lame {
 
