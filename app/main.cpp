@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "platform/system/clock.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "platform/system/process_setup.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/window_system.h"

@@ -43,7 +43,7 @@
 #include "core/base/delivery_lookahead.h"
 #include "core/synth/metronome.h"
 #include "platform/system/clock.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "platform/ui/window_system.h"
 #include "windows/main/form1.h"
 #include "windows/synth/frmsynth.h"

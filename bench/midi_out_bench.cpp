@@ -3,8 +3,8 @@
 // queues the event for the render thread, so this should stay far below the
 // 20 us budget. Runs on the paced silent output so no sound card is needed.
 #include "platform/audio_bus.h"
-#include "platform/midi_builtin_synth.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_builtin_synth.h"
+#include "platform/midi/midi_out.h"
 
 #include <benchmark/benchmark.h>
 

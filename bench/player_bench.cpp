@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench/support/bench_app.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "core/score/shared_state.h"
 
 namespace {

@@ -22,8 +22,8 @@
 //   bench_render_gap_bench [--seconds S]
 #include "bench/support/bench_args.h"
 #include "platform/audio_bus.h"
-#include "platform/midi_builtin_synth.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_builtin_synth.h"
+#include "platform/midi/midi_out.h"
 
 #include <fcntl.h>
 #include <unistd.h>

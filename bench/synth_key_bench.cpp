@@ -18,8 +18,8 @@
 
 #include "bench/support/bench_app.h"
 #include "platform/audio_bus.h"
-#include "platform/midi_builtin_synth.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_builtin_synth.h"
+#include "platform/midi/midi_out.h"
 #include "windows/synth/frmsynth.h"
 
 namespace {

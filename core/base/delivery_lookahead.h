@@ -1,7 +1,7 @@
 #pragma once
 // How long before its time a timed loop (the player, the metronome, the
 // strum) hands a message to the MIDI output, which sends it at its time from
-// a thread of its own (platform/midi_delivery.h). Long enough to cover a
+// a thread of its own (platform/midi/midi_delivery.h). Long enough to cover a
 // user-interface thread that a busy machine keeps waiting for a few tens of
 // milliseconds; short enough that what the window shows with a note (the
 // play marker, the metronome's lamps) stays with its sound, and that a loop

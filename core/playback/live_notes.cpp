@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/system/clock.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 
 namespace zl::live {
 namespace {

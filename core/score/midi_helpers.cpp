@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "core/score/shared_state.h"
 #include "core/base/message_box.h"
 #include "core/base/vb_math.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/base/vb_math.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 
 namespace zl::setupbar {
 

@@ -15,7 +15,7 @@
 
 #include <QString>
 
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "core/score/run_state.h"
 #include "core/score/score_model.h"
 #include "core/base/stopwatch.h"

@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 
 namespace zl::synth {
 

@@ -6,7 +6,7 @@
 #include "midi_test_support.h"
 
 #include "platform/audio_bus.h"
-#include "platform/midi_builtin_synth.h"
+#include "platform/midi/midi_builtin_synth.h"
 #include "platform/realtime/realtime_scheduling.h"
 
 #include <QProcess>

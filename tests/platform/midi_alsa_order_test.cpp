@@ -1,4 +1,4 @@
-#include "platform/midi_alsa_port.h"
+#include "platform/midi/midi_alsa_port.h"
 
 #include <gtest/gtest.h>
 

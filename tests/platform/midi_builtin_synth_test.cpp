@@ -3,7 +3,7 @@
 // while the programs stay.
 #include "midi_test_support.h"
 
-#include "platform/midi_builtin_synth.h"
+#include "platform/midi/midi_builtin_synth.h"
 
 #include <QDir>
 

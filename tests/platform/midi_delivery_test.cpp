@@ -3,7 +3,7 @@
 // its handle had queued, so nothing handed over before it sounds after it.
 #include "midi_test_support.h"
 
-#include "platform/midi_delivery.h"
+#include "platform/midi/midi_delivery.h"
 
 #include <gtest/gtest.h>
 

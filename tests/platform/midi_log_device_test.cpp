@@ -3,7 +3,7 @@
 #include "midi_test_support.h"
 
 #include "platform/system/clock.h"
-#include "platform/midi_builtin_synth.h"
+#include "platform/midi/midi_builtin_synth.h"
 
 #include <gtest/gtest.h>
 

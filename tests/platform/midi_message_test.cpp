@@ -1,7 +1,7 @@
 // What a device receives for each packed message: data bytes clamped or the
 // message dropped, exactly as the windows pack values they never range-check.
-#include "platform/midi_message.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_message.h"
+#include "platform/midi/midi_out.h"
 
 #include <gtest/gtest.h>
 

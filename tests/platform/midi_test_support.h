@@ -4,7 +4,7 @@
 // collecting the mix bus's tap.
 #include "platform/audio_bus.h"
 #include "platform/audio_tap.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -10,7 +10,7 @@
 #include "midi_test_support.h"
 #include "realtime_kit/private_bus.h"
 
-#include "platform/midi_delivery.h"
+#include "platform/midi/midi_delivery.h"
 #include "platform/realtime/realtime_kit.h"
 #include "platform/realtime/realtime_scheduling.h"
 

@@ -7,7 +7,7 @@
 #include "realtime_kit/private_bus.h"
 #include "realtime_kit/realtime_kit_service.h"
 
-#include "platform/midi_delivery.h"
+#include "platform/midi/midi_delivery.h"
 #include "platform/realtime/realtime_scheduling.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "platform/files/settings_store.h"
 
 #ifdef ZL_TEST_WIDGETS

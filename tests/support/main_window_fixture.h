@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "platform/files/data_folder.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "support/midi_log.h"
 #include "support/qt_printers.h"
 #include "platform/files/settings_store.h"

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <cstdlib>
 
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 
 namespace zl::testing {
 

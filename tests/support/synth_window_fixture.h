@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "core/score/shared_state.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "platform/files/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "support/midi_log.h"

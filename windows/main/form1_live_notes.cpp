@@ -1,7 +1,7 @@
 // The main window's live note procedures: the live note logic run on the
 // program's shared score and fields, sending on the shared MIDI output and
 // reading the Setup toolbar's track switches each time.
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "core/playback/live_notes.h"
 #include "windows/main/live_note_hooks.h"
 #include "windows/main/form1.h"

@@ -6,7 +6,7 @@
 #include "core/playback/player.h"
 #include "core/score/shared_state.h"
 #include "platform/system/clock.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "windows/main/form1.h"
 #include "windows/main/live_note_hooks.h"
 #include "windows/recorder/record.h"

@@ -2,7 +2,7 @@
 // window: the track labels, the current-track label, applying the current
 // melodic instrument or drum sound to the selection and the track, one
 // note's instrument through the chooser, and the chord type in use.
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "platform/files/settings_store.h"
 #include "core/score/command_bar_tables.h"
 #include "windows/main/form1.h"

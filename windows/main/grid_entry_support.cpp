@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "core/editing/grid_geometry.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "core/score/shared_state.h"
 #include "core/base/vb_math.h"
 #include "windows/tools/frmmenu.h"

@@ -7,7 +7,7 @@
 
 #include "core/score/midi_helpers.h"
 #include "core/score/shared_state.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "platform/ui/twips.h"
 #include "windows/synth/frmsynth.h"
 

@@ -7,7 +7,7 @@
 #include "core/score/shared_state.h"
 #include "core/base/delivery_lookahead.h"
 #include "core/synth/metronome_panel.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "platform/ui/vb_color.h"
 #include "windows/synth/frmsynth.h"
 

@@ -9,7 +9,7 @@
 #include "core/playback/midi_device_open.h"
 #include "core/score/setup_toolbar.h"
 #include "core/score/shared_state.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "platform/files/settings_store.h"
 #include "platform/ui/twips.h"
 #include "windows/main/form1.h"

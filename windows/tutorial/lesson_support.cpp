@@ -3,7 +3,7 @@
 #include "core/base/stopwatch.h"
 #include "core/base/vb_math.h"
 #include "core/score/shared_state.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "platform/files/settings_store.h"
 #include "platform/ui/controls.h"
 #include "windows/main/form1.h"

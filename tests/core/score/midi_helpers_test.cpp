@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "core/score/shared_state.h"
 #include "core/base/message_box.h"
 #include "support/midi_log.h"

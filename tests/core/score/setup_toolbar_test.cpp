@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/score/setup_toolbar.h"
-#include "platform/midi_message.h"
+#include "platform/midi/midi_message.h"
 
 namespace zl {
 namespace {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "platform/files/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "windows/main/form1.h"

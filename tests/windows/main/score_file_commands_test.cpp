@@ -14,7 +14,7 @@
 #include <sys/resource.h>
 
 #include "support/midi_export_test_support.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "platform/files/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "core/playback/score_file.h"

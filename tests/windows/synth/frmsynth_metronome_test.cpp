@@ -15,7 +15,7 @@
 
 #include "core/score/shared_state.h"
 #include "core/synth/metronome_panel.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "platform/files/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/vb_color.h"

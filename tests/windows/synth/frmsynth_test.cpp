@@ -9,7 +9,7 @@
 #include "core/score/shared_state.h"
 #include "core/synth/key_layout.h"
 #include "core/synth/synth_device.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 #include "platform/files/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "support/midi_log.h"

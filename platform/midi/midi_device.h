@@ -2,8 +2,8 @@
 // What the MIDI output layer (midi_out.cpp) dispatches to: a device in the
 // numbered list, and one opening of it. Each midiOutOpen makes its own
 // MidiOutPort, so a device opened twice keeps the two openings apart.
-#include "platform/midi_message.h"
-#include "platform/midi_out.h"
+#include "platform/midi/midi_message.h"
+#include "platform/midi/midi_out.h"
 
 #include <memory>
 #include <string>

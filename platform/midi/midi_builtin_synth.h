@@ -20,7 +20,7 @@
 // applied the samples are in memory, so the first use of an instrument costs
 // the sound nothing; BuiltinSynthRenderThreadReads counts any read the
 // render thread still makes.
-#include "platform/midi_device.h"
+#include "platform/midi/midi_device.h"
 
 #include <cstddef>
 #include <memory>

@@ -7,7 +7,7 @@
 //
 // A port may be opened more than once; each opening gets its own source port
 // in our sequencer client, connected to the destination.
-#include "platform/midi_device.h"
+#include "platform/midi/midi_device.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
-#include "platform/midi_device_list.h"
+#include "platform/midi/midi_device_list.h"
 
-#include "platform/midi_alsa_port.h"
-#include "platform/midi_builtin_synth.h"
-#include "platform/midi_log_device.h"
+#include "platform/midi/midi_alsa_port.h"
+#include "platform/midi/midi_builtin_synth.h"
+#include "platform/midi/midi_log_device.h"
 
 #include <cstdlib>
 #include <string>

@@ -26,7 +26,7 @@
 #include <mutex>
 #include <tuple>
 
-#include "platform/midi_message.h"
+#include "platform/midi/midi_message.h"
 
 typedef struct _fluid_synth_t fluid_synth_t;
 

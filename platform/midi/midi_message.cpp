@@ -1,4 +1,4 @@
-#include "platform/midi_message.h"
+#include "platform/midi/midi_message.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 // started: "open <id>", "close", "reset" or "short <SS> <D1> <D2>" (what the
 // device receives, after clamping). Each line is flushed at once so a test can
 // read the file while the program runs.
-#include "platform/midi_device.h"
+#include "platform/midi/midi_device.h"
 
 #include <cstdio>
 #include <memory>

@@ -22,7 +22,7 @@
 // user-interface thread) runs at the delivery thread's priority while that
 // waits for it, instead of being kept off a busy machine's cores with the
 // lock in hand.
-#include "platform/midi_message.h"
+#include "platform/midi/midi_message.h"
 #include "platform/realtime/realtime_scheduling.h"
 
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "platform/midi_program_preload.h"
+#include "platform/midi/midi_program_preload.h"
 
 #include <fluidsynth.h>
 

@@ -8,7 +8,7 @@
 //                             ZEMBRIO_MIDI_DEVICES=<n>, n devices named
 //                             "Logging device <i>"; otherwise the real list's
 //                             names, and at least one device
-#include "platform/midi_device.h"
+#include "platform/midi/midi_device.h"
 
 #include <memory>
 #include <vector>

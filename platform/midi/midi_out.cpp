@@ -1,13 +1,13 @@
 // The MIDI output calls: the numbered device list, and the handles that map
 // each opening to its port. Devices and ports do the rest (midi_device.h).
-#include "platform/midi_out.h"
+#include "platform/midi/midi_out.h"
 
 #include "platform/audio_bus.h"
-#include "platform/midi_builtin_synth.h"
-#include "platform/midi_delivery.h"
-#include "platform/midi_device.h"
-#include "platform/midi_device_list.h"
-#include "platform/midi_message.h"
+#include "platform/midi/midi_builtin_synth.h"
+#include "platform/midi/midi_delivery.h"
+#include "platform/midi/midi_device.h"
+#include "platform/midi/midi_device_list.h"
+#include "platform/midi/midi_message.h"
 
 #include <climits>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "platform/midi_delivery.h"
+#include "platform/midi/midi_delivery.h"
 
 #include <algorithm>
 #include <ctime>

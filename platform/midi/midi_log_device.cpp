@@ -1,4 +1,4 @@
-#include "platform/midi_log_device.h"
+#include "platform/midi/midi_log_device.h"
 
 #include "platform/system/clock.h"
 
