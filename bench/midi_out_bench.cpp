@@ -2,7 +2,7 @@
 // interface thread pays it (note on and note off alternating). The call only
 // queues the event for the render thread, so this should stay far below the
 // 20 us budget. Runs on the paced silent output so no sound card is needed.
-#include "platform/audio_bus.h"
+#include "platform/audio/audio_bus.h"
 #include "platform/midi/midi_builtin_synth.h"
 #include "platform/midi/midi_out.h"
 

@@ -16,7 +16,7 @@
 #include "core/recorder/mci_interpreter.h"
 #include "core/recorder/mpeg_video_device.h"
 #include "core/recorder/multimedia_commands.h"
-#include "platform/audio_bus.h"
+#include "platform/audio/audio_bus.h"
 #include "platform/media/lame_stream.h"
 
 namespace {

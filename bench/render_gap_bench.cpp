@@ -21,7 +21,7 @@
 //
 //   bench_render_gap_bench [--seconds S]
 #include "bench/support/bench_args.h"
-#include "platform/audio_bus.h"
+#include "platform/audio/audio_bus.h"
 #include "platform/midi/midi_builtin_synth.h"
 #include "platform/midi/midi_out.h"
 

@@ -17,7 +17,7 @@
 #include <cstdlib>
 
 #include "bench/support/bench_app.h"
-#include "platform/audio_bus.h"
+#include "platform/audio/audio_bus.h"
 #include "platform/midi/midi_builtin_synth.h"
 #include "platform/midi/midi_out.h"
 #include "windows/synth/frmsynth.h"

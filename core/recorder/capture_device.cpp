@@ -1,6 +1,6 @@
 #include "core/recorder/capture_device.h"
 
-#include "platform/audio_capture.h"
+#include "platform/audio/audio_capture.h"
 
 namespace zl::mci {
 namespace {

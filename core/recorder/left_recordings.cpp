@@ -2,7 +2,7 @@
 
 #include "core/recorder/temp_recording_name.h"
 #include "platform/files/atomic_file.h"
-#include "platform/audio_capture.h"
+#include "platform/audio/audio_capture.h"
 
 namespace zl::recorder {
 

@@ -1,6 +1,6 @@
 #include "platform/media/media_bus_stream.h"
 
-#include "platform/audio_bus.h"
+#include "platform/audio/audio_bus.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include <fluidsynth.h>
 
-#include "platform/audio_bus.h"
-#include "platform/audio_fluid_setup.h"
+#include "platform/audio/audio_bus.h"
+#include "platform/audio/audio_fluid_setup.h"
 #include "platform/media/media_bus_stream.h"
 #include "platform/midi/midi_builtin_synth.h"
 #include "platform/media/smf_timing.h"

@@ -14,9 +14,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/audio_bus.h"
+#include "platform/audio/audio_bus.h"
 #include "platform/media/mpeg_frame_scan.h"
-#include "platform/resampler_type.h"
+#include "platform/audio/resampler_type.h"
 
 namespace zl::audio {
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio_bus.h"
+#include "platform/audio/audio_bus.h"
 #include "platform/media/media_bus_stream.h"
 #include "platform/media/media_midi_stream.h"
 #include "platform/media/media_sample_decoder.h"

@@ -1,8 +1,8 @@
 #include "platform/midi/midi_builtin_synth.h"
 
-#include "platform/audio_bus.h"
-#include "platform/audio_fluid_setup.h"
-#include "platform/audio_ring.h"
+#include "platform/audio/audio_bus.h"
+#include "platform/audio/audio_fluid_setup.h"
+#include "platform/audio/audio_ring.h"
 #include "platform/midi/midi_program_preload.h"
 
 #include <fluidsynth.h>

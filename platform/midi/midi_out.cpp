@@ -2,7 +2,7 @@
 // each opening to its port. Devices and ports do the rest (midi_device.h).
 #include "platform/midi/midi_out.h"
 
-#include "platform/audio_bus.h"
+#include "platform/audio/audio_bus.h"
 #include "platform/midi/midi_builtin_synth.h"
 #include "platform/midi/midi_delivery.h"
 #include "platform/midi/midi_device.h"

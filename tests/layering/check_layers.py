@@ -2,7 +2,8 @@
 """Fails when an include or a library link runs from a lower layer to a higher
 one. The layers, from the bottom:
 
-  platform       operating-system stand-ins, no widgets
+  platform       operating-system stand-ins, no widgets (every folder of
+                 platform/ but ui/)
   platform/ui    the control kit (beside core: neither uses the other)
   core/base      arithmetic, text, files, waits
   core/score     the document and the shared run state

@@ -4,8 +4,8 @@
 // 44-byte header that matches the format and the data.
 #include "midi_test_support.h"
 
-#include "platform/audio_bus.h"
-#include "platform/audio_capture.h"
+#include "platform/audio/audio_bus.h"
+#include "platform/audio/audio_capture.h"
 #include "platform/media/wav_header.h"
 #include "support/silent_audio.h"
 #include "support/file_bytes.h"

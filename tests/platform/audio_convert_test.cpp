@@ -1,7 +1,7 @@
 // The capture's conversion from the mix's float frames to the recording's
 // PCM format: bytes of each width, the mono mix, and rate changes that keep
 // the signal's shape and length across block edges.
-#include "platform/audio_convert.h"
+#include "platform/audio/audio_convert.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // scheduling. Skips where no server can start; every wait is bounded.
 #include "midi_test_support.h"
 
-#include "platform/audio_bus.h"
+#include "platform/audio/audio_bus.h"
 #include "platform/midi/midi_builtin_synth.h"
 #include "platform/realtime/realtime_scheduling.h"
 

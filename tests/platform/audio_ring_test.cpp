@@ -1,4 +1,4 @@
-#include "platform/audio_ring.h"
+#include "platform/audio/audio_ring.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // block that may still call the removed source, never longer than it is told.
 #include "midi_test_support.h"
 
-#include "platform/audio_source_list.h"
+#include "platform/audio/audio_source_list.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/audio_bus.h"
+#include "platform/audio/audio_bus.h"
 #include "platform/media/media_sample_decoder.h"
 #include "platform/media/media_stream.h"
 #include "platform/media/wav_header.h"

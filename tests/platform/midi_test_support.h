@@ -2,8 +2,8 @@
 // Helpers shared by the MIDI and audio tests: setting the environment seams
 // for one test and putting them back, reading the logging device's file, and
 // collecting the mix bus's tap.
-#include "platform/audio_bus.h"
-#include "platform/audio_tap.h"
+#include "platform/audio/audio_bus.h"
+#include "platform/audio/audio_tap.h"
 #include "platform/midi/midi_out.h"
 
 #include <QDir>

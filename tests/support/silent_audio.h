@@ -3,7 +3,7 @@
 // sound card. It is shut down around each use so every suite starts from a
 // clean engine; `speed` above 1 runs the silent output that many times
 // faster than real time, so media plays to its end quickly.
-#include "platform/audio_bus.h"
+#include "platform/audio/audio_bus.h"
 
 namespace zl::testing {
 

@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 
 #include "core/base/message_box.h"
-#include "platform/audio_inputs.h"
+#include "platform/audio/audio_inputs.h"
 #include "platform/files/settings_store.h"
 #include "windows/shell/window_frame.h"
 

@@ -10,8 +10,8 @@
 
 #include "core/recorder/capture_device.h"
 #include "core/recorder/mci_interpreter.h"
-#include "platform/audio_bus.h"
-#include "platform/audio_capture.h"
+#include "platform/audio/audio_bus.h"
+#include "platform/audio/audio_capture.h"
 #include "support/silent_audio.h"
 #include "tests/platform/midi_test_support.h"
 

@@ -15,7 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/audio_capture_buffer.h"
+#include "platform/audio/audio_capture_buffer.h"
 #include "support/file_bytes.h"
 #include "support/qt_printers.h"
 

@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "core/recorder/multimedia_commands.h"
-#include "platform/audio_bus.h"
-#include "platform/audio_tap.h"
+#include "platform/audio/audio_bus.h"
+#include "platform/audio/audio_tap.h"
 #include "platform/media/smf_timing.h"
 #include "support/media_files.h"
 #include "support/silent_audio.h"

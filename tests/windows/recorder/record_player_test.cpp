@@ -15,7 +15,7 @@
 #include "core/recorder/mci_interpreter.h"
 #include "core/recorder/mp3_encode.h"
 #include "core/score/shared_state.h"
-#include "platform/audio_bus.h"
+#include "platform/audio/audio_bus.h"
 #include "platform/media/wav_header.h"
 #include "platform/ui/form_registry.h"
 #include "support/media_files.h"

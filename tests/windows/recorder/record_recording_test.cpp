@@ -22,7 +22,7 @@
 #include "core/recorder/mci_errors.h"
 #include "core/recorder/mci_interpreter.h"
 #include "core/score/shared_state.h"
-#include "platform/audio_bus.h"
+#include "platform/audio/audio_bus.h"
 #include "platform/files/data_folder.h"
 #include "platform/system/clock.h"
 #include "support/main_window_fixture.h"

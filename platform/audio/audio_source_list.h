@@ -19,7 +19,7 @@
 //
 // There is one render thread at a time: the output has a single thread, and a
 // stopped output has joined it (a stopped output leaves the counter even).
-#include "platform/audio_bus.h"
+#include "platform/audio/audio_bus.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "platform/audio_fluid_setup.h"
+#include "platform/audio/audio_fluid_setup.h"
 
 #include <alsa/asoundlib.h>
 #include <fluidsynth.h>

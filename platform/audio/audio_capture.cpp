@@ -1,9 +1,9 @@
-#include "platform/audio_capture.h"
+#include "platform/audio/audio_capture.h"
 
-#include "platform/audio_capture_buffer.h"
-#include "platform/audio_capture_input.h"
+#include "platform/audio/audio_capture_buffer.h"
+#include "platform/audio/audio_capture_input.h"
 #include "platform/files/atomic_file.h"
-#include "platform/audio_tap.h"
+#include "platform/audio/audio_tap.h"
 #include "platform/media/wav_header.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "platform/audio_convert.h"
+#include "platform/audio/audio_convert.h"
 
 #include <samplerate.h>
 
-#include "platform/resampler_type.h"
+#include "platform/audio/resampler_type.h"
 
 #include <algorithm>
 #include <cmath>

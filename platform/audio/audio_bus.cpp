@@ -1,10 +1,10 @@
-#include "platform/audio_bus.h"
+#include "platform/audio/audio_bus.h"
 
-#include "platform/audio_fluid_setup.h"
-#include "platform/audio_paced_output.h"
-#include "platform/audio_pulse_output.h"
-#include "platform/audio_source_list.h"
-#include "platform/audio_tap.h"
+#include "platform/audio/audio_fluid_setup.h"
+#include "platform/audio/audio_paced_output.h"
+#include "platform/audio/audio_pulse_output.h"
+#include "platform/audio/audio_source_list.h"
+#include "platform/audio/audio_tap.h"
 #include "platform/realtime/realtime_scheduling.h"
 
 #include <fluidsynth.h>

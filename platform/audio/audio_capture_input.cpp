@@ -1,6 +1,6 @@
-#include "platform/audio_capture_input.h"
+#include "platform/audio/audio_capture_input.h"
 
-#include "platform/audio_capture_buffer.h"
+#include "platform/audio/audio_capture_buffer.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -1,4 +1,4 @@
-#include "platform/audio_capture_buffer.h"
+#include "platform/audio/audio_capture_buffer.h"
 
 #include "platform/media/wav_header.h"
 

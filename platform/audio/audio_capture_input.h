@@ -3,7 +3,7 @@
 // service, Qt Multimedia). It asks the device for the recording's own format
 // and takes whatever the device offers instead when it refuses; the sink
 // converts.
-#include "platform/audio_capture.h"
+#include "platform/audio/audio_capture.h"
 
 #include <QByteArray>
 

@@ -3,8 +3,8 @@
 // PCM bytes in the recording's format; the sink converts heard frames into
 // that format and appends them. Both may be used from the tap's drain thread
 // and the user-interface thread at once, so each guards itself.
-#include "platform/audio_capture.h"
-#include "platform/audio_convert.h"
+#include "platform/audio/audio_capture.h"
+#include "platform/audio/audio_convert.h"
 
 #include <QIODevice>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "platform/audio_paced_output.h"
+#include "platform/audio/audio_paced_output.h"
 
 #include <chrono>
 #include <vector>

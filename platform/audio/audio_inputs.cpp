@@ -1,4 +1,4 @@
-#include "platform/audio_inputs.h"
+#include "platform/audio/audio_inputs.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>

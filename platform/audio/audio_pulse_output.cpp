@@ -1,4 +1,4 @@
-#include "platform/audio_pulse_output.h"
+#include "platform/audio/audio_pulse_output.h"
 
 #include <pulse/context.h>
 #include <pulse/error.h>

@@ -1,7 +1,7 @@
-#include "platform/audio_tap.h"
+#include "platform/audio/audio_tap.h"
 
-#include "platform/audio_bus.h"
-#include "platform/audio_ring.h"
+#include "platform/audio/audio_bus.h"
+#include "platform/audio/audio_ring.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "platform/audio_source_list.h"
+#include "platform/audio/audio_source_list.h"
 
 #include <algorithm>
 #include <thread>
