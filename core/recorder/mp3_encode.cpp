@@ -17,9 +17,6 @@
 namespace zl::recorder {
 namespace {
 
-// Enough to reach the data chunk of any ordinary WAVE file.
-constexpr qint64 kHeaderProbeBytes = 4096;
-
 // The open stream and files of one run; whatever is left open is closed
 // when the run ends, on every path. The MP3 is written beside its final
 // name and takes that name only when the run ended well, so an MP3 that
@@ -57,6 +54,8 @@ EncodeOutcome Failed(Run& run, EncodeEnd end, uint32_t code, const QString& why)
     return {end, code, "Encoding failed: " + why};
 }
 
+QString ReadFailure() { return "the WAV file could not be read: " + QString::fromLocal8Bit(std::strerror(errno)); }
+
 QString WriteFailure(const Run& run) {
     return "the MP3 file " + run.mp3.Target() + " could not be written: " + run.mp3.Reason();
 }
@@ -83,7 +82,7 @@ std::optional<QString> FormatRefusal(const wav::PcmLayout& layout) {
 WavSource ReadEncodableWav(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {std::nullopt, EncodeEnd::NotWave, kNotWaveText};
-    const std::optional<wav::PcmLayout> layout = wav::ReadWaveLayout(f.read(kHeaderProbeBytes), f.size());
+    const std::optional<wav::PcmLayout> layout = wav::ReadWaveLayout(f);
     if (!layout) return {std::nullopt, EncodeEnd::NotWave, kNotWaveText};
     if (const std::optional<QString> why = FormatRefusal(*layout))
         return {std::nullopt, EncodeEnd::FormatNotSupported, *why};
@@ -127,10 +126,7 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
 
     // A file the system refuses says why, in the system's words: the user
     // cancelled nothing.
-    if (!run.wav.OpenFile(request.wavPath)) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        return Failed(run, EncodeEnd::Refused, 0, "the WAV file could not be read: " + why);
-    }
+    if (!run.wav.OpenFile(request.wavPath)) return Failed(run, EncodeEnd::Refused, 0, ReadFailure());
     if (!run.mp3.open()) return Failed(run, EncodeEnd::Refused, 0, WriteFailure(run));
 
     const int bytesPerSample = layout.bitsPerSample / 8;
@@ -138,8 +134,9 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
     std::vector<uint8_t> raw(static_cast<size_t>(chunkSamples) * static_cast<size_t>(bytesPerSample));
     std::vector<int16_t> pcm(chunkSamples);
     std::vector<uint8_t> out(outSize);
-    std::vector<uint8_t> header(static_cast<size_t>(layout.dataOffset));
-    run.wav.ReadBytes(header.data(), static_cast<uint32_t>(header.size()));
+    // Whatever lies before the samples (the header and any metadata chunk,
+    // however long) is stepped over, not read.
+    if (!run.wav.SeekTo(layout.dataOffset)) return Failed(run, EncodeEnd::Refused, 0, ReadFailure());
 
     bool stopped = false;
     int64_t done = 0;
