@@ -64,14 +64,28 @@ QString WriteFailure(const Run& run) {
 
 std::optional<QString> FormatRefusal(const wav::PcmLayout& layout) {
     // The first thing the encoder cannot take, in words short enough for the
-    // status line's two lines.
+    // status line's two lines. The compressed formats other programs write
+    // into WAVE files are named in words; a code of no common kind is given
+    // as its number.
+    static const struct {
+        int format;
+        const char* words;
+    } kNamed[] = {
+        {0x0002, "Microsoft ADPCM samples"},
+        {0x0006, "A-law samples"},
+        {0x0007, "mu-law samples"},
+        {0x0011, "IMA ADPCM samples"},
+        {0x0050, "MPEG audio"},
+        {0x0055, "MPEG Layer 3 (MP3) audio"},
+    };
+    const QString onlyPcm = QStringLiteral(": the MP3 encoder takes PCM samples only.");
     const int bits = layout.bitsPerSample;
     if (layout.format == wav::kFormatFloat)
-        return QString("The Source file holds %1-bit floating-point samples: the MP3 encoder takes PCM samples only.")
-            .arg(bits);
+        return QString("The Source file holds %1-bit floating-point samples").arg(bits) + onlyPcm;
+    for (const auto& named : kNamed)
+        if (layout.format == named.format) return QString("The Source file holds ") + named.words + onlyPcm;
     if (layout.format != wav::kFormatPcm)
-        return QString("The Source file holds samples of format %1: the MP3 encoder takes PCM samples only.")
-            .arg(layout.format);
+        return QString("The Source file holds samples of format %1").arg(layout.format) + onlyPcm;
     if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return QString("The Source file holds %1-bit samples: the MP3 encoder takes 8, 16, 24 or 32 bits.").arg(bits);
     if (layout.channels != 1 && layout.channels != 2)

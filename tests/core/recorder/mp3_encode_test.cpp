@@ -272,6 +272,14 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
     QByteArray unknownGuid = zl::testing::ExtensibleHeader(44100, 2, 16, 400) + QByteArray(400, '\1');
     unknownGuid[44 + 2] = 0x55;  // a sub-format GUID of no standard kind
     const QString notPcm = "the MP3 encoder takes PCM samples only.";
+    // A plain header with another format code, as other programs write for
+    // compressed samples.
+    const auto coded = [](uint16_t format, int bits) {
+        QByteArray bytes = zl::wav::PlainHeader(8000, 1, bits, 400) + QByteArray(400, '\1');
+        bytes[20] = static_cast<char>(format & 0xFF);
+        bytes[21] = static_cast<char>(format >> 8);
+        return bytes;
+    };
     const struct Case {
         const char* name;
         QByteArray bytes;
@@ -290,6 +298,17 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
          EncodeEnd::FormatNotSupported, "The Source file holds 32-bit floating-point samples: " + notPcm},
         {"extensible of an unknown kind", unknownGuid, EncodeEnd::FormatNotSupported,
          "The Source file holds samples of format 65534: " + notPcm},
+        {"A-law", coded(6, 8), EncodeEnd::FormatNotSupported, "The Source file holds A-law samples: " + notPcm},
+        {"mu-law", coded(7, 8), EncodeEnd::FormatNotSupported, "The Source file holds mu-law samples: " + notPcm},
+        {"IMA ADPCM", coded(0x11, 4), EncodeEnd::FormatNotSupported,
+         "The Source file holds IMA ADPCM samples: " + notPcm},
+        {"Microsoft ADPCM", coded(2, 4), EncodeEnd::FormatNotSupported,
+         "The Source file holds Microsoft ADPCM samples: " + notPcm},
+        {"MPEG", coded(0x50, 0), EncodeEnd::FormatNotSupported, "The Source file holds MPEG audio: " + notPcm},
+        {"MPEG Layer 3", coded(0x55, 0), EncodeEnd::FormatNotSupported,
+         "The Source file holds MPEG Layer 3 (MP3) audio: " + notPcm},
+        {"an uncommon code", coded(0x31, 0), EncodeEnd::FormatNotSupported,
+         "The Source file holds samples of format 49: " + notPcm},
         {"12-bit PCM", zl::wav::PlainHeader(44100, 1, 12, 400) + QByteArray(400, '\1'), EncodeEnd::FormatNotSupported,
          "The Source file holds 12-bit samples: the MP3 encoder takes 8, 16, 24 or 32 bits."},
         {"16-bit PCM in 3 channels", zl::testing::ExtensibleHeader(44100, 3, 16, 600) + QByteArray(600, '\1'),
