@@ -72,7 +72,6 @@ void Record::CreateControls() {
     Frame3->MouseDown = ui::Bind(this, &Record::StartDrag);
     Frame3->MouseMove = [this](int, int, float, float) { ResetButtonHighlight(); };
     Erbox = Add<ui::Label>("Erbox", page0);
-    Erbox->Change = [this] { FitStatusLine(); };
 }
 
 void Record::FitStatusLine() {
@@ -208,6 +207,9 @@ void Record::Design() {
     Frame3->Move(6, 226, 376, 38);
     Frame3->SetCaption(QString());
     Erbox->Move(12, 234, 364, 26);
+    // Set at every load, as the rest of the design: whoever took the status
+    // line's Change over for a while (to watch it) leaves it fitting again.
+    Erbox->Change = [this] { FitStatusLine(); };
     Erbox->SetWordWrap(true);
     Erbox->SetBackStyle(0);
     Erbox->SetForeColor(ui::Rgb(0, 0, 128));
