@@ -1,8 +1,20 @@
 // Fuzz target: the WAVE header reader on arbitrary bytes, with a file length
-// taken from the input so lengths shorter and longer than the bytes occur.
+// taken from the input so lengths shorter and longer than the bytes occur,
+// both from the bytes at hand and through the chunk walk's reads.
 #include "platform/media/wav_header.h"
 
 #include <cstring>
+
+namespace {
+
+void CheckLayout(const std::optional<zl::wav::PcmLayout>& layout, int64_t fileSize) {
+    // What the encoder and the capture rely on: the data lies inside the file.
+    if (layout && (layout->dataOffset > fileSize || layout->dataOffset + layout->dataBytes > fileSize ||
+                   layout->dataBytes < 0))
+        __builtin_trap();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
@@ -10,11 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&extra, data, 4);
     const QByteArray head(reinterpret_cast<const char*>(data + 4), static_cast<qsizetype>(size - 4));
     const int64_t fileSize = static_cast<int64_t>(size - 4) + static_cast<int32_t>(extra) % 100000;
-    // What the encoder and the capture rely on: the data lies inside the file.
-    for (const auto& layout : {zl::wav::ReadWaveLayout(head, fileSize), zl::wav::ReadPcmLayout(head, fileSize)}) {
-        if (layout && (layout->dataOffset > fileSize || layout->dataOffset + layout->dataBytes > fileSize ||
-                       layout->dataBytes < 0))
-            __builtin_trap();
-    }
+    CheckLayout(zl::wav::ReadWaveLayout(head, fileSize), fileSize);
+    CheckLayout(zl::wav::ReadPcmLayout(head, fileSize), fileSize);
+
+    // The walk asks for chunk headers only: small reads inside the file, a
+    // bounded number of them, however the sizes chain.
+    int reads = 0;
+    const auto read = [&](int64_t offset, int count) {
+        if (offset < 0 || count < 0 || count > 40 || offset > fileSize || ++reads > 20002) __builtin_trap();
+        return offset < head.size() ? head.mid(static_cast<qsizetype>(offset), count) : QByteArray();
+    };
+    CheckLayout(zl::wav::ReadWaveLayout(read, fileSize), fileSize);
     return 0;
 }

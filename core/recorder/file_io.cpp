@@ -52,6 +52,10 @@ bool FileIo::WriteBytes(const void* data, uint32_t count) {
     return true;
 }
 
+bool FileIo::SeekTo(int64_t offset) {
+    return fd_ >= 0 && offset >= 0 && ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
 int32_t FileIo::ReadBytes(void* data, uint32_t count) {
     lastCount_ = 0;
     if (fd_ < 0) return 0;

@@ -30,6 +30,10 @@ public:
     // LastCount(), 0 at the end), 0 on failure or when no file is open.
     int32_t ReadBytes(void* data, uint32_t count);
 
+    // Moves the position to `offset` bytes from the start; false on failure
+    // or when no file is open.
+    bool SeekTo(int64_t offset);
+
     uint32_t LastCount() const { return lastCount_; }
     const QString& FileName() const { return name_; }
     bool IsOpen() const { return fd_ >= 0; }

@@ -17,9 +17,6 @@
 namespace zl::recorder {
 namespace {
 
-// Enough to reach the data chunk of any ordinary WAVE file.
-constexpr qint64 kHeaderProbeBytes = 4096;
-
 // The open stream and files of one run; whatever is left open is closed
 // when the run ends, on every path. The MP3 is written beside its final
 // name and takes that name only when the run ended well, so an MP3 that
@@ -57,6 +54,8 @@ EncodeOutcome Failed(Run& run, EncodeEnd end, uint32_t code, const QString& why)
     return {end, code, "Encoding failed: " + why};
 }
 
+QString ReadFailure() { return "the WAV file could not be read: " + QString::fromLocal8Bit(std::strerror(errno)); }
+
 QString WriteFailure(const Run& run) {
     return "the MP3 file " + run.mp3.Target() + " could not be written: " + run.mp3.Reason();
 }
@@ -65,14 +64,28 @@ QString WriteFailure(const Run& run) {
 
 std::optional<QString> FormatRefusal(const wav::PcmLayout& layout) {
     // The first thing the encoder cannot take, in words short enough for the
-    // status line's two lines.
+    // status line's two lines. The compressed formats other programs write
+    // into WAVE files are named in words; a code of no common kind is given
+    // as its number.
+    static const struct {
+        int format;
+        const char* words;
+    } kNamed[] = {
+        {0x0002, "Microsoft ADPCM samples"},
+        {0x0006, "A-law samples"},
+        {0x0007, "mu-law samples"},
+        {0x0011, "IMA ADPCM samples"},
+        {0x0050, "MPEG audio"},
+        {0x0055, "MPEG Layer 3 (MP3) audio"},
+    };
+    const QString onlyPcm = QStringLiteral(": the MP3 encoder takes PCM samples only.");
     const int bits = layout.bitsPerSample;
     if (layout.format == wav::kFormatFloat)
-        return QString("The Source file holds %1-bit floating-point samples: the MP3 encoder takes PCM samples only.")
-            .arg(bits);
+        return QString("The Source file holds %1-bit floating-point samples").arg(bits) + onlyPcm;
+    for (const auto& named : kNamed)
+        if (layout.format == named.format) return QString("The Source file holds ") + named.words + onlyPcm;
     if (layout.format != wav::kFormatPcm)
-        return QString("The Source file holds samples of format %1: the MP3 encoder takes PCM samples only.")
-            .arg(layout.format);
+        return QString("The Source file holds samples of format %1").arg(layout.format) + onlyPcm;
     if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return QString("The Source file holds %1-bit samples: the MP3 encoder takes 8, 16, 24 or 32 bits.").arg(bits);
     if (layout.channels != 1 && layout.channels != 2)
@@ -83,7 +96,7 @@ std::optional<QString> FormatRefusal(const wav::PcmLayout& layout) {
 WavSource ReadEncodableWav(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {std::nullopt, EncodeEnd::NotWave, kNotWaveText};
-    const std::optional<wav::PcmLayout> layout = wav::ReadWaveLayout(f.read(kHeaderProbeBytes), f.size());
+    const std::optional<wav::PcmLayout> layout = wav::ReadWaveLayout(f);
     if (!layout) return {std::nullopt, EncodeEnd::NotWave, kNotWaveText};
     if (const std::optional<QString> why = FormatRefusal(*layout))
         return {std::nullopt, EncodeEnd::FormatNotSupported, *why};
@@ -127,10 +140,7 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
 
     // A file the system refuses says why, in the system's words: the user
     // cancelled nothing.
-    if (!run.wav.OpenFile(request.wavPath)) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        return Failed(run, EncodeEnd::Refused, 0, "the WAV file could not be read: " + why);
-    }
+    if (!run.wav.OpenFile(request.wavPath)) return Failed(run, EncodeEnd::Refused, 0, ReadFailure());
     if (!run.mp3.open()) return Failed(run, EncodeEnd::Refused, 0, WriteFailure(run));
 
     const int bytesPerSample = layout.bitsPerSample / 8;
@@ -138,8 +148,9 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
     std::vector<uint8_t> raw(static_cast<size_t>(chunkSamples) * static_cast<size_t>(bytesPerSample));
     std::vector<int16_t> pcm(chunkSamples);
     std::vector<uint8_t> out(outSize);
-    std::vector<uint8_t> header(static_cast<size_t>(layout.dataOffset));
-    run.wav.ReadBytes(header.data(), static_cast<uint32_t>(header.size()));
+    // Whatever lies before the samples (the header and any metadata chunk,
+    // however long) is stepped over, not read.
+    if (!run.wav.SeekTo(layout.dataOffset)) return Failed(run, EncodeEnd::Refused, 0, ReadFailure());
 
     bool stopped = false;
     int64_t done = 0;

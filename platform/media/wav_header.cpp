@@ -1,5 +1,7 @@
 #include "platform/media/wav_header.h"
 
+#include <QIODevice>
+
 #include <algorithm>
 #include <cstring>
 
@@ -47,28 +49,37 @@ QByteArray PlainHeader(int sampleRate, int channels, int bitsPerSample, uint64_t
     return out;
 }
 
-std::optional<PcmLayout> ReadWaveLayout(const QByteArray& head, int64_t fileSize) {
-    if (!TagAt(head, 0, "RIFF") || !TagAt(head, 8, "WAVE")) return std::nullopt;
+std::optional<PcmLayout> ReadWaveLayout(const ReadBytesAt& read, int64_t fileSize) {
+    if (fileSize < 12) return std::nullopt;
+    const QByteArray riff = read(0, 12);
+    if (riff.size() < 12 || !TagAt(riff, 0, "RIFF") || !TagAt(riff, 8, "WAVE")) return std::nullopt;
     PcmLayout layout;
     bool haveFormat = false;
-    qsizetype at = 12;
-    while (at + 8 <= head.size()) {
-        const qsizetype size = GetU32(head, at + 4);
-        const qsizetype body = at + 8;
-        if (TagAt(head, at, "fmt ")) {
-            if (size < 16 || body + 16 > head.size()) return std::nullopt;
-            layout.format = GetU16(head, body);
-            layout.channels = GetU16(head, body + 2);
-            layout.sampleRate = static_cast<int>(std::min<uint32_t>(GetU32(head, body + 4), 0x7FFFFFFF));
-            layout.bitsPerSample = GetU16(head, body + 14);
+    int64_t at = 12;
+    // Real files hold a handful of chunks before their data; a file of
+    // thousands of empty ones is no recording, and walking it one small read
+    // at a time would hold the window for long.
+    constexpr int kMostChunks = 10000;
+    for (int chunk = 0; chunk < kMostChunks && at + 8 <= fileSize; ++chunk) {
+        const QByteArray header = read(at, 8);
+        if (header.size() < 8) return std::nullopt;
+        const int64_t size = GetU32(header, 4);
+        const int64_t body = at + 8;
+        if (TagAt(header, 0, "fmt ")) {
+            const QByteArray fmt = read(body, static_cast<int>(std::min<int64_t>(size, 40)));
+            if (size < 16 || fmt.size() < 16) return std::nullopt;
+            layout.format = GetU16(fmt, 0);
+            layout.channels = GetU16(fmt, 2);
+            layout.sampleRate = static_cast<int>(std::min<uint32_t>(GetU32(fmt, 4), 0x7FFFFFFF));
+            layout.bitsPerSample = GetU16(fmt, 14);
             // The extensible chunk names its format in the first two bytes of
             // a GUID whose other bytes are fixed.
             static const char kGuidTail[] = "\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71";
-            if (layout.format == kFormatExtensible && size >= 40 && body + 40 <= head.size() &&
-                std::memcmp(head.constData() + body + 26, kGuidTail, 14) == 0)
-                layout.format = GetU16(head, body + 24);
+            if (layout.format == kFormatExtensible && fmt.size() >= 40 &&
+                std::memcmp(fmt.constData() + 26, kGuidTail, 14) == 0)
+                layout.format = GetU16(fmt, 24);
             haveFormat = true;
-        } else if (TagAt(head, at, "data")) {
+        } else if (TagAt(header, 0, "data")) {
             if (!haveFormat || body > fileSize) return std::nullopt;
             layout.dataOffset = body;
             const int64_t rest = fileSize - body;
@@ -79,6 +90,20 @@ std::optional<PcmLayout> ReadWaveLayout(const QByteArray& head, int64_t fileSize
         at = body + size + (size & 1);
     }
     return std::nullopt;
+}
+
+std::optional<PcmLayout> ReadWaveLayout(QIODevice& file) {
+    const auto read = [&file](int64_t offset, int count) {
+        return file.seek(offset) ? file.read(count) : QByteArray();
+    };
+    return ReadWaveLayout(read, file.size());
+}
+
+std::optional<PcmLayout> ReadWaveLayout(const QByteArray& head, int64_t fileSize) {
+    const auto read = [&head](int64_t offset, int count) {
+        return offset < head.size() ? head.mid(static_cast<qsizetype>(offset), count) : QByteArray();
+    };
+    return ReadWaveLayout(read, fileSize);
 }
 
 std::optional<PcmLayout> ReadPcmLayout(const QByteArray& head, int64_t fileSize) {

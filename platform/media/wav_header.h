@@ -2,13 +2,21 @@
 // RIFF WAVE headers: the 44-byte header of a plain PCM file (what the capture
 // saves and what the file class writes) and a reader that finds the format
 // and the sample data of any WAVE file, including files whose data chunk
-// comes after longer format chunks or other chunks.
+// comes after longer format chunks or other chunks of any size (recorders
+// and editors put LIST, bext, iXML, JUNK or cue chunks of many kilobytes
+// before the data).
 //
-// Bytes in, bytes out: no file access. The reader never reads outside the
-// bytes it is given and never trusts a chunk size beyond the file's length.
+// The reader walks the chunk headers through a read callback: it asks for
+// eight bytes per chunk and the format chunk's first 40, never for a chunk's
+// body otherwise, so a file of any size costs a few small reads. It never
+// reads outside what the callback gives and never trusts a chunk size beyond
+// the file's length.
 #include <QByteArray>
 #include <cstdint>
+#include <functional>
 #include <optional>
+
+class QIODevice;
 
 namespace zl::wav {
 
@@ -33,14 +41,24 @@ struct PcmLayout {
     int format = kFormatPcm;
 };
 
+// Up to `count` bytes of the file from `offset`: fewer at its end, none when
+// the file cannot be read there.
+using ReadBytesAt = std::function<QByteArray(int64_t offset, int count)>;
+
 // The layout of any WAVE file, whatever its format, sample width and channel
-// count say (bitsPerSample is the width each sample takes in the file): read
-// from the first bytes of a file (`head`, any length) whose full length is
-// `fileSize`. An extensible format chunk (as written for more than 16 bits or
-// two channels) gives its sub-format. A broken or missing chunk, a data chunk
-// before its format or one that starts beyond `head` gives nothing. A data
-// size of 0 or one that runs past the end (a recording never finished) means
-// "up to the end of the file".
+// count say (bitsPerSample is the width each sample takes in the file), from
+// a file whose full length is `fileSize`. The chunks are walked from the
+// first to the data chunk, each padded to an even length. An extensible
+// format chunk (as written for more than 16 bits or two channels) gives its
+// sub-format. A broken or missing chunk, a data chunk before its format or
+// a walk that runs off the bytes `read` gives yields nothing. A data size of
+// 0 or one that runs past the end (a recording never finished) means "up to
+// the end of the file".
+std::optional<PcmLayout> ReadWaveLayout(const ReadBytesAt& read, int64_t fileSize);
+// The same from an open file, by seeking to each chunk header.
+std::optional<PcmLayout> ReadWaveLayout(QIODevice& file);
+// The same from the first bytes of a file (`head`, any length): a data
+// chunk whose header lies beyond `head` gives nothing.
 std::optional<PcmLayout> ReadWaveLayout(const QByteArray& head, int64_t fileSize);
 
 // The same, only for PCM with 8 or 16 bits and one or two channels.

@@ -4,6 +4,8 @@
 #include "platform/media/wav_header.h"
 #include "support/file_bytes.h"
 
+#include <QBuffer>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,12 +18,8 @@ namespace {
 using zl::testing::LeU16;
 using zl::testing::LeU32;
 
-QByteArray Le32(uint32_t v) {
-    QByteArray b;
-    for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    return b;
-}
-QByteArray Le16(uint16_t v) { return QByteArray(1, static_cast<char>(v & 0xFF)) + QByteArray(1, static_cast<char>(v >> 8)); }
+QByteArray Le32(uint32_t v) { return zl::testing::LeBytes32(v); }
+QByteArray Le16(uint16_t v) { return zl::testing::LeBytes16(v); }
 
 QByteArray FmtChunk(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t size = 16) {
     QByteArray body = Le16(format) + Le16(channels) + Le32(rate) + Le32(rate * channels * bits / 8) +
@@ -131,6 +129,56 @@ TEST(WavHeader, WaveReaderNamesAnyFormat) {
         EXPECT_EQ(layout->dataOffset, c.offset);
         EXPECT_EQ(layout->dataBytes, 96);
         EXPECT_EQ(ReadPcmLayout(c.head, c.head.size() + 96).has_value(), c.pcmReads);
+    }
+}
+
+// The walk reaches the data chunk wherever it lies, from the file itself:
+// it reads chunk headers and the format only, never a chunk's body, so a
+// file whose metadata runs to many kilobytes costs a few small reads.
+TEST(WavHeader, ChunkWalkReadsOnlyHeadersToTheData) {
+    const QByteArray fmt = FmtChunk(1, 2, 44100, 16);
+    const auto chunk = [](const char* tag, int size) {
+        return QByteArray(tag, 4) + Le32(static_cast<uint32_t>(size)) + QByteArray(size + size % 2, 'm');
+    };
+    const QByteArray samples(4000, 's');
+    const QByteArray data = "data" + Le32(4000) + samples;
+    const struct Case {
+        const char* name;
+        QByteArray chunks;  // after "WAVE"
+        int64_t offset, bytes;
+    } cases[] = {
+        {"a 9 KB LIST chunk before the data", fmt + chunk("LIST", 9216) + data, 12 + 24 + 8 + 9216 + 8, 4000},
+        {"a 64 KB LIST chunk before the data", fmt + chunk("LIST", 65536) + data, 12 + 24 + 8 + 65536 + 8, 4000},
+        {"a 64 KB JUNK chunk before the format", chunk("JUNK", 65536) + fmt + data, 12 + 8 + 65536 + 24 + 8, 4000},
+        {"chunks after the data", fmt + chunk("LIST", 9216) + data + chunk("cue ", 28) + chunk("LIST", 70),
+         12 + 24 + 8 + 9216 + 8, 4000},
+        {"an odd-sized chunk, padded", fmt + chunk("iXML", 9217) + data, 12 + 24 + 8 + 9218 + 8, 4000},
+        {"a data size past the end: to the end", fmt + chunk("LIST", 9216) + "data" + Le32(90000) + samples,
+         12 + 24 + 8 + 9216 + 8, 4000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray file = "RIFF" + Le32(static_cast<uint32_t>(4 + c.chunks.size())) + "WAVE" + c.chunks;
+        int64_t asked = 0;
+        const auto read = [&](int64_t offset, int count) {
+            asked += count;
+            return file.mid(static_cast<qsizetype>(offset), count);
+        };
+        const auto layout = zl::wav::ReadWaveLayout(read, file.size());
+        ASSERT_TRUE(layout.has_value());
+        EXPECT_EQ(layout->dataOffset, c.offset);
+        EXPECT_EQ(layout->dataBytes, c.bytes);
+        EXPECT_EQ(file.mid(static_cast<qsizetype>(layout->dataOffset), 4000), samples);
+        EXPECT_LE(asked, 12 + 5 * 8 + 40);
+        // The same from an open file.
+        QBuffer device;
+        device.setData(file);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        const auto fromDevice = zl::wav::ReadWaveLayout(device);
+        ASSERT_TRUE(fromDevice.has_value());
+        EXPECT_EQ(fromDevice->dataOffset, c.offset);
+        EXPECT_EQ(fromDevice->dataBytes, c.bytes);
+        EXPECT_EQ(fromDevice->sampleRate, 44100);
     }
 }
 

@@ -30,4 +30,15 @@ inline uint16_t LeU16(const QByteArray& b, int at) {
     return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
 }
 
+// The little-endian bytes of a field, for building files.
+inline QByteArray LeBytes32(uint32_t v) {
+    QByteArray b;
+    for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return b;
+}
+
+inline QByteArray LeBytes16(uint16_t v) {
+    return QByteArray(1, static_cast<char>(v & 0xFF)) + QByteArray(1, static_cast<char>(v >> 8));
+}
+
 }  // namespace zl::testing

@@ -185,6 +185,9 @@ private:
     void CreatePreferenceControls();
     void DesignPlayerControls();
     void DesignPreferenceControls();
+    // Shows the status line's caption so that it fits its two lines: the
+    // folders of long paths shortened, the whole text in its tooltip.
+    void FitStatusLine();
     void FillLists();
     void ReadSettings();
     void SaveSettings();

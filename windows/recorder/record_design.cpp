@@ -1,10 +1,12 @@
 // The Recording toolbar's controls: creating them and connecting their
 // handlers (constructor), and their design state and layout (Design, run
 // before every load so a reloaded window starts as designed).
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "core/recorder/status_text.h"
 #include "windows/recorder/record.h"
 #include "windows/recorder/record_pictures.h"
 #include "windows/shell/window_frame.h"
@@ -70,6 +72,24 @@ void Record::CreateControls() {
     Frame3->MouseDown = ui::Bind(this, &Record::StartDrag);
     Frame3->MouseMove = [this](int, int, float, float) { ResetButtonHighlight(); };
     Erbox = Add<ui::Label>("Erbox", page0);
+}
+
+void Record::FitStatusLine() {
+    // The caption stays whole (the log copies it); only what the line shows
+    // is shortened. The label wraps its words as the font metrics do here.
+    QString whole = Erbox->Caption();
+    whole.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QFontMetrics metrics(Erbox->font());
+    const QRect box = Erbox->contentsRect();
+    const int lines = std::max(1, qRound(static_cast<double>(box.height()) / metrics.lineSpacing()));
+    const auto fits = [&](const QString& text) {
+        const QRect needed = metrics.boundingRect(QRect(0, 0, box.width(), 1 << 20), Qt::TextWordWrap, text);
+        return needed.width() <= box.width() &&
+               qRound(static_cast<double>(needed.height()) / metrics.lineSpacing()) <= lines;
+    };
+    const QString shown = recorder::ShortenFolders(whole, fits);
+    Erbox->setText(shown);
+    Erbox->SetToolTipText(shown == whole ? QString() : whole);
 }
 
 void Record::CreatePlayerControls() {
@@ -187,6 +207,9 @@ void Record::Design() {
     Frame3->Move(6, 226, 376, 38);
     Frame3->SetCaption(QString());
     Erbox->Move(12, 234, 364, 26);
+    // Set at every load, as the rest of the design: whoever took the status
+    // line's Change over for a while (to watch it) leaves it fitting again.
+    Erbox->Change = [this] { FitStatusLine(); };
     Erbox->SetWordWrap(true);
     Erbox->SetBackStyle(0);
     Erbox->SetForeColor(ui::Rgb(0, 0, 128));

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "platform/files/atomic_file.h"
+#include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/qt_printers.h"
 #include "support/killed_child.h"
@@ -271,6 +272,14 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
     QByteArray unknownGuid = zl::testing::ExtensibleHeader(44100, 2, 16, 400) + QByteArray(400, '\1');
     unknownGuid[44 + 2] = 0x55;  // a sub-format GUID of no standard kind
     const QString notPcm = "the MP3 encoder takes PCM samples only.";
+    // A plain header with another format code, as other programs write for
+    // compressed samples.
+    const auto coded = [](uint16_t format, int bits) {
+        QByteArray bytes = zl::wav::PlainHeader(8000, 1, bits, 400) + QByteArray(400, '\1');
+        bytes[20] = static_cast<char>(format & 0xFF);
+        bytes[21] = static_cast<char>(format >> 8);
+        return bytes;
+    };
     const struct Case {
         const char* name;
         QByteArray bytes;
@@ -289,6 +298,17 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
          EncodeEnd::FormatNotSupported, "The Source file holds 32-bit floating-point samples: " + notPcm},
         {"extensible of an unknown kind", unknownGuid, EncodeEnd::FormatNotSupported,
          "The Source file holds samples of format 65534: " + notPcm},
+        {"A-law", coded(6, 8), EncodeEnd::FormatNotSupported, "The Source file holds A-law samples: " + notPcm},
+        {"mu-law", coded(7, 8), EncodeEnd::FormatNotSupported, "The Source file holds mu-law samples: " + notPcm},
+        {"IMA ADPCM", coded(0x11, 4), EncodeEnd::FormatNotSupported,
+         "The Source file holds IMA ADPCM samples: " + notPcm},
+        {"Microsoft ADPCM", coded(2, 4), EncodeEnd::FormatNotSupported,
+         "The Source file holds Microsoft ADPCM samples: " + notPcm},
+        {"MPEG", coded(0x50, 0), EncodeEnd::FormatNotSupported, "The Source file holds MPEG audio: " + notPcm},
+        {"MPEG Layer 3", coded(0x55, 0), EncodeEnd::FormatNotSupported,
+         "The Source file holds MPEG Layer 3 (MP3) audio: " + notPcm},
+        {"an uncommon code", coded(0x31, 0), EncodeEnd::FormatNotSupported,
+         "The Source file holds samples of format 49: " + notPcm},
         {"12-bit PCM", zl::wav::PlainHeader(44100, 1, 12, 400) + QByteArray(400, '\1'), EncodeEnd::FormatNotSupported,
          "The Source file holds 12-bit samples: the MP3 encoder takes 8, 16, 24 or 32 bits."},
         {"16-bit PCM in 3 channels", zl::testing::ExtensibleHeader(44100, 3, 16, 600) + QByteArray(600, '\1'),
@@ -351,6 +371,53 @@ TEST_F(Encode, WiderPcmEncodesAsItsTop16Bits) {
                 EXPECT_EQ(ReadAll(dir.filePath("out.mp3")), reference);
             }
         }
+    }
+}
+
+// Recorders and editors put metadata chunks (LIST/INFO, bext, iXML, JUNK)
+// of many kilobytes before the samples, and some after them: the encoder
+// walks to the data chunk wherever it lies and encodes its samples only, so
+// the MP3 is the plain file's byte for byte.
+TEST_F(Encode, MetadataChunksAroundTheDataLeaveTheSoundAsItIs) {
+    const QString tone = dir.filePath("tone16.wav");
+    WriteToneWav(tone, 44100, 2, 16, 0.5, 441.0);
+    EncodeIo plainIo = Io();
+    ASSERT_EQ(EncodeWavFile(Request(tone), plainIo).end, EncodeEnd::Finished);
+    const QByteArray reference = ReadAll(dir.filePath("out.mp3"));
+    ASSERT_FALSE(reference.isEmpty());
+    const QByteArray plain = ReadAll(tone);
+    const QByteArray fmt = plain.mid(12, 24);
+    const QByteArray samples = plain.mid(zl::wav::kPlainHeaderBytes);
+    const auto chunk = [](const char* tag, int size) {
+        QByteArray body(size, 'm');
+        if (size % 2) body.append('\0');  // the pad byte of an odd size
+        return QByteArray(tag, 4) + zl::testing::LeBytes32(static_cast<uint32_t>(size)) + body;
+    };
+    const QByteArray data = "data" + zl::testing::LeBytes32(static_cast<uint32_t>(samples.size())) + samples;
+    const struct Case {
+        const char* name;
+        QByteArray chunks;  // after "WAVE"
+    } cases[] = {
+        {"a 9 KB LIST chunk before the data", fmt + chunk("LIST", 9 * 1024) + data},
+        {"a 4.1 KB LIST chunk before the data", fmt + chunk("LIST", 4200) + data},
+        {"a 64 KB JUNK chunk before the format", chunk("JUNK", 64 * 1024) + fmt + data},
+        {"a 64 KB bext chunk before the data, cue and LIST after it",
+         fmt + chunk("bext", 64 * 1024) + data + chunk("cue ", 28) + chunk("LIST", 9 * 1024)},
+        {"an odd-sized chunk of 9 KB and one byte before the data", fmt + chunk("iXML", 9 * 1024 + 1) + data},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString wav = dir.filePath("tagged.wav");
+        QFile f(wav);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF" + zl::testing::LeBytes32(static_cast<uint32_t>(4 + c.chunks.size())) + "WAVE" + c.chunks);
+        f.close();
+        QFile::remove(dir.filePath("out.mp3"));
+        EncodeIo io = Io();
+        const EncodeOutcome out = EncodeWavFile(Request(wav), io);
+        EXPECT_EQ(out.end, EncodeEnd::Finished) << out.status.toStdString();
+        EXPECT_TRUE(out.SourceMayGo());
+        EXPECT_EQ(ReadAll(dir.filePath("out.mp3")), reference);
     }
 }
 

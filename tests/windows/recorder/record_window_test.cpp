@@ -277,5 +277,49 @@ TEST_F(RecordWindow, EveryCaptionShowsWhole) {
     EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
 }
 
+// The status line has room for two lines: a text naming a file by a long
+// path shows its folder shortened in the middle, the file's name and the
+// reason whole, and the whole text in the line's tooltip and in the log.
+TEST_F(RecordWindow, TheStatusLineShowsTheNameAndTheReasonOfALongPath) {
+    Record& r = record();
+    const auto folderOf = [](int length) {  // "/tmp/zl-…/", `length` characters
+        return "/tmp/zl-" + QString(length - 10, 'f') + "/x/";
+    };
+    const struct Case {
+        const char* name;
+        QString head, tail;  // the text is head + folder + tail
+    } cases[] = {
+        {"a refused write", "Encoding failed: the MP3 file ", "take 1.mp3 could not be written: Permission denied"},
+        {"a failed save", "File was NOT saved as ", "take 1.wav: No space left on device"},
+        {"a path on its own line", "Recording to a Temp file: \r\n", "zl-rec-20261215-221500.wav"},
+        {"a finished encoding", "Finished Encoding ", "take 1.wav"},
+    };
+    const QFontMetrics metrics(r.Erbox->font());
+    const QRect box = r.Erbox->contentsRect();
+    for (const Case& c : cases) {
+        for (const int length : {54, 70, 200}) {
+            SCOPED_TRACE(QString("%1, a folder of %2 characters").arg(c.name).arg(length).toStdString());
+            const QString text = c.head + folderOf(length) + c.tail;
+            const QString whole = QString(text).replace("\r\n", "\n");
+            r.Erbox->SetCaption(text);
+            EXPECT_EQ(r.Erbox->Caption(), text);
+            const QString shown = r.Erbox->text();
+            EXPECT_TRUE(shown.startsWith(QString(c.head).replace("\r\n", "\n") + "/")) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith("/" + c.tail)) << shown.toStdString();
+            const QRect needed = metrics.boundingRect(QRect(0, 0, box.width(), 1 << 20), Qt::TextWordWrap, shown);
+            EXPECT_LE(needed.width(), box.width()) << shown.toStdString();
+            EXPECT_LE(needed.height(), 2 * metrics.lineSpacing()) << shown.toStdString();
+            EXPECT_EQ(r.Erbox->ToolTipText(), shown == whole ? QString() : whole);
+            r.AppendLog(Record::LogEntry::Plain);
+            EXPECT_TRUE(r.Text2->Text().endsWith(text + "\r\n"));
+        }
+    }
+    EXPECT_NE(r.Erbox->ToolTipText(), QString());
+    // A short text shows as it is, without a tooltip.
+    r.Erbox->SetCaption("Finished Encoding /tmp/take.wav");
+    EXPECT_EQ(r.Erbox->text(), "Finished Encoding /tmp/take.wav");
+    EXPECT_EQ(r.Erbox->ToolTipText(), QString());
+}
+
 }  // namespace
 }  // namespace zl
