@@ -13,7 +13,11 @@ outside: notes of several lengths, rests, held chords and a drum.
 
 usage: music_score.py OUT.sng [COLUMNS] [TEMPO]
 """
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench", "play_timing"))
+from make_score import write_score  # noqa: E402
 
 
 def main():
@@ -48,22 +52,7 @@ def main():
         notes[8][c] = "10"
         instruments[8][c] = "131"
 
-    lines = []
-    for track in range(13):
-        lines.append(",".join(notes[track]))
-        lines.append(",".join(instruments[track]))
-    lines.append(f" {tempo} ")
-    lines.append(",".join(["0"] * 8 + ["128"] * 5))
-    span = columns + 1
-    lines.append("Polyphonics")
-    lines += [",".join(row[: span + 1]) for row in chords]
-    for word, value in (("Volume", 127), ("Modulation_Change", 0), ("Pan_Change", 64),
-                        ("Reverb_Change", 0), ("Chorus_Change", 0)):
-        lines.append(word)
-        lines += [",".join([str(value)] * span)] * 13
-    with open(out, "wb") as f:
-        f.write(("\r\n".join(lines) + "\r\n").encode("ascii"))
-
+    write_score(out, notes, instruments, tempo, columns, chords)
 
 if __name__ == "__main__":
     main()

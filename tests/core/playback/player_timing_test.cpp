@@ -651,8 +651,10 @@ protected:
             model.ChordArray.set(track + 1, c, IsNoteCell(model.NoteArray.get(track, c)) ? type : 0);
     }
 
-    // Plays the whole score, `change` made in the `wait`-th step wait.
-    void playChangingIn(size_t wait, const std::function<void()>& change) {
+    // Plays the whole score, `change` made in the `wait`-th step wait;
+    // `everyPump` (when given) runs in every pump after it.
+    void playChangingIn(size_t wait, const std::function<void()>& change,
+                        const std::function<void()>& everyPump = nullptr) {
         heard.clear();
         heardAt.clear();
         queued.clear();
@@ -660,11 +662,13 @@ protected:
         now = 0;
         changedAt = -1;
         onPump = [&] {
-            if (changedAt >= 0 || waits.size() != wait) return;
-            hearUpTo(now);
-            atChange = heard.size();
-            changedAt = now;
-            change();
+            if (changedAt < 0 && waits.size() == wait) {
+                hearUpTo(now);
+                atChange = heard.size();
+                changedAt = now;
+                change();
+            }
+            if (everyPump) everyPump();
         };
         player::PlayAndStop(env(), 0);
         onPump = nullptr;
@@ -839,31 +843,12 @@ TEST_F(PlayerChanges, AChangeNearALoopsSeamReachesTheNextRound) {
         hidden.clear();
         run.LoopPlayback = -1;
         bool stopped = false;
-        onPump = nullptr;
-        const auto stopInTheNextRound = [&] {
+        playChangingIn(c.wait, c.change, [&] {
             if (waits.size() >= 36 && !stopped) {
                 stopped = true;
                 run.ScorePlaying = 0;
             }
-        };
-        heard.clear();
-        heardAt.clear();
-        queued.clear();
-        waits.clear();
-        now = 0;
-        changedAt = -1;
-        onPump = [&] {
-            if (waits.size() == c.wait && changedAt < 0) {
-                hearUpTo(now);
-                atChange = heard.size();
-                changedAt = now;
-                c.change();
-            }
-            stopInTheNextRound();
-        };
-        player::PlayAndStop(env(), 0);
-        onPump = nullptr;
-        hearUpTo(1e9);
+        });
         ASSERT_TRUE(stopped);
         EXPECT_EQ(restartedWhileSounding(), "");
         // Column 20 ends the round at 2.898 s; the next round's first column
