@@ -65,7 +65,7 @@ case $mode in
       play_once; sleep 1.5
       echo "hide $(now)" >>"$out/events"; click "$setup" 22 108
       wait_end
-      click "$setup" 22 108; sleep 0.5   # shown again for the next play
+      echo "hide $(now)" >>"$out/events"; click "$setup" 22 108; sleep 0.5   # shown again for the next play
     done ;;
   chord)
     click "$setup" 212 37; sleep 0.5    # the Polyphonics tab
