@@ -43,9 +43,7 @@ bool playInterrupted(const PlayerEnv& env) {
 void waitForStep(const PlayerEnv& env, detail::StepTimer& timer, detail::HandOver& handed) {
     const std::function<bool()> interrupted = [&] { return playInterrupted(env) || handed.Changed(); };
     for (;;) {
-        handed.Waiting(true);
         timer.WaitForStep(handed.DueOf(env.main.PlayColumn), env.run.StepSeconds, interrupted);
-        handed.Waiting(false);
         if (playInterrupted(env) || !handed.Changed()) return;
         handed.Amend();
         handed.HandAhead(timer.Now() + kHandOverLead);

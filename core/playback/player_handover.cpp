@@ -68,7 +68,9 @@ HandOver* HandOver::Running() { return running(); }
 void HandOver::NoteChange() {
     HandOver* record = running();
     if (!record || !record->started_) return;
-    if (!record->waiting_) {
+    // In the middle of writing the record (a play without the output's
+    // clock handles input inside a column): at the loop's next look.
+    if (record->busy_ || !record->timer_.Timed()) {
         record->noted_ = true;
         return;
     }
@@ -148,6 +150,7 @@ double HandOver::writeColumn(int64_t column, double due, const Out& out, bool dr
 }
 
 HandedColumn& HandOver::handOver(int64_t column, double due) {
+    ScopedValue<bool> busy(busy_, true);
     HandedColumn h{column, due, due, {}, state()};
     h.lastMessage = writeColumn(
         column, due,
@@ -286,6 +289,7 @@ void HandOver::endNotes(const std::function<bool(int track)>& which) {
 }
 
 void HandOver::Amend() {
+    ScopedValue<bool> busy(busy_, true);
     noted_ = false;
     hidden_ = hiddenTracks();
     retract([this](int t) { return !hidden_[t]; });

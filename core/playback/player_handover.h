@@ -134,9 +134,6 @@ public:
     int64_t NextColumn() const { return next_.column; }
     const Sounding& Sounds() const { return sounding_; }
 
-    // The loop waits for a step: a change reported meanwhile is dealt with
-    // at once (Clear keeps running after it reports).
-    void Waiting(bool waiting) { waiting_ = waiting; }
     // A track was hidden or shown, a change was reported, or the score now
     // calls for other messages than the columns not yet due sent.
     bool Changed();
@@ -154,8 +151,10 @@ public:
 
     // The running play's record, or null.
     static HandOver* Running();
-    // Reports a change of what the running play sounds (the score cleared):
-    // amended at once while the play waits, else at the loop's next look.
+    // Reports a change of what the running play sounds (a track hidden, the
+    // score cleared) from a handler that goes on running after it: amended
+    // at once, unless the record is being written (then at the loop's next
+    // look).
     static void NoteChange();
 
 private:
@@ -182,7 +181,7 @@ private:
     int64_t nextStep_ = 0;    // the column whose step comes next
     bool started_ = false;
     bool noted_ = false;
-    bool waiting_ = false;
+    bool busy_ = false;  // writing the record: a change waits for the loop
     uint64_t inputSeen_ = 0;  // InputEvents at the last comparison
     bool compared_ = false;
     std::bitset<kTableSize> hidden_;

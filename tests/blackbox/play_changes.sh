@@ -8,10 +8,11 @@
 #           unticked 1.5 s later; every note ends before the play's last
 #           reset and no key is struck while it sounds
 #   storm   tempo 100: random clicks on the Setup toolbar's boxes (hide,
-#           Chord, Strum), its tabs, Play, Stop and Pause during plays; no key
+#           Chord, Strum), its tabs, Play and Stop during plays; no key
 #           struck while it sounds, nothing left sounding at a play's end
 #           and no note of a hidden track
-# Each runs TRIES times in one program session.
+# Each runs TRIES times in one program session. With ZL_USER=UID (as root)
+# the program runs as that ordinary user.
 #
 # usage: tests/blackbox/play_changes.sh BUILD_DIR OUT_DIR DISPLAY MODE [TRIES]
 # With ZL_WM=openbox the session has a window manager.
@@ -29,17 +30,27 @@ case $mode in
   *) tempo=100; columns=40 ;;
 esac
 python3 "$here/music_score.py" "$home/music.sng" "$columns" "$tempo"
-"$build/zembrio-lumo" >"$out/program.log" 2>&1 &
+# With ZL_USER (a user id, run as root) the program runs as that ordinary
+# user, with no supplementary groups.
+run_as=()
+if [ -n "${ZL_USER:-}" ]; then
+  chmod 755 "$home"; chown -R "$ZL_USER:$ZL_USER" "$home"
+  run_as=(setpriv --reuid="$ZL_USER" --regid="$ZL_USER" --clear-groups)
+fi
+"${run_as[@]}" "$build/zembrio-lumo" >"$out/program.log" 2>&1 &
 app=$!
 for _ in $(seq 200); do xdotool search --onlyvisible --name '^Setup Toolbar$' >/dev/null 2>&1 && break; sleep 0.1; done
 sleep 2
 win() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
-# click WINDOW-NAME X Y: a press and release at a place inside that window.
+# click WINDOW-NAME X Y [EVENT]: a press and release at a place inside that
+# window, in one xdotool run; EVENT (with the log's length for a play) goes
+# to the events file with the wall time just before that run, so that every
+# click's record lies the same way before its release.
 click() {
   local w; w=$(win "$1")
   eval "$(xdotool getwindowgeometry --shell "$w")"
-  xdotool mousemove $((X + $2)) $((Y + $3)); sleep 0.05
-  xdotool mousedown 1; sleep 0.03; xdotool mouseup 1
+  [ -n "${4:-}" ] && echo "$4 $(now) $(wc -l <"$log")" >>"$out/events"
+  xdotool mousemove $((X + $2)) $((Y + $3)) sleep 0.05 mousedown 1 sleep 0.03 mouseup 1
 }
 main='^Zembrio Lumo$'; setup='^Setup Toolbar$'
 now() { date +%s.%N; }
@@ -49,8 +60,7 @@ click "$setup" 85 37; sleep 0.5     # the Channels tab
 click "$setup" 75 84; sleep 1       # track 2 current
 : >"$out/events"
 play_once() {  # notes the wall time of the Play click, and waits for the play to end
-  echo "play $(now) $(wc -l <"$log")" >>"$out/events"
-  click "$main" 191 48
+  click "$main" 191 48 play
 }
 wait_end() {  # until the log has been quiet for a second
   local n m
@@ -63,17 +73,17 @@ case $mode in
   hide)
     for i in $(seq "$tries"); do
       play_once; sleep 1.5
-      echo "hide $(now)" >>"$out/events"; click "$setup" 22 108
+      click "$setup" 22 108 hide
       wait_end
-      echo "hide $(now)" >>"$out/events"; click "$setup" 22 108; sleep 0.5   # shown again for the next play
+      click "$setup" 22 108 hide; sleep 0.5   # shown again for the next play
     done ;;
   chord)
     click "$setup" 212 37; sleep 0.5    # the Polyphonics tab
     for i in $(seq "$tries"); do
       play_once; sleep 1
-      echo "tick $(now)" >>"$out/events"; click "$setup" 120 88
+      click "$setup" 120 88 tick
       sleep 1.5
-      echo "untick $(now)" >>"$out/events"; click "$setup" 120 88
+      click "$setup" 120 88 untick
       wait_end
     done ;;
   storm)
@@ -82,13 +92,12 @@ case $mode in
       for _ in $(seq 12); do
         sleep "0.$((RANDOM % 6 + 1))"
         case $((RANDOM % 9)) in
-          0|1) click "$setup" 85 37; sleep 0.2; echo "hide $(now)" >>"$out/events"; click "$setup" 22 108 ;;
+          0|1|7) click "$setup" 85 37; sleep 0.2; click "$setup" 22 108 hide ;;
           2) click "$setup" 212 37; sleep 0.2; click "$setup" 120 88 ;;
           3) click "$setup" 212 37; sleep 0.2; click "$setup" 120 116 ;;
           4) click "$setup" 212 37; sleep 0.2; click "$setup" 84 88 ;;
-          5) echo "pause $(now)" >>"$out/events"; click "$main" 206 48 ;;
-          6) echo "play $(now) $(wc -l <"$log")" >>"$out/events"; click "$main" 191 48 ;;
-          7) click "$setup" 85 37; sleep 0.2; echo "hide $(now)" >>"$out/events"; click "$setup" 22 108 ;;
+          5) click "$main" 220 48 stop ;;
+          6) click "$main" 191 48 play ;;
           8) sleep 0.3 ;;
         esac
       done

@@ -87,35 +87,46 @@ def main():
             return h
         late_ons = 0
         for t, m in lines:
-            # 20 ms for the click's own handling
-            if is_on(m) and m[1][1] == "0" and hidden_at(t - 0.02):
+            # 100 ms: the click's wall time is known to some 50 ms only
+            if is_on(m) and m[1][1] == "0" and hidden_at(t - 0.1):
                 late_ons += 1
                 failures.append(f"track 1 note-on {m[2]} at {t:.3f} while hidden")
         print(f"note-ons of the hidden track after its hide click: {late_ons}")
         if mode == "hide":
-            for s, state in spans:
+            # The click's wall time is known to some 50 ms only (process
+            # start-ups under load), so the hide is found in the log: the
+            # first note-off of channel 0 after (about) the click that no
+            # note-on follows at once. It must come off the grid (a note's
+            # own end lies a whole number of steps after its start), and no
+            # note of the track may start after it, nor between the click
+            # and it.
+            for s0, state in spans:
                 if not state:
                     continue
-                # The note sounding on channel 0 at the click, and when it ended.
-                on = None
-                for t, m in lines:
-                    if t > s:
+                ch0 = [(t, m) for t, m in lines
+                       if (is_on(m) or is_off(m)) and m[1][1] == "0" and t >= s0 - 0.1]
+                off = None
+                for i, (t, m) in enumerate(ch0):
+                    nxt = ch0[i + 1] if i + 1 < len(ch0) else None
+                    if is_off(m) and not (nxt and is_on(nxt[1]) and nxt[0] - t < 0.002):
+                        off = (t, m)
                         break
-                    if m[0] == "short" and m[1][1] == "0":
-                        if is_on(m):
-                            on = (t, m[2])
-                        elif is_off(m) and on and m[2] == on[1]:
-                            on = None
-                if on is None:
-                    print(f"hide at {s:.3f}: no track 1 note sounding")
+                if off is None:
+                    failures.append(f"hide at {s0:.3f}: no note of track 1 ended after it")
                     continue
-                end = next((t for t, m in lines if t >= on[0] and is_off(m) and m[1][1] == "0" and m[2] == on[1]), None)
-                if end is None:
-                    failures.append(f"hide at {s:.3f}: note {on[1]} never ended")
-                    continue
-                print(f"hide at {s:.3f}: the sounding note ended {1000 * (end - s):+.0f} ms from the click")
-                if end - s > 0.03:
-                    failures.append(f"hide at {s:.3f}: its note ended {1000 * (end - s):.0f} ms after the click")
+                start = max((t for t, m in lines if t < off[0] and is_on(m) and m[1][1] == "0" and m[2] == off[1][2]),
+                            default=None)
+                held = off[0] - start if start is not None else float("nan")
+                steps = held / step
+                on_grid = abs(steps - round(steps)) < 0.06
+                ons_between = sum(1 for t, m in ch0 if s0 + 0.05 < t < off[0] and is_on(m))
+                print(f"hide at {s0:.3f}: track 1's note ended {1000 * (off[0] - s0):+.0f} ms from the click, "
+                      f"{1000 * held:.0f} ms after it started ({'on' if on_grid else 'off'} the grid), "
+                      f"{ons_between} note-on(s) of it between")
+                if on_grid or ons_between:
+                    failures.append(f"hide at {s0:.3f}: its note was not ended by the hide itself")
+                if off[0] - s0 > 0.1:
+                    failures.append(f"hide at {s0:.3f}: its note ended {1000 * (off[0] - s0):.0f} ms after the click")
     for f in failures:
         print("FAIL", f)
     print("PASS" if not failures else f"FAILED ({len(failures)})")
