@@ -150,6 +150,15 @@ protected:
         player::PlayAndStop(env(), 0);
         onPump = nullptr;
     }
+    // Play Selection of first..end pressed, as the Editing toolbar does it.
+    void playSelection(int16_t first, int16_t end) {
+        run.ScorePlaying = -1;
+        main.InsertPosition = first;
+        main.SelectionViewColumn = 0;
+        main.PlaySelectionEnd = end;
+        player::PlaySelection(env());
+        run.ScorePlaying = 0;
+    }
     // The Play after a pause, heard to its end.
     void playOnToTheEnd() {
         player::PlayAndStop(env(), 0);
@@ -436,14 +445,7 @@ TEST_F(PlayerPageTurn, AHiddenOrClearedTrackStartsNoNoteAfterTheChangeAndEndsThe
 // and no key is struck again while it still sounds.
 TEST_F(PlayerPageTurn, PlaySelectionAfterATurnSoundsNoneOfThePlaysColumnsAhead) {
     modelTheOutput();
-    const auto playSelection = [this] {
-        run.ScorePlaying = -1;  // as the Editing toolbar does
-        main.InsertPosition = 5;
-        main.SelectionViewColumn = 0;
-        main.PlaySelectionEnd = 7;
-        player::PlaySelection(env());
-        run.ScorePlaying = 0;
-    };
+    const auto playSelection = [this] { PlayerTiming::playSelection(5, 7); };
     playSelection();
     hearUpTo(1e9);
     const std::vector<std::string> plain = heardNoteOns();
@@ -777,14 +779,7 @@ TEST_F(PlayerChanges, EveryChangeEndsWhatThePlayStartedAndSoundsFromTheNextColum
 // columns handed over ahead, its held notes and chords ended, no key struck
 // while it sounds.
 TEST_F(PlayerChanges, APlayStartedDuringAnotherSoundsWhatItSoundsAlone) {
-    const auto selection = [this] {
-        run.ScorePlaying = -1;  // as the Editing toolbar does
-        main.InsertPosition = 8;
-        main.SelectionViewColumn = 0;
-        main.PlaySelectionEnd = 13;
-        player::PlaySelection(env());
-        run.ScorePlaying = 0;
-    };
+    const auto selection = [this] { playSelection(8, 13); };
     const auto wholeScore = [this] {
         run.PauseRequested = 0;
         player::PlaySong2(env());
