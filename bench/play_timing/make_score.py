@@ -17,35 +17,46 @@ def main():
     programs = [int(p) for p in sys.argv[4].split(",")] if len(sys.argv) > 4 else []
     if len(programs) > 8:
         sys.exit("at most 8 programs: the melodic tracks")
-    lines = []
+    notes, instruments = [], []
     for track in range(13):
         if track < len(programs):
             # Grid row v is key 127 - v: keys 48..65 and back, each track
             # starting elsewhere in the walk.
             walk = [(c + 5 * track) % 34 for c in range(columns)]
-            notes = [str(127 - (48 + (w if w < 18 else 34 - w))) for w in walk]
-            instruments = [str(programs[track])] * columns
+            notes.append([str(127 - (48 + (w if w < 18 else 34 - w))) for w in walk])
+            instruments.append([str(programs[track])] * columns)
         elif track == 0:
-            notes = [str(60 + 2 * (c % 2)) for c in range(columns)]  # an onset in every column
-            instruments = ["0"] * columns
+            notes.append([str(60 + 2 * (c % 2)) for c in range(columns)])  # an onset in every column
+            instruments.append(["0"] * columns)
         else:
-            notes, instruments = ["-1"], ["0"]
-        lines.append(",".join(notes))
-        lines.append(",".join(instruments))
+            notes.append(["-1"])
+            instruments.append(["0"])
+    write_score(out, notes, instruments, tempo, columns)
+
+
+def write_score(out, notes, instruments, tempo, columns, chords=None):
+    """Writes the file: 13 tracks' note and instrument cells (lists of
+    text), the tempo, and the sections that cover columns 0..COLUMNS + 1
+    (chords: 9 rows of marks, all 0 when not given) and 1..COLUMNS + 1
+    (effects, at their defaults)."""
+    lines = []
+    for track in range(13):
+        lines.append(",".join(notes[track]))
+        lines.append(",".join(instruments[track]))
     lines.append(f" {tempo} ")
     # The tracks' own instruments stay 0: the play chooses the programs.
     lines.append(",".join(["0"] * 8 + ["128"] * 5))
-    # The sections cover columns 0..M + 1 (chords) and 1..M + 1 (effects).
     span = columns + 1
     lines.append("Polyphonics")
-    lines += [",".join(["0"] * (span + 1))] * 9
+    if chords is None:
+        chords = [["0"] * (span + 1)] * 9
+    lines += [",".join(row[: span + 1]) for row in chords]
     for word, value in (("Volume", 127), ("Modulation_Change", 0), ("Pan_Change", 64),
                         ("Reverb_Change", 0), ("Chorus_Change", 0)):
         lines.append(word)
         lines += [",".join([str(value)] * span)] * 13
     with open(out, "wb") as f:
         f.write(("\r\n".join(lines) + "\r\n").encode("ascii"))
-
 
 if __name__ == "__main__":
     main()

@@ -37,26 +37,9 @@ bool playInterrupted(const PlayerEnv& env) {
     return env.run.ScorePlaying == 0 || env.run.PauseRequested != 0 || detail::Quitting(env);
 }
 
-// A looped play went back to the start of its range: what the round before
-// left sounding (`sounding`, each track's note as the range's end saw it)
-// ends where the next column would have been, at `due`, before the new round
-// starts anything. The new round remembers no note.
-void endRound(const PlayerEnv& env, const CheckedArray<int16_t, kTableSize>& sounding, int16_t endColumn, double due) {
-    {
-        // No input is handled meanwhile: nothing nested may see the play
-        // column back at the range's end.
-        PlayerIo quiet = env.io;
-        quiet.notes.PumpIfInput = nullptr;
-        const PlayerEnv atEnd{env.model, env.run, env.main, quiet};
-        ScopedValue<int16_t> column(env.main.PlayColumn, endColumn);
-        env.model.TrackLastNote = sounding;
-        detail::SendNotesAt(atEnd, due, [&atEnd](const live::LiveNoteIo& io) { detail::StopRememberedNotes(atEnd, io); });
-    }
-    for (int t = 0; t <= tracks::kLastTrack; ++t) env.model.TrackLastNote.set(t, -1);
-}
-
 // Waits until the step of the play column is to run. A change of the play
-// noticed meanwhile amends what was handed over, and the wait goes on.
+// noticed meanwhile (looked for after every round of handled input) amends
+// what was handed over, and the wait goes on.
 void waitForStep(const PlayerEnv& env, detail::StepTimer& timer, detail::HandOver& handed) {
     const std::function<bool()> interrupted = [&] { return playInterrupted(env) || handed.Changed(); };
     for (;;) {
@@ -90,7 +73,7 @@ bool runPlayLoop(const PlayerEnv& env, detail::StepTimer& timer, detail::HandOve
         if (run.ScorePlaying == 0) break;  // stopped during the wait
         handed.Step(m.PlayColumn);
         songEnded = int64_t{m.PlayColumn} + 1 > env.model.UsedColumns;
-        const int16_t endColumn = NarrowColumn(int64_t{m.PlayColumn} + 1);
+        const auto endColumn = NarrowColumn(int64_t{m.PlayColumn} + 1);
         // Before this step's repaint, if it turns the page.
         handed.HandAhead(timer.Now() + kHandOverLead);
         AdvancePlayPosition(env);
@@ -98,8 +81,10 @@ bool runPlayLoop(const PlayerEnv& env, detail::StepTimer& timer, detail::HandOve
         // nothing is handed over past a range's end, so the record's last
         // column is the range's last.
         if (run.ScorePlaying != 0 && m.PlayColumn != endColumn) {
+            // What the round left sounding ends where the next column would
+            // have been, before the new round starts anything.
             const double due = handed.NextDueAtStep(run.StepSeconds);
-            endRound(env, handed.Leaves(), endColumn, due);
+            handed.EndRound(due);
             handed.StartAt(m.PlayColumn, due);
         }
         if (detail::RecorderOpen(env)) {
@@ -136,7 +121,8 @@ void finishPlay(const PlayerEnv& env, detail::StepTimer* timer, detail::HandOver
         timer->WaitUntil(handed && handed->Started() ? handed->DueOf(m.PlayColumn) : timer->Now() + run.StepSeconds);
     // A track hidden during the last wait ends its note too.
     if (handed && handed->Changed()) handed->Amend();
-    detail::StopRememberedNotes(env, env.io.notes);
+    if (handed) handed->EndAll();
+    else detail::StopRememberedNotes(env, env.io.notes);
     if (wholeScore) Call(env.io.ResetOutput);
     if (detail::RecorderOpen(env)) Call(env.io.ClearProgress);
     if (wholeScore) {
@@ -227,7 +213,7 @@ void FinishForProgramEnd(const PlayerEnv& env) {
     closing.PumpIfInput = nullptr;
     closing.Pump = nullptr;
     closing.notes.PumpIfInput = nullptr;
-    finishPlay({env.model, env.run, env.main, closing}, nullptr, nullptr);
+    finishPlay({env.model, env.run, env.main, closing}, nullptr, detail::HandOver::Running());
 }
 
 }  // namespace zl::player

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/base/delivery_lookahead.h"
 #include "core/playback/live_notes.h"
@@ -41,6 +42,14 @@ inline constexpr double kLookahead = kDeliveryLookahead;
 // the score reaches the sound up to this much later.
 inline constexpr double kHandOverLead = 0.5;
 
+// What a withdrawal found of the tags it asked for: the messages it took
+// back, and those the output had dropped unsent (a note-off sent at once lets
+// go of its key's queued note-ons). A tag in neither list went out.
+struct Unsent {
+    std::vector<uint64_t> takenBack;
+    std::vector<uint64_t> dropped;
+};
+
 struct PlayerIo {
     // A column's notes, instruments and effects go out through the live note
     // procedures with these hooks; their TrackHidden also tells the player
@@ -61,21 +70,25 @@ struct PlayerIo {
     // The output's clock and its timed sends. Now reads the clock in
     // seconds; SendAt hands a message to the output, which sends it when
     // that clock reaches `due` (a reset drops what it still holds), marked
-    // with `tag`; Withdraw takes back the messages marked with `tag` that
-    // the output has not sent yet and says how many they were. With Now and
+    // with `tag`; Withdraw takes back the messages of the tags
+    // firstTag..lastTag that the output has not sent yet. With Now and
     // SendAt, the columns lie on a grid of steps on that clock and go to the
     // output kHandOverLead ahead, so a late user-interface thread no longer
     // makes a note late. Without them each column is sent when its step
     // wait ends.
     std::function<double()> Now;
     std::function<void(uint32_t message, double due, uint64_t tag)> SendAt;
-    std::function<size_t(uint64_t tag)> Withdraw;
+    std::function<Unsent(uint64_t firstTag, uint64_t lastTag)> Withdraw;
 
     // The event pump: pending input only, or every pending event. Quitting
     // is true once the program has begun to end: every loop stops then.
     std::function<void()> PumpIfInput;
     std::function<void()> Pump;
     std::function<bool()> Quitting;
+    // How many input events the program has handled so far. An edit comes
+    // with one, so a play compares the columns it handed over with the score
+    // only once the count moved (without the hook, at every look).
+    std::function<uint64_t()> InputEvents;
 
     // Display. RedrawNotes / RedrawBeats repaint the melodic and percussion
     // grid from the view fields; ScrollTo sets the horizontal scroll bar,
@@ -140,10 +153,12 @@ void PlaySelection(const PlayerEnv& env);
 void FinishForProgramEnd(const PlayerEnv& env);
 // The note changes of PlayColumn on every shown track.
 void PlayNotes(const PlayerEnv& env);
-// Something the running play sounds changed (the score was cleared): the
-// columns it handed over ahead are sent again as they now are, and what they
-// no longer sound ends. Nothing when no play runs. A track hidden or shown
-// needs no report: the play looks at the tracks itself.
+// Something the running play sounds changed and the handler that changed it
+// goes on running (Clear previews notes): the columns the play handed over
+// ahead are taken back at once and go out again as they now are, and what
+// they no longer sound ends. Nothing when no play runs. Any other change
+// needs no report: after every round of handled input the play compares the
+// columns it handed over with the score and the tracks (player_handover.h).
 void PlayChanged();
 // Ends a step: the marker, a page turn, the next column and the song end: a
 // play ends there, or a looped one goes on from column 0 or starts over (its

@@ -1,22 +1,49 @@
 #pragma once
-// What a play has handed to the output and may not have sounded yet: one
-// entry per column, in the order they were handed over, with the messages
-// each sent (in the order of their due times) and the play's remembered
-// state from before it. The step loop hands every column due within
+// The hand-over of a play's columns to the output, and the one rule that
+// keeps what sounds in step with the score while the output holds columns
+// ahead of their time. Internal to the player; the step loop (player.cpp)
+// only asks it for the column of each step and tells it when it waits.
+//
+// What a column sent. The step loop hands every column due within
 // kHandOverLead to the output as soon as it can, so that a user-interface
 // thread kept from running (a repaint, a busy machine) never makes a note
-// late; its steps then only move the play position with the sound.
+// late. Each column is kept as it was handed over: its place on the grid,
+// every message it sent, each under a tag of its own (in the order of their
+// due times), and the play's state from before it (RememberedState).
 //
-// A change of the play takes effect on what was handed over as on the
-// columns not reached yet: a track hidden or shown, or a change the windows
-// report (PlayChanged), takes back every column none of whose messages has
-// sounded, puts the remembered state back to what the output sounds, ends
-// the notes of the hidden tracks, and the columns go out again as they now
-// are. A new play takes back all the running play has handed over and ends
-// what it sounds. Internal to the player.
+// What a note sounds. The play keeps, track by track, the keys its sounding
+// note struck (the root, the chord tones, the strummed tones: Sounding). The
+// note's end sends note-offs for exactly those keys, whatever the chord
+// marks, the chord type, the Setup toolbar's boxes or the track's hide box
+// say by then. A key that sounds is never struck again: its note-off goes
+// first.
+//
+// What has sounded. A column of messages has sounded once the output has
+// sent one of them to the device: a withdrawal names each message it took
+// back, and each a note-off sent at once had dropped unsent, so the rest are
+// known to have gone out. A column that sends nothing (a held cell, a rest)
+// has sounded once its time has come.
+//
+// What a take-back restores. A change of what the play sounds (a track
+// hidden or shown, an edit of the score or of a Setup toolbar box, list or
+// slider, Clear) takes back, newest first, every column handed over that has
+// not sounded, whatever it sent, and puts back the play's state as the
+// newest sounded column left it; a column caught inside its strum keeps the
+// tones still to come of the tracks that still sound. Then the notes of a
+// hidden track end at once, and the columns go out again as the score now
+// is, so the next column after the change sounds it. A new play takes back
+// all the running play handed over and ends every note it started.
+//
+// The play notices a change itself: after every round of handled input it
+// writes the columns not yet due again as the score now is and compares
+// them with what it handed over. A handler that keeps running after its
+// change (Clear previews notes) reports it at once (player::PlayChanged).
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/playback/player.h"
@@ -25,31 +52,56 @@ namespace zl::player::detail {
 
 class StepTimer;
 
-// The part of the play's remembered state that sending a column changes.
+// The keys each track's sounding note struck, as (channel, key).
+class Sounding {
+public:
+    struct Key {
+        uint8_t channel;
+        uint8_t key;
+        bool operator==(const Key&) const = default;
+    };
+    // A message `track` sends: a note-on adds its key, a note-off takes it
+    // from whichever track holds it. For a note-on of a key that sounds
+    // already, returns the note-off to send before it.
+    std::optional<uint32_t> Apply(int track, uint32_t message);
+    const std::vector<Key>& Of(int track) const { return keys_.at(static_cast<size_t>(track)); }
+    // The note-offs that end `track`'s note; the track then sounds nothing.
+    std::vector<uint32_t> End(int track);
+    bool operator==(const Sounding&) const = default;
+
+private:
+    std::array<std::vector<Key>, kTableSize> keys_;
+};
+
+// The play's state that sending a column changes.
 struct RememberedState {
     CheckedArray<int16_t, kTableSize> lastNote;
     CheckedArray<int16_t, kTableSize> lastInstrument;
     CheckedArray<bool, kTableSize> percussion;
     CheckedArray<int16_t, kTableSize> drumKey;
     CheckedArray<int16_t, 3> chordIntervals;
-
-    static RememberedState Of(const PlayerEnv& env);
-    void PutBack(const PlayerEnv& env) const;
+    Sounding sounding;
 };
 
 struct HandedMessage {
     uint32_t message;
     double due;
     int track;
+    uint64_t tag;  // what the output knows it by
+    bool operator==(const HandedMessage& o) const {
+        return message == o.message && due == o.due && track == o.track;
+    }
 };
 
 struct HandedColumn {
     int64_t column;
     double due;          // of its first message
     double lastMessage;  // of its last one (a strum lengthens the column)
-    uint64_t tag;        // what the output knows its messages by
     std::vector<HandedMessage> sent;
     RememberedState before;
+    // Kept by a take-back: it has sounded (or the output cannot take it
+    // back), so the play no longer compares it with the score.
+    bool settled = false;
 };
 
 class HandOver {
@@ -74,31 +126,35 @@ public:
     // Hands over the columns of the range after the last one handed over
     // that are due by `until`, while the play runs.
     void HandAhead(double until);
-    // When the column after the last one handed over is due.
-    double NextDue() const { return next_.due; }
-    // When it is due at a step of `step` seconds (a looped play that starts
-    // over computes its step anew).
+    // When the column after the last one handed over is due at a step of
+    // `step` seconds (a looped play that starts over computes its step anew).
     double NextDueAtStep(float step) const { return lastMessage_ + step; }
-    // What the columns handed over leave sounding: each track's note.
-    const CheckedArray<int16_t, kTableSize>& Leaves() const { return leaves_; }
     const std::deque<HandedColumn>& Columns() const { return columns_; }
     // The column after the last one handed over.
     int64_t NextColumn() const { return next_.column; }
+    const Sounding& Sounds() const { return sounding_; }
 
-    // A track was hidden or shown, or a change was reported, since the
-    // columns were handed over.
-    bool Changed() const;
+    // A track was hidden or shown, a change was reported, or the score now
+    // calls for other messages than the columns not yet due sent.
+    bool Changed();
     // Makes the columns handed over agree with the play as it now is (see
     // above); the loop hands them over again.
     void Amend();
-    // Another play starts: all this one handed over is taken back and what
-    // it sounds ends now.
+    // A looped play went back to the start of its range: every note the
+    // round left sounding ends at `due`, before the new round starts any.
+    void EndRound(double due);
+    // The play ends: every note it started ends now.
+    void EndAll();
+    // Another play starts: all this one handed over is taken back and every
+    // note it started ends now.
     void Retire();
 
     // The running play's record, or null.
     static HandOver* Running();
-    // Reports a change of what the running play sounds (the score cleared);
-    // it is amended at the loop's next look.
+    // Reports a change of what the running play sounds (a track hidden, the
+    // score cleared) from a handler that goes on running after it: amended
+    // at once, unless the record is being written (then at the loop's next
+    // look).
     static void NoteChange();
 
 private:
@@ -106,10 +162,14 @@ private:
         int64_t column = 0;
         double due = 0;
     };
+    using Out = std::function<void(uint32_t message, double at, int track)>;
     std::bitset<kTableSize> hiddenTracks() const;
+    RememberedState state() const;
+    void putBack(const RememberedState& s);
+    double writeColumn(int64_t column, double due, const Out& out, bool dryRun);
     HandedColumn& handOver(int64_t column, double due);
+    bool scoreChanged();
     void retract(const std::function<bool(int track)>& keep);
-    size_t withdraw(uint64_t tag) const;
     void endNotes(const std::function<bool(int track)>& which);
 
     const PlayerEnv& env_;
@@ -118,11 +178,14 @@ private:
     std::deque<HandedColumn> columns_;
     Next next_;
     double lastMessage_ = 0;  // of the last column handed over
-    int64_t nextStep_ = 0;  // the column whose step comes next
+    int64_t nextStep_ = 0;    // the column whose step comes next
     bool started_ = false;
     bool noted_ = false;
+    bool busy_ = false;  // writing the record: a change waits for the loop
+    uint64_t inputSeen_ = 0;  // InputEvents at the last comparison
+    bool compared_ = false;
     std::bitset<kTableSize> hidden_;
-    CheckedArray<int16_t, kTableSize> leaves_;
+    Sounding sounding_;
 };
 
 // Where a pause resumes: at the first column handed over whose last message

@@ -21,8 +21,11 @@ inline bool Quitting(const PlayerEnv& env) { return env.io.Quitting && env.io.Qu
 inline bool RecorderOpen(const PlayerEnv& env) { return env.io.RecorderOpen && env.io.RecorderOpen(); }
 inline live::LiveNoteEnv LiveEnv(const PlayerEnv& env) { return {env.model, env.run, env.main, env.io.notes}; }
 
-// PlayNotes with the note hooks given (the player's timed sends).
-void PlayNotesWith(const PlayerEnv& env, const live::LiveNoteIo& notes);
+// PlayNotes with the note hooks given (the player's timed sends). A note's
+// end goes to `endNote` when it is given (the play ends exactly the keys
+// the note struck), else to the live notes' StopNote.
+void PlayNotesWith(const PlayerEnv& env, const live::LiveNoteIo& notes,
+                   const std::function<void(int16_t track)>& endNote = {});
 // Ends the note each shown track remembers (TrackLastNote), as the column
 // at PlayColumn would end it.
 void StopRememberedNotes(const PlayerEnv& env, const live::LiveNoteIo& notes);

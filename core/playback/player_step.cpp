@@ -74,7 +74,8 @@ bool detail::TurnsPage(const PlayerEnv& env) {
            NarrowColumn(int64_t{m.PlayColumn} - m.FirstVisibleColumn) > m.VisibleColumns;
 }
 
-void detail::PlayNotesWith(const PlayerEnv& env, const live::LiveNoteIo& io) {
+void detail::PlayNotesWith(const PlayerEnv& env, const live::LiveNoteIo& io,
+                           const std::function<void(int16_t track)>& endNote) {
     ScoreModel& s = env.model;
     MainWindowFields& m = env.main;
     const live::LiveNoteEnv notes{env.model, env.run, env.main, io};
@@ -94,7 +95,8 @@ void detail::PlayNotesWith(const PlayerEnv& env, const live::LiveNoteIo& io) {
             live::ChangeInstrument(notes, instrument, track);
         if (before != Cell::None && now != Cell::Held) {
             m.NoteTrackArgument = track;
-            live::StopNote(notes, static_cast<int16_t>(p % kHeldOffset));
+            if (endNote) endNote(track);
+            else live::StopNote(notes, static_cast<int16_t>(p % kHeldOffset));
         }
         if (now == Cell::Onset) live::StartNote(notes, static_cast<int16_t>(n % kHeldOffset), track);
         s.TrackLastNote.set(t, n);

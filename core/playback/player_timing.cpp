@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/playback/player_handover.h"
 #include "core/playback/player_start.h"
 
 namespace zl::player::detail {
@@ -31,24 +30,6 @@ void StepTimer::WaitUntilSounded(double time) {
     // message must be due when it ends.
     do WaitUntil(time);
     while (timed_ && Now() < time);
-}
-
-double SendNotesAt(const PlayerEnv& env, double due, const std::function<void(const live::LiveNoteIo&)>& send,
-                   uint64_t tag, std::vector<HandedMessage>* sent) {
-    if (!env.io.SendAt) {
-        send(env.io.notes);
-        return due;
-    }
-    live::LiveNoteIo timed = env.io.notes;
-    double at = due;
-    timed.Send = [&env, &at, tag, sent](uint32_t message) {
-        env.io.SendAt(message, at, tag);
-        if (sent) sent->push_back({message, at, env.main.NoteTrackArgument});
-    };
-    timed.StrumWait = [&at](int ms) { at += std::max(0, ms) / 1000.0; };
-    timed.PumpIfInput = nullptr;
-    send(timed);
-    return at;
 }
 
 }  // namespace zl::player::detail

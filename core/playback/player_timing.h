@@ -41,14 +41,4 @@ private:
     double reached_ = 0;  // the time the last wait waited for
 };
 
-struct HandedMessage;
-
-// `send` given the note hooks whose messages sound at `due` (sent at once
-// without the output's clock), a strum's waits moving the later tones' due
-// times on instead of blocking; returns the due time of the last message.
-// On the output's clock nothing handles input meanwhile, and the messages
-// go out marked with `tag` and are noted in `sent` (when given).
-double SendNotesAt(const PlayerEnv& env, double due, const std::function<void(const live::LiveNoteIo&)>& send,
-                   uint64_t tag = 0, std::vector<HandedMessage>* sent = nullptr);
-
 }  // namespace zl::player::detail

@@ -19,6 +19,8 @@ bool Later(const TimedMessage& a, const TimedMessage& b) {
     return a.due != b.due ? a.due > b.due : a.arrival > b.arrival;
 }
 
+constexpr std::chrono::seconds kDroppedKept{10};
+
 }  // namespace
 
 std::shared_ptr<DeliveryClock> SteadyDeliveryClock() { return std::make_shared<SteadyClock>(); }
@@ -34,6 +36,9 @@ std::optional<DeliveryTime> DeliveryQueue::NextDue() const {
 }
 
 std::vector<TimedMessage> DeliveryQueue::TakeDue(DeliveryTime now) {
+    // A dropped note-on its sender has not asked about long after its time
+    // never will be: its sender keeps its columns only about a second.
+    std::erase_if(dropped_, [now](const TimedMessage& m) { return m.due + kDroppedKept < now; });
     std::vector<TimedMessage> due;
     while (!waiting_.empty() && waiting_.front().due <= now) {
         std::pop_heap(waiting_.begin(), waiting_.end(), Later);
@@ -45,26 +50,43 @@ std::vector<TimedMessage> DeliveryQueue::TakeDue(DeliveryTime now) {
 
 void DeliveryQueue::Drop(int32_t handle) {
     std::erase_if(waiting_, [handle](const TimedMessage& m) { return m.handle == handle; });
+    std::erase_if(dropped_, [handle](const TimedMessage& m) { return m.handle == handle; });
     std::make_heap(waiting_.begin(), waiting_.end(), Later);
 }
 
-size_t DeliveryQueue::Withdraw(int32_t handle, uint64_t tag) {
-    if (tag == 0) return 0;
-    const size_t withdrawn =
-        std::erase_if(waiting_, [&](const TimedMessage& m) { return m.handle == handle && m.tag == tag; });
+Withdrawal DeliveryQueue::Withdraw(int32_t handle, uint64_t firstTag, uint64_t lastTag) {
+    Withdrawal out;
+    const auto marked = [&](const TimedMessage& m) {
+        return m.handle == handle && m.tag != 0 && m.tag >= firstTag && m.tag <= lastTag;
+    };
+    std::erase_if(waiting_, [&](const TimedMessage& m) {
+        if (!marked(m)) return false;
+        out.takenBack.push_back(m.tag);
+        return true;
+    });
     std::make_heap(waiting_.begin(), waiting_.end(), Later);
-    return withdrawn;
+    std::erase_if(dropped_, [&](const TimedMessage& m) {
+        if (!marked(m)) return false;
+        out.dropped.push_back(m.tag);
+        return true;
+    });
+    return out;
 }
 
 void DeliveryQueue::DropNoteOnsOf(int32_t handle, const ShortMessage& off) {
     std::erase_if(waiting_, [&](const TimedMessage& m) {
-        return m.handle == handle && m.message.Kind() == 0x90 && m.message.data2 > 0 &&
-               m.message.Channel() == off.Channel() && m.message.data1 == off.data1;
+        const bool drop = m.handle == handle && m.message.Kind() == 0x90 && m.message.data2 > 0 &&
+                          m.message.Channel() == off.Channel() && m.message.data1 == off.data1;
+        if (drop && m.tag != 0) dropped_.push_back(m);
+        return drop;
     });
     std::make_heap(waiting_.begin(), waiting_.end(), Later);
 }
 
-void DeliveryQueue::Clear() { waiting_.clear(); }
+void DeliveryQueue::Clear() {
+    waiting_.clear();
+    dropped_.clear();
+}
 
 DeliveryMutex::DeliveryMutex() {
     pthread_mutexattr_t attributes;

@@ -103,6 +103,14 @@ struct TimedMessage {
     uint64_t tag = 0;
 };
 
+// What a withdrawal found of the marks it asked for: the messages it took
+// back, and those a note-off sent at once had dropped before they sounded. A
+// mark in neither list was sent to the device.
+struct Withdrawal {
+    std::vector<uint64_t> takenBack;
+    std::vector<uint64_t> dropped;
+};
+
 // The waiting messages, earliest first.
 class DeliveryQueue {
 public:
@@ -111,16 +119,20 @@ public:
     // Removes every message due at `now` and returns them in delivery order.
     std::vector<TimedMessage> TakeDue(DeliveryTime now);
     void Drop(int32_t handle);
-    // Drops the handle's messages queued under `tag` (not 0) and says how
-    // many there were.
-    size_t Withdraw(int32_t handle, uint64_t tag);
-    // Drops the handle's queued note-ons of `off`'s channel and key.
+    // Takes back the handle's messages queued under a mark in
+    // firstTag..lastTag (0 is no mark) and reports, mark by mark, what was
+    // taken back and what had been dropped unsent.
+    Withdrawal Withdraw(int32_t handle, uint64_t firstTag, uint64_t lastTag);
+    // Drops the handle's queued note-ons of `off`'s channel and key; the
+    // marks of those dropped stay known to a later withdrawal (until they are
+    // long past due), so that their sender never takes them for sounded.
     void DropNoteOnsOf(int32_t handle, const ShortMessage& off);
     void Clear();
     size_t Size() const { return waiting_.size(); }
 
 private:
     std::vector<TimedMessage> waiting_;  // a heap on (due, arrival)
+    std::vector<TimedMessage> dropped_;  // marked note-ons dropped unsent
     uint64_t arrivals_ = 0;
 };
 
@@ -144,9 +156,11 @@ public:
     // Forgets what a handle has queued (a reset, a close) or everything.
     void Drop(int32_t handle);
     void DropAll();
-    // Takes back what a handle queued under `tag` and has not been sent: the
-    // sender changed its mind. Returns how many messages that was.
-    size_t Withdraw(int32_t handle, uint64_t tag) { return queue_.Withdraw(handle, tag); }
+    // Takes back what a handle queued under the marks firstTag..lastTag and
+    // has not been sent: the sender changed its mind (DeliveryQueue::Withdraw).
+    Withdrawal Withdraw(int32_t handle, uint64_t firstTag, uint64_t lastTag) {
+        return queue_.Withdraw(handle, firstTag, lastTag);
+    }
     // A note-off sent at once for a note still queued to start: the note was
     // let go before it sounded, so it never sounds (it would otherwise start
     // after its own note-off and hang).

@@ -213,12 +213,12 @@ MMRESULT midiOutShortMsgAt(HMIDIOUT handle, uint32_t message, std::chrono::stead
     });
 }
 
-MMRESULT midiOutWithdraw(HMIDIOUT handle, uint64_t tag, size_t* withdrawn) {
+MMRESULT midiOutWithdraw(HMIDIOUT handle, uint64_t firstTag, uint64_t lastTag, midi::Withdrawal* result) {
     Layer& layer = TheLayer();
     std::lock_guard<midi::DeliveryMutex> lock(layer.lock);
     if (!PortFor(layer, handle)) return MMSYSERR_INVALHANDLE;
-    const size_t count = layer.delivery ? layer.delivery->Withdraw(handle, tag) : 0;
-    if (withdrawn) *withdrawn = count;
+    midi::Withdrawal found = layer.delivery ? layer.delivery->Withdraw(handle, firstTag, lastTag) : midi::Withdrawal{};
+    if (result) *result = std::move(found);
     return MMSYSERR_NOERROR;
 }
 

@@ -38,6 +38,7 @@
 
 namespace zl::midi {
 class DeliveryClock;
+struct Withdrawal;
 }
 
 namespace zl::winmm {
@@ -75,11 +76,13 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, uint32_t message);
 // already due). `tag` (not 0) marks it for midiOutWithdraw.
 MMRESULT midiOutShortMsgAt(HMIDIOUT handle, uint32_t message, std::chrono::steady_clock::time_point due,
                            uint64_t tag = 0);
-// Takes back the handle's timed messages marked with `tag` that have not been
-// sent yet, and stores how many they were in *withdrawn (when given). What
-// was sent stays sent: the caller learns from the count which of its
-// messages, in the order of their due times, have sounded.
-MMRESULT midiOutWithdraw(HMIDIOUT handle, uint64_t tag, size_t* withdrawn);
+// Takes back the handle's timed messages marked with a tag in
+// firstTag..lastTag that have not been sent yet. *result (when given) lists,
+// tag by tag, the messages taken back and those a note-off sent at once had
+// dropped before they sounded; every other message of those tags was sent to
+// the device. A sender that marks each message with a tag of its own learns
+// exactly which have sounded.
+MMRESULT midiOutWithdraw(HMIDIOUT handle, uint64_t firstTag, uint64_t lastTag, midi::Withdrawal* result);
 // All notes off and sustain off on all 16 channels; programs are kept.
 MMRESULT midiOutReset(HMIDIOUT handle);
 MMRESULT midiOutClose(HMIDIOUT handle);

@@ -217,30 +217,40 @@ TEST_F(MidiTimedSends, ANoteOffSentAtOnceDropsTheQueuedStartOfItsNote) {
     midiOutClose(h);
 }
 
-// A sender takes back what it marked and has not sounded: the count tells it
-// how much that was; messages of another mark or another handle stay.
-TEST_F(MidiTimedSends, AWithdrawalTakesBackOnlyWhatItsMarkStillHasQueued) {
+// A sender takes back what it marked and has not sounded: the withdrawal
+// names each message of its marks that was taken back, or that a note-off
+// sent at once dropped before it sounded; messages of other marks or another
+// handle stay, and what was sent is in neither list.
+TEST_F(MidiTimedSends, AWithdrawalNamesEachMessageThatDidNotSound) {
     UseLoggingDevices("2");
     HMIDIOUT a = 0, b = 0;
     ASSERT_EQ(midiOutOpen(&a, 0), MMSYSERR_NOERROR);
     ASSERT_EQ(midiOutOpen(&b, 1), MMSYSERR_NOERROR);
     midiOutShortMsgAt(a, PackShortMsg(0x90, 60, 100), In(10), 7);
-    midiOutShortMsgAt(a, PackShortMsg(0x90, 64, 100), In(30), 7);
-    midiOutShortMsgAt(a, PackShortMsg(0x90, 67, 100), In(40), 8);
-    midiOutShortMsgAt(b, PackShortMsg(0x91, 69, 100), In(40), 7);
+    midiOutShortMsgAt(a, PackShortMsg(0x90, 62, 100), In(30), 8);
+    midiOutShortMsgAt(a, PackShortMsg(0x90, 64, 100), In(30), 9);
+    midiOutShortMsgAt(a, PackShortMsg(0x80, 60, 0), In(35), 10);
+    midiOutShortMsgAt(a, PackShortMsg(0x90, 67, 100), In(40), 11);
+    midiOutShortMsgAt(b, PackShortMsg(0x91, 69, 100), In(40), 8);
     clock->AdvanceTo(20);
     ASSERT_TRUE(Logged("short 90 3C 64"));
-    size_t withdrawn = 99;
-    EXPECT_EQ(midiOutWithdraw(a, 7, &withdrawn), MMSYSERR_NOERROR);
-    EXPECT_EQ(withdrawn, 1u);  // key 60 had sounded, key 64 had not
-    EXPECT_EQ(midiOutWithdraw(a, 7, &withdrawn), MMSYSERR_NOERROR);
-    EXPECT_EQ(withdrawn, 0u);
-    EXPECT_EQ(midiOutWithdraw(0, 7, &withdrawn), MMSYSERR_INVALHANDLE);
+    // A key let go at once drops its queued note-on (tag 8) ahead of its
+    // time, out of the middle of the marks.
+    midiOutShortMsg(a, PackShortMsg(0x80, 62, 0));
+    zl::midi::Withdrawal found;
+    EXPECT_EQ(midiOutWithdraw(a, 7, 10, &found), MMSYSERR_NOERROR);
+    std::sort(found.takenBack.begin(), found.takenBack.end());
+    EXPECT_EQ(found.takenBack, (std::vector<uint64_t>{9, 10}));
+    EXPECT_EQ(found.dropped, (std::vector<uint64_t>{8}));
+    EXPECT_EQ(midiOutWithdraw(a, 7, 10, &found), MMSYSERR_NOERROR);
+    EXPECT_TRUE(found.takenBack.empty() && found.dropped.empty());
+    EXPECT_EQ(midiOutWithdraw(0, 7, 10, &found), MMSYSERR_INVALHANDLE);
     clock->AdvanceTo(50);
     ASSERT_TRUE(Logged("short 91 45 64"));
     ASSERT_TRUE(Logged("short 90 43 64"));
     const auto calls = LoggedCalls(LogPath());
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "short 90 40 64"), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "short 90 3E 64"), 0);
     midiOutClose(a);
     midiOutClose(b);
 }

@@ -57,6 +57,9 @@ void Form1::ClearScore(bool keepNotes) {
     s.Score.TracksInUse = 1;
     s.Score.ChordTracksInUse = 0;
     resetEffects(s, keepNotes ? ClearKind::Effects : ClearKind::All);
+    // A play running meanwhile stops sounding the old score now, before the
+    // Setup toolbar's track selection below sounds its test note.
+    player::PlayChanged();
     resetSetupToolbar(s);
     m.NoteTrackArgument = 0;
     m.CurrentTrackColor = m.TrackColor.get(0);
@@ -71,9 +74,6 @@ void Form1::ClearScore(bool keepNotes) {
     if (!keepNotes) ResetAll();
     s.Score.TracksInUse = 1;
     s.Score.ChordTracksInUse = 0;
-    // A play running meanwhile sounds the cleared score from its next look,
-    // the columns it handed over ahead included.
-    player::PlayChanged();
 }
 
 void Form1::ClearAll() { ClearScore(false); }

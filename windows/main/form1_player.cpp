@@ -2,10 +2,14 @@
 // player.h) run on the program's shared state, with the main window's grids,
 // scroll bar and controls, the Recording toolbar and the shared MIDI output
 // behind its hooks.
+#include <QCoreApplication>
+#include <QEvent>
+
 #include "core/base/stopwatch.h"
 #include "core/playback/player.h"
 #include "core/score/shared_state.h"
 #include "platform/system/clock.h"
+#include "platform/midi/midi_delivery.h"
 #include "platform/midi/midi_out.h"
 #include "windows/main/form1.h"
 #include "windows/main/live_note_hooks.h"
@@ -15,6 +19,37 @@ namespace zl {
 namespace {
 
 const QColor kMarkerColour = ui::Rgb(255, 192, 192);
+
+// Counts the input events the program handles, in any window: every edit of
+// the score comes with one.
+class InputCounter : public QObject {
+public:
+    using QObject::QObject;
+    uint64_t Count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Wheel:
+            case QEvent::Shortcut:
+            case QEvent::Timer:
+                ++count_;
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    uint64_t count_ = 0;
+};
 
 std::function<void(double, double)>& stepObserver() {
     static std::function<void(double, double)> observer;
@@ -61,14 +96,19 @@ player::PlayerIo makeHooks(Form1& w) {
     io.SendAt = [](uint32_t message, double due, uint64_t tag) {
         winmm::midiOutShortMsgAt(Shared().MidiOutHandle, message, clock::SteadyTimeAt(due), tag);
     };
-    io.Withdraw = [](uint64_t tag) {
-        size_t withdrawn = 0;
-        winmm::midiOutWithdraw(Shared().MidiOutHandle, tag, &withdrawn);
-        return withdrawn;
+    io.Withdraw = [](uint64_t firstTag, uint64_t lastTag) {
+        midi::Withdrawal found;
+        winmm::midiOutWithdraw(Shared().MidiOutHandle, firstTag, lastTag, &found);
+        return player::Unsent{std::move(found.takenBack), std::move(found.dropped)};
     };
     io.PumpIfInput = [] { PumpMessagesIfInput(); };
     io.Pump = [] { clock::PumpMessages(); };
     io.Quitting = [] { return clock::Quitting(); };
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        auto* counter = new InputCounter(app);
+        app->installEventFilter(counter);
+        io.InputEvents = [counter] { return counter->Count(); };
+    }
     io.RedrawNotes = [&w] { w.DrawNoteArray(); };
     io.RedrawBeats = [&w] { w.DrawBeatArray(); };
     io.ScrollTo = [&w](int32_t value) { w.HScroll1->SetValue(value); };

@@ -7,6 +7,8 @@
 #include "core/score/shared_state.h"
 #include "windows/main/form1.h"
 #include "windows/tools/form3.h"
+
+#include "core/playback/player.h"
 #include "windows/tools/frminst.h"
 
 namespace zl {
@@ -92,6 +94,9 @@ void Form3::TrackHide_Click(int Index) {
         if (button) button->SetEnabled(true);
         box->SetBackColor(kShownBox);
     }
+    // A running play ends the hidden track's note now, not after the
+    // grids' redraw.
+    player::PlayChanged();
     if (!ui::IsLoaded<Form1>()) return;
     form1().DrawNoteArray();
     // Percussion tracks are drawn on the percussion grid.
@@ -111,6 +116,7 @@ void Form3::Ch_Click(int Index) {
     SharedState& s = Shared();
     const bool on = box->Value() == 1;
     setupbar::WriteChordMarks(s.Score, Index, on ? setupbar::ChordRowMark(Combo3->ListIndex()) : int16_t{0});
+    player::PlayChanged();  // before the redraw: the next column sounds the marks
     if (!ui::IsLoaded<Form1>()) return;
     if (Index == s.Run.CurrentTrack) {
         const ui::OptionButton* button = TrackSel(Index);

@@ -155,16 +155,17 @@ TEST_F(PlayerLoop, TheProgramsEndFinishesThePlayOnce) {
         std::vector<std::string> finishing;
     };
     const Case cases[] = {
-        {"whole score", false, {"80 3C 00", "80 3F 00", "80 43 00", "80 48 00",  // the note and its chord tones
-                                "reset", "draw notes", "stop recording", "enable"}},
-        {"selection", true, {"80 3C 00", "80 3F 00", "80 43 00", "80 48 00", "draw notes", "enable"}},
+        // The note struck no chord tone (its column has no chord mark), so
+        // only its own key ends, whatever the ticked Chord box says.
+        {"whole score", false, {"80 3C 00", "reset", "draw notes", "stop recording", "enable"}},
+        {"selection", true, {"80 3C 00", "draw notes", "enable"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
         waits.clear();
         run.RecordingActive = -1;
-        io.notes.ChordTicked = [](int) { return true; };  // chord tones, whose release pumps
+        io.notes.ChordTicked = [](int) { return true; };
         atColumn(1, [this] {
             const long pumpsBefore = pumps;
             player::FinishForProgramEnd(env());

@@ -57,25 +57,48 @@ protected:
     // drops the rest; a withdrawal takes back what is not due yet.
     void modelTheOutput() {
         io.SendAt = [this](uint32_t m, double due, uint64_t tag) { queued.push_back({due, Hex(m), tag}); };
-        io.Withdraw = [this](uint64_t tag) {
+        io.Withdraw = [this](uint64_t first, uint64_t last) {
             hearUpTo(now);
-            return static_cast<size_t>(std::erase_if(queued, [tag](const Queued& q) { return q.tag == tag; }));
+            player::Unsent out;
+            std::erase_if(queued, [&](const Queued& q) {
+                if (q.tag < first || q.tag > last) return false;
+                out.takenBack.push_back(q.tag);
+                return true;
+            });
+            std::erase_if(dropped, [&](uint64_t tag) {
+                if (tag < first || tag > last) return false;
+                out.dropped.push_back(tag);
+                return true;
+            });
+            return out;
         };
+        // A note-off sent at once drops the queued note-ons of its key.
         io.notes.Send = [this](uint32_t m) {
             hearUpTo(now);
-            heard.push_back(Hex(m));
+            hear(Hex(m), now);
+            if (heard.back()[0] != '8') return;
+            std::erase_if(queued, [&](const Queued& q) {
+                const bool drop = q.message[0] == '9' && q.message.substr(1, 4) == heard.back().substr(1, 4) &&
+                                  q.message.substr(6) != "00";
+                if (drop) dropped.push_back(q.tag);
+                return drop;
+            });
         };
         io.ResetOutput = [this] {
             hearUpTo(now);
             queued.clear();
-            heard.push_back("reset");
+            hear("reset", now);
         };
     }
     void hearUpTo(double time) {
         std::stable_sort(queued.begin(), queued.end(), [](const Queued& a, const Queued& b) { return a.due < b.due; });
         auto it = queued.begin();
-        for (; it != queued.end() && it->due <= time; ++it) heard.push_back(it->message);
+        for (; it != queued.end() && it->due <= time; ++it) hear(it->message, it->due);
         queued.erase(queued.begin(), it);
+    }
+    void hear(const std::string& message, double at) {
+        heard.push_back(message);
+        heardAt.push_back(at);
     }
     std::vector<std::string> heardNoteOns() const {
         std::vector<std::string> out;
@@ -127,6 +150,15 @@ protected:
         player::PlayAndStop(env(), 0);
         onPump = nullptr;
     }
+    // Play Selection of first..end pressed, as the Editing toolbar does it.
+    void playSelection(int16_t first, int16_t end) {
+        run.ScorePlaying = -1;
+        main.InsertPosition = first;
+        main.SelectionViewColumn = 0;
+        main.PlaySelectionEnd = end;
+        player::PlaySelection(env());
+        run.ScorePlaying = 0;
+    }
     // The Play after a pause, heard to its end.
     void playOnToTheEnd() {
         player::PlayAndStop(env(), 0);
@@ -141,7 +173,9 @@ protected:
         uint64_t tag = 0;
     };
     std::vector<Queued> queued;
+    std::vector<uint64_t> dropped;  // tags of note-ons dropped unsent
     std::vector<std::string> heard;
+    std::vector<double> heardAt;  // when each was heard
 };
 
 TEST_F(PlayerTiming, EachColumnIsHandedOverALookaheadBeforeItsPlaceOnTheGrid) {
@@ -411,14 +445,7 @@ TEST_F(PlayerPageTurn, AHiddenOrClearedTrackStartsNoNoteAfterTheChangeAndEndsThe
 // and no key is struck again while it still sounds.
 TEST_F(PlayerPageTurn, PlaySelectionAfterATurnSoundsNoneOfThePlaysColumnsAhead) {
     modelTheOutput();
-    const auto playSelection = [this] {
-        run.ScorePlaying = -1;  // as the Editing toolbar does
-        main.InsertPosition = 5;
-        main.SelectionViewColumn = 0;
-        main.PlaySelectionEnd = 7;
-        player::PlaySelection(env());
-        run.ScorePlaying = 0;
-    };
+    const auto playSelection = [this] { PlayerTiming::playSelection(5, 7); };
     playSelection();
     hearUpTo(1e9);
     const std::vector<std::string> plain = heardNoteOns();
@@ -565,6 +592,267 @@ TEST_F(PlayerTiming, ALoopedPlayEndsWhatSoundsBeforeItStartsOver) {
         ASSERT_GE(got.size(), expected.size());
         got.resize(expected.size());
         EXPECT_EQ(got, expected);
+    }
+}
+
+
+// Changes during a play of a score written as music is: notes of several
+// lengths, rests, chords held over several columns, a drum every bar, page
+// turns every seven columns. Whatever changes, and whenever, no key is struck
+// again while it sounds, every note the play started has ended before the
+// play's last reset, a hidden track sounds nothing from the change on, and
+// every message due after the change is the changed score's.
+class PlayerChanges : public PlayerTiming {
+protected:
+    void SetUp() override {
+        PlayerTiming::SetUp();
+        model = ScoreModel{};
+        AllocateScore(model);
+        model.Tempo = 100;  // 138 ms a step: column c is due at (c + 1) * 138 ms
+        main.VisibleColumns = 6;
+        main.LastVisibleColumn = 6;
+        // As the main window does: a played chord mark sets its intervals.
+        io.notes.SelectChord = [this](int16_t type) {
+            if (const auto o = ChordTypeOffsets(type)) run.ChordIntervals = {(*o)[0], (*o)[1], (*o)[2]};
+        };
+        modelTheOutput();
+        // Track 0: keys 60 (columns 0-1), 64 (3-5), 67 (6), 62 (8-11),
+        // 60 (12-13), 64 (16-19), rests between.
+        note(0, 0, 2, 60);
+        note(0, 3, 3, 64);
+        note(0, 6, 1, 67);
+        note(0, 8, 4, 62);
+        note(0, 12, 2, 60);
+        note(0, 16, 4, 64);
+        // Track 1: major chords on 48 (columns 0-3), 52 (6-11), 55 (14-19),
+        // marked in every column, as the Setup toolbar's Chord box marks them.
+        chord(1, 0, 4, 48, 1);
+        chord(1, 6, 6, 52, 1);
+        chord(1, 14, 6, 55, 1);
+        // Track 2: keys 72 (columns 2-9), 74 (11-15), 72 (16-19).
+        note(2, 2, 8, 72);
+        note(2, 11, 5, 74);
+        note(2, 16, 4, 72);
+        // Track 8: a snare (key 38) two columns long every fourth column.
+        for (int c = 0; c < 20; c += 4) {
+            note(8, c, 2, 117);
+            model.InstrumentArray.set(8, c, 131);
+        }
+    }
+    void note(int track, int first, int length, int key) {
+        for (int c = first; c < first + length; ++c)
+            model.NoteArray.set(track, c, c == first ? RowOfKey(key) : HeldValue(RowOfKey(key)));
+    }
+    void chord(int track, int first, int length, int key, int type) {
+        note(track, first, length, key);
+        markChords(track, type);
+    }
+    // What the Chord box does to a track: every column gets the mark.
+    void markChords(int track, int type) {
+        for (int c = 0; c < 20; ++c)
+            model.ChordArray.set(track + 1, c, IsNoteCell(model.NoteArray.get(track, c)) ? type : 0);
+    }
+
+    // Plays the whole score, `change` made in the `wait`-th step wait;
+    // `everyPump` (when given) runs in every pump after it.
+    void playChangingIn(size_t wait, const std::function<void()>& change,
+                        const std::function<void()>& everyPump = nullptr) {
+        heard.clear();
+        heardAt.clear();
+        queued.clear();
+        waits.clear();
+        now = 0;
+        changedAt = -1;
+        onPump = [&] {
+            if (changedAt < 0 && waits.size() == wait) {
+                hearUpTo(now);
+                atChange = heard.size();
+                changedAt = now;
+                change();
+            }
+            if (everyPump) everyPump();
+        };
+        player::PlayAndStop(env(), 0);
+        onPump = nullptr;
+        hearUpTo(1e9);
+    }
+
+    static bool isNoteOn(const std::string& m) { return m[0] == '9' && m.substr(6) != "00"; }
+    static bool isNoteOff(const std::string& m) { return m[0] == '8' || (m[0] == '9' && m.substr(6) == "00"); }
+    // The notes (channel and key) sounding when the first reset comes.
+    std::set<std::string> soundingAtTheReset() const {
+        std::set<std::string> sounding;
+        for (const std::string& m : heard) {
+            if (m == "reset") break;
+            if (isNoteOn(m)) sounding.insert(m.substr(1, 4));
+            else if (isNoteOff(m)) sounding.erase(m.substr(1, 4));
+        }
+        return sounding;
+    }
+    // The notes sounding once everything due by `time` was heard.
+    std::set<std::string> soundingAt(double time) const {
+        std::set<std::string> sounding;
+        for (size_t i = 0; i < heard.size() && heardAt[i] <= time; ++i) {
+            if (isNoteOn(heard[i])) sounding.insert(heard[i].substr(1, 4));
+            else if (isNoteOff(heard[i])) sounding.erase(heard[i].substr(1, 4));
+        }
+        return sounding;
+    }
+    // The notes of `channel` (a hex digit) still sounding once the change
+    // and the messages sent at once with it were heard.
+    std::set<std::string> soundingAfterTheChange(char channel) const {
+        std::set<std::string> sounding;
+        for (size_t i = 0; i < heard.size() && (i < atChange || heardAt[i] <= changedAt); ++i) {
+            const std::string& m = heard[i];
+            if (m == "reset" || m[1] != channel) continue;
+            if (isNoteOn(m)) sounding.insert(m.substr(3, 2));
+            else if (isNoteOff(m)) sounding.erase(m.substr(3, 2));
+        }
+        return sounding;
+    }
+    // The messages heard after the change was made.
+    std::vector<std::string> heardAfterTheChange() const {
+        return {heard.begin() + static_cast<std::ptrdiff_t>(atChange), heard.end()};
+    }
+
+    size_t atChange = 0;
+    double changedAt = -1;
+};
+
+TEST_F(PlayerChanges, EveryChangeEndsWhatThePlayStartedAndSoundsFromTheNextColumn) {
+    const auto clearScore = [this] {
+        for (int t = 0; t < kTrackCount; ++t) model.NoteArray.fillRow(t, -1);
+        player::PlayChanged();
+    };
+    struct Case {
+        const char* name;
+        // The wait after column k's step is the (k + 2)-th; that step handed
+        // over the columns up to k + 3. In wait 8 those are columns 7, 8 and
+        // 9, and column 9 sends nothing (every track holds its note).
+        size_t wait;
+        std::function<void()> change;
+        char silentChannel;  // from the change on ('-': none)
+        std::vector<std::string> heardAfter;   // messages (or their start) heard after it
+        std::vector<std::string> neverAfter;   // messages (or their start) not heard after it
+    };
+    const Case cases[] = {
+        // Key 64 is held in column 4; key 67 (column 6) was handed over ahead.
+        {"track 0 hidden inside a held note", 6, [this] { hidden.insert(0); }, '0', {}, {"90 43"}},
+        {"track 0 hidden while the newest column handed over sends nothing", 8, [this] { hidden.insert(0); }, '0',
+         {}, {"90 3E"}},
+        {"track 0 shown again before its next note", 6, [this] { hidden.erase(0); }, '-', {"90 43 7F"}, {}},
+        {"the score cleared", 8, clearScore, '-', {}, {"90", "91", "92", "99"}},
+        // The chord on 52 (columns 6-11) sounds; its end comes after the change.
+        {"track 1's Chord box unticked", 8, [this] { markChords(1, 0); }, '-', {"91 37"}, {"91 3B", "91 3E", "91 43"}},
+        {"track 0's Chord box ticked", 6, [this] { markChords(0, 1); }, '-', {"90 43", "90 47", "90 4A", "90 4F"}, {}},
+        // The chord on 52 (due at 966 ms) had not sounded yet: it sounds minor.
+        {"track 1's chord type changed to minor", 8, [this] { markChords(1, 2); }, '-', {"91 37", "91 3A"},
+         {"91 38"}},
+        {"the chord list changing the intervals", 8, [this] { run.ChordIntervals = {3, 6, 10}; }, '-', {}, {}},
+        {"track 0's velocity changed", 6, [this] { model.VolumeArray.fillRow(0, 50); }, '-', {"90 43 32"},
+         {"90 43 7F"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        hidden.clear();
+        if (std::string(c.name).find("shown again") != std::string::npos) hidden.insert(0);
+        playChangingIn(c.wait, c.change);
+        ASSERT_GE(changedAt, 0);
+        EXPECT_EQ(restartedWhileSounding(), "");
+        EXPECT_EQ(soundingAtTheReset(), std::set<std::string>{});
+        const std::vector<std::string> after = heardAfterTheChange();
+        const auto heardStarting = [&](const std::string& prefix) {
+            return std::any_of(after.begin(), after.end(), [&](const std::string& m) { return m.rfind(prefix, 0) == 0; });
+        };
+        for (const std::string& m : c.heardAfter) EXPECT_TRUE(heardStarting(m)) << m;
+        for (const std::string& m : c.neverAfter) EXPECT_FALSE(heardStarting(m)) << m;
+        if (c.silentChannel != '-') {
+            EXPECT_EQ(soundingAfterTheChange(c.silentChannel), std::set<std::string>{});
+            for (const std::string& m : after) EXPECT_FALSE(isNoteOn(m) && m[1] == c.silentChannel) << m;
+        }
+    }
+}
+
+// A play started while another runs (Play Selection, or a new play of the
+// whole score) sounds what it sounds alone: nothing of the first play's
+// columns handed over ahead, its held notes and chords ended, no key struck
+// while it sounds.
+TEST_F(PlayerChanges, APlayStartedDuringAnotherSoundsWhatItSoundsAlone) {
+    const auto selection = [this] { playSelection(8, 13); };
+    const auto wholeScore = [this] {
+        run.PauseRequested = 0;
+        player::PlaySong2(env());
+        run.ScorePlaying = 0;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> play;
+    };
+    for (const Case& c : {Case{"Play Selection", selection}, Case{"a new play of the whole score", wholeScore}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        heard.clear();
+        heardAt.clear();
+        now = 0;
+        run.ScorePlaying = -1;
+        c.play();
+        hearUpTo(1e9);
+        std::vector<std::string> alone;
+        for (const std::string& m : heard)
+            if (isNoteOn(m)) alone.push_back(m);
+        ASSERT_FALSE(alone.empty());
+
+        SetUp();
+        playChangingIn(8, c.play);
+        ASSERT_GE(changedAt, 0);
+        std::vector<std::string> after;
+        for (const std::string& m : heardAfterTheChange())
+            if (isNoteOn(m)) after.push_back(m);
+        EXPECT_EQ(after, alone);
+        EXPECT_EQ(restartedWhileSounding(), "");
+        EXPECT_EQ(soundingAtTheReset(), std::set<std::string>{});
+    }
+}
+
+// At a loop's seam the play hands over nothing past the range's end, and a
+// change made near it reaches the next round: a track hidden in the last
+// column's wait sounds nothing of the new round and what it held ends at
+// once; a chord whose Chord box is unticked before its end (handed over with
+// the seam) ends every tone it struck, so the next round strikes none of
+// them while it sounds.
+TEST_F(PlayerChanges, AChangeNearALoopsSeamReachesTheNextRound) {
+    struct Case {
+        const char* name;
+        size_t wait;  // the score's last column, 20, ends every note
+        std::function<void()> change;
+        char silentChannel;
+    };
+    const Case cases[] = {
+        {"track 2 hidden in the last column's wait", 20, [this] { hidden.insert(2); }, '2'},
+        {"track 1's Chord box unticked before its last chord ends", 17, [this] { markChords(1, 0); }, '-'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        hidden.clear();
+        run.LoopPlayback = -1;
+        bool stopped = false;
+        playChangingIn(c.wait, c.change, [&] {
+            if (waits.size() >= 36 && !stopped) {
+                stopped = true;
+                run.ScorePlaying = 0;
+            }
+        });
+        ASSERT_TRUE(stopped);
+        EXPECT_EQ(restartedWhileSounding(), "");
+        // Column 20 ends the round at 2.898 s; the next round's first column
+        // comes a step later.
+        EXPECT_EQ(soundingAt(2.95), std::set<std::string>{});
+        if (c.silentChannel != '-') {
+            EXPECT_EQ(soundingAfterTheChange(c.silentChannel), std::set<std::string>{});
+            for (const std::string& m : heardAfterTheChange()) EXPECT_FALSE(isNoteOn(m) && m[1] == c.silentChannel) << m;
+        }
     }
 }
 
