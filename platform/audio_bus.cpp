@@ -51,9 +51,9 @@ struct Bus {
     std::condition_variable_any announced;
     pid_t renderThread = 0;  // guarded by announceLock
     // Asks for the render thread of an output that sounds; stopped with it.
-    std::jthread asking;
+    realtime::RealtimeRequest asking;
     std::mutex waysLock;
-    std::optional<midi::RealtimeWays> ways;  // a test's stand-in
+    std::optional<realtime::RealtimeWays> ways;  // a test's stand-in
 };
 
 // Never destroyed: the exit path stops the output explicitly (ShutdownAudio),
@@ -143,20 +143,18 @@ bool OpenDriver(Bus& bus, const std::string& name) {
 // first block names it, on a thread of its own: the answer may take a round
 // trip on the system bus, which the sound must not wait for.
 void AskForRealtime(Bus& bus) {
-    midi::RealtimeWays ways;
+    realtime::RealtimeWays ways;
     {
         std::lock_guard<std::mutex> lock(bus.waysLock);
-        ways = bus.ways ? *bus.ways : midi::SystemRealtimeWays();
+        ways = bus.ways ? *bus.ways : realtime::SystemRealtimeWays();
     }
-    bus.asking = std::jthread([&bus, ways = std::move(ways)](std::stop_token stop) {
-        pid_t thread = 0;
-        {
+    bus.asking.Start(
+        [&bus](std::stop_token stop) -> pid_t {
             std::unique_lock<std::mutex> lock(bus.announceLock);
-            if (!bus.announced.wait(lock, stop, [&bus] { return bus.renderThread != 0; })) return;
-            thread = bus.renderThread;
-        }
-        midi::RequestRealtimeScheduling(thread, ways, stop);
-    });
+            if (!bus.announced.wait(lock, stop, [&bus] { return bus.renderThread != 0; })) return 0;
+            return bus.renderThread;
+        },
+        std::move(ways));
 }
 
 void StartLocked(Bus& bus) {
@@ -191,8 +189,7 @@ void StopLocked(Bus& bus) {
     bus.pulse.Stop();
     bus.paced.Stop();
     // A request still waiting for the system bus gives up at once.
-    bus.asking.request_stop();
-    if (bus.asking.joinable()) bus.asking.join();
+    bus.asking.Stop();
     bus.driverName.clear();
 }
 
@@ -240,7 +237,7 @@ int OutputBufferFrames() {
     return 0;
 }
 
-void SetRealtimeWaysForTesting(std::optional<midi::RealtimeWays> ways) {
+void SetRealtimeWaysForTesting(std::optional<realtime::RealtimeWays> ways) {
     Bus& bus = TheBus();
     std::lock_guard<std::mutex> lock(bus.waysLock);
     bus.ways = std::move(ways);

@@ -77,7 +77,7 @@ void ShutdownAudio();
 
 // For tests: how the next starts ask for real-time scheduling for the
 // render thread (nullopt: the system's ways).
-void SetRealtimeWaysForTesting(std::optional<midi::RealtimeWays> ways);
+void SetRealtimeWaysForTesting(std::optional<realtime::RealtimeWays> ways);
 // For tests: when set, the next start uses the paced silent output whatever
 // the environment says.
 void ForceSilentOutputForTesting(bool force);

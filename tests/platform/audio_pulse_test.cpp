@@ -172,8 +172,8 @@ struct RealtimeAsks {
     std::atomic<pid_t> serviceThread{0};
     std::atomic<int> servicePriority{0};
 
-    zl::midi::RealtimeWays Ways() {
-        zl::midi::RealtimeWays ways;
+    zl::realtime::RealtimeWays Ways() {
+        zl::realtime::RealtimeWays ways;
         ways.SetFifo = [this](pid_t thread, int) {
             systemThread = thread;
             ++systemCalls;
@@ -254,7 +254,7 @@ TEST_F(AudioPulse, TheThreadThatRendersIntoTheServerIsAskedForRealtimeScheduling
     EXPECT_EQ(asks.systemThread.load(), probe.thread.load());
     EXPECT_EQ(asks.serviceThread.load(), probe.thread.load());
     EXPECT_NE(probe.thread.load(), gettid());
-    EXPECT_EQ(asks.servicePriority.load(), zl::midi::RealtimePriority());
+    EXPECT_EQ(asks.servicePriority.load(), zl::realtime::RealtimePriority());
     EXPECT_TRUE(zl::audio::RemoveSource(id));
     zl::audio::ShutdownAudio();
     EXPECT_EQ(asks.serviceCalls.load(), 1);

@@ -33,7 +33,7 @@
 
 using zl::midi::DeliveryMutex;
 using zl::midi::DeliveryThread;
-using zl::midi::RealtimeWays;
+using zl::realtime::RealtimeWays;
 using zl::midi::ShortMessage;
 using zl::midi::TimedMessage;
 using zl::testing::PrivateBus;
@@ -176,7 +176,7 @@ TEST(RealtimeBrokenBus, ADeliveryThreadWhoseRequestWaitsOnTheBusShutsDownAtOnce)
         std::unique_ptr<DeliveryThread> thread;
     };
     auto shared = std::make_shared<Shared>();
-    RealtimeWays ways = zl::midi::SystemRealtimeWays();
+    RealtimeWays ways = zl::realtime::SystemRealtimeWays();
     ways.SetFifo = [](pid_t, int) { return EPERM; };
     shared->thread = std::make_unique<DeliveryThread>(
         shared->lock, zl::midi::SteadyDeliveryClock(), [shared = shared.get()](const TimedMessage&) { shared->delivered = true; },
