@@ -238,20 +238,29 @@ protected:
     void TearDown() override {
         zl::audio::ShutdownAudio();
         zl::audio::SetRealtimeWaysForTesting(std::nullopt);
+        env_.reset();
+    }
+
+    // The next output starts on the private server, its render thread's
+    // request for real-time scheduling answered by `asks`.
+    void UseTheServer(RealtimeAsks& asks) {
+        env_.emplace(std::initializer_list<ScopedMidiEnv::Var>{{"PULSE_SERVER", server_->Address().toStdString()},
+                                                                {"ZEMBRIO_AUDIO", std::nullopt},
+                                                                {"ZEMBRIO_REALTIME", std::nullopt},
+                                                                {"ZEMBRIO_MIDI_REALTIME", std::nullopt}});
+        zl::audio::ShutdownAudio();
+        zl::audio::SetRealtimeWaysForTesting(asks.Ways());
     }
 
     std::optional<PrivatePulseServer> server_;
+    std::optional<ScopedMidiEnv> env_;
 };
 
 }  // namespace
 
 TEST_F(AudioPulse, TheThreadThatRendersIntoTheServerIsAskedForRealtimeScheduling) {
     RealtimeAsks asks;
-    ScopedMidiEnv env({{"PULSE_SERVER", server_->Address().toStdString()},
-                       {"ZEMBRIO_AUDIO", std::nullopt},
-                       {"ZEMBRIO_MIDI_REALTIME", std::nullopt}});
-    zl::audio::ShutdownAudio();
-    zl::audio::SetRealtimeWaysForTesting(asks.Ways());
+    UseTheServer(asks);
     ThreadProbe probe;
     const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
     EXPECT_EQ(zl::audio::OutputDriverName(), "pulseaudio");
@@ -277,11 +286,7 @@ TEST_F(AudioPulse, TheThreadThatRendersIntoTheServerIsAskedForRealtimeScheduling
 // the new server from the same thread, and both events are said once.
 TEST_F(AudioPulse, TheStreamOpensAgainOnANewServer) {
     RealtimeAsks asks;
-    ScopedMidiEnv env({{"PULSE_SERVER", server_->Address().toStdString()},
-                       {"ZEMBRIO_AUDIO", std::nullopt},
-                       {"ZEMBRIO_MIDI_REALTIME", std::nullopt}});
-    zl::audio::ShutdownAudio();
-    zl::audio::SetRealtimeWaysForTesting(asks.Ways());
+    UseTheServer(asks);
     ::testing::internal::CaptureStderr();
     ThreadProbe probe;
     const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);

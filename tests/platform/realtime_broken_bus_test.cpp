@@ -67,20 +67,34 @@ struct TempFolder {
     std::string path;
 };
 
+sockaddr_un AddressOf(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    return address;
+}
+
+// A socket listening at `path` with a queue of `backlog` connections not yet
+// taken; -1 with `error` set when it cannot.
+int Listen(const std::string& path, int backlog, std::string& error) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = AddressOf(path);
+    if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, backlog) != 0) {
+        error = std::strerror(errno);
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // A socket where a system bus would be, whose server takes every connection
 // and never writes a byte: the bus's check of who we are never ends.
 class SilentBus {
 public:
     explicit SilentBus(const std::string& folder) : path_(folder + "/bus") {
-        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path_.copy(address.sun_path, sizeof address.sun_path - 1);
-        if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(listener_, 16) != 0) {
-            error_ = std::strerror(errno);
-            return;
-        }
+        listener_ = Listen(path_, 16, error_);
+        if (listener_ < 0) return;
         server_ = std::thread([this] { Serve(); });
     }
     ~SilentBus() {
@@ -121,20 +135,14 @@ private:
 class FullBacklogBus {
 public:
     explicit FullBacklogBus(const std::string& folder) : path_(folder + "/bus") {
-        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path_.copy(address.sun_path, sizeof address.sun_path - 1);
-        if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(listener_, 0) != 0) {
-            error_ = std::strerror(errno);
-            return;
-        }
+        listener_ = Listen(path_, 0, error_);
+        if (listener_ < 0) return;
+        const sockaddr_un address = AddressOf(path_);
         // Connections that do not wait fill the queue until one is refused.
         for (int i = 0; i < 64; ++i) {
             const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
             if (fd < 0) break;
-            if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
                 queued_.push_back(fd);
                 continue;
             }
