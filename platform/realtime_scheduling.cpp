@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
+#include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -72,6 +73,8 @@ RealtimeOutcome RequestRealtimeScheduling(pid_t thread, const RealtimeWays& ways
 void RealtimeRequest::Start(WhichThread which, RealtimeWays ways) {
     Stop();
     helper_ = std::jthread([which = std::move(which), ways = std::move(ways)](std::stop_token stop) {
+        // Not the name of the thread that started it (which it would keep).
+        pthread_setname_np(pthread_self(), "zl-rt-request");
         const pid_t thread = which(stop);
         if (thread > 0 && !stop.stop_requested()) RequestRealtimeScheduling(thread, ways, stop);
     });
