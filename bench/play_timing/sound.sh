@@ -178,8 +178,9 @@ run=$work/run
 mkdir -p "$run" "$home/config" "$home/data"
 chmod 700 "$run"
 cp "$build/zembrio-lumo" "$work/zembrio-lumo"
-# A restart of the server is heard within the play: it goes on 30 s longer.
-columns=$(( (seconds + ${restart:+30} + 0) * 1000 / 138 + 8 ))
+# A restart of the server is heard within the play: it goes on two minutes
+# longer (the measuring itself takes longer than the play on a busy machine).
+columns=$(( (seconds + ${restart:+120} + 0) * 1000 / 138 + 8 ))
 python3 "$here/make_score.py" "$work/sound.sng" "$columns" 100 4,11,19,32,40,48,56,61
 chown -R "$user:$user" "$run" "$home" "$work/sound.sng"
 # Run as the user, in the session's folders; setpriv and env replace
@@ -353,10 +354,17 @@ if [ -n "$restart" ]; then
     >"$work/monitor2.raw" 2>/dev/null &
   recorder=$!
   started+=("$recorder")
+  # Each look reads only what the monitor recorded since the one before.
   heard=
-  for _ in $(seq 150); do
+  looked=0
+  until_s=$(( $(date +%s) + 15 ))
+  while [ "$(date +%s)" -lt "$until_s" ]; do
     sleep 0.1
-    [ -s "$work/monitor2.raw" ] && [ "$(python3 "$here/sound_levels.py" peak "$work/monitor2.raw" 0)" != -inf ] && heard=$(date +%s.%N) && break
+    size=$(( $(stat -c %s "$work/monitor2.raw") / 4 * 4 ))
+    [ "$size" -gt "$looked" ] || continue
+    peak=$(python3 "$here/sound_levels.py" peak "$work/monitor2.raw" "$looked")
+    looked=$size
+    [ "$peak" != -inf ] && heard=$(date +%s.%N) && break
   done
   if [ -n "$heard" ]; then
     echo "after the server's restart: sound at the new sink $(python3 -c "print(f'{$heard - $back:.1f}')") s after the server answered"
