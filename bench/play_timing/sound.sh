@@ -329,8 +329,10 @@ echo "sound at the sink: $(python3 "$here/sound_levels.py" seconds "$work/monito
 
 if [ -n "$away" ]; then
   kill -KILL "$pulse"
+  # Stopped once it renders into silence (the pace it must not make up).
+  for _ in $(seq 100); do grep -q 'the sound server went away' "$work/program.log" && break; sleep 0.1; done
   kill -STOP "$app"
-  echo "the sound server killed, the program stopped for $away s"
+  echo "the sound server killed, the program stopped for $away s ($(grep -c 'the sound server went away' "$work/program.log" || true) line(s) said it was gone before the stop)"
   sleep "$away"
   kill -CONT "$app"
   sleep 2
