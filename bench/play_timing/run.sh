@@ -17,7 +17,8 @@
 #                that the program takes for its system bus; the requests it
 #                answered are printed
 # The program's MIDI delivery asks for real-time scheduling; with
-# ZEMBRIO_MIDI_REALTIME=0 in the environment it does not. The report says
+# ZEMBRIO_REALTIME=0 (or ZEMBRIO_MIDI_REALTIME=0) in the environment it does
+# not. The report says
 # the scheduling class its threads had during the play (FF or RR:
 # real-time) and how often it said it runs at normal priority.
 # needs: Xvfb, xdotool, python3, setpriv (scripts/deps.sh installs them)
@@ -118,8 +119,8 @@ if [ -n "$realtime_kit" ]; then
 fi
 if grep -q "real-time scheduling refused" "$work/out.log"; then
   echo "MIDI delivery: normal priority ($(grep -o 'refused: [^)]*' "$work/out.log" | head -1))"
-elif [ "${ZEMBRIO_MIDI_REALTIME:-}" = 0 ]; then
-  echo "MIDI delivery: normal priority (ZEMBRIO_MIDI_REALTIME=0)"
+elif [ "${ZEMBRIO_REALTIME:-}" = 0 ] || [ "${ZEMBRIO_MIDI_REALTIME:-}" = 0 ]; then
+  echo "MIDI delivery: normal priority (real-time turned off in the environment)"
 else
   echo "MIDI delivery: real-time"
 fi

@@ -21,7 +21,8 @@
 # has not used before (a note in every column on 8 tracks) and plays it.
 #
 # usage: bench/play_timing/sound.sh [--busy N] [--user UID] [--no-polkit-rule]
-#            [--broken-bus silent|stopped] [--seconds S] [--display :N]
+#            [--broken-bus silent|stopped|full] [--seconds S] [--display :N]
+#            [--reference] [--server-away S] [--server-restart]
 #            [--logs DIR] [BUILD_DIR]
 #   --busy N          N processes that only spin run during the play, in a
 #                     session of their own, ended by their process group
@@ -32,6 +33,20 @@
 #   --broken-bus stopped  the program's system bus is a dbus-daemon stopped
 #                     with SIGSTOP (the services and the sound server keep
 #                     the working bus)
+#   --broken-bus full the program's system bus is a socket whose server never
+#                     takes a connection and whose queue of connections not
+#                     yet taken is full (a bus daemon wedged long enough)
+#   --reference       beside the play, a stream of silence from pacat at
+#                     SCHED_RR 10 (chrt), latency and requests as the
+#                     program's: its underruns are the machine's own stalls
+#   --server-away S   after the play: the sound server is killed (SIGKILL)
+#                     and the program stopped (SIGSTOP) for S seconds, then
+#                     continued; reports whether it is alive, the scheduling
+#                     class of its threads, and Exit (a click it answers)
+#   --server-restart  after the play: the sound server is killed and started
+#                     again 3 s later; reports how long until the program's
+#                     sound reaches the new server's sink and the lines it
+#                     said about the server
 #   --seconds S       how long the play is measured (default 30)
 #   --logs DIR        keeps the logs of the run there
 # Runs as root (it starts the services). The load average is printed before
@@ -46,6 +61,9 @@ user=65534
 rule=1
 broken=
 seconds=30
+reference=
+away=
+restart=
 logs=
 display=:$((90 + RANDOM % 100))
 while [ $# -gt 0 ]; do
@@ -55,6 +73,9 @@ while [ $# -gt 0 ]; do
     --no-polkit-rule) rule=; shift ;;
     --broken-bus) broken=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
+    --reference) reference=1; shift ;;
+    --server-away) away=$2; shift 2 ;;
+    --server-restart) restart=1; shift ;;
     --display) display=$2; shift 2 ;;
     --logs) logs=$2; shift 2 ;;
     *) break ;;
@@ -67,9 +88,11 @@ polkitd=/usr/lib/polkit-1/polkitd
 for tool in dbus-daemon dbus-send pulseaudio pactl parec setpriv unshare Xvfb xdotool python3 "$rtkit_daemon" "$polkitd"; do
   command -v "$tool" >/dev/null || { echo "missing: $tool"; exit 1; }
 done
-case $broken in ""|silent|stopped) ;; *) echo "--broken-bus silent or stopped"; exit 1 ;; esac
+case $broken in ""|silent|stopped|full) ;; *) echo "--broken-bus silent, stopped or full"; exit 1 ;; esac
 
-work=$(mktemp -d)
+# Every folder of the run is its own: other runs (of this script or run.sh)
+# may use the same user at the same time.
+work=$(mktemp -d "${TMPDIR:-/tmp}/zl-sound.XXXXXX")
 chmod 755 "$work"
 started=()
 stopped_bus=
@@ -83,6 +106,7 @@ cleanup() {
   wait 2>/dev/null
   if [ -n "$logs" ]; then mkdir -p "$logs" && cp "$work"/*.log "$logs"/ 2>/dev/null; fi
   rm -rf "$work"
+  [ -n "${home:-}" ] && rm -rf "$home"
 }
 trap cleanup EXIT
 
@@ -154,7 +178,9 @@ run=$work/run
 mkdir -p "$run" "$home/config" "$home/data"
 chmod 700 "$run"
 cp "$build/zembrio-lumo" "$work/zembrio-lumo"
-columns=$(( seconds * 1000 / 138 + 8 ))
+# A restart of the server is heard within the play: it goes on two minutes
+# longer (the measuring itself takes longer than the play on a busy machine).
+columns=$(( (seconds + ${restart:+120} + 0) * 1000 / 138 + 8 ))
 python3 "$here/make_score.py" "$work/sound.sng" "$columns" 100 4,11,19,32,40,48,56,61
 chown -R "$user:$user" "$run" "$home" "$work/sound.sng"
 # Run as the user, in the session's folders; setpriv and env replace
@@ -163,13 +189,18 @@ as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups env -i PATH="$PA
          XDG_RUNTIME_DIR="$run" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data")
 as_user() { "${as_user[@]}" "$@"; }
 
-"${as_user[@]}" DBUS_SYSTEM_BUS_ADDRESS="$address" pulseaudio --daemonize=no --system=no -n --exit-idle-time=-1 \
-  --use-pid-file=no --log-level=debug --log-target=stderr --log-time=1 \
-  --load="module-null-sink sink_name=zl_null rate=44100" --load="module-native-protocol-unix" \
-  >"$work/pulse.log" 2>&1 &
-started+=($!)
-for _ in $(seq 100); do as_user pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-as_user pactl info >/dev/null 2>&1 || { echo "pulseaudio did not start:"; tail -20 "$work/pulse.log"; exit 1; }
+# The sound server, its log appended to pulse.log; sets $pulse.
+start_pulse() {
+  "${as_user[@]}" DBUS_SYSTEM_BUS_ADDRESS="$address" pulseaudio --daemonize=no --system=no -n --exit-idle-time=-1 \
+    --use-pid-file=no --log-level=debug --log-target=stderr --log-time=1 \
+    --load="module-null-sink sink_name=zl_null rate=44100" --load="module-native-protocol-unix" \
+    >>"$work/pulse.log" 2>&1 &
+  pulse=$!
+  started+=("$pulse")
+  for _ in $(seq 100); do as_user pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  as_user pactl info >/dev/null 2>&1 || { echo "pulseaudio did not start:"; tail -20 "$work/pulse.log"; exit 1; }
+}
+start_pulse
 
 # The program's system bus.
 program_bus=$address
@@ -189,6 +220,30 @@ while True:
   started+=($!)
   for _ in $(seq 50); do [ -S "$work/silent/socket" ] && break; sleep 0.1; done
   program_bus=unix:path=$work/silent/socket
+elif [ "$broken" = full ]; then
+  mkdir -p "$work/full"
+  chmod 755 "$work/full"
+  python3 -c '
+import os, socket, sys, time
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.bind(sys.argv[1]); s.listen(0)
+os.chmod(sys.argv[1], 0o777)
+queued = []
+while True:  # connections that do not wait, until the queue refuses one
+    c = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    c.setblocking(False)
+    try:
+        c.connect(sys.argv[1])
+    except BlockingIOError:
+        break
+    queued.append(c)
+open(sys.argv[1] + ".full", "w").close()
+while True:
+    time.sleep(3600)  # never accepts
+' "$work/full/socket" &
+  started+=($!)
+  for _ in $(seq 50); do [ -e "$work/full/socket.full" ] && break; sleep 0.1; done
+  program_bus=unix:path=$work/full/socket
 elif [ "$broken" = stopped ]; then
   start_bus "$work/stopped"
   kill -STOP "$bus_pid"
@@ -216,6 +271,13 @@ zl_start_spinners "$busy"
   >"$work/monitor.raw" 2>/dev/null &
 recorder=$!
 started+=("$recorder")
+# The reference: a stream of silence from a client at real-time priority.
+if [ -n "$reference" ]; then
+  chrt -r 10 "${as_user[@]}" pacat --playback --raw --format=float32le --rate=44100 --channels=2 \
+    --latency-msec=35 --process-time-msec=12 --stream-name="Reference stream" </dev/zero >/dev/null 2>&1 &
+  reference_pid=$!
+  started+=("$reference_pid")
+fi
 sleep 1
 echo "load before the play: $(cut -d' ' -f1-3 /proc/loadavg) (busy processes: $busy)"
 # Start the play, again if a late activation stopped it: the sink hears it.
@@ -252,6 +314,10 @@ grep "runs at normal priority" "$work/program.log" | head -1 | sed 's/^/  /' || 
 echo "RealtimeKit: $(grep -c "Successfully made thread .* RT at priority" "$work/rtkit.log" || true) thread(s) made real-time in all (the sound server's and the program's)"
 underruns=$(sed -n "$((from_line + 1)),${to_line}p" "$work/pulse.log" | grep -c "underrun of 'Built-in synthesizer'" || true)
 echo "underruns of the program's stream (the server's log) in the ${seconds} s play: $underruns"
+if [ -n "$reference" ]; then
+  ref_underruns=$(sed -n "$((from_line + 1)),${to_line}p" "$work/pulse.log" | grep -c "underrun of 'Reference stream'" || true)
+  echo "underruns of the reference stream (pacat at $(ps -o cls=,rtprio= -p "$reference_pid" | tr -s ' ')) in the same time: $ref_underruns"
+fi
 if [ "${#latencies[@]}" -gt 0 ]; then
   python3 -c 'import statistics, sys; v = [int(x) / 10 for x in sys.argv[1:]]
 print(f"stream latency (the server: buffer + sink): median {statistics.median(v):.1f} ms, max {max(v):.1f} ms, {len(v)} readings")' "${latencies[@]}"
@@ -260,6 +326,58 @@ else
 fi
 echo "sound at the sink: $(python3 "$here/sound_levels.py" seconds "$work/monitor.raw" "$from" "$seconds") s;" \
   "gaps of silence in it: $(python3 "$here/sound_levels.py" gaps "$work/monitor.raw" "$from" "$seconds")"
+
+if [ -n "$away" ]; then
+  kill -KILL "$pulse"
+  # Stopped once it renders into silence (the pace it must not make up).
+  for _ in $(seq 100); do grep -q 'the sound server went away' "$work/program.log" && break; sleep 0.1; done
+  kill -STOP "$app"
+  echo "the sound server killed, the program stopped for $away s ($(grep -c 'the sound server went away' "$work/program.log" || true) line(s) said it was gone before the stop)"
+  sleep "$away"
+  kill -CONT "$app"
+  sleep 2
+  if kill -0 "$app" 2>/dev/null; then
+    echo "after the stop: alive; threads (name class priority): $(ps -L -o comm=,cls=,rtprio= -p "$app" | awk '$1 ~ /^zl-/' | tr -s ' ' | tr '\n' ';')"
+  else
+    wait "$app" 2>/dev/null && code=0 || code=$?
+    echo "after the stop: the process ended (exit code $code)"
+    app=
+  fi
+fi
+if [ -n "$restart" ]; then
+  lost_line=$(wc -l <"$work/program.log")
+  kill -KILL "$pulse"
+  wait "$pulse" 2>/dev/null || true
+  kill "$recorder" 2>/dev/null || true
+  sleep 3
+  start_pulse
+  back=$(date +%s.%N)
+  "${as_user[@]}" parec --device=zl_null.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=50 \
+    >"$work/monitor2.raw" 2>/dev/null &
+  recorder=$!
+  started+=("$recorder")
+  # Each look reads only what the monitor recorded since the one before.
+  heard=
+  looked=0
+  until_s=$(( $(date +%s) + 15 ))
+  while [ "$(date +%s)" -lt "$until_s" ]; do
+    sleep 0.1
+    size=$(( $(stat -c %s "$work/monitor2.raw") / 4 * 4 ))
+    [ "$size" -gt "$looked" ] || continue
+    peak=$(python3 "$here/sound_levels.py" peak "$work/monitor2.raw" "$looked")
+    looked=$size
+    [ "$peak" != -inf ] && heard=$(date +%s.%N) && break
+  done
+  if [ -n "$heard" ]; then
+    echo "after the server's restart: sound at the new sink $(python3 -c "print(f'{$heard - $back:.1f}')") s after the server answered"
+  else
+    echo "after the server's restart: no sound at the new sink within 15 s"
+  fi
+  echo "said about the server: $(sed -n "$((lost_line + 1)),\$p" "$work/program.log" | grep -c 'the sound server went away') time(s) gone," \
+    "$(sed -n "$((lost_line + 1)),\$p" "$work/program.log" | grep -c 'the sound server is back') time(s) back"
+  sed -n "$((lost_line + 1)),\$p" "$work/program.log" | grep 'the sound server' | sed 's/^/  /' || true
+fi
+[ -n "$app" ] || exit 0
 
 # Exit, the command bar's fourteenth button (as in
 # tests/blackbox/startup_checks.sh), timed from the click to the end of the

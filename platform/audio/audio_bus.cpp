@@ -51,9 +51,9 @@ struct Bus {
     std::condition_variable_any announced;
     pid_t renderThread = 0;  // guarded by announceLock
     // Asks for the render thread of an output that sounds; stopped with it.
-    std::jthread asking;
+    realtime::RealtimeRequest asking;
     std::mutex waysLock;
-    std::optional<midi::RealtimeWays> ways;  // a test's stand-in
+    std::optional<realtime::RealtimeWays> ways;  // a test's stand-in
 };
 
 // Never destroyed: the exit path stops the output explicitly (ShutdownAudio),
@@ -103,7 +103,7 @@ std::vector<std::string> DriverOrder(bool forceSilent) {
     return {"pulseaudio", "alsa"};
 }
 
-bool OpenLibraryDriver(Bus& bus, const std::string& name) {
+bool OpenLibraryDriver(Bus& bus, const std::string& name, std::string& why) {
     fluid_settings_t* settings = new_fluid_settings();
     if (!settings) return false;
     fluid_settings_setstr(settings, "audio.driver", name.c_str());
@@ -115,8 +115,11 @@ bool OpenLibraryDriver(Bus& bus, const std::string& name) {
     // a limit on a system bus that does not answer. The bus asks for it
     // itself, as for its own threads.
     fluid_settings_setint(settings, "audio.realtime-prio", 0);
+    TakeFluidSynthError();
     fluid_audio_driver_t* driver = new_fluid_audio_driver2(settings, DriverCallback, &bus);
     if (!driver) {
+        why = TakeFluidSynthError();
+        if (why.empty()) why = "the driver did not open";
         delete_fluid_settings(settings);
         return false;
     }
@@ -125,38 +128,43 @@ bool OpenLibraryDriver(Bus& bus, const std::string& name) {
     return true;
 }
 
-bool OpenDriver(Bus& bus, const std::string& name) {
+bool OpenDriver(Bus& bus, const std::string& name, std::string& why) {
     bool opened = false;
     if (name == "pulseaudio") {
-        std::string why;
         opened = bus.pulse.Start(Mix, &bus, kSampleRate, kBlockFrames, why);
         if (!opened && std::getenv("ZEMBRIO_AUDIO_DEBUG"))
             std::fprintf(stderr, "audio: no sound server: %s\n", why.c_str());
     } else {
-        opened = OpenLibraryDriver(bus, name);
+        opened = OpenLibraryDriver(bus, name, why);
     }
     if (opened) bus.driverName = name;
     return opened;
+}
+
+// Once per process: a user who hears nothing learns why, and where to look.
+void ReportNoOutput(const std::string& tried) {
+    static std::atomic<bool> reported{false};
+    if (reported.exchange(true)) return;
+    std::fprintf(stderr, "zembrio-lumo: the built-in synthesizer has no sound output (%s); it plays into silence\n",
+                 tried.c_str());
 }
 
 // Asks for real-time scheduling for the output's render thread once its
 // first block names it, on a thread of its own: the answer may take a round
 // trip on the system bus, which the sound must not wait for.
 void AskForRealtime(Bus& bus) {
-    midi::RealtimeWays ways;
+    realtime::RealtimeWays ways;
     {
         std::lock_guard<std::mutex> lock(bus.waysLock);
-        ways = bus.ways ? *bus.ways : midi::SystemRealtimeWays();
+        ways = bus.ways ? *bus.ways : realtime::SystemRealtimeWays();
     }
-    bus.asking = std::jthread([&bus, ways = std::move(ways)](std::stop_token stop) {
-        pid_t thread = 0;
-        {
+    bus.asking.Start(
+        [&bus](std::stop_token stop) -> pid_t {
             std::unique_lock<std::mutex> lock(bus.announceLock);
-            if (!bus.announced.wait(lock, stop, [&bus] { return bus.renderThread != 0; })) return;
-            thread = bus.renderThread;
-        }
-        midi::RequestRealtimeScheduling(thread, ways, stop);
-    });
+            if (!bus.announced.wait(lock, stop, [&bus] { return bus.renderThread != 0; })) return 0;
+            return bus.renderThread;
+        },
+        std::move(ways));
 }
 
 void StartLocked(Bus& bus) {
@@ -166,12 +174,17 @@ void StartLocked(Bus& bus) {
         std::lock_guard<std::mutex> lock(bus.announceLock);
         bus.renderThread = 0;
     }
+    std::string tried;
     for (const std::string& name : DriverOrder(bus.forceSilent.load())) {
-        if (OpenDriver(bus, name)) {
+        std::string why;
+        if (OpenDriver(bus, name, why)) {
             AskForRealtime(bus);
             return;
         }
+        tried += (tried.empty() ? "" : "; ") + name + ": " + why;
     }
+    // Chosen with ZEMBRIO_AUDIO=none is no news.
+    if (!tried.empty()) ReportNoOutput(tried);
     // A faster rate only shortens the waits between blocks; every block
     // still holds kBlockFrames frames at kSampleRate. Nobody hears it, so
     // its thread stays at normal priority.
@@ -191,8 +204,7 @@ void StopLocked(Bus& bus) {
     bus.pulse.Stop();
     bus.paced.Stop();
     // A request still waiting for the system bus gives up at once.
-    bus.asking.request_stop();
-    if (bus.asking.joinable()) bus.asking.join();
+    bus.asking.Stop();
     bus.driverName.clear();
 }
 
@@ -240,7 +252,7 @@ int OutputBufferFrames() {
     return 0;
 }
 
-void SetRealtimeWaysForTesting(std::optional<midi::RealtimeWays> ways) {
+void SetRealtimeWaysForTesting(std::optional<realtime::RealtimeWays> ways) {
     Bus& bus = TheBus();
     std::lock_guard<std::mutex> lock(bus.waysLock);
     bus.ways = std::move(ways);

@@ -10,13 +10,15 @@
 // the synthesizer library's ALSA driver on the system's default device, with
 // our own mix callback. When neither opens (no sound server, no sound card)
 // a paced thread of ours plays into silence at the real-time rate, so the
-// program keeps running and the tap still gets real-time data.
+// program keeps running and the tap still gets real-time data; one line on
+// standard error says which outputs were tried and why each did not open.
 //
 // Latency, and a late wake-up of the thread that renders absorbed by what
 // is queued: 44100 Hz, blocks of 128 frames (events land within 2.9 ms of the
 // block they reach); on the sound server a total of 12 blocks (34.8 ms, the
 // server's own buffer included), topped up four blocks at a time, of which the
-// server keeps about half queued ahead of its sink (audio_pulse_output.h); on
+// server's sink takes 5.8 ms at a time and the rest waits queued ahead of it
+// (audio_pulse_output.h); on
 // ALSA 7 periods of one block (20.3 ms); the silent output plays blocks of
 // 128 frames. OutputBufferFrames says what the output runs with.
 //
@@ -32,7 +34,8 @@
 // Environment: ZEMBRIO_AUDIO=none forces the silent output; ZEMBRIO_AUDIO=
 // pulseaudio or alsa tries only that output (then the silent output). Read
 // each time the output starts. ZEMBRIO_AUDIO_DEBUG=1 prints why the sound
-// server did not open and how often it ran dry.
+// server did not open (even when another output did) and how often it ran
+// dry.
 #include <optional>
 #include <string>
 
@@ -77,7 +80,7 @@ void ShutdownAudio();
 
 // For tests: how the next starts ask for real-time scheduling for the
 // render thread (nullopt: the system's ways).
-void SetRealtimeWaysForTesting(std::optional<midi::RealtimeWays> ways);
+void SetRealtimeWaysForTesting(std::optional<realtime::RealtimeWays> ways);
 // For tests: when set, the next start uses the paced silent output whatever
 // the environment says.
 void ForceSilentOutputForTesting(bool force);

@@ -16,7 +16,11 @@ void LogToStderr(int level, const char* message, void*) {
     std::fprintf(stderr, "synthesizer %s: %s\n", name, message);
 }
 
+thread_local std::string lastError;
+
 void Discard(int, const char*, void*) {}
+
+void KeepError(int, const char* message, void*) { lastError = message ? message : ""; }
 
 void DiscardAlsa(const char*, int, const char*, int, const char*, ...) {}
 
@@ -29,11 +33,17 @@ void PrepareFluidSynthLibrary() {
         fluid_audio_driver_register(drivers);
         const bool debug = std::getenv("ZEMBRIO_AUDIO_DEBUG") != nullptr;
         for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            fluid_set_log_function(level, debug ? LogToStderr : Discard, nullptr);
+            fluid_set_log_function(level, debug ? LogToStderr : level == FLUID_ERR ? KeepError : Discard, nullptr);
         // The ALSA library prints its configuration errors itself when the
         // driver probes a machine without a sound card.
         if (!debug) snd_lib_error_set_handler(DiscardAlsa);
     });
+}
+
+std::string TakeFluidSynthError() {
+    std::string taken;
+    taken.swap(lastError);
+    return taken;
 }
 
 }  // namespace zl::audio

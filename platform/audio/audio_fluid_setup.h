@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // One-time set-up of the synthesizer library, shared by the mix bus (its audio
 // drivers) and the built-in synthesizer (its settings): it must happen before
 // the first settings object exists.
@@ -12,5 +13,11 @@ namespace zl::audio {
 // the user can do nothing about; the ALSA library's own error printing is
 // silenced for the same reason). Safe to call any number of times.
 void PrepareFluidSynthLibrary();
+
+// The library's last error message on this thread since the last call (empty
+// when none): why its audio driver did not open, kept for the one line the
+// output says when no output opens at all, while the library's messages
+// themselves stay off stderr.
+std::string TakeFluidSynthError();
 
 }  // namespace zl::audio

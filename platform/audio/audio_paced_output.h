@@ -4,9 +4,51 @@
 // away. Used when no audio driver opens, so time-based work (the recorder's
 // tap above all) behaves as it does with a sound card.
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace zl::audio {
+
+// When each block of a thread that renders at the real-time rate with nobody
+// to ask for it is due. The times come from the block count, not from adding
+// a rounded period each time, so the rate does not drift; a wake-up a block
+// late is made up by the next blocks. A wake-up later than that (the process
+// stopped by a debugger or Ctrl+Z, a suspended machine, a stalled render)
+// starts the count again from then: nobody waits for the missed blocks, and
+// rendering them without a sleep would keep a real-time thread on the CPU
+// past its limit (RLIMIT_RTTIME), which the kernel ends with SIGKILL.
+class BlockPacer {
+public:
+    using Clock = std::chrono::steady_clock;
+    // How late a wake-up may be and still be made up.
+    static constexpr int kBlocksMadeUp = 2;
+
+    BlockPacer(int sampleRate, int blockFrames, Clock::time_point start = Clock::now())
+        : sampleRate_(sampleRate), blockFrames_(blockFrames), start_(start) {}
+
+    // After a block was rendered at `now`: when the next one is due.
+    Clock::time_point Next(Clock::time_point now) {
+        ++blocks_;
+        const auto due = DueOf(blocks_);
+        if (now - due > DueOf(kBlocksMadeUp) - start_) {
+            start_ = now;
+            blocks_ = 0;
+            return now;
+        }
+        return due;
+    }
+
+private:
+    Clock::time_point DueOf(long long blocks) const {
+        return start_ + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(double(blocks) * blockFrames_ / sampleRate_));
+    }
+
+    int sampleRate_;
+    int blockFrames_;
+    Clock::time_point start_;
+    long long blocks_ = 0;
+};
 
 class PacedOutput {
 public:

@@ -1,5 +1,7 @@
 #include "platform/audio/audio_pulse_output.h"
 
+#include "platform/audio/audio_paced_output.h"
+
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/mainloop.h>
@@ -18,6 +20,10 @@ namespace {
 // How long Start waits for the server to answer and the stream to run. A
 // server answers in milliseconds; one that does not is as good as none.
 constexpr std::chrono::seconds kConnectLimit{3};
+
+// How often the server is tried again while it is away: a restart takes a
+// second or two, and a try costs a connection attempt on a local socket.
+constexpr std::chrono::seconds kRetryPace{1};
 
 constexpr size_t kFrameBytes = 2 * sizeof(float);
 
@@ -38,7 +44,8 @@ bool PulseOutput::Start(Render render, void* user, int sampleRate, int blockFram
     underflows_ = 0;
     targetFrames_ = 0;
     phase_ = Phase::Connecting;
-    failed_ = false;
+    link_ = Link::Connecting;
+    played_ = false;
     why_.clear();
     loop_ = pa_mainloop_new();
     if (!loop_) {
@@ -71,14 +78,14 @@ void PulseOutput::Stop() {
 }
 
 void PulseOutput::Publish(Phase phase, const std::string& why) {
-    if (phase == Phase::Failed) failed_ = true;
     std::lock_guard<std::mutex> lock(mutex_);
     phase_ = phase;
     why_ = why;
     changed_.notify_all();
 }
 
-bool PulseOutput::Connect() {
+bool PulseOutput::Connect(bool mayStartServer) {
+    link_ = Link::Connecting;
     pa_proplist* props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Zembrio Lumo");
     pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "zembrio-lumo");
@@ -87,23 +94,13 @@ bool PulseOutput::Connect() {
     if (!context_) return false;
     pa_context_set_state_callback(context_, &PulseOutput::ContextChanged, this);
     // The client library finds the server as every client does; never
-    // through the system bus.
-    return pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) >= 0;
+    // through the system bus. A server the user stopped is not started
+    // again by our retries.
+    const auto flags = mayStartServer ? PA_CONTEXT_NOFLAGS : PA_CONTEXT_NOAUTOSPAWN;
+    return pa_context_connect(context_, nullptr, flags, nullptr) >= 0;
 }
 
-void PulseOutput::Run() {
-    // Named, so that ps and top show which thread plays the sound.
-    pthread_setname_np(pthread_self(), "zl-audio");
-    if (!Connect()) {
-        Publish(Phase::Failed, context_ ? pa_strerror(pa_context_errno(context_)) : "out of memory");
-    } else {
-        // The library's loop, ours to run: callbacks come on this thread.
-        while (!quit_.load() && !failed_.load()) {
-            if (pa_mainloop_iterate(loop_, 1, nullptr) < 0) break;
-        }
-    }
-    // Failed after it played: the server went away.
-    const bool lost = targetFrames_.load() > 0;
+void PulseOutput::Disconnect() {
     if (stream_) {
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pa_stream_set_write_callback(stream_, nullptr, nullptr);
@@ -118,20 +115,73 @@ void PulseOutput::Run() {
         pa_context_unref(context_);
         context_ = nullptr;
     }
-    if (lost && !quit_.load()) RenderInSilence();
 }
 
-void PulseOutput::RenderInSilence() {
-    const auto step = std::chrono::nanoseconds(std::chrono::seconds(1)) * blockFrames_ / sampleRate_;
-    auto next = std::chrono::steady_clock::now();
+// The connection failed or went away: before the first stream played, Start
+// hears why; later the thread renders into silence until the server is back.
+void PulseOutput::Lose(const std::string& why) {
+    link_ = Link::Lost;
+    if (!played_) Publish(Phase::Failed, why);
+}
+
+// The library's loop, ours to run (callbacks come on this thread), while the
+// connection neither plays nor is lost, or while it plays.
+void PulseOutput::Iterate() {
+    const Link from = link_;
+    while (!quit_.load() && link_ == from) {
+        if (pa_mainloop_iterate(loop_, 1, nullptr) < 0) {
+            link_ = Link::Lost;
+            break;
+        }
+    }
+}
+
+void PulseOutput::Run() {
+    // Named, so that ps and top show which thread plays the sound.
+    pthread_setname_np(pthread_self(), "zl-audio");
+    if (!Connect(true)) {
+        Lose(context_ ? pa_strerror(pa_context_errno(context_)) : "out of memory");
+    } else {
+        Iterate();
+        if (link_ == Link::Connecting) Lose("the output stopped");  // quit before the answer
+    }
+    played_ = link_ == Link::Playing;
+    while (played_ && !quit_.load()) {
+        Iterate();
+        if (quit_.load()) break;
+        Disconnect();
+        std::fprintf(stderr,
+                     "zembrio-lumo: the sound server went away; the built-in synthesizer plays into silence "
+                     "until it is back\n");
+        if (!RenderInSilenceUntilServerBack()) break;
+        std::fprintf(stderr, "zembrio-lumo: the sound server is back; the built-in synthesizer sounds again\n");
+    }
+    Disconnect();
+}
+
+bool PulseOutput::RenderInSilenceUntilServerBack() {
+    using Clock = BlockPacer::Clock;
+    BlockPacer pacer(sampleRate_, blockFrames_);
+    auto retryAt = Clock::now() + kRetryPace;
     std::unique_lock<std::mutex> lock(mutex_);
     while (!quit_.load()) {
         lock.unlock();
         render_(user_, blockFrames_, left_.data(), right_.data());
+        const auto now = Clock::now();
+        if (!context_ && now >= retryAt) {
+            retryAt = now + kRetryPace;
+            if (!Connect(false)) link_ = Link::Lost;
+        }
+        // What the connection has to do now, without waiting for the server
+        // (a bounded number of rounds: the next block comes first).
+        for (int round = 0; context_ && round < 16; ++round)
+            if (pa_mainloop_iterate(loop_, 0, nullptr) <= 0) break;
+        if (link_ == Link::Playing) return true;
+        if (link_ == Link::Lost) Disconnect();  // tried again at retryAt
         lock.lock();
-        next += step;
-        changed_.wait_until(lock, next, [this] { return quit_.load(); });
+        changed_.wait_until(lock, pacer.Next(Clock::now()), [this] { return quit_.load(); });
     }
+    return false;
 }
 
 void PulseOutput::ContextChanged(pa_context* context, void* self) {
@@ -148,7 +198,7 @@ void PulseOutput::ContextChanged(pa_context* context, void* self) {
         out->stream_ = pa_stream_new_with_proplist(context, "Built-in synthesizer", &spec, nullptr, props);
         pa_proplist_free(props);
         if (!out->stream_) {
-            out->Publish(Phase::Failed, pa_strerror(pa_context_errno(context)));
+            out->Lose(pa_strerror(pa_context_errno(context)));
             return;
         }
         pa_stream_set_state_callback(out->stream_, &PulseOutput::StreamChanged, out);
@@ -156,8 +206,8 @@ void PulseOutput::ContextChanged(pa_context* context, void* self) {
         pa_stream_set_underflow_callback(out->stream_, &PulseOutput::StreamRanDry, out);
         // The target is the whole latency, the server's own buffer included
         // (ADJUST_LATENCY): the server splits it into its sink's buffer and
-        // our queue, about half each. The server asks for four blocks at a time;
-        // playing starts once the target is queued.
+        // our queue (audio_pulse_output.h). The server asks for four blocks
+        // at a time; playing starts once the target is queued.
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = static_cast<uint32_t>(kPulseTargetFrames * kFrameBytes);
@@ -166,12 +216,12 @@ void PulseOutput::ContextChanged(pa_context* context, void* self) {
         attr.fragsize = static_cast<uint32_t>(-1);
         const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY);
         if (pa_stream_connect_playback(out->stream_, nullptr, &attr, flags, nullptr, nullptr) < 0)
-            out->Publish(Phase::Failed, pa_strerror(pa_context_errno(context)));
+            out->Lose(pa_strerror(pa_context_errno(context)));
         break;
     }
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-        out->Publish(Phase::Failed, pa_strerror(pa_context_errno(context)));
+        out->Lose(pa_strerror(pa_context_errno(context)));
         break;
     default:
         break;
@@ -184,12 +234,13 @@ void PulseOutput::StreamChanged(pa_stream* stream, void* self) {
     case PA_STREAM_READY: {
         const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream);
         out->targetFrames_ = granted ? static_cast<int>(granted->tlength / kFrameBytes) : kPulseTargetFrames;
-        out->Publish(Phase::Playing);
+        out->link_ = Link::Playing;
+        if (!out->played_) out->Publish(Phase::Playing);
         break;
     }
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
-        out->Publish(Phase::Failed, pa_strerror(pa_context_errno(pa_stream_get_context(stream))));
+        out->Lose(pa_strerror(pa_context_errno(pa_stream_get_context(stream))));
         break;
     default:
         break;

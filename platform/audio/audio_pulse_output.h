@@ -6,17 +6,24 @@
 // stream whenever the server asks for more.
 //
 // The stream asks the server for a total latency of kPulseTargetFrames
-// (35 ms), topped up four blocks at a time. The server splits it: its sink takes
-// about half as the buffer it renders at once, the rest waits in the
-// stream's queue; so the thread may wake up to about half the latency late
-// (17 ms, six blocks) before the sink finds the queue empty. A 20 ms target
-// leaves 7 ms, less than a busy desktop's sound server itself is late at
-// times. The server may grant other sizes; TargetFrames says what it
-// granted.
+// (35 ms), topped up four blocks at a time. The server keeps 5.8 ms of it
+// as its sink's buffer (the target less two requests, halved: the server's
+// log shows its sink taking 5.8 ms at a time) and the rest, 29 ms, queued in
+// the stream; it asks for four more blocks whenever a request's worth has
+// left that queue, when about 23 ms of sound is still ahead of the sink. So
+// the thread may wake up about 20 ms late (seven blocks, less the time it
+// takes to render what was asked) before the sink finds the queue empty. A
+// 20 ms target leaves a few milliseconds, less than a busy desktop's sound
+// server itself is late at times. The server may grant other sizes;
+// TargetFrames says what it granted for the queue.
 //
-// A server that goes away mid-play (a restart) leaves the thread rendering
-// into silence at the real-time rate, as the silent output does, so the
-// recorder's tap and the synthesizer's timing go on until the output stops.
+// A server that goes away mid-play (a restart, a crash) leaves the thread
+// rendering into silence at the real-time rate, as the silent output does,
+// so the recorder's tap and the synthesizer's timing go on; meanwhile it
+// tries the server again once a second, and on the first that answers opens
+// the stream again with the same settings, on the same thread (so its
+// real-time scheduling stays). Each going and coming back is said once on
+// standard error.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -64,12 +71,17 @@ public:
 
 private:
     enum class Phase { Connecting, Playing, Failed };
+    // Where the connection to the server stands; the thread's own.
+    enum class Link { Connecting, Playing, Lost };
 
     void Run();
-    bool Connect();
+    bool Connect(bool mayStartServer);
+    void Disconnect();
+    void Iterate();
     void Fill(size_t bytes);
-    void RenderInSilence();
+    bool RenderInSilenceUntilServerBack();
     void Publish(Phase phase, const std::string& why = {});
+    void Lose(const std::string& why);
 
     static void ContextChanged(pa_context* context, void* self);
     static void StreamChanged(pa_stream* stream, void* self);
@@ -90,9 +102,10 @@ private:
     std::atomic<bool> quit_{false};
     std::atomic<int> targetFrames_{0};
     std::atomic<uint64_t> underflows_{0};
-    std::atomic<bool> failed_{false};  // read by the thread between callbacks
-    // Where the start stands; Start waits on it, the silent rendering after
-    // a lost server sleeps on it.
+    Link link_ = Link::Connecting;
+    bool played_ = false;  // a stream played since the start (Start returned)
+    // Where the start stands; Start waits on it, the silent rendering while
+    // the server is away sleeps on it.
     std::mutex mutex_;
     std::condition_variable changed_;
     Phase phase_ = Phase::Connecting;

@@ -126,7 +126,7 @@ void DeliveryWake::WaitUntil(DeliveryLock& lock, DeliveryTime due) {
 }
 
 DeliveryThread::DeliveryThread(DeliveryMutex& lock, std::shared_ptr<DeliveryClock> clock, Deliver deliver,
-                               RealtimeWays realtime)
+                               realtime::RealtimeWays realtime)
     : lock_(lock), clock_(std::move(clock)), deliver_(std::move(deliver)), realtime_(std::move(realtime)) {}
 
 DeliveryThread::~DeliveryThread() {
@@ -139,8 +139,7 @@ DeliveryThread::~DeliveryThread() {
     if (thread_.joinable()) thread_.join();
     // Started by the thread just joined; a request still waiting for the
     // bus gives up at once.
-    asking_.request_stop();
-    if (asking_.joinable()) asking_.join();
+    asking_.Stop();
 }
 
 void DeliveryThread::Push(DeliveryTime due, int32_t handle, const ShortMessage& message, uint64_t tag) {
@@ -163,8 +162,7 @@ void DeliveryThread::DeliverOverdue() {
 void DeliveryThread::Run() {
     // Named, so that ps and top show which thread delivers the notes.
     pthread_setname_np(pthread_self(), "zl-midi");
-    asking_ = std::jthread(
-        [this, self = gettid()](std::stop_token stop) { RequestRealtimeScheduling(self, realtime_, stop); });
+    asking_.Start(gettid(), realtime_);
     // A sleep that ends at the due time, not up to 50 microseconds after it
     // (the default slack a normal thread's timers get).
     prctl(PR_SET_TIMERSLACK, 1UL);

@@ -145,7 +145,7 @@ public:
     using Deliver = std::function<void(const TimedMessage&)>;
     // `realtime`: how the thread asks for its priority as it starts.
     DeliveryThread(DeliveryMutex& lock, std::shared_ptr<DeliveryClock> clock, Deliver deliver,
-                   RealtimeWays realtime = SystemRealtimeWays());
+                   realtime::RealtimeWays realtime = realtime::SystemRealtimeWays());
     // Stops and joins the thread; call it without holding `lock`.
     ~DeliveryThread();
     DeliveryThread(const DeliveryThread&) = delete;
@@ -176,11 +176,11 @@ private:
     DeliveryMutex& lock_;
     std::shared_ptr<DeliveryClock> clock_;
     Deliver deliver_;
-    RealtimeWays realtime_;
+    realtime::RealtimeWays realtime_;
     DeliveryQueue queue_;
     DeliveryWake wake_;
     std::thread thread_;
-    std::jthread asking_;  // the request for real-time scheduling
+    realtime::RealtimeRequest asking_;  // the request for real-time scheduling
     bool stopping_ = false;
 };
 

@@ -3,6 +3,10 @@
 #include <dbus/dbus.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -81,7 +85,7 @@ private:
 class Request {
 public:
     Request(std::stop_token stop, std::chrono::milliseconds deadline)
-        : stop_(std::move(stop)), deadline_(Clock::now() + deadline), limit_(deadline) {}
+        : stopToken_(stop), stop_(std::move(stop)), deadline_(Clock::now() + deadline), limit_(deadline) {}
 
     bool Stopped() const { return stop_.Requested(); }
 
@@ -90,14 +94,8 @@ public:
     // library's own system-bus lookup does.
     bool Connect(std::string& why) {
         const char* address = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
-        DBusError error;
-        dbus_error_init(&error);
-        bus_.reset(dbus_connection_open_private(address && *address ? address : kDefaultSystemBus, &error));
-        if (!bus_) {
-            why = std::string("no system bus: ") + (error.message ? error.message : "unknown error");
-            dbus_error_free(&error);
-            return false;
-        }
+        bus_.reset(Open(address && *address ? address : kDefaultSystemBus, why));
+        if (!bus_) return false;
         // A bus that goes away must not end the program.
         dbus_connection_set_exit_on_disconnect(bus_.get(), FALSE);
         // Before any reading or writing: from here on the library waits for
@@ -161,6 +159,55 @@ public:
     }
 
 private:
+    // The library's connection to a local socket is the system's blocking
+    // connect, which waits as long as the bus daemon's queue of connections
+    // it has not taken yet is full (a daemon stopped or wedged long enough).
+    // So it is made on a thread of its own, waited for here with the
+    // request's deadline and its stop; given up on, that thread is left
+    // behind to finish alone and close whatever it got.
+    DBusConnection* Open(const std::string& address, std::string& why) {
+        struct Opening {
+            std::mutex lock;
+            std::condition_variable_any done;
+            bool finished = false;
+            bool abandoned = false;
+            DBusConnection* connection = nullptr;
+            std::string error;
+        };
+        dbus_threads_init_default();  // the connection changes threads
+        auto opening = std::make_shared<Opening>();
+        try {
+            std::thread([opening, address] {
+                DBusError error;
+                dbus_error_init(&error);
+                DBusConnection* connection = dbus_connection_open_private(address.c_str(), &error);
+                std::lock_guard<std::mutex> lock(opening->lock);
+                if (opening->abandoned) {
+                    if (connection) ConnectionCloser{}(connection);
+                } else {
+                    opening->connection = connection;
+                    if (!connection) opening->error = error.message ? error.message : "unknown error";
+                }
+                dbus_error_free(&error);
+                opening->finished = true;
+                opening->done.notify_all();
+            }).detach();
+        } catch (const std::system_error&) {
+            why = "no system bus: no thread to connect on";
+            return nullptr;
+        }
+        std::unique_lock<std::mutex> lock(opening->lock);
+        opening->done.wait_until(lock, stopToken_, deadline_, [&] { return opening->finished; });
+        if (!opening->finished) {
+            opening->abandoned = true;
+            why = Stopped() ? "the request was stopped"
+                            : "no answer from the system bus within " + std::to_string(limit_.count()) + " ms";
+            return nullptr;
+        }
+        if (!opening->connection) why = "no system bus: " + opening->error;
+        return opening->connection;
+    }
+
     // The library says through its watches what it waits for on the bus's
     // socket (to read, to write), as it would to a main loop; that changes
     // as the bus checks who we are and as messages queue.
@@ -204,6 +251,7 @@ private:
         }
     }
 
+    std::stop_token stopToken_;
     StopSignal stop_;
     Clock::time_point deadline_;
     std::chrono::milliseconds limit_;

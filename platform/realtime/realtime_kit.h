@@ -12,11 +12,12 @@
 // it asks.
 //
 // A system bus that accepts the connection but never answers (a wedged or
-// upgrading desktop, a bus daemon stopped with SIGSTOP) costs the asking
-// thread at most the request's deadline, and a stop request ends the wait at
-// once. Only the connection itself is made with the system's blocking
-// connect, which returns at once on a local socket unless the bus daemon's
-// queue of connections it has not taken yet (thousands) is full.
+// upgrading desktop, a bus daemon stopped with SIGSTOP), or whose queue of
+// connections not yet taken is full so that the connection itself waits,
+// costs the asking thread at most the request's deadline, and a stop request
+// ends the wait at once. The connection is made on a thread of its own that
+// a request given up on leaves behind (it ends when the bus takes or refuses
+// the connection, and closes it).
 #include <chrono>
 #include <stop_token>
 #include <string>

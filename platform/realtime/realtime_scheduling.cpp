@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
+#include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
 
-namespace zl::midi {
+namespace zl::realtime {
 namespace {
 
 // Above the audio servers' usual request (which is what real-time audio
@@ -17,9 +18,14 @@ namespace {
 // delivery and the rendering still run before every normal thread.
 constexpr int kRealtimePriority = 10;
 
+// ZEMBRIO_MIDI_REALTIME is the older name, from when only the MIDI output
+// asked.
 bool RealtimeWanted() {
-    const char* value = std::getenv("ZEMBRIO_MIDI_REALTIME");
-    return !(value && std::strcmp(value, "0") == 0);
+    for (const char* name : {"ZEMBRIO_REALTIME", "ZEMBRIO_MIDI_REALTIME"}) {
+        const char* value = std::getenv(name);
+        if (value && std::strcmp(value, "0") == 0) return false;
+    }
+    return true;
 }
 
 void ReportRefusal(const std::string& refusal) {
@@ -64,4 +70,24 @@ RealtimeOutcome RequestRealtimeScheduling(pid_t thread, const RealtimeWays& ways
     return outcome;
 }
 
-}  // namespace zl::midi
+void RealtimeRequest::Start(WhichThread which, RealtimeWays ways) {
+    Stop();
+    helper_ = std::jthread([which = std::move(which), ways = std::move(ways)](std::stop_token stop) {
+        // Not the name of the thread that started it (which it would keep).
+        pthread_setname_np(pthread_self(), "zl-rt-request");
+        const pid_t thread = which(stop);
+        if (thread > 0 && !stop.stop_requested()) RequestRealtimeScheduling(thread, ways, stop);
+    });
+}
+
+void RealtimeRequest::Start(pid_t thread, RealtimeWays ways) {
+    Start([thread](std::stop_token) { return thread; }, std::move(ways));
+}
+
+void RealtimeRequest::Stop() {
+    // The request itself ends at once on the stop, whatever the bus does.
+    helper_.request_stop();
+    if (helper_.joinable()) helper_.join();
+}
+
+}  // namespace zl::realtime

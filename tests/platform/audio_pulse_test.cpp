@@ -45,13 +45,7 @@ public:
         QDir(dir_.path()).mkpath("config");
         server_.setProcessEnvironment(env);
         server_.setProcessChannelMode(QProcess::MergedChannels);
-        // As root the server only warns that it is meant for users; it needs
-        // no system mode when it runs in the foreground on its own socket.
-        server_.start("pulseaudio", {"--daemonize=no", "--system=no", "-n", "--exit-idle-time=-1",
-                                     "--use-pid-file=no", "--realtime=no", "--high-priority=no",
-                                     "--log-target=stderr",
-                                     "--load=module-null-sink sink_name=zl_null rate=44100",
-                                     "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket_});
+        Start();
     }
 
     ~PrivatePulseServer() {
@@ -61,6 +55,23 @@ public:
             server_.kill();
             server_.waitForFinished(2000);
         }
+    }
+
+    // As a crash ends it: no goodbye to its clients.
+    void Kill() {
+        server_.kill();
+        server_.waitForFinished(5000);
+    }
+
+    // A new server on the same socket (a restart of the service).
+    void Start() {
+        // As root the server only warns that it is meant for users; it needs
+        // no system mode when it runs in the foreground on its own socket.
+        server_.start("pulseaudio", {"--daemonize=no", "--system=no", "-n", "--exit-idle-time=-1",
+                                     "--use-pid-file=no", "--realtime=no", "--high-priority=no",
+                                     "--log-target=stderr",
+                                     "--load=module-null-sink sink_name=zl_null rate=44100",
+                                     "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket_});
     }
 
     QString Address() const { return "unix:" + socket_; }
@@ -172,8 +183,8 @@ struct RealtimeAsks {
     std::atomic<pid_t> serviceThread{0};
     std::atomic<int> servicePriority{0};
 
-    zl::midi::RealtimeWays Ways() {
-        zl::midi::RealtimeWays ways;
+    zl::realtime::RealtimeWays Ways() {
+        zl::realtime::RealtimeWays ways;
         ways.SetFifo = [this](pid_t thread, int) {
             systemThread = thread;
             ++systemCalls;
@@ -227,20 +238,29 @@ protected:
     void TearDown() override {
         zl::audio::ShutdownAudio();
         zl::audio::SetRealtimeWaysForTesting(std::nullopt);
+        env_.reset();
+    }
+
+    // The next output starts on the private server, its render thread's
+    // request for real-time scheduling answered by `asks`.
+    void UseTheServer(RealtimeAsks& asks) {
+        env_.emplace(std::initializer_list<ScopedMidiEnv::Var>{{"PULSE_SERVER", server_->Address().toStdString()},
+                                                                {"ZEMBRIO_AUDIO", std::nullopt},
+                                                                {"ZEMBRIO_REALTIME", std::nullopt},
+                                                                {"ZEMBRIO_MIDI_REALTIME", std::nullopt}});
+        zl::audio::ShutdownAudio();
+        zl::audio::SetRealtimeWaysForTesting(asks.Ways());
     }
 
     std::optional<PrivatePulseServer> server_;
+    std::optional<ScopedMidiEnv> env_;
 };
 
 }  // namespace
 
 TEST_F(AudioPulse, TheThreadThatRendersIntoTheServerIsAskedForRealtimeScheduling) {
     RealtimeAsks asks;
-    ScopedMidiEnv env({{"PULSE_SERVER", server_->Address().toStdString()},
-                       {"ZEMBRIO_AUDIO", std::nullopt},
-                       {"ZEMBRIO_MIDI_REALTIME", std::nullopt}});
-    zl::audio::ShutdownAudio();
-    zl::audio::SetRealtimeWaysForTesting(asks.Ways());
+    UseTheServer(asks);
     ThreadProbe probe;
     const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
     EXPECT_EQ(zl::audio::OutputDriverName(), "pulseaudio");
@@ -254,9 +274,53 @@ TEST_F(AudioPulse, TheThreadThatRendersIntoTheServerIsAskedForRealtimeScheduling
     EXPECT_EQ(asks.systemThread.load(), probe.thread.load());
     EXPECT_EQ(asks.serviceThread.load(), probe.thread.load());
     EXPECT_NE(probe.thread.load(), gettid());
-    EXPECT_EQ(asks.servicePriority.load(), zl::midi::RealtimePriority());
+    EXPECT_EQ(asks.servicePriority.load(), zl::realtime::RealtimePriority());
     EXPECT_TRUE(zl::audio::RemoveSource(id));
     zl::audio::ShutdownAudio();
+    EXPECT_EQ(asks.serviceCalls.load(), 1);
+}
+
+// The server goes away mid-play (a crash, a restart of the service) and a
+// new one comes up on the same socket: meanwhile the bus keeps rendering at
+// the real-time rate (the recorder's tap goes on), then the stream opens on
+// the new server from the same thread, and both events are said once.
+TEST_F(AudioPulse, TheStreamOpensAgainOnANewServer) {
+    RealtimeAsks asks;
+    UseTheServer(asks);
+    ::testing::internal::CaptureStderr();
+    ThreadProbe probe;
+    const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
+    ASSERT_EQ(zl::audio::OutputDriverName(), "pulseaudio");
+    const auto playing = [&] {
+        QString listing;
+        return server_->Pactl({"list", "short", "sink-inputs"}, &listing) && !listing.trimmed().isEmpty();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return playing() && probe.thread.load() != 0; }));
+    const pid_t renderThread = probe.thread.load();
+
+    server_->Kill();
+    const uint64_t atLoss = probe.blocks.load();
+    EXPECT_TRUE(WaitUntil([&] { return probe.blocks.load() > atLoss + 100; }))
+        << "the bus stopped rendering while the server was away";
+    server_->Start();
+    QString why;
+    ASSERT_TRUE(server_->WaitReady(zl::testing::kPatience, why)) << why.toStdString();
+    EXPECT_TRUE(WaitUntil(playing)) << "no stream on the new server";
+    EXPECT_EQ(zl::audio::OutputDriverName(), "pulseaudio");
+    const uint64_t atReturn = probe.blocks.load();
+    EXPECT_TRUE(WaitUntil([&] { return probe.blocks.load() > atReturn + 100; }));
+    EXPECT_EQ(probe.thread.load(), renderThread);
+    EXPECT_TRUE(zl::audio::RemoveSource(id));
+    zl::audio::ShutdownAudio();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const auto count = [&](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = said.find(text); at != std::string::npos; at = said.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("the sound server went away"), 1u) << said;
+    EXPECT_EQ(count("the sound server is back"), 1u) << said;
+    // The same thread renders, so the request was not made again.
     EXPECT_EQ(asks.serviceCalls.load(), 1);
 }
 

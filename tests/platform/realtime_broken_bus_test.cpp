@@ -1,8 +1,10 @@
 // A system bus that accepts a connection and never answers (a wedged or
-// upgrading desktop): the request for real-time scheduling gives up within its
-// deadline, whatever step it is at, and a delivery thread whose request still
-// waits on such a bus shuts down at once. Two such buses: a socket whose
-// server accepts and never writes, and a real bus daemon stopped with SIGSTOP.
+// upgrading desktop), or one that does not even take the connection: the
+// request for real-time scheduling gives up within its deadline, whatever step
+// it is at, the connection included, and a delivery thread whose request
+// still waits on such a bus shuts down at once. Three such buses: a socket
+// whose server accepts and never writes, a real bus daemon stopped with
+// SIGSTOP, and a socket whose queue of connections not yet taken is full.
 //
 // Every wait here is bounded by the test itself: a request that hangs fails
 // the test and is left behind on a thread of its own rather than hanging the
@@ -24,7 +26,10 @@
 #include <fcntl.h>
 #include <future>
 #include <memory>
+#include <dirent.h>
+#include <fstream>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -33,7 +38,7 @@
 
 using zl::midi::DeliveryMutex;
 using zl::midi::DeliveryThread;
-using zl::midi::RealtimeWays;
+using zl::realtime::RealtimeWays;
 using zl::midi::ShortMessage;
 using zl::midi::TimedMessage;
 using zl::testing::PrivateBus;
@@ -62,20 +67,34 @@ struct TempFolder {
     std::string path;
 };
 
+sockaddr_un AddressOf(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    return address;
+}
+
+// A socket listening at `path` with a queue of `backlog` connections not yet
+// taken; -1 with `error` set when it cannot.
+int Listen(const std::string& path, int backlog, std::string& error) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = AddressOf(path);
+    if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, backlog) != 0) {
+        error = std::strerror(errno);
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // A socket where a system bus would be, whose server takes every connection
 // and never writes a byte: the bus's check of who we are never ends.
 class SilentBus {
 public:
     explicit SilentBus(const std::string& folder) : path_(folder + "/bus") {
-        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path_.copy(address.sun_path, sizeof address.sun_path - 1);
-        if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(listener_, 16) != 0) {
-            error_ = std::strerror(errno);
-            return;
-        }
+        listener_ = Listen(path_, 16, error_);
+        if (listener_ < 0) return;
         server_ = std::thread([this] { Serve(); });
     }
     ~SilentBus() {
@@ -109,6 +128,61 @@ private:
     std::vector<int> accepted_;  // the server thread's until it is joined
     std::atomic<int> acceptedCount_{0};
 };
+
+// A socket where a system bus would be, whose server never takes a
+// connection and whose queue of connections waiting to be taken is full: a
+// blocking connect to it waits until the socket goes.
+class FullBacklogBus {
+public:
+    explicit FullBacklogBus(const std::string& folder) : path_(folder + "/bus") {
+        listener_ = Listen(path_, 0, error_);
+        if (listener_ < 0) return;
+        const sockaddr_un address = AddressOf(path_);
+        // Connections that do not wait fill the queue until one is refused.
+        for (int i = 0; i < 64; ++i) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (fd < 0) break;
+            if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+                queued_.push_back(fd);
+                continue;
+            }
+            const bool full = errno == EAGAIN;
+            close(fd);
+            if (full) return;
+            break;
+        }
+        error_ = "the queue of the socket did not fill";
+    }
+    ~FullBacklogBus() {
+        // A connect still waiting on the socket ends with it.
+        if (listener_ >= 0) close(listener_);
+        for (int fd : queued_) close(fd);
+    }
+
+    std::string Address() const { return "unix:path=" + path_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    std::string path_;
+    std::string error_;
+    int listener_ = -1;
+    std::vector<int> queued_;
+};
+
+// Whether a thread of this process is inside the connect system call.
+bool SomeThreadConnects() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return false;
+    bool connecting = false;
+    while (dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.') continue;
+        std::ifstream file(std::string("/proc/self/task/") + entry->d_name + "/syscall");
+        long number = -1;
+        if (file >> number && number == SYS_connect) connecting = true;
+    }
+    closedir(tasks);
+    return connecting;
+}
 
 // Runs `work` on a thread of its own and waits for it at most `limit`;
 // whether it ended. One that did not is left running (it owns what it uses).
@@ -160,6 +234,48 @@ TEST(RealtimeBrokenBus, ARequestToAStoppedBusDaemonEndsWithinItsDeadline) {
     kill(bus.Pid(), SIGCONT);  // so that it can take its SIGTERM
 }
 
+// The bus daemon takes no connection (stopped or wedged long enough for its
+// queue to fill): the connection itself waits, and the request still ends
+// within its deadline.
+TEST(RealtimeBrokenBus, ARequestToABusWhoseQueueIsFullEndsWithinItsDeadline) {
+    TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    FullBacklogBus bus(folder.path);
+    ASSERT_EQ(bus.Error(), "");
+    ExpectGivesUpWithinTheDeadline(bus.Address());
+}
+
+// A stop (the output shutting down, the program's Exit) while the connection
+// waits ends the request at once.
+TEST(RealtimeBrokenBus, AStopEndsARequestWhoseConnectionWaitsAtOnce) {
+    TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    FullBacklogBus bus(folder.path);
+    ASSERT_EQ(bus.Error(), "");
+    const ScopedMidiEnv env{{"DBUS_SYSTEM_BUS_ADDRESS", bus.Address()}, {"ZEMBRIO_MIDI_REALTIME", std::nullopt}};
+    ASSERT_FALSE(SomeThreadConnects());
+    struct Shared {
+        std::stop_source stop;
+        std::atomic<bool> ended{false};
+        zl::rtkit::Answer answer;
+        Clock::time_point endedAt;
+    };
+    auto shared = std::make_shared<Shared>();
+    std::thread([shared] {
+        shared->answer = zl::rtkit::MakeThreadRealtime(gettid(), 10, shared->stop.get_token(), std::chrono::hours(1));
+        shared->endedAt = Clock::now();
+        shared->ended = true;
+    }).detach();
+    ASSERT_TRUE(WaitUntil([] { return SomeThreadConnects(); })) << "the request never began to connect";
+    const auto stoppedAt = Clock::now();
+    shared->stop.request_stop();
+    ASSERT_TRUE(WaitUntil([&] { return shared->ended.load(); }, kDeadline + kSlack))
+        << "the request still waits for its connection after a stop";
+    EXPECT_LT(shared->endedAt - stoppedAt, kDeadline / 2);
+    EXPECT_FALSE(shared->answer.granted);
+    EXPECT_TRUE(shared->answer.stopped);
+}
+
 // The delivery thread asks as the program does (the system call refused, as
 // for an ordinary user); with its request waiting on the silent bus, the
 // output shuts down (a play ended, the program's Exit) without waiting for it.
@@ -176,7 +292,7 @@ TEST(RealtimeBrokenBus, ADeliveryThreadWhoseRequestWaitsOnTheBusShutsDownAtOnce)
         std::unique_ptr<DeliveryThread> thread;
     };
     auto shared = std::make_shared<Shared>();
-    RealtimeWays ways = zl::midi::SystemRealtimeWays();
+    RealtimeWays ways = zl::realtime::SystemRealtimeWays();
     ways.SetFifo = [](pid_t, int) { return EPERM; };
     shared->thread = std::make_unique<DeliveryThread>(
         shared->lock, zl::midi::SteadyDeliveryClock(), [shared = shared.get()](const TimedMessage&) { shared->delivered = true; },

@@ -22,7 +22,7 @@
 
 using zl::midi::DeliveryMutex;
 using zl::midi::DeliveryThread;
-using zl::midi::RealtimeWays;
+using zl::realtime::RealtimeWays;
 using zl::midi::ShortMessage;
 using zl::midi::TimedMessage;
 using zl::testing::PrivateBus;
