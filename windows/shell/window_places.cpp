@@ -93,8 +93,8 @@ QRect fitted(QRect box, const QRect& area) {
 
 PlaceTaken RestorePlace(ui::Form& window, const WindowBox& stored, std::initializer_list<QString> texts,
                         const WindowBox& first) {
-    const bool refused = !WindowSystemHolds(stored) || stored.width < 0 || stored.height < 0 ||
-                         std::any_of(texts.begin(), texts.end(), textBeyondTheWindowSystem);
+    const bool refused =
+        !WindowSystemHolds(stored) || std::any_of(texts.begin(), texts.end(), textBeyondTheWindowSystem);
     if (!refused) {
         const QRect wanted = pixels(stored);
         QRect usable = wanted;

@@ -74,12 +74,12 @@ enum class PlaceTaken { Stored, FittedToScreen, FirstStart };
 // Puts `window` at `stored`, the place (twips) its settings give by the
 // window's own reading rules; `texts` are the stored texts it was read from.
 // - A value beyond what the window system holds, in `stored` or among
-//   `texts` (a number too large to read at all), or a negative size: the
-//   window system would refuse the move and leave the window wherever the
-//   toolkit put it, so the window opens at `first`, its first-start place.
+//   `texts` (a number too large to read at all): the window system would
+//   refuse the move and leave the window wherever the toolkit put it, so the
+//   window opens at `first`, its first-start place.
 // - A size smaller than the window can be used at (a height of a few
-//   pixels leaves no title strip and no button to press) is raised to
-//   LeastUsableSizePx().
+//   pixels leaves no title strip and no button to press; a negative one) is
+//   raised to LeastUsableSizePx().
 // - A size larger than the screen where its title bar shows (a place stored
 //   on a larger monitor, since unplugged) is fitted to that screen, and the
 //   window moved onto it: a window larger than the screen hides its title
