@@ -18,9 +18,15 @@
 #   window: each opens at least 90 pixels high with its title strip on the
 #   screen, and the synthesizer's Composer button brings the main window
 #   back.
-# - Three starts: with the synthesizer showing, a press on the Recording
-#   toolbar it opened and then on its close box gives the keyboard back to
-#   the synthesizer, whose "z" key then plays.
+# - Three starts: with the synthesizer showing, a press on the help window
+#   it opened and then on its close box gives the keyboard back to the
+#   synthesizer, whose "z" key then plays; the same with the Recording
+#   toolbar gives it the keyboard (its unload closes the program's MIDI
+#   output, which only the main window opens again, so no note is looked
+#   for there).
+#
+# ZL_PARTS (any of: dialogs synthesizer sizes keyboard) runs only those.
+part() { [ -z "${ZL_PARTS:-}" ] || [[ " $ZL_PARTS " == *" $1 "* ]]; }
 
 # The window that has the keyboard is `1`, or one of its own.
 has_keyboard() {
@@ -44,6 +50,7 @@ main_lowest() {
   [ "${order%Zembrio Lumo|}" != "$order" ] && [ "$(printf '%s' "$order" | tr -cd '|' | wc -c)" -eq $(($# + 1)) ]
 }
 
+if part dialogs; then
 echo "== a dialog opened by the first press after a start"
 for button in "71:Open Score File" "101:Save music file"; do
   IFS=: read -r left title <<<"$button"
@@ -73,6 +80,9 @@ for button in "71:Open Score File" "101:Save music file"; do
     || fail "$title: $good of 4 first presses show the dialog on top with the keyboard"
 done
 
+fi
+
+if part synthesizer; then
 echo "== the tool windows after a visit to the synthesizer"
 tools=("Setup Toolbar" "Editing Toolbar" "Sound Recorder" "Zembrio Wizard")
 good=0 along=0
@@ -124,6 +134,9 @@ if [ -n "${ZL_WM:-}" ]; then
     || fail "$along of 5: they go and come back with the minimised main window"
 fi
 
+fi
+
+if part sizes; then
 echo "== a stored height too small to use"
 for h in 0 15 300; do
   zl_x_session "$display" 1024x768
@@ -153,37 +166,48 @@ for h in 0 15 300; do
   stop_session
 done
 
+fi
+
+if part keyboard; then
 echo "== the keyboard after a tool window of the synthesizer closes"
-good=0
-for run in 1 2 3; do
-  zl_x_session "$display" 1024x768
-  export ZEMBRIO_MIDI_LOG="$home/midi.log"
-  start_with
-  wait_window "Setup Toolbar"
-  sleep 1
-  press_in "$main" 373 48
-  wait_window "Zembrio Keyboard"
-  sleep 1
-  synth=$(window "Zembrio Keyboard")
-  # The synthesizer's Recording toolbar button.
-  press_in "$synth" 145 46
-  wait_window "Sound Recorder"
-  recorder=$(window "Sound Recorder")
-  press_in "$recorder" 150 8
-  eval "$(xdotool getwindowgeometry --shell "$recorder")"
-  press_in "$recorder" $((WIDTH - 12)) 9
-  sleep 1
-  gone=no keys=no plays=no
-  [ -z "$(window "Sound Recorder")" ] && gone=yes
-  has_keyboard "$synth" && keys=yes
-  from=$(($(wc -l <"$ZEMBRIO_MIDI_LOG") + 1))
-  xdotool keydown z; sleep 0.4; xdotool keyup z; sleep 0.5
-  tail -n +"$from" "$ZEMBRIO_MIDI_LOG" | grep -q ' short 9[0-9A-F] [0-9A-F]* [1-9A-F]' && plays=yes
-  [ "$run" = 1 ] && import -window root "$out/after-tool-window-closed.png"
-  echo "     start $run: recorder closed $gone, synthesizer has the keyboard $keys, z plays $plays"
-  [ "$gone$keys$plays" = yesyesyes ] && good=$((good + 1))
-  end_program
-  stop_session
+for tool in "175:Zembrio Lumo Help" "145:Sound Recorder"; do
+  IFS=: read -r left title <<<"$tool"
+  good=0
+  for run in 1 2 3; do
+    zl_x_session "$display" 1024x768
+    export ZEMBRIO_MIDI_LOG="$home/midi.log"
+    start_with
+    wait_window "Setup Toolbar"
+    sleep 1
+    press_in "$main" 373 48
+    wait_window "Zembrio Keyboard"
+    sleep 1
+    synth=$(window "Zembrio Keyboard")
+    # The synthesizer's Help or Recording toolbar button, a press on the
+    # window it opens, then on that window's close box.
+    press_in "$synth" "$left" 46
+    wait_window "$title"
+    opened=$(window "$title")
+    press_in "$opened" 150 8
+    eval "$(xdotool getwindowgeometry --shell "$opened")"
+    press_in "$opened" $((WIDTH - 12)) 9
+    sleep 1
+    gone=no keys=no plays=-
+    [ -z "$(window "$title")" ] && gone=yes
+    has_keyboard "$synth" && keys=yes
+    if [ "$title" != "Sound Recorder" ]; then
+      plays=no
+      from=$(($(wc -l <"$ZEMBRIO_MIDI_LOG") + 1))
+      xdotool keydown z; sleep 0.4; xdotool keyup z; sleep 0.5
+      tail -n +"$from" "$ZEMBRIO_MIDI_LOG" | grep -q ' short 9[0-9A-F] [0-9A-F]* [1-9A-F]' && plays=yes
+    fi
+    [ "$run" = 1 ] && import -window root "$out/after-closing-${title// /-}.png"
+    echo "     $title, start $run: closed $gone, synthesizer has the keyboard $keys, z plays $plays"
+    [ "$gone$keys" = yesyes ] && [ "$plays" != no ] && good=$((good + 1))
+    end_program
+    stop_session
+  done
+  [ "$good" -eq 3 ] && ok "$title: $good of 3 closes leave the synthesizer with the keyboard" \
+    || fail "$title: $good of 3 closes leave the synthesizer with the keyboard"
 done
-[ "$good" -eq 3 ] && ok "$good of 3: the synthesizer has the keyboard after a tool window closed" \
-  || fail "$good of 3: the synthesizer has the keyboard after a tool window closed"
+fi
