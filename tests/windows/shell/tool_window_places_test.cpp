@@ -197,26 +197,27 @@ TEST_F(StoredWindowPlaces, TheSynthesizersStoredSizeFitsTheScreen) {
 // synthesizer, squeezed that far, at its rescue place, stored at once.
 TEST_F(StoredWindowPlaces, AStoredSizeTooSmallToUseIsRaisedOrRescued) {
     const QSize least = LeastUsableSizePx();
+    const auto store = [](const QString& window, const char* height) {
+        settings::SaveSetting(window + " left", "1500");
+        settings::SaveSetting(window + " top", "750");
+        settings::SaveSetting(window + " width", "12000");
+        settings::SaveSetting(window + " Height", height);
+    };
     for (const char* height : {"0", "15", "300"}) {
         if (ui::IsLoaded<Form1>()) form1().Unload();
-        settings::SaveSetting("form1 left", "1500");
-        settings::SaveSetting("form1 top", "750");
-        settings::SaveSetting("form1 width", "12000");
-        settings::SaveSetting("form1 Height", height);
-        Form1& main = form1();
-        EXPECT_GE(main.HeightPx(), least.height()) << "main window, " << height;
-        EXPECT_TRUE(TitleBarOnAScreen(main)) << "main window, " << height;
-
-        settings::SaveSetting("formS left", "1500");
-        settings::SaveSetting("formS top", "750");
-        settings::SaveSetting("formS width", "12000");
-        settings::SaveSetting("formS Height", height);
-        FrmSynth& synth = frmsynth();
-        EXPECT_GE(synth.HeightPx(), least.height()) << "synthesizer, " << height;
-        EXPECT_TRUE(TitleBarOnAScreen(synth)) << "synthesizer, " << height;
+        store("form1", height);
+        store("formS", height);
+        const struct {
+            const char* name;
+            ui::Form& window;
+        } windows[] = {{"main window", form1()}, {"synthesizer", frmsynth()}};
+        for (const auto& w : windows) {
+            EXPECT_GE(w.window.HeightPx(), least.height()) << w.name << ", " << height;
+            EXPECT_TRUE(TitleBarOnAScreen(w.window)) << w.name << ", " << height;
+        }
         EXPECT_GE(settings::GetSetting("formS Height").toDouble(), ui::PixelsToTwips(least.height()))
             << "synthesizer, " << height << ": the rescue is stored";
-        synth.Unload();
+        frmsynth().Unload();
         EXPECT_GE(settings::GetSetting("formS Height").toDouble(), ui::PixelsToTwips(least.height()))
             << "synthesizer, " << height << ": the unload stores a usable height";
     }
