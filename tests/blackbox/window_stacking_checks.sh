@@ -5,8 +5,8 @@
 # the synthesizer, a stored size is too small to use and a tool window
 # closes.
 #
-# - The first press after a fresh start on the command bar's Open or Save As
-#   (four starts each): the dialog stands above the main window and has the
+# - The first press after a fresh start on the command bar's Open or Save As,
+#   a quick click (four starts each): the dialog stands above the main window and has the
 #   keyboard; once it is cancelled the Setup toolbar stands above the main
 #   window again.
 # - Five starts with every tool window open and the Recording Log: after a
@@ -61,7 +61,11 @@ for button in "71:Open Score File" "101:Save music file"; do
     start_with
     wait_window "Setup Toolbar"
     sleep 1
-    press_in "$main" "$left" 48
+    # One quick click, the pointer coming straight from elsewhere: its
+    # activation of the main window reaches the program after the dialog
+    # showed.
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    xdotool mousemove $((X + left)) $((Y + 48)) click 1
     wait_window "$title"
     sleep 1  # what the window system reports late comes meanwhile
     dialog=$(window "$title")
