@@ -64,15 +64,4 @@ double DefaultLeft(double screenWidth, double windowWidth) { return (screenWidth
 
 double DefaultTop(double screenHeight, double windowHeight) { return screenHeight - windowHeight - 700; }
 
-setupbar::WindowBox DefaultPlace(double screenWidth, double screenHeight, double width, double height,
-                                 const setupbar::WindowBox& setup) {
-    // Eight pixels between the two toolbars.
-    constexpr double kGap = 120;
-    setupbar::WindowBox box{DefaultLeft(screenWidth, width), DefaultTop(screenHeight, height), width, height};
-    if (!box.Overlaps(setup)) return box;
-    const double above = setup.top - height - kGap;
-    if (above >= 0) box.top = above;
-    return box;
-}
-
 }  // namespace zl::editbar

@@ -102,10 +102,5 @@ std::optional<int16_t> ToggledFlag(int16_t flag);
 // the screen's centre, 700 above the screen's bottom edge.
 double DefaultLeft(double screenWidth, double windowWidth);
 double DefaultTop(double screenHeight, double windowHeight);
-// The place from DefaultLeft and DefaultTop, unless the Setup toolbar at its
-// own default place (`setup`) would cover it or be covered by it: it then
-// sits just above the Setup toolbar, as long as that keeps it on the screen.
-setupbar::WindowBox DefaultPlace(double screenWidth, double screenHeight, double width, double height,
-                                 const setupbar::WindowBox& setup);
 
 }  // namespace zl::editbar

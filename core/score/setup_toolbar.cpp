@@ -8,9 +8,6 @@
 
 namespace zl::setupbar {
 
-WindowBox DefaultPlace(double screenWidth, double screenHeight, double width, double height) {
-    return {screenWidth / 2 - width / 2, screenHeight - height - 400, width, height};
-}
 namespace {
 
 constexpr int kControlChange = 0xB0;

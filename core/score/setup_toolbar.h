@@ -19,18 +19,6 @@
 
 namespace zl::setupbar {
 
-// A window's place and size in twips.
-struct WindowBox {
-    double left = 0, top = 0, width = 0, height = 0;
-    bool Overlaps(const WindowBox& o) const {
-        return left < o.left + o.width && o.left < left + width && top < o.top + o.height && o.top < top + height;
-    }
-};
-
-// Where the toolbar opens when no position is stored: centred across the
-// screen, its bottom 400 above the screen's bottom edge.
-WindowBox DefaultPlace(double screenWidth, double screenHeight, double width, double height);
-
 // Tempo slider: Round(125 f) x 4, 0..500 in steps of 4.
 int TempoFromFraction(double f);
 // Beats-per-measure slider: Int(12 f) + 4, 4..16.

@@ -52,7 +52,8 @@ float KeyScaleFor(double windowWidthTwips, const QString& naturalWidthText) {
     return static_cast<float>(windowWidthTwips / NaturalWidthFromText(naturalWidthText));
 }
 
-SynthPlacement PlacementFromSettings(const StoredPlacement& stored, double screenW, double screenH) {
+SynthPlacement PlacementFromSettings(const StoredPlacement& stored, double screenW, double screenH,
+                                     double leastHeight) {
     SynthPlacement p;
     p.width = static_cast<float>(screenW - 200);
     p.height = static_cast<float>(screenH - 400);
@@ -62,7 +63,7 @@ SynthPlacement PlacementFromSettings(const StoredPlacement& stored, double scree
     if (!stored.height.isEmpty()) StoreSingle(p.height, stored.height);
     if (!stored.left.isEmpty()) StoreSingle(p.left, stored.left);
     if (!stored.top.isEmpty()) StoreSingle(p.top, stored.top);
-    if (p.width < static_cast<float>(0.3 * screenW)) {
+    if (p.width < static_cast<float>(0.3 * screenW) || !(p.height >= static_cast<float>(leastHeight))) {
         p.left = 500;
         p.top = 500;
         p.width = static_cast<float>(screenW - 1000);

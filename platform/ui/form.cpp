@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/system/clock.h"
 #include "platform/ui/activation.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/round_region.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/virtual_keys.h"
+#include "platform/ui/window_system.h"
 
 namespace zl::ui {
 
@@ -35,12 +37,49 @@ ActivationRule& Rule() {
     return rule;
 }
 
+// The windows in the order the user last activated them, the latest last.
+std::vector<QPointer<Form>>& ActivationOrder() {
+    static std::vector<QPointer<Form>> order;
+    return order;
+}
+
+void RecordActivation(Form* w) {
+    auto& order = ActivationOrder();
+    order.erase(std::remove_if(order.begin(), order.end(), [w](const QPointer<Form>& f) { return !f || f == w; }),
+                order.end());
+    order.emplace_back(w);
+}
+
+// The window that had the keyboard went (a tool window closed). A window
+// manager hands the keyboard to another window; without one the keyboard
+// stays with no window at all, and the synthesizer's keys, say, play nothing
+// until the user clicks a window. So the window of ours the user was in
+// before, still shown, gets it back. Deferred: the window that hid may be
+// making way for another that shows next (the synthesizer for the main
+// window), which then takes the keyboard itself.
+void ReturnKeyboard(Form* gone) {
+    QTimer::singleShot(0, qApp, [gone = QPointer<Form>(gone)] {
+        if (zl::clock::Quitting() || QApplication::activeModalWidget()) return;
+        if (gone && gone->isVisible()) return;  // it came back meanwhile
+        if (WindowManagerRunning()) return;
+        const auto& order = ActivationOrder();
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            Form* f = *it;
+            if (!f || f == gone || !f->Loaded() || !f->isVisible() || !f->isEnabled() || f->isMinimized()) continue;
+            if (!f->isActiveWindow()) f->activateWindow();
+            NotifyWindowActivated(*f);
+            return;
+        }
+    });
+}
+
 Form* FormOf(QObject* o) {
     auto* w = qobject_cast<QWidget*>(o);
     return w ? dynamic_cast<Form*>(w->window()) : nullptr;
 }
 
 void BringToFront(Form* w);
+void KeepModalOnTop(Form* w, bool activated);
 
 // Watches the whole application for what a single window cannot see: the
 // application becoming active or inactive, focus moving between windows, and
@@ -75,6 +114,11 @@ public:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
             ActivateBeforePress(watched);
+            return false;
+        }
+        if (e->type() == QEvent::ZOrderChange || e->type() == QEvent::WindowActivate) {
+            if (auto* form = dynamic_cast<Form*>(watched))
+                KeepModalOnTop(form, e->type() == QEvent::WindowActivate);
             return false;
         }
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
@@ -123,6 +167,35 @@ ModalHook& modalHook() {
     return hook;
 }
 
+// A modal window stands above every other window of the program but its own
+// owned windows, and has the keyboard: whatever brought another window to the
+// front or activated it while the modal one is up (the platform's late report
+// of the press that opened it, which activates the window pressed; that
+// window's owned windows raised above it) is answered by raising the modal
+// window again. A window manager keeps a dialog above its owner itself;
+// without one nobody else would, and the user would see no dialog while the
+// program takes input only there. Deferred, so that it comes after the raise
+// that caused it.
+void KeepModalOnTop(Form* w, bool activated) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || zl::clock::Quitting()) return;
+    for (QWidget* o = w; o; o = o->parentWidget())
+        if (o == modal) return;  // the modal window itself, or one it owns
+    static bool pending = false;
+    static bool activate = false;
+    activate = activate || activated;
+    if (pending) return;
+    pending = true;
+    QTimer::singleShot(0, qApp, [modal = QPointer<QWidget>(modal)] {
+        pending = false;
+        const bool give = std::exchange(activate, false);
+        if (!modal || !modal->isVisible() || QApplication::activeModalWidget() != modal) return;
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) modal->raise();
+        if (auto* form = dynamic_cast<Form*>(modal.data())) form->MarkInFront();
+        if (give && !modal->isActiveWindow()) modal->activateWindow();
+    });
+}
+
 // Brings a window to the front where the platform can (the offscreen test
 // platform cannot, and says so on every call); either way the window now
 // counts as the front one.
@@ -160,6 +233,7 @@ void NotifyWindowActivated(Form& form) {
     Form* last = Rule().LastActive();
     const bool lastShown = last && last->isVisible() && last->Loaded();
     const ActivationRule::Outcome out = Rule().Activated(&form, lastShown);
+    RecordActivation(&form);
     if (out.deactivate) out.deactivate->Form_Deactivate();
     if (out.activate && out.activate->Loaded()) out.activate->Form_Activate();
 }
@@ -171,6 +245,7 @@ void NotifyModalReturned(Form& form) {
     Form* last = Rule().LastActive();
     const bool lastShown = last && last->isVisible() && last->Loaded();
     const ActivationRule::Outcome out = Rule().Returned(&form, lastShown);
+    RecordActivation(&form);
     form.activateWindow();
     if (out.deactivate) out.deactivate->Form_Deactivate();
     if (out.activate) out.activate->Form_Activate();
@@ -187,6 +262,17 @@ ModalReturn::~ModalReturn() {
 }
 
 Form* LastActiveForm() { return Rule().LastActive(); }
+
+void ForgetActivation() {
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setActiveWindow(nullptr);
+    QCoreApplication::processEvents();
+    Rule() = ActivationRule{};
+    ActivationOrder().clear();
+}
 
 double ScreenWidthTwips() {
     const QScreen* s = QGuiApplication::primaryScreen();
@@ -306,6 +392,7 @@ void Form::Show(int modal, Form* owner) {
         showMinimized();
     else
         show();
+    if (wasHidden) RestateOwnedWindows();
     BringToFront(this);
     RaiseOwnedWindows();
     activateWindow();
@@ -339,6 +426,22 @@ void Form::RaiseOwnedWindows() {
     for (const Turn& t : turns) BringToFront(t.window);
 }
 
+// The toolkit shows a window's owned windows again before the window itself
+// (the main window back from the synthesizer brings its tool windows along),
+// so a window manager met them while their owner was not yet its to manage:
+// it is told again which window owns each, now that the owner is shown.
+void Form::RestateOwnedWindows() {
+    if (!testAttribute(Qt::WA_WState_Created)) return;
+    for (Form* f : Registry()) {
+        if (f == this || !f->isVisible() || !f->testAttribute(Qt::WA_WState_Created)) continue;
+        for (Form* o = f->Owner(); o; o = o->Owner()) {
+            if (o != this) continue;
+            RestateOwner(f->internalWinId(), f->Owner()->internalWinId());
+            break;
+        }
+    }
+}
+
 void Form::RunModalLoop() {
     if (!isVisible() || zl::clock::Quitting()) return;
     if (modalHook()) {
@@ -366,6 +469,7 @@ void Form::ShowWithoutActivating() {
     else
         show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
+    RestateOwnedWindows();
     CheckResize(true);
 }
 
@@ -531,8 +635,13 @@ void Form::hideEvent(QHideEvent* e) {
     // A window minimised by the system is still shown as far as the program
     // is concerned.
     if (e->spontaneous()) return;
+    const bool hadKeyboard = isActiveWindow() || Rule().LastActive() == this;
     Rule().Gone(this);
-    if (modalLoop_) modalLoop_->quit();
+    // A modal window hands back to its owner itself.
+    if (modalLoop_)
+        modalLoop_->quit();
+    else if (hadKeyboard)
+        ReturnKeyboard(this);
 }
 
 void Form::closeEvent(QCloseEvent* e) {

@@ -203,6 +203,7 @@ protected:
 private:
     void ApplyOwner(Form* owner, bool modal);
     void RaiseOwnedWindows();
+    void RestateOwnedWindows();
     void RunModalLoop();
     void CheckResize(bool force);
     void ApplyMask();
@@ -262,6 +263,12 @@ auto BindIndex(Obj* obj, R (Obj::*handler)(I, A...), int index) {
 void NotifyWindowActivated(Form& form);
 void NotifyApplicationActive(bool active);
 Form* LastActiveForm();
+// Back to the program's start: no window of ours active, neither for the
+// activation rule nor for the toolkit, the application active, and every
+// activation the platform still had on its way handled first (so none of
+// them arrives later and activates a window of what comes next). For the
+// tests' known start state.
+void ForgetActivation();
 
 // A modal dialog or message box that is not a Form (a file dialog, a message
 // box) closed, and `form`, the window it was opened from, is active again: its

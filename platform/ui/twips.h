@@ -32,12 +32,9 @@ inline double PixelsToTwips(double pixels) { return pixels * kTwipsPerPixel; }
 
 // The largest size, and coordinate either way, that the window system holds
 // for a window, in pixels (Qt's QWIDGETSIZE_MAX): a window asked for more
-// refuses the whole move.
+// refuses the whole move. Whether a stored place stays within it is asked in
+// windows/shell/window_places.h.
 inline constexpr int kMaxWindowPx = (1 << 24) - 1;
-
-// Whether a length or coordinate in twips is one the window system holds:
-// finite, and at most kMaxWindowPx pixels either way.
-inline bool WindowSystemHolds(double twips) { return std::abs(twips) / kTwipsPerPixel <= kMaxWindowPx; }
 
 // Rounds a pixel position given as a fraction (layouts compute "left + (w -
 // iw) x 0.5") to the whole pixel a control lands on.

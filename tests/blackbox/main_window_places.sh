@@ -1,29 +1,9 @@
 # Sourced by tool_window_places.sh after its own checks, with its helpers
-# (ok, fail, window, wait_window, press_in, stacking, stop_session) and
+# (ok, fail, window, wait_window, press_in, stacking, stop_session,
+# start_with, end_program, geometry) and
 # $program, $out and $display: the main window's stored places and the
 # stacking and activation that clicks on the main window and the tool windows
 # make, at 1024x768.
-
-settings_file() { echo "$XDG_CONFIG_HOME/Zembrio LumoTesk 2.3.1.ini"; }
-# Starts the program with the settings given as key=value lines (keys
-# escaped the INI way: a blank as %20) and waits for its main window; sets
-# $app and $main.
-start_with() {
-  mkdir -p "$XDG_CONFIG_HOME"
-  printf '[Settings]\n' >"$(settings_file)"
-  printf '%s\n' "$@" >>"$(settings_file)"
-  "$program" >>"$out/program-places.log" 2>&1 &
-  app=$!
-  main=""
-  for _ in $(seq 300); do
-    main=$(window "Zembrio Lumo")
-    [ -n "$main" ] && break
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-  done
-}
-end_program() { [ -n "$app" ] && kill -9 "$app" 2>/dev/null && wait "$app" 2>/dev/null; app=""; }
-geometry() { local X Y WIDTH HEIGHT SCREEN WINDOW; eval "$(xdotool getwindowgeometry --shell "$1")"; echo "$X,$Y ${WIDTH}x$HEIGHT"; }
 
 echo "== the main window's stored places at 1024x768"
 zl_x_session "$display" 1024x768

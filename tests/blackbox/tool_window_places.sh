@@ -24,12 +24,20 @@
 # clicks on the grid and checks that the log stays above the toolbar and the
 # tutorial; and it plays a selection with the Editing toolbar's Play five
 # times and checks from the MIDI log that every play sounds all its notes.
-# Not part of ctest: it takes about six minutes.
+# Then (window_stacking_checks.sh) the first press on Open and Save As after
+# a fresh start, the tool windows after a visit to the synthesizer and with
+# the main window minimised, stored heights too small to use, and the
+# keyboard after a tool window of the synthesizer closes.
+# Not part of ctest: it takes about twelve minutes.
 #
-# usage: [ZL_WM=openbox] tests/blackbox/tool_window_places.sh BUILD_DIR [OUTPUT_DIR]
+# usage: [ZL_WM=openbox|metacity] [ZL_SECTIONS="places main stacking"]
+#        tests/blackbox/tool_window_places.sh BUILD_DIR [OUTPUT_DIR]
 #
 # With ZL_WM the session runs under that window manager; without it there is
-# none, and the program drags its windows itself.
+# none, and the program drags its windows itself. ZL_SECTIONS runs only the
+# parts named: places (the first-start places and the stacking order after a
+# dialog and the synthesizer), main (main_window_places.sh), stacking
+# (window_stacking_checks.sh).
 #
 # Prints "ok <what>" or "FAIL <what>", leaves a screenshot per screen in
 # OUTPUT_DIR (default /tmp/zl-tool-window-places) and exits non-zero when a
@@ -111,6 +119,32 @@ stacking() {
   done | sort -n | cut -d' ' -f2- | tr '\n' '|'
 }
 
+settings_file() { echo "$XDG_CONFIG_HOME/Zembrio LumoTesk 2.3.1.ini"; }
+# Starts the program with the settings given as key=value lines (keys
+# escaped the INI way: a blank as %20) and waits for its main window; sets
+# $app and $main.
+start_with() {
+  mkdir -p "$XDG_CONFIG_HOME"
+  printf '[Settings]\n' >"$(settings_file)"
+  printf '%s\n' "$@" >>"$(settings_file)"
+  "$program" >>"$out/program-places.log" 2>&1 &
+  app=$!
+  main=""
+  for _ in $(seq 300); do
+    main=$(window "Zembrio Lumo")
+    [ -n "$main" ] && break
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+}
+end_program() { [ -n "$app" ] && kill -9 "$app" 2>/dev/null && wait "$app" 2>/dev/null; app=""; }
+geometry() { local X Y WIDTH HEIGHT SCREEN WINDOW; eval "$(xdotool getwindowgeometry --shell "$1")"; echo "$X,$Y ${WIDTH}x$HEIGHT"; }
+
+# ZL_SECTIONS picks parts by name (any of: places main stacking); all
+# by default.
+want() { [ -z "${ZL_SECTIONS:-}" ] || [[ " $ZL_SECTIONS " == *" $1 "* ]]; }
+
+if want places; then
 for size in 800x600 1024x768 1152x864 1366x768 1600x1200 1920x1080; do
   echo "== $size"
   zl_x_session "$display" "$size"
@@ -234,8 +268,10 @@ echo "     after:  $after"
   || fail "they come back in the order they had"
 import -window root "$out/after-synthesizer.png"
 stop_session
+fi
 
-source "$(dirname "$0")/main_window_places.sh"
+want main && source "$(dirname "$0")/main_window_places.sh"
+want stacking && source "$(dirname "$0")/window_stacking_checks.sh"
 
 echo "screenshots in $out"
 [ "$failures" -eq 0 ]

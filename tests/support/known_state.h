@@ -12,6 +12,7 @@
 #include "platform/files/settings_store.h"
 
 #ifdef ZL_TEST_WIDGETS
+#include "platform/ui/form.h"
 #include "platform/ui/form_registry.h"
 #endif
 #ifdef ZL_TEST_WINDOWS
@@ -77,6 +78,13 @@ inline void RestoreStartState() {
 #endif
 #ifdef ZL_TEST_WIDGETS
     UnloadAllWindows();
+    // No window active, and nothing of the last test's activations still on
+    // its way: a test that activates a window and waits until the toolkit
+    // reports it active would otherwise find a window of the last test still
+    // reported active, go on at once, and meet that activation later, in
+    // the middle of what it tests (a play that a press started, stopped by
+    // the main window's activation).
+    ui::ForgetActivation();
 #endif
 #ifdef ZL_TEST_SHARED_STATE
     ResetSharedState();

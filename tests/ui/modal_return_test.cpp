@@ -4,7 +4,10 @@
 // nothing. A tool window shown again without activating leaves the active one.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QEventLoop>
 #include <QStringList>
 
 #include "platform/ui/activation.h"
@@ -121,6 +124,83 @@ TEST(ModalReturn, APressActivatesItsWindowBeforeItsHandlerRuns) {
     EXPECT_EQ(log, (QStringList{"PressFirst deactivate", "PressSecond activate", "press", "press"}));
     first.Unload();
     second.Unload();
+}
+
+// Waits (bounded) until `done` holds, handling events meanwhile.
+template <typename Done>
+bool Eventually(Done done) {
+    for (int i = 0; i < 2000 && !done(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+// A modal window stands above its owner and keeps the keyboard, however the
+// press that opened it was delivered: the platform's report that the owner
+// was activated by that press may come after the modal window showed (the
+// first press after a start, without a window manager), and the owner would
+// then cover it and take the keys. Both kinds: a window of ours shown
+// modally (the instrument chooser) and a toolkit dialog (a file dialog, a
+// message box).
+TEST(ModalReturn, AModalWindowKeepsTheKeyboardWhenItsOwnersActivationComesLate) {
+    Counting owner(QStringLiteral("TopOwner")), tool(QStringLiteral("TopTool")), modal(QStringLiteral("TopModal"));
+    owner.Show();
+    tool.Show(kModeless, &owner);
+    QCoreApplication::processEvents();
+    const auto lateActivation = [&] {
+        owner.activateWindow();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&owner, &activate);
+    };
+
+    bool above = false, keyboard = false;
+    SetModalHook([&](Form& shown) {
+        Eventually([&] { return QApplication::activeWindow() == &shown; });
+        lateActivation();
+        above = Eventually([&] {
+            return shown.FrontSerial() > owner.FrontSerial() && shown.FrontSerial() > tool.FrontSerial();
+        });
+        keyboard = Eventually([&] { return QApplication::activeWindow() == &shown; }) &&
+                   !Eventually([&] { return QApplication::activeWindow() != &shown; });
+        shown.Hide();
+    });
+    modal.Show(kModal, &owner);
+    SetModalHook(nullptr);
+    EXPECT_TRUE(above) << "a window of ours";
+    EXPECT_TRUE(keyboard) << "a window of ours";
+
+    QDialog dialog(&owner);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_TRUE(Eventually([&] { return QApplication::activeWindow() == &dialog; }));
+    lateActivation();
+    EXPECT_TRUE(Eventually([&] { return QApplication::activeWindow() == &dialog; }) &&
+                !Eventually([&] { return QApplication::activeWindow() != &dialog; }))
+        << "a toolkit dialog";
+    dialog.hide();
+    owner.Unload();
+    tool.Unload();
+    modal.Unload();
+}
+
+// Without a window manager nobody hands the keyboard on when the window that
+// had it goes: the window the user was in before gets it back (the
+// synthesizer, whose keys would otherwise play nothing after a tool window
+// closed).
+TEST(ModalReturn, WhenTheWindowWithTheKeyboardGoesTheOneBeforeItGetsItBack) {
+    Counting played(QStringLiteral("KbPlayed")), other(QStringLiteral("KbOther")), tool(QStringLiteral("KbTool"));
+    other.Show();
+    played.Show();
+    QCoreApplication::processEvents();
+    NotifyWindowActivated(other);
+    NotifyWindowActivated(played);  // the user plays here
+    tool.Show();                    // then presses on a tool window
+    NotifyWindowActivated(tool);
+    const int before = played.activates, otherBefore = other.activates;
+    tool.Unload();  // and closes it
+    EXPECT_TRUE(Eventually([&] { return LastActiveForm() == &played; }));
+    EXPECT_EQ(played.activates, before + 1);
+    EXPECT_EQ(other.activates, otherBefore);
+    played.Unload();
+    other.Unload();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/playback/player.h"
 #include "core/score/setup_toolbar.h"
 #include "platform/ui/controls.h"
+#include "windows/shell/window_places.h"
 #include "windows/shell/window_frame.h"
 
 namespace zl {
@@ -22,10 +23,10 @@ public:
     // Where the window opens when no place is stored (twips): its left and
     // top; it is 200 narrower and 400 lower than the screen.
     static constexpr float kFirstStartLeft = 100, kFirstStartTop = 200;
-    static setupbar::WindowBox FirstStartPlace(double screenWidth, double screenHeight);
+    static WindowBox FirstStartPlace(double screenWidth, double screenHeight);
     // The box of the command bar strip at that place on a screen of this
     // size (twips), with the modern border look.
-    static setupbar::WindowBox FirstStartCommandBar(double screenWidth, double screenHeight);
+    static WindowBox FirstStartCommandBar(double screenWidth, double screenHeight);
 
     // ---- controls
     ui::PictureBox* toolbMenu = nullptr;   // menu bar strip

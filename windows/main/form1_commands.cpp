@@ -127,7 +127,7 @@ void Form1::CreateCommandControls() {
     CreateSliders();
 }
 
-setupbar::WindowBox Form1::FirstStartCommandBar(double screenWidth, double /*screenHeight*/) {
+WindowBox Form1::FirstStartCommandBar(double screenWidth, double /*screenHeight*/) {
     const mainlayout::Rect bar = mainlayout::Compute({.innerWidth = ui::TwipsToPixels(screenWidth - 200),
                                                       .menuHeight = kMenuHeight})
                                      .toolbMenu;

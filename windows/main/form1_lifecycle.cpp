@@ -17,7 +17,7 @@
 #include "core/base/stopwatch.h"
 #include "core/base/vb_math.h"
 #include "core/shell/sample_songs.h"
-#include "windows/shell/stored_place.h"
+#include "windows/shell/window_places.h"
 #include "windows/shell/startup/opener.h"
 #include "windows/tools/form3.h"
 #include "windows/tools/form5.h"
@@ -155,7 +155,7 @@ void Form1::RestorePlacement() {
     SharedState& s = Shared();
     const double screenW = ui::ScreenWidthTwips();
     const double screenH = ui::ScreenHeightTwips();
-    const setupbar::WindowBox first = FirstStartPlace(screenW, screenH);
+    const WindowBox first = FirstStartPlace(screenW, screenH);
     float left = first.left, top = first.top, width = first.width, height = first.height;
     const QString texts[] = {settings::GetSetting("form1 left", twipsText(left)),
                              settings::GetSetting("form1 top", twipsText(top)),
@@ -165,14 +165,11 @@ void Form1::RestorePlacement() {
     StoreSingle(top, texts[1]);
     StoreSingle(width, texts[2]);
     StoreSingle(height, texts[3]);
-    setupbar::WindowBox stored{left, top, width, height};
+    WindowBox stored{left, top, width, height};
     StoreFlag(s.Run.ShowPlayPosition, settings::GetSetting("Playing position", "True"));
 
     if (WindowSystemHolds(stored)) {
-        // A stored size below what the resize handles allow would leave no
-        // window to grab: it is raised to that minimum.
-        stored.width = std::max(stored.width, ui::PixelsToTwips(shell::kMinResizeWidthPx));
-        stored.height = std::max(stored.height, ui::PixelsToTwips(shell::kMinResizeHeightPx));
+        // A size below the least usable one is raised to it by RestorePlace.
         // A window squeezed below a third of the screen is put back where it
         // can be used, and that place is stored: the values of the rule, not
         // the window's whole-pixel read-back.
@@ -187,7 +184,7 @@ void Form1::RestorePlacement() {
     RestorePlace(*this, stored, {texts[0], texts[1], texts[2], texts[3]}, first);
 }
 
-setupbar::WindowBox Form1::FirstStartPlace(double screenWidth, double screenHeight) {
+WindowBox Form1::FirstStartPlace(double screenWidth, double screenHeight) {
     return {kFirstStartLeft, kFirstStartTop, static_cast<float>(screenWidth - 200),
             static_cast<float>(screenHeight - 400)};
 }

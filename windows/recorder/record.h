@@ -22,6 +22,7 @@
 
 #include "core/score/setup_toolbar.h"
 #include "platform/ui/controls.h"
+#include "windows/shell/window_places.h"
 
 namespace zl {
 
@@ -34,7 +35,7 @@ public:
     static constexpr int kDesignHeight = 300;
     // Where the toolbar opens on a screen of this size (twips) when no
     // position is stored.
-    static setupbar::WindowBox DefaultPlace(double screenWidth, double screenHeight);
+    static WindowBox DefaultPlace(double screenWidth, double screenHeight);
 
     // ---- frame
     ui::Image* Image1 = nullptr;         // title strip: drags the window

@@ -21,8 +21,7 @@
 #include "windows/tools/form3.h"
 #include "windows/recorder/recording_input.h"
 #include "windows/shell/info/frmlog.h"
-#include "windows/shell/first_start_places.h"
-#include "windows/shell/stored_place.h"
+#include "windows/shell/window_places.h"
 #include "windows/shell/window_frame.h"
 
 namespace zl {
@@ -80,13 +79,13 @@ void InstallMultimediaDevices() {
     SetMciStatusSource({&mci::MciLengthFrames, &mci::MciPosition});
 }
 
-setupbar::WindowBox Record::DefaultPlace(double screenWidth, double screenHeight) {
+WindowBox Record::DefaultPlace(double screenWidth, double screenHeight) {
     return FirstStartPlace(ToolWindowKind::Recording, screenWidth, screenHeight);
 }
 
 void Record::Form_Load() {
     mci::MciCloseAll();
-    const setupbar::WindowBox place = DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
+    const WindowBox place = DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
     const QString storedLeft = settings::GetSetting("record left", QString::number(place.left));
     const QString storedTop = settings::GetSetting("record top", QString::number(place.top));
     float left = static_cast<float>(place.left), top = static_cast<float>(place.top);

@@ -15,8 +15,7 @@
 #include "platform/ui/key_repeat.h"
 #include "windows/main/command_bar_services.h"
 #include "windows/main/form1.h"
-#include "windows/shell/place_form.h"
-#include "windows/shell/stored_place.h"
+#include "windows/shell/window_places.h"
 #include "windows/recorder/record.h"
 #include "windows/synth/frmsynth.h"
 #include "windows/tools/frminst.h"
@@ -77,12 +76,13 @@ void FrmSynth::Form_Load() {
 
     const synth::StoredPlacement stored{settings::GetSetting("formS left"), settings::GetSetting("formS top"),
                                         settings::GetSetting("formS width"), settings::GetSetting("formS Height")};
+    const double leastHeight = ui::PixelsToTwips(LeastUsableSizePx().height());
     const synth::SynthPlacement place =
-        synth::PlacementFromSettings(stored, ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
+        synth::PlacementFromSettings(stored, ui::ScreenWidthTwips(), ui::ScreenHeightTwips(), leastHeight);
     // The main window hides while the synthesizer shows: it must open where
     // the user can reach it.
     const synth::SynthPlacement first =
-        synth::PlacementFromSettings({}, ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
+        synth::PlacementFromSettings({}, ui::ScreenWidthTwips(), ui::ScreenHeightTwips(), leastHeight);
     RestorePlace(*this, {place.left, place.top, place.width, place.height},
                  {stored.left, stored.top, stored.width, stored.height},
                  {first.left, first.top, first.width, first.height});

@@ -11,8 +11,7 @@
 #include "platform/files/settings_store.h"
 #include "windows/main/form1.h"
 #include "windows/shell/file_dialog_toolbars.h"
-#include "windows/shell/first_start_places.h"
-#include "windows/shell/stored_place.h"
+#include "windows/shell/window_places.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/form2_icons.h"
 
@@ -40,13 +39,13 @@ void putText(ui::TextBox* box, const QString& text, void (Form2::*rule)(), Form2
 
 // ---- life cycle
 
-setupbar::WindowBox Form2::DefaultPlace(double screenWidth, double screenHeight) {
+WindowBox Form2::DefaultPlace(double screenWidth, double screenHeight) {
     return FirstStartPlace(ToolWindowKind::Editing, screenWidth, screenHeight);
 }
 
 void Form2::Form_Load() {
     SharedState& s = Shared();
-    const setupbar::WindowBox place = DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
+    const WindowBox place = DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
     double left = place.left;
     double top = place.top;
     const QString storedLeft = settings::GetSetting("form2 left", QString::number(left));

@@ -18,6 +18,7 @@
 
 #include "core/score/setup_toolbar.h"
 #include "platform/ui/controls.h"
+#include "windows/shell/window_places.h"
 
 namespace zl {
 
@@ -30,7 +31,7 @@ public:
     static constexpr int kDesignHeight = 164;
     // Where the toolbar opens on a screen of this size (twips) when no
     // position is stored.
-    static setupbar::WindowBox DefaultPlace(double screenWidth, double screenHeight);
+    static WindowBox DefaultPlace(double screenWidth, double screenHeight);
 
     // ---- title strip and frame
     ui::Image* Image1 = nullptr;         // the title strip: drag area

@@ -13,8 +13,7 @@
 #include "platform/files/settings_store.h"
 #include "platform/ui/twips.h"
 #include "windows/main/form1.h"
-#include "windows/shell/first_start_places.h"
-#include "windows/shell/stored_place.h"
+#include "windows/shell/window_places.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/frminst.h"
 
@@ -37,7 +36,7 @@ void Form3::Form_Load() {
     s.Run.ShowSharpGuides = setupbar::GuidesFromSetting(settings::GetSetting("Show_Sharp_guides", "1"));
     Check1->SetValue(s.Run.ShowSharpGuides);
 
-    const setupbar::WindowBox place = DefaultPlace();
+    const WindowBox place = DefaultPlace();
     double left = place.left;
     double top = place.top;
     const QString storedLeft = settings::GetSetting("form3 left", QString::number(left));
@@ -73,9 +72,9 @@ void Form3::Form_Load() {
     shell::LayoutToolWindowEdges(*this, 1);
 }
 
-setupbar::WindowBox Form3::DefaultPlace() { return DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips()); }
+WindowBox Form3::DefaultPlace() { return DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips()); }
 
-setupbar::WindowBox Form3::DefaultPlace(double screenWidth, double screenHeight) {
+WindowBox Form3::DefaultPlace(double screenWidth, double screenHeight) {
     return FirstStartPlace(ToolWindowKind::Setup, screenWidth, screenHeight);
 }
 

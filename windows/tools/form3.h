@@ -18,6 +18,7 @@
 
 #include "core/score/setup_toolbar.h"
 #include "platform/ui/controls.h"
+#include "windows/shell/window_places.h"
 
 namespace zl {
 
@@ -31,8 +32,8 @@ public:
     static constexpr int kDesignHeight = 300;
     // Where the toolbar opens on this screen (or on a screen of the given
     // size, in twips) when no position is stored.
-    static setupbar::WindowBox DefaultPlace();
-    static setupbar::WindowBox DefaultPlace(double screenWidth, double screenHeight);
+    static WindowBox DefaultPlace();
+    static WindowBox DefaultPlace(double screenWidth, double screenHeight);
 
     // ---- title strip and frame
     ui::Image* Image1 = nullptr;         // the title strip: drag area

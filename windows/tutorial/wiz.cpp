@@ -13,8 +13,7 @@
 #include "platform/files/settings_store.h"
 #include "platform/ui/form_registry.h"
 #include "windows/recorder/record.h"
-#include "windows/shell/first_start_places.h"
-#include "windows/shell/stored_place.h"
+#include "windows/shell/window_places.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/form2.h"
 #include "windows/tools/form3.h"
@@ -82,7 +81,7 @@ void Wiz::Design() {
     DesignTabs();
 }
 
-setupbar::WindowBox Wiz::DefaultPlace(double screenWidth, double screenHeight) {
+WindowBox Wiz::DefaultPlace(double screenWidth, double screenHeight) {
     return FirstStartPlace(ToolWindowKind::Tutorial, screenWidth, screenHeight);
 }
 
@@ -111,7 +110,7 @@ QSize Wiz::designSize() {
 }
 
 void Wiz::Form_Load() {
-    const setupbar::WindowBox place = DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
+    const WindowBox place = DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
     const QString storedLeft = settings::GetSetting("Wiz left"), storedTop = settings::GetSetting("Wiz top");
     // Every statement on its own: a failing one is skipped.
     tutorial::RunEach({

@@ -17,6 +17,7 @@
 
 #include "core/score/setup_toolbar.h"
 #include "platform/ui/controls.h"
+#include "windows/shell/window_places.h"
 
 namespace zl {
 
@@ -68,7 +69,7 @@ public:
     // ---- life cycle
     // Where the window opens on a screen of this size (twips) when no
     // position is stored.
-    static setupbar::WindowBox DefaultPlace(double screenWidth, double screenHeight);
+    static WindowBox DefaultPlace(double screenWidth, double screenHeight);
     // Its size as designed, in pixels: as wide as its tab strip needs.
     static QSize DesignSize();
     void Design() override;

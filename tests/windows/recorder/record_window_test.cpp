@@ -43,7 +43,7 @@ TEST_F(RecordWindow, FirstStartListsAndDefaults) {
     // Its own rule's place (centred, 400 above the screen's foot) lies inside
     // the Setup toolbar on the tests' screen: it opens where the tool windows'
     // first-start arrangement puts it.
-    const setupbar::WindowBox first = Record::DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
+    const WindowBox first = Record::DefaultPlace(ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
     EXPECT_NEAR(r.Left(), first.left, 15);
     EXPECT_NEAR(r.Top(), first.top, 15);
     EXPECT_EQ(rows(*r.cbxFormat),

@@ -1,6 +1,6 @@
 // A window placed on the primary screen keeps its size and lands where the
 // placement rule puts it.
-#include "windows/shell/place_form.h"
+#include "windows/shell/window_places.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,8 @@
 #include <vector>
 
 #include "support/main_window_fixture.h"
-#include "core/score/tool_window_places.h"
+#include "windows/shell/window_places.h"
 #include "windows/recorder/record.h"
-#include "windows/shell/first_start_places.h"
-#include "windows/shell/place_form.h"
 #include "windows/synth/frmsynth.h"
 #include "windows/tools/form2.h"
 #include "windows/tools/form3.h"
@@ -56,13 +54,13 @@ protected:
 
 // The share of `box`'s title strip that none of `above` covers, counted
 // pixel by pixel.
-double stripShown(const setupbar::WindowBox& box, const std::vector<setupbar::WindowBox>& above) {
-    const int width = ui::TwipsToPixels(box.width), height = ui::TwipsToPixels(toolplaces::kTitleStrip);
+double stripShown(const WindowBox& box, const std::vector<WindowBox>& above) {
+    const int width = ui::TwipsToPixels(box.width), height = ui::TwipsToPixels(kTitleStrip);
     int shown = 0;
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             const double px = box.left + ui::PixelsToTwips(x + 0.5), py = box.top + ui::PixelsToTwips(y + 0.5);
-            const auto covers = [&](const setupbar::WindowBox& b) {
+            const auto covers = [&](const WindowBox& b) {
                 return px > b.left && px < b.left + b.width && py > b.top && py < b.top + b.height;
             };
             if (std::none_of(above.begin(), above.end(), covers)) ++shown;
@@ -71,7 +69,7 @@ double stripShown(const setupbar::WindowBox& box, const std::vector<setupbar::Wi
     return double(shown) / (width * height);
 }
 
-bool inside(const setupbar::WindowBox& a, const setupbar::WindowBox& b) {
+bool inside(const WindowBox& a, const WindowBox& b) {
     return a.left >= b.left && a.top >= b.top && a.left + a.width <= b.left + b.width &&
            a.top + a.height <= b.top + b.height;
 }
@@ -91,21 +89,21 @@ TEST_F(StoredWindowPlaces, AtTheirFirstPlacesNoToolWindowLiesOverAnotherOrTheCom
                    {1920, 1080, true, true}};
     for (const auto& sc : screens) {
         const double sw = ui::PixelsToTwips(sc.widthPx), sh = ui::PixelsToTwips(sc.heightPx);
-        const setupbar::WindowBox bar = FirstStartCommandBar(sw, sh);
+        const WindowBox bar = FirstStartCommandBar(sw, sh);
         const struct {
             const char* name;
-            setupbar::WindowBox box;
+            WindowBox box;
         } windows[] = {{"Setup toolbar", Form3::DefaultPlace(sw, sh)},
                        {"Editing toolbar", Form2::DefaultPlace(sw, sh)},
                        {"Recording toolbar", Record::DefaultPlace(sw, sh)},
                        {"tutorial", Wiz::DefaultPlace(sw, sh)}};
         const std::string screen = std::to_string(sc.widthPx) + "x" + std::to_string(sc.heightPx) + ": ";
         for (const auto& a : windows) {
-            const setupbar::WindowBox& b = a.box;
+            const WindowBox& b = a.box;
             EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.left + b.width <= sw && b.top + b.height <= sh)
                 << screen << a.name << " lies wholly on the screen";
             EXPECT_FALSE(b.Overlaps(bar)) << screen << a.name << " covers the command bar";
-            std::vector<setupbar::WindowBox> above;
+            std::vector<WindowBox> above;
             for (const auto& other : windows) {
                 if (&other > &a) above.push_back(other.box);
                 if (&other == &a) continue;
@@ -188,6 +186,40 @@ TEST_F(StoredWindowPlaces, TheSynthesizersStoredSizeFitsTheScreen) {
         EXPECT_TRUE(screen.contains(at)) << c.width;
         if (c.firstStart) EXPECT_EQ(at, first) << c.width;
         else EXPECT_EQ(at.width(), screen.width()) << c.width;
+    }
+}
+
+// A stored height too small to use (a hand-edited value, a window squeezed
+// by another program) would open a window without its title strip: the
+// synthesizer hides the main window while it shows, so the user would have
+// no button left to go back by, nor one to end the program. Every window
+// that keeps its size opens at least as large as it can be used at, and the
+// synthesizer, squeezed that far, at its rescue place, stored at once.
+TEST_F(StoredWindowPlaces, AStoredSizeTooSmallToUseIsRaisedOrRescued) {
+    const QSize least = LeastUsableSizePx();
+    const auto store = [](const QString& window, const char* height) {
+        settings::SaveSetting(window + " left", "1500");
+        settings::SaveSetting(window + " top", "750");
+        settings::SaveSetting(window + " width", "12000");
+        settings::SaveSetting(window + " Height", height);
+    };
+    for (const char* height : {"0", "15", "300"}) {
+        if (ui::IsLoaded<Form1>()) form1().Unload();
+        store("form1", height);
+        store("formS", height);
+        const struct {
+            const char* name;
+            ui::Form& window;
+        } windows[] = {{"main window", form1()}, {"synthesizer", frmsynth()}};
+        for (const auto& w : windows) {
+            EXPECT_GE(w.window.HeightPx(), least.height()) << w.name << ", " << height;
+            EXPECT_TRUE(TitleBarOnAScreen(w.window)) << w.name << ", " << height;
+        }
+        EXPECT_GE(settings::GetSetting("formS Height").toDouble(), ui::PixelsToTwips(least.height()))
+            << "synthesizer, " << height << ": the rescue is stored";
+        frmsynth().Unload();
+        EXPECT_GE(settings::GetSetting("formS Height").toDouble(), ui::PixelsToTwips(least.height()))
+            << "synthesizer, " << height << ": the unload stores a usable height";
     }
 }
 

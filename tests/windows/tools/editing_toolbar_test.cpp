@@ -504,9 +504,9 @@ TEST_F(EditingToolbar, AtTheirDefaultPlacesTheTwoToolbarsLieApart) {
     } screens[] = {{1600, 1200}, {1920, 1080}, {1280, 1024}, {1366, 768}};
     for (const auto& sc : screens) {
         const double sw = ui::PixelsToTwips(sc.widthPx), sh = ui::PixelsToTwips(sc.heightPx);
-        const setupbar::WindowBox setup = setupbar::DefaultPlace(sw, sh, ui::PixelsToTwips(Form3::kDesignWidth),
+        const WindowBox setup = SetupToolbarOwnPlace(sw, sh, ui::PixelsToTwips(Form3::kDesignWidth),
                                                                  ui::PixelsToTwips(Form3::kDesignHeight));
-        const setupbar::WindowBox edit = editbar::DefaultPlace(sw, sh, width, height, setup);
+        const WindowBox edit = EditingToolbarOwnPlace(sw, sh, width, height, setup);
         const std::string at = std::to_string(sc.widthPx) + "x" + std::to_string(sc.heightPx);
         EXPECT_FALSE(edit.Overlaps(setup)) << at;
         EXPECT_GE(edit.top, 0) << at;
@@ -515,8 +515,8 @@ TEST_F(EditingToolbar, AtTheirDefaultPlacesTheTwoToolbarsLieApart) {
     }
     // The windows themselves, with no place stored.
     form3();
-    const setupbar::WindowBox setup{form3().Left(), form3().Top(), form3().Width(), form3().Height()};
-    const setupbar::WindowBox edit{bar.Left(), bar.Top(), bar.Width(), bar.Height()};
+    const WindowBox setup{form3().Left(), form3().Top(), form3().Width(), form3().Height()};
+    const WindowBox edit{bar.Left(), bar.Top(), bar.Width(), bar.Height()};
     EXPECT_FALSE(edit.Overlaps(setup));
 }
 

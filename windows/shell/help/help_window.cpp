@@ -6,7 +6,7 @@
 
 #include "platform/ui/form_registry.h"
 #include "windows/shell/file_dialog_toolbars.h"
-#include "windows/shell/place_form.h"
+#include "windows/shell/window_places.h"
 #include "windows/shell/window_frame.h"
 
 // The pages are compiled into this library; a static library drops the

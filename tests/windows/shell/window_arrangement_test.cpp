@@ -2,7 +2,7 @@
 // place when that is free, else moves the way it prefers, else to the
 // nearest free place; nothing covers the reserved box; where not all fit
 // apart, overlaps leave every title strip showing.
-#include "core/score/tool_window_places.h"
+#include "windows/shell/window_places.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,186 @@
-#include "core/score/tool_window_places.h"
+#include "windows/shell/window_places.h"
 
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QString>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
-namespace zl::toolplaces {
+#include "core/base/vb_math.h"
+#include "core/editing/editing_toolbar_rules.h"
+#include "core/score/midi_helpers.h"
+#include "platform/ui/form.h"
+#include "platform/ui/twips.h"
+#include "windows/main/form1.h"
+#include "windows/recorder/record.h"
+#include "windows/shell/window_frame_layout.h"
+#include "windows/tools/form2.h"
+#include "windows/tools/form3.h"
+#include "windows/tutorial/wiz.h"
+
+namespace zl {
+
+static_assert(kTitleStrip == kTitleBarPx * ui::kTwipsPerPixel);
+
+// ---------------------------------------------------------------- the limit
+
+bool WindowSystemHolds(double twips) { return std::abs(twips) / ui::kTwipsPerPixel <= ui::kMaxWindowPx; }
+
+bool WindowSystemHolds(const WindowBox& place) {
+    return WindowSystemHolds(place.left) && WindowSystemHolds(place.top) && WindowSystemHolds(place.width) &&
+           WindowSystemHolds(place.height);
+}
+
+// ---------------------------------------------------------------- the title strip
+
+bool TitleBarOnAScreen(const QRect& windowPx) {
+    const QRect titleBar(windowPx.left(), windowPx.top(), windowPx.width(), kTitleBarPx);
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect shown = titleBar.intersected(screen->availableGeometry());
+        if (shown.height() >= kTitleBarPx && shown.width() >= 2 * kTitleBarPx) return true;
+    }
+    return false;
+}
+
+bool TitleBarOnAScreen(const ui::Form& window) {
+    return TitleBarOnAScreen(QRect(window.LeftPx(), window.TopPx(), window.WidthPx(), window.HeightPx()));
+}
+
+// ---------------------------------------------------------------- the rescue
+
+QSize LeastUsableSizePx() { return {shell::kMinResizeWidthPx, shell::kMinResizeHeightPx}; }
+
+namespace {
+
+bool textBeyondTheWindowSystem(const QString& text) {
+    bool number = false;
+    const double twips = text.trimmed().toDouble(&number);
+    return number && !WindowSystemHolds(twips);
+}
+
+QRect pixels(const WindowBox& twips) {
+    return {ui::TwipsToPixels(twips.left), ui::TwipsToPixels(twips.top), ui::TwipsToPixels(twips.width),
+            ui::TwipsToPixels(twips.height)};
+}
+
+// The screen that shows most of the window's title bar; none when it shows
+// on no screen at all.
+const QScreen* screenOfTitleBar(const QRect& windowPx) {
+    const QRect titleBar(windowPx.left(), windowPx.top(), windowPx.width(), kTitleBarPx);
+    const QScreen* best = nullptr;
+    qint64 bestArea = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect shown = titleBar.intersected(screen->availableGeometry());
+        const qint64 area = shown.isEmpty() ? 0 : qint64(shown.width()) * shown.height();
+        if (area > bestArea) best = screen, bestArea = area;
+    }
+    return best;
+}
+
+// A box larger than `area` takes its size, and moves just far enough to lie
+// on it; a box that fits is left as it is.
+QRect fitted(QRect box, const QRect& area) {
+    if (box.width() <= area.width() && box.height() <= area.height()) return box;
+    box.setSize(box.size().boundedTo(area.size()));
+    box.moveLeft(std::clamp(box.left(), area.left(), area.right() - box.width() + 1));
+    box.moveTop(std::clamp(box.top(), area.top(), area.bottom() - box.height() + 1));
+    return box;
+}
+
+}  // namespace
+
+PlaceTaken RestorePlace(ui::Form& window, const WindowBox& stored, std::initializer_list<QString> texts,
+                        const WindowBox& first) {
+    const bool refused =
+        !WindowSystemHolds(stored) || std::any_of(texts.begin(), texts.end(), textBeyondTheWindowSystem);
+    if (!refused) {
+        const QRect wanted = pixels(stored);
+        QRect usable = wanted;
+        usable.setSize(wanted.size().expandedTo(LeastUsableSizePx()));
+        if (const QScreen* screen = screenOfTitleBar(usable)) {
+            const QRect place = fitted(usable, screen->availableGeometry());
+            if (TitleBarOnAScreen(place) && window.MovePx(place.x(), place.y(), place.width(), place.height()))
+                return place == wanted ? PlaceTaken::Stored : PlaceTaken::FittedToScreen;
+        }
+    }
+    const QRect place = pixels(first);
+    window.MovePx(place.x(), place.y(), place.width(), place.height());
+    return PlaceTaken::FirstStart;
+}
+
+// ---------------------------------------------------------------- first-start places
+
+void PlaceForm(QWidget* window) {
+    if (!window) return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    const QSize size = window->frameGeometry().size();
+    const TwipsPoint p = PlaceFormPosition(double(area.width()) * ui::kTwipsPerPixel,
+                                           double(area.height()) * ui::kTwipsPerPixel,
+                                           double(size.width()) * ui::kTwipsPerPixel,
+                                           double(size.height()) * ui::kTwipsPerPixel);
+    // Twips to pixels, rounded half to even like every other conversion.
+    const auto x = VbToInteger<int>(static_cast<double>(p.left) / ui::kTwipsPerPixel);
+    const auto y = VbToInteger<int>(static_cast<double>(p.top) / ui::kTwipsPerPixel);
+    if (x && y) window->move(area.left() + *x, area.top() + *y);
+}
+
+WindowBox SetupToolbarOwnPlace(double screenWidth, double screenHeight, double width, double height) {
+    return {screenWidth / 2 - width / 2, screenHeight - height - 400, width, height};
+}
+
+WindowBox EditingToolbarOwnPlace(double screenWidth, double screenHeight, double width, double height,
+                                 const WindowBox& setup) {
+    WindowBox box{editbar::DefaultLeft(screenWidth, width), editbar::DefaultTop(screenHeight, height), width, height};
+    if (!box.Overlaps(setup)) return box;
+    const double above = setup.top - height - toolplaces::kGap;
+    if (above >= 0) box.top = above;
+    return box;
+}
+
+WindowBox FirstStartCommandBar(double screenWidth, double screenHeight) {
+    return Form1::FirstStartCommandBar(screenWidth, screenHeight);
+}
+
+WindowBox FirstStartPlace(ToolWindowKind window, double screenWidth, double screenHeight) {
+    using toolplaces::Prefer;
+    const double sw = screenWidth, sh = screenHeight;
+    const double setupWidth = ui::PixelsToTwips(Form3::kDesignWidth);
+    const double setupHeight = ui::PixelsToTwips(Form3::kDesignHeight);
+    const double editWidth = ui::PixelsToTwips(Form2::kDesignWidth);
+    const double editHeight = ui::PixelsToTwips(Form2::kDesignHeight);
+    const double recordWidth = ui::PixelsToTwips(Record::kDesignWidth);
+    const double recordHeight = ui::PixelsToTwips(Record::kDesignHeight);
+    const QSize tutorial = Wiz::DesignSize();
+    const double tutorialWidth = ui::PixelsToTwips(tutorial.width());
+    const double tutorialHeight = ui::PixelsToTwips(tutorial.height());
+    // In the order they open on the first start of a tutorial: the later
+    // ones move for the earlier.
+    const std::vector<toolplaces::ToolWindow> windows = {
+        {SetupToolbarOwnPlace(sw, sh, setupWidth, setupHeight), Prefer::Up},
+        // 200 right of the centre, 700 above the screen's bottom; above the
+        // Setup toolbar when that covers it.
+        {{editbar::DefaultLeft(sw, editWidth), editbar::DefaultTop(sh, editHeight), editWidth, editHeight},
+         Prefer::Up},
+        // Its own rule gives the Setup toolbar's place: it stands beside it
+        // and keeps its height above the screen's foot.
+        {{(sw - recordWidth) / 2, sh - recordHeight - 400, recordWidth, recordHeight}, Prefer::Sideways},
+        // Centred, unless that covers one of the toolbars (the Editing
+        // toolbar's buttons, on most screens).
+        {{sw / 2 - tutorialWidth / 2, sh / 2 - tutorialHeight / 2, tutorialWidth, tutorialHeight},
+         Prefer::UpThenSideways},
+    };
+    const std::vector<WindowBox> places = toolplaces::Arrange(windows, FirstStartCommandBar(sw, sh), sw, sh);
+    return places[static_cast<std::size_t>(window)];
+}
+
+// ---------------------------------------------------------------- the arrangement
+
+namespace toolplaces {
+
 namespace {
 
 bool onScreen(const WindowBox& b, double screenWidth, double screenHeight) {
@@ -190,4 +367,6 @@ WindowBox Beside(const WindowBox& own, const std::vector<WindowBox>& taken, Side
     return b;
 }
 
-}  // namespace zl::toolplaces
+}  // namespace toolplaces
+
+}  // namespace zl

@@ -1,0 +1,217 @@
+# Sourced by tool_window_places.sh after its own checks, with its helpers
+# (ok, fail, window, wait_window, press_in, stacking, stop_session,
+# start_with, end_program, geometry) and $program, $out and $display: what a
+# user meets at 1024x768 when dialogs open, the main window comes back from
+# the synthesizer, a stored size is too small to use and a tool window
+# closes.
+#
+# - The first press after a fresh start on the command bar's Open or Save As,
+#   a quick click (four starts each): the dialog stands above the main window and has the
+#   keyboard; once it is cancelled the Setup toolbar stands above the main
+#   window again.
+# - Five starts with every tool window open and the Recording Log: after a
+#   visit to the synthesizer (Keyboard, then Composer) and a click on the
+#   grid, every one of them stands above the main window; with a window
+#   manager they go when the main window is minimised and come back above
+#   it when it is restored.
+# - A stored height of 0, 15 or 300 twips for the synthesizer and the main
+#   window: each opens at least 90 pixels high with its title strip on the
+#   screen, and the synthesizer's Composer button brings the main window
+#   back.
+# - Three starts: with the synthesizer showing, a press on the help window
+#   it opened and then on its close box gives the keyboard back to the
+#   synthesizer, whose "z" key then plays; the same with the Recording
+#   toolbar gives it the keyboard (its unload closes the program's MIDI
+#   output, which only the main window opens again, so no note is looked
+#   for there).
+#
+# ZL_PARTS (any of: dialogs synthesizer sizes keyboard) runs only those.
+part() { [ -z "${ZL_PARTS:-}" ] || [[ " $ZL_PARTS " == *" $1 "* ]]; }
+
+# The window that has the keyboard is `1`, or one of its own.
+has_keyboard() {
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  [ "$focus" = "$1" ] && return 0
+  xwininfo -root -tree 2>/dev/null | awk -v w="$(printf '0x%x' "$1")" -v f="$(printf '0x%x' "$focus")" '
+    $1 == w { inside = 1; depth = index($0, $1); next }
+    inside && index($0, $1) <= depth { inside = 0 }
+    inside && $1 == f { found = 1 }
+    END { exit !found }'
+}
+# Whether window $1 is the topmost of the names given after it ("|"-joined
+# top down by `stacking`).
+on_top_of() { local order; order=$(stacking "$@"); [ "${order%%|*}" = "$1" ]; }
+# Whether the main window lies below every one of the windows named, all
+# shown.
+main_lowest() {
+  local order
+  order=$(stacking "Zembrio Lumo" "$@")
+  [ "${order%Zembrio Lumo|}" != "$order" ] && [ "$(printf '%s' "$order" | tr -cd '|' | wc -c)" -eq $(($# + 1)) ]
+}
+
+if part dialogs; then
+echo "== a dialog opened by the first press after a start"
+for button in "71:Open Score File" "101:Save music file"; do
+  IFS=: read -r left title <<<"$button"
+  good=0
+  for run in 1 2 3 4; do
+    zl_x_session "$display" 1024x768
+    export ZEMBRIO_MIDI_LOG="$home/midi.log"
+    start_with
+    wait_window "Setup Toolbar"
+    sleep 1
+    # One quick click, the pointer coming straight from elsewhere: its
+    # activation of the main window reaches the program after the dialog
+    # showed.
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    xdotool mousemove $((X + left)) $((Y + 48)) click 1
+    wait_window "$title"
+    sleep 1  # what the window system reports late comes meanwhile
+    dialog=$(window "$title")
+    [ "$run" = 1 ] && import -window root "$out/first-press-${title// /-}.png"
+    above=no keys=no setup=no
+    [ -n "$dialog" ] && on_top_of "$title" "Zembrio Lumo" && above=yes
+    [ -n "$dialog" ] && has_keyboard "$dialog" && keys=yes
+    xdotool key Escape; sleep 1.5
+    on_top_of "Setup Toolbar" "Zembrio Lumo" && setup=yes
+    echo "     $title, start $run: dialog on top $above, keyboard $keys, Setup toolbar above afterwards $setup"
+    [ "$above$keys$setup" = yesyesyes ] && good=$((good + 1))
+    end_program
+    stop_session
+  done
+  [ "$good" -eq 4 ] && ok "$title: $good of 4 first presses show the dialog on top with the keyboard" \
+    || fail "$title: $good of 4 first presses show the dialog on top with the keyboard"
+done
+
+fi
+
+if part synthesizer; then
+echo "== the tool windows after a visit to the synthesizer"
+tools=("Setup Toolbar" "Editing Toolbar" "Sound Recorder" "Zembrio Wizard")
+good=0 along=0
+for run in 1 2 3 4 5; do
+  zl_x_session "$display" 1024x768
+  export ZEMBRIO_MIDI_LOG="$home/midi.log"
+  start_with
+  wait_window "Setup Toolbar"
+  sleep 1
+  for left in 314 343 403; do press_in "$main" "$left" 49; done
+  recorder=$(window "Sound Recorder")
+  # The recorder's Preferences tab and its Show Log button.
+  press_in "$recorder" 146 37
+  press_in "$recorder" 302 196
+  shown=("${tools[@]}")
+  log=$(xdotool search --onlyvisible --name 'Log' 2>/dev/null | head -1)
+  [ -n "$log" ] && shown+=("$(xdotool getwindowname "$log")")
+  # Keyboard, then the synthesizer's Composer button.
+  press_in "$main" 373 48
+  wait_window "Zembrio Keyboard"
+  sleep 1
+  press_in "$(window "Zembrio Keyboard")" 115 46
+  wait_window "Zembrio Lumo"
+  sleep 1.5
+  # The grid's top band, clear of the tool windows.
+  press_in "$main" 693 147
+  order=$(stacking "Zembrio Lumo" "${shown[@]}")
+  echo "     start $run, top down: $order"
+  [ "$run" = 1 ] && import -window root "$out/after-synthesizer-grid-click.png"
+  if main_lowest "${shown[@]}" && [ "${#shown[@]}" -eq 5 ]; then good=$((good + 1)); fi
+  if [ -n "${ZL_WM:-}" ]; then
+    xdotool windowminimize "$main"; sleep 1.5
+    left_out=0
+    for n in "${shown[@]}"; do [ -n "$(window "$n")" ] && left_out=$((left_out + 1)); done
+    [ "$run" = 1 ] && import -window root "$out/main-window-minimised.png"
+    xdotool windowactivate "$main" 2>/dev/null; sleep 1.5
+    back=0
+    for n in "${shown[@]}"; do [ -n "$(window "$n")" ] && back=$((back + 1)); done
+    echo "     minimised: $left_out of ${#shown[@]} left on the desktop; restored: $back back, top down: $(stacking "Zembrio Lumo" "${shown[@]}")"
+    [ "$left_out" -eq 0 ] && [ "$back" -eq "${#shown[@]}" ] && main_lowest "${shown[@]}" && along=$((along + 1))
+  fi
+  end_program
+  stop_session
+done
+[ "$good" -eq 5 ] && ok "$good of 5: every tool window and the log above the main window after the synthesizer" \
+  || fail "$good of 5: every tool window and the log above the main window after the synthesizer"
+if [ -n "${ZL_WM:-}" ]; then
+  [ "$along" -eq 5 ] && ok "$along of 5: they go and come back with the minimised main window" \
+    || fail "$along of 5: they go and come back with the minimised main window"
+fi
+
+fi
+
+if part sizes; then
+echo "== a stored height too small to use"
+for h in 0 15 300; do
+  zl_x_session "$display" 1024x768
+  export ZEMBRIO_MIDI_LOG="$home/midi.log"
+  start_with "form1%20left=1500" "form1%20top=750" "form1%20width=9000" "form1%20Height=$h" \
+             "formS%20left=1500" "formS%20top=750" "formS%20width=12000" "formS%20Height=$h"
+  if [ -z "$main" ]; then fail "height $h: the main window shows"; end_program; stop_session; continue; fi
+  sleep 1
+  read -r xy wh <<<"$(geometry "$main")"
+  [ "${wh#*x}" -ge 90 ] && ok "height $h: the main window opens $wh" || fail "height $h: the main window opens $wh"
+  press_in "$main" 373 48
+  wait_window "Zembrio Keyboard"
+  sleep 1
+  synth=$(window "Zembrio Keyboard")
+  read -r xy wh <<<"$(geometry "$synth")"
+  import -window root "$out/synthesizer-height-$h.png"
+  IFS=, read -r x y <<<"$xy"
+  if [ "${wh#*x}" -ge 90 ] && [ "$y" -ge 0 ] && [ "$y" -le $((768 - 24)) ]; then
+    ok "height $h: the synthesizer opens $wh at $xy"
+  else
+    fail "height $h: the synthesizer opens $wh at $xy"
+  fi
+  press_in "$synth" 115 46
+  wait_window "Zembrio Lumo" && ok "height $h: Composer brings the main window back" \
+    || fail "height $h: Composer brings the main window back"
+  end_program
+  stop_session
+done
+
+fi
+
+if part keyboard; then
+echo "== the keyboard after a tool window of the synthesizer closes"
+for tool in "175:Zembrio Lumo Help" "145:Sound Recorder"; do
+  IFS=: read -r left title <<<"$tool"
+  good=0
+  for run in 1 2 3; do
+    zl_x_session "$display" 1024x768
+    export ZEMBRIO_MIDI_LOG="$home/midi.log"
+    start_with
+    wait_window "Setup Toolbar"
+    sleep 1
+    press_in "$main" 373 48
+    wait_window "Zembrio Keyboard"
+    sleep 1
+    synth=$(window "Zembrio Keyboard")
+    # The synthesizer's Help or Recording toolbar button, a press on the
+    # window it opens, then on that window's close box.
+    press_in "$synth" "$left" 46
+    wait_window "$title"
+    opened=$(window "$title")
+    press_in "$opened" 150 8
+    eval "$(xdotool getwindowgeometry --shell "$opened")"
+    press_in "$opened" $((WIDTH - 12)) 9
+    sleep 1
+    gone=no keys=no plays=-
+    [ -z "$(window "$title")" ] && gone=yes
+    has_keyboard "$synth" && keys=yes
+    if [ "$title" != "Sound Recorder" ]; then
+      plays=no
+      from=$(($(wc -l <"$ZEMBRIO_MIDI_LOG") + 1))
+      xdotool keydown z; sleep 0.4; xdotool keyup z; sleep 0.5
+      tail -n +"$from" "$ZEMBRIO_MIDI_LOG" | grep -q ' short 9[0-9A-F] [0-9A-F]* [1-9A-F]' && plays=yes
+    fi
+    [ "$run" = 1 ] && import -window root "$out/after-closing-${title// /-}.png"
+    echo "     $title, start $run: closed $gone, synthesizer has the keyboard $keys, z plays $plays"
+    [ "$gone$keys" = yesyes ] && [ "$plays" != no ] && good=$((good + 1))
+    end_program
+    stop_session
+  done
+  [ "$good" -eq 3 ] && ok "$title: $good of 3 closes leave the synthesizer with the keyboard" \
+    || fail "$title: $good of 3 closes leave the synthesizer with the keyboard"
+done
+fi
