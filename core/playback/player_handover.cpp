@@ -218,6 +218,9 @@ bool HandOver::scoreChanged() {
     }
     putBack(current);
     env_.model.TrackVolume = volume;
+    // Found once, after the input that made it: it stands until amended,
+    // however often the loop asks before that.
+    if (differs) noted_ = true;
     return differs;
 }
 

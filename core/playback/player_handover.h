@@ -136,7 +136,9 @@ public:
     const Sounding& Sounds() const { return sounding_; }
 
     // A track was hidden or shown, a change was reported, or the score now
-    // calls for other messages than the columns not yet due sent.
+    // calls for other messages than the columns not yet due sent. The
+    // comparison runs once per round of new input, so a difference it finds
+    // stands until Amend.
     bool Changed();
     // Makes the columns handed over agree with the play as it now is (see
     // above); the loop hands them over again.

@@ -611,6 +611,11 @@ protected:
         model.Tempo = 100;  // 138 ms a step: column c is due at (c + 1) * 138 ms
         main.VisibleColumns = 6;
         main.LastVisibleColumn = 6;
+        // As the main window counts them: every change comes with an input
+        // event, and the play compares its columns with the score only after
+        // new input.
+        inputEvents = 0;
+        io.InputEvents = [this] { return inputEvents; };
         // As the main window does: a played chord mark sets its intervals.
         io.notes.SelectChord = [this](int16_t type) {
             if (const auto o = ChordTypeOffsets(type)) run.ChordIntervals = {(*o)[0], (*o)[1], (*o)[2]};
@@ -668,6 +673,7 @@ protected:
                 hearUpTo(now);
                 atChange = heard.size();
                 changedAt = now;
+                ++inputEvents;
                 change();
             }
             if (everyPump) everyPump();
@@ -717,6 +723,7 @@ protected:
 
     size_t atChange = 0;
     double changedAt = -1;
+    uint64_t inputEvents = 0;
 };
 
 TEST_F(PlayerChanges, EveryChangeEndsWhatThePlayStartedAndSoundsFromTheNextColumn) {
