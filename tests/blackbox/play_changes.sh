@@ -39,6 +39,8 @@ export ZEMBRIO_AUDIO=none QT_QPA_PLATFORM=xcb
 log="$home/midi.log"; export ZEMBRIO_MIDI_LOG="$log"
 case $mode in
   hide) tempo=300; columns=96 ;;
+  # A play long enough that the edit comes inside it on a loaded machine.
+  edit-*) tempo=100; columns=96 ;;
   *) tempo=100; columns=40 ;;
 esac
 python3 "$here/music_score.py" "$home/music.sng" "$columns" "$tempo"
