@@ -38,10 +38,13 @@ def read_log(log_path):
                 lines.append((float(p[0]), p[1:]))
     # Wall clock minus log clock. A sample errs low by up to a timer tick
     # when the file's time was the coarse one, and high by the few
-    # microseconds between a stamp and its write (more only when the writer
-    # lost the processor in between): a high one of them, not the highest.
+    # microseconds between a stamp and its write, or by much more when the
+    # file's last write was one of the script's own lines (and a line cut
+    # in the middle reads as nonsense): the highest of those within 10 ms of
+    # their middle one.
     offsets = sorted(set(offsets))
-    offset = offsets[(len(offsets) * 9) // 10] if offsets else None
+    middle = offsets[len(offsets) // 2] if offsets else None
+    offset = max(o for o in offsets if abs(o - middle) < 0.010) if offsets else None
     for m in marks:
         known = offset is not None and m["wall"] is not None
         m["time"] = m["wall"] - offset if known else None
@@ -190,7 +193,25 @@ def main():
     if mode == "storm":
         # Track 1 is channel 0; after each hide click the script read the
         # box from the screen ("state" lines). While it is hidden no note
-        # of it may start.
+        # of a play may start on it. Between plays (after a reset, until the
+        # next Play or Play Selection; after Stop likewise) and within 0.6 s of a Clear, notes
+        # are Clear's own preview (opening a score clears first), not the
+        # play's.
+        playing = [False] * len(lines)
+        cleared = [False] * len(lines)
+        starts = {m["at"] for m in marks if m["kind"] in ("play", "selection")}
+        stops = {m["at"] for m in marks if m["kind"] == "stop"}
+        clears = [m["time"] for m in marks if m["kind"] == "clear"]
+        on = False
+        for i, (t, m) in enumerate(lines):
+            if i in stops:
+                on = False
+            if i in starts:
+                on = True
+            if m[0] == "reset":
+                on = False
+            playing[i] = on
+            cleared[i] = any(0 <= t - c < 0.6 for c in clears)
         state, since, wrong, unknown = "shown", None, 0, 0
         hides = [i for i, m in enumerate(marks) if m["kind"] == "hide"]
         spans = []
@@ -205,8 +226,9 @@ def main():
                 continue
             if st != "hidden":
                 continue
-            for t, m in lines[at:end]:
-                if is_on(m) and m[1][1] == "0":
+            for i in range(at, end):
+                t, m = lines[i]
+                if is_on(m) and m[1][1] == "0" and playing[i] and not cleared[i]:
                     wrong += 1
                     failures.append(f"track 1 note-on {m[2]} {1000 * (t - s0):+.0f} ms after the hide at {s0:.3f}")
         print(f"hide clicks: {len(spans)} ({sum(1 for s in spans if s[2] == 'hidden')} hid it, "

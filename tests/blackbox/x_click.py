@@ -36,20 +36,19 @@ def offset_samples(log, count=5):
             before = os.stat(log).st_mtime_ns
             with open(log, "rb") as f:
                 f.seek(max(0, os.path.getsize(log) - 512))
-                tail = f.read().splitlines()
+                tail = f.read().splitlines()[1:]  # the first may be cut
             after = os.stat(log).st_mtime_ns
         except OSError:
             break
         if before != after:
             continue
-        for line in reversed(tail):
-            p = line.split()
-            try:
-                stamp = float(p[0])
-            except (IndexError, ValueError):
-                continue
-            samples.append(before / 1e9 - stamp)
-            break
+        # Only while the last line is the program's: the file's time is
+        # then that line's writing.
+        p = tail[-1].split() if tail else []
+        try:
+            samples.append(before / 1e9 - float(p[0]))
+        except (IndexError, ValueError):
+            pass
         time.sleep(0.002)
     return samples
 
