@@ -160,6 +160,10 @@ void PlayNotes(const PlayerEnv& env);
 // needs no report: after every round of handled input the play compares the
 // columns it handed over with the score and the tracks (player_handover.h).
 void PlayChanged();
+// The score was cleared during a play: as PlayChanged, and every note the
+// play sounds ends now, so that nothing of the old score goes on sounding
+// under (or cuts short) the notes the handler previews next.
+void PlayCleared();
 // Ends a step: the marker, a page turn, the next column and the song end: a
 // play ends there, or a looped one goes on from column 0 or starts over (its
 // start-up steps run again here, so the running loop simply goes on).

@@ -1,6 +1,7 @@
 #include "core/playback/player_handover.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/base/column16.h"
 #include "core/base/scope_restore.h"
@@ -65,9 +66,10 @@ HandOver::~HandOver() { running() = outer_; }
 
 HandOver* HandOver::Running() { return running(); }
 
-void HandOver::NoteChange() {
+void HandOver::NoteChange(bool endSounding) {
     HandOver* record = running();
     if (!record || !record->started_) return;
+    record->endSounding_ = record->endSounding_ || endSounding;
     // In the middle of writing the record (a play without the output's
     // clock handles input inside a column): at the loop's next look.
     if (record->busy_ || !record->timer_.Timed()) {
@@ -216,6 +218,9 @@ bool HandOver::scoreChanged() {
     }
     putBack(current);
     env_.model.TrackVolume = volume;
+    // Found once, after the input that made it: it stands until amended,
+    // however often the loop asks before that.
+    if (differs) noted_ = true;
     return differs;
 }
 
@@ -292,9 +297,11 @@ void HandOver::Amend() {
     ScopedValue<bool> busy(busy_, true);
     noted_ = false;
     hidden_ = hiddenTracks();
-    retract([this](int t) { return !hidden_[t]; });
-    // A hidden track sounds nothing: what it sounds ends with its hiding.
-    endNotes([this](int t) { return hidden_[t]; });
+    const bool all = std::exchange(endSounding_, false);
+    retract([this, all](int t) { return !all && !hidden_[t]; });
+    // A hidden track sounds nothing: what it sounds ends with its hiding;
+    // after Clear, nothing the play sounds goes on.
+    endNotes([this, all](int t) { return all || hidden_[t]; });
 }
 
 void HandOver::EndRound(double due) {

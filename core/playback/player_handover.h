@@ -30,9 +30,10 @@
 // not sounded, whatever it sent, and puts back the play's state as the
 // newest sounded column left it; a column caught inside its strum keeps the
 // tones still to come of the tracks that still sound. Then the notes of a
-// hidden track end at once, and the columns go out again as the score now
-// is, so the next column after the change sounds it. A new play takes back
-// all the running play handed over and ends every note it started.
+// hidden track end at once (after Clear, every note the play sounds), and
+// the columns go out again as the score now is, so the next column after
+// the change sounds it. A new play takes back all the running play handed
+// over and ends every note it started.
 //
 // The play notices a change itself: after every round of handled input it
 // writes the columns not yet due again as the score now is and compares
@@ -135,7 +136,9 @@ public:
     const Sounding& Sounds() const { return sounding_; }
 
     // A track was hidden or shown, a change was reported, or the score now
-    // calls for other messages than the columns not yet due sent.
+    // calls for other messages than the columns not yet due sent. The
+    // comparison runs once per round of new input, so a difference it finds
+    // stands until Amend.
     bool Changed();
     // Makes the columns handed over agree with the play as it now is (see
     // above); the loop hands them over again.
@@ -154,8 +157,9 @@ public:
     // Reports a change of what the running play sounds (a track hidden, the
     // score cleared) from a handler that goes on running after it: amended
     // at once, unless the record is being written (then at the loop's next
-    // look).
-    static void NoteChange();
+    // look). With `endSounding` (the score cleared) every note the play
+    // sounds ends with the amendment.
+    static void NoteChange(bool endSounding);
 
 private:
     struct Next {
@@ -181,6 +185,7 @@ private:
     int64_t nextStep_ = 0;    // the column whose step comes next
     bool started_ = false;
     bool noted_ = false;
+    bool endSounding_ = false;  // noted with the change: every note ends
     bool busy_ = false;  // writing the record: a change waits for the loop
     uint64_t inputSeen_ = 0;  // InputEvents at the last comparison
     bool compared_ = false;

@@ -66,7 +66,9 @@ bool startOver(const PlayerEnv& env) {
 
 void PlayNotes(const PlayerEnv& env) { detail::PlayNotesWith(env, env.io.notes); }
 
-void PlayChanged() { detail::HandOver::NoteChange(); }
+void PlayChanged() { detail::HandOver::NoteChange(false); }
+
+void PlayCleared() { detail::HandOver::NoteChange(true); }
 
 bool detail::TurnsPage(const PlayerEnv& env) {
     const MainWindowFields& m = env.main;

@@ -7,12 +7,24 @@
 #   chord   tempo 100: track 2's Chord box ticked 1 s into the play and
 #           unticked 1.5 s later; every note ends before the play's last
 #           reset and no key is struck while it sounds
-#   storm   tempo 100: random clicks on the Setup toolbar's boxes (hide,
-#           Chord, Strum), its tabs, Play and Stop during plays; no key
-#           struck while it sounds, nothing left sounding at a play's end
-#           and no note of a hidden track
-# Each runs TRIES times in one program session. With ZL_USER=UID (as root)
-# the program runs as that ordinary user.
+#   clear   tempo 100: Clear on the Editing toolbar 1-2 s into a play (the
+#           score opened again before each play); no note of the cleared
+#           score later than 200 ms after the click
+#   edit-chord, edit-volume
+#           tempo 100: a first play as it is written, then plays with one
+#           edit 1-2 s in (track 1's Chord box ticked; the Channel Volume
+#           slider, track 1 current, pressed low); the first message that
+#           differs from the first play's comes within 350 ms of the click
+#   storm   tempo 100: random clicks during plays on the Setup toolbar's
+#           boxes (hide, Chord, Strum), the chord type list, the Channel
+#           Volume slider, Play, Stop, and the Editing toolbar's Pause,
+#           Play Selection, Loop song and Clear; no key struck while it
+#           sounds, nothing left sounding, and no note of track 1 while its
+#           hide box (read from the screen after each click) is ticked
+# Each runs TRIES times in one program session. Every marked click is
+# written into the MIDI log at its release (x_click.py), with the wall clock
+# against the log's own, so the judge knows it in the log's clock. With
+# ZL_USER=UID (as root) the program runs as that ordinary user.
 #
 # usage: tests/blackbox/play_changes.sh BUILD_DIR OUT_DIR DISPLAY MODE [TRIES]
 # With ZL_WM=openbox the session has a window manager.
@@ -27,6 +39,8 @@ export ZEMBRIO_AUDIO=none QT_QPA_PLATFORM=xcb
 log="$home/midi.log"; export ZEMBRIO_MIDI_LOG="$log"
 case $mode in
   hide) tempo=300; columns=96 ;;
+  # A play long enough that the edit comes inside it on a loaded machine.
+  edit-*) tempo=100; columns=96 ;;
   *) tempo=100; columns=40 ;;
 esac
 python3 "$here/music_score.py" "$home/music.sng" "$columns" "$tempo"
@@ -42,24 +56,35 @@ app=$!
 for _ in $(seq 200); do xdotool search --onlyvisible --name '^Setup Toolbar$' >/dev/null 2>&1 && break; sleep 0.1; done
 sleep 2
 win() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
-# click WINDOW-NAME X Y [EVENT]: a press and release at a place inside that
-# window, in one xdotool run; EVENT (with the log's length for a play) goes
-# to the events file with the wall time just before that run, so that every
-# click's record lies the same way before its release.
+# click WINDOW-NAME X Y [KIND]: a press and release at a place inside that
+# window; with KIND the release is marked in the MIDI log (x_click.py).
 click() {
   local w; w=$(win "$1")
   eval "$(xdotool getwindowgeometry --shell "$w")"
-  [ -n "${4:-}" ] && echo "$4 $(now) $(wc -l <"$log")" >>"$out/events"
-  xdotool mousemove $((X + $2)) $((Y + $3)) sleep 0.05 mousedown 1 sleep 0.03 mouseup 1
+  python3 "$here/x_click.py" $((X + $2)) $((Y + $3)) ${4:+"$log" "$4"}
 }
 main='^Zembrio Lumo$'; setup='^Setup Toolbar$'
-now() { date +%s.%N; }
-click "$main" 71 48; sleep 1.5
-xdotool type --delay 5 "$home/music.sng"; xdotool key Return; sleep 2
+open_score() {  # the open command, the score file's path typed in
+  click "$main" 71 48; sleep 1.5
+  xdotool type --delay 5 "$home/music.sng"; xdotool key Return; sleep 2
+}
+open_score
 click "$setup" 85 37; sleep 0.5     # the Channels tab
 click "$setup" 75 84; sleep 1       # track 2 current
-: >"$out/events"
-play_once() {  # notes the wall time of the Play click, and waits for the play to end
+# The hide box of track 1 as the screen shows it (black: hidden), appended to
+# the log after a hide click, so the judge knows the track's state.
+hide_state() {
+  sleep 0.2
+  local w; w=$(win "$setup")
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  local px; px=$(import -window root -crop 1x1+$((X + 50))+$((Y + 104)) -depth 8 txt:- 2>/dev/null | tail -1)
+  case $px in
+    *'#000000'*) echo "state hidden" >>"$log" ;;
+    *'#FFFFFF'*) echo "state shown" >>"$log" ;;
+    *) echo "state unknown" >>"$log" ;;
+  esac
+}
+play_once() {  # the Play click, marked in the log
   click "$main" 191 48 play
 }
 wait_end() {  # until the log has been quiet for a second
@@ -86,25 +111,62 @@ case $mode in
       click "$setup" 120 88 untick
       wait_end
     done ;;
-  storm)
+  clear)
+    click "$main" 314 49; sleep 1   # the Editing toolbar
     for i in $(seq "$tries"); do
+      [ "$i" -gt 1 ] && open_score
+      play_once; sleep "1.$((RANDOM % 10))"
+      click '^Editing Toolbar$' 23 40 clear
+      wait_end
+    done ;;
+  edit-chord|edit-volume)
+    if [ "$mode" = edit-chord ]; then
+      click "$setup" 212 37; sleep 0.5   # the Polyphonics tab
+      edit=(80 88)                       # track 1's Chord box
+    else
+      click "$setup" 30 84; sleep 0.5    # track 1 current
+      click "$setup" 330 37; sleep 0.5   # the Sound Control tab
+      edit=(60 164)                      # the Channel Volume slider, low
+    fi
+    # The first play is the reference; every later one has the edit.
+    for i in $(seq 0 "$tries"); do
+      [ "$i" -gt 0 ] && open_score
+      play_once; sleep "1.$((RANDOM % 10))$((RANDOM % 10))"
+      [ "$i" -gt 0 ] && click "$setup" "${edit[@]}" edit
+      wait_end
+      [ "$i" -gt 0 ] && [ "$mode" = edit-chord ] && { click "$setup" "${edit[@]}"; sleep 0.3; }
+    done ;;
+  storm)
+    click "$main" 314 49; sleep 1   # the Editing toolbar
+    edit='^Editing Toolbar$'
+    for i in $(seq "$tries"); do
+      [ "$i" -gt 1 ] && { open_score; click "$setup" 85 37; sleep 0.3; click "$setup" 75 84; sleep 0.3; }
       play_once
-      for _ in $(seq 12); do
+      for _ in $(seq 14); do
         sleep "0.$((RANDOM % 6 + 1))"
-        case $((RANDOM % 9)) in
-          0|1|7) click "$setup" 85 37; sleep 0.2; click "$setup" 22 108 hide ;;
-          2) click "$setup" 212 37; sleep 0.2; click "$setup" 120 88 ;;
-          3) click "$setup" 212 37; sleep 0.2; click "$setup" 120 116 ;;
-          4) click "$setup" 212 37; sleep 0.2; click "$setup" 84 88 ;;
-          5) click "$main" 220 48 stop ;;
-          6) click "$main" 191 48 play ;;
-          8) sleep 0.3 ;;
+        case $((RANDOM % 16)) in
+          0|1|2) click "$setup" 85 37; sleep 0.2; click "$setup" 22 108 hide; hide_state ;;
+          3) click "$setup" 212 37; sleep 0.2; click "$setup" 120 88 ;;     # track 2's Chord box
+          4) click "$setup" 212 37; sleep 0.2; click "$setup" 80 88 ;;      # track 1's Chord box
+          5) click "$setup" 212 37; sleep 0.2; click "$setup" 120 116 ;;    # track 2's Strum box
+          6) click "$setup" 212 37; sleep 0.2; click "$setup" 200 165       # the chord type list:
+             sleep 0.3; xdotool key Down Return ;;                          # the next type
+          7) click "$setup" 330 37; sleep 0.2; click "$setup" $((30 + RANDOM % 240)) 164 ;;  # Channel Volume
+          8) click "$main" 220 48 stop ;;
+          9) click "$main" 191 48 play ;;
+          10) click "$edit" 171 40 pause ;;
+          11) click "$edit" 143 40 selection ;;   # Play Selection (the last selection, if any)
+          12) click "$edit" 291 40 loop ;;        # Loop song on or off
+          13) [ $((RANDOM % 3)) = 0 ] && { click "$edit" 23 40 clear; sleep 0.5; click "$setup" 85 37; sleep 0.2
+                                            click "$setup" 75 84; } ;;  # Clear, then track 2 current again
+          *) sleep 0.3 ;;
         esac
       done
+      click "$main" 220 48 stop
       wait_end
     done ;;
 esac
 sleep 1
 cp "$log" "$out/midi.log"
 import -window root "$out/screen.png" 2>/dev/null
-python3 "$here/play_changes_judge.py" "$out/midi.log" "$out/events" "$mode" "$tempo"
+python3 "$here/play_changes_judge.py" "$out/midi.log" "$mode" "$tempo"

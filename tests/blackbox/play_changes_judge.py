@@ -1,51 +1,127 @@
 #!/usr/bin/env python3
 """Judges the MIDI log of tests/blackbox/play_changes.sh.
 
-usage: play_changes_judge.py MIDI_LOG EVENTS MODE TEMPO
+usage: play_changes_judge.py MIDI_LOG MODE TEMPO
 
-The log stamps every message with the program's own clock; the events file
-has the wall time of each click. The two are matched at the plays: column 0
-of a play sounds one step after its Play click, so the smallest difference
-over the plays is the clocks' offset (a late click handling only adds).
+The log stamps every message with the program's own clock; the clicks are
+marked in it by tests/blackbox/x_click.py at the moment of their release,
+with samples of the wall clock against the log's clock, so each click's
+time is known in the log's clock to a millisecond or so, and its place in
+the file tells what the program wrote before it and after.
 Prints one line per verdict and FAIL lines; exits 1 on any failure.
 """
 import sys
 
 
-def main():
-    log_path, events_path, mode, tempo = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
-    step = 300.0 / tempo * 0.046
-    lines = []
+def is_on(m):
+    return m[0] == "short" and m[1][0] == "9" and m[3] != "00"
+
+
+def is_off(m):
+    return m[0] == "short" and (m[1][0] == "8" or (m[1][0] == "9" and m[3] == "00"))
+
+
+def read_log(log_path):
+    """The log's messages as (stamp, fields), and the clicks x_click.py
+    marked in it as dicts: kind, at (the index of the first message after
+    it), time and press (the release and the press, in the log's clock)."""
+    lines, marks, offsets = [], [], []
     with open(log_path) as f:
         for raw in f:
             p = raw.split()
-            if len(p) >= 2:
+            if len(p) >= 5 and p[0] == "mark":
+                marks.append({"kind": p[1], "at": len(lines), "wall": float(p[4]), "press_wall": float(p[2])})
+                offsets += [float(o) for o in p[5:]]
+            elif len(p) == 2 and p[0] == "state":
+                marks.append({"kind": "state", "state": p[1], "at": len(lines), "wall": None, "press_wall": None})
+            elif len(p) >= 2:
                 lines.append((float(p[0]), p[1:]))
-    events = []
-    with open(events_path) as f:
-        for raw in f:
-            p = raw.split()
-            events.append((p[0], float(p[1]), int(p[2]) if len(p) > 2 else None))
+    # Wall clock minus log clock. A sample errs low by up to a timer tick
+    # when the file's time was the coarse one, and high by the few
+    # microseconds between a stamp and its write, or by much more when the
+    # file's last write was one of the script's own lines (and a line cut
+    # in the middle reads as nonsense): the highest of those within 10 ms of
+    # their middle one.
+    offsets = sorted(set(offsets))
+    middle = offsets[len(offsets) // 2] if offsets else None
+    offset = max(o for o in offsets if abs(o - middle) < 0.010) if offsets else None
+    for m in marks:
+        known = offset is not None and m["wall"] is not None
+        m["time"] = m["wall"] - offset if known else None
+        m["press"] = m["press_wall"] - offset if known else None
+    return lines, marks
 
-    def is_on(m):
-        return m[0] == "short" and m[1][0] == "9" and m[3] != "00"
 
-    def is_off(m):
-        return m[0] == "short" and (m[1][0] == "8" or (m[1][0] == "9" and m[3] == "00"))
+def play_messages(lines, first, end, step):
+    """The note messages of a play as {column: [messages]} and their times,
+    the column counted from the play's first note-on."""
+    t0 = next((t for t, m in lines[first:end] if is_on(m)), None)
+    if t0 is None:
+        return None, []
+    out = []
+    for t, m in lines[first:end]:
+        if m[0] == "short":
+            out.append((round((t - t0) / step), " ".join(m[1:]), t))
+    return t0, out
 
-    offsets = []
-    for kind, wall, at in events:
-        if kind != "play" or at is None:
+
+def judge_edits(lines, marks, step):
+    """Each play after the first carries an edit ("edit" mark); the first is
+    the reference. The first message that differs from the reference's
+    column by column must come within 350 ms of the click."""
+    plays = [m for m in marks if m["kind"] == "play"]
+    edges = [p["at"] for p in plays] + [len(lines)]
+    failures = []
+    if len(plays) < 2:
+        return ["no play to compare"]
+    _, ref = play_messages(lines, edges[0], edges[1], step)
+    last_col = max(c for c, _, _ in ref)
+    delays = []
+    for i in range(1, len(plays)):
+        edit = next((m for m in marks if edges[i] <= m["at"] <= edges[i + 1] and m["kind"] == "edit"), None)
+        t0, got = play_messages(lines, edges[i], edges[i + 1], step)
+        if edit is None or t0 is None:
+            failures.append(f"play {i}: no edit or no note")
             continue
-        for t, m in lines[at:]:
-            if is_on(m):
-                offsets.append(t - step - wall)
+        s0 = edit["press"]  # a slider acts on the press, a box on the release
+        want = {}
+        for c, msg, _ in ref:
+            want.setdefault(c, []).append(msg)
+        have = {}
+        for c, msg, _ in got:
+            have.setdefault(c, []).append(msg)
+        first = None
+        for c in range(0, last_col):
+            w, h = sorted(want.get(c, [])), sorted(have.get(c, []))
+            if w != h:
+                first = c
                 break
-    if not offsets:
-        print("FAIL no play sounded")
+        if first is None:
+            failures.append(f"edit at {s0:.3f}: the play sounded as the reference")
+            continue
+        t_first = t0 + first * step
+        extra = [t for c, msg, t in got if c == first]
+        if extra:
+            t_first = min(extra)
+        d = t_first - s0
+        delays.append(d)
+        print(f"edit at {s0:.3f}: first changed column {first} at {1000 * d:+.0f} ms from the click")
+        if d < 0:
+            failures.append(f"edit at {s0:.3f}: the play differed before the click")
+        elif d > 0.35:
+            failures.append(f"edit at {s0:.3f}: first change {1000 * d:.0f} ms after the click")
+    within = sum(1 for d in delays if 0 <= d <= 0.35)
+    print(f"edits heard within 350 ms: {within} of {len(plays) - 1}")
+    return failures
+
+
+def main():
+    log_path, mode, tempo = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    step = 300.0 / tempo * 0.046
+    lines, marks = read_log(log_path)
+    if not marks or marks[0]["time"] is None:
+        print("FAIL no marked click with the log's clock")
         return 1
-    offset = min(offsets)
-    marks = [(kind, wall + offset) for kind, wall, _ in events]
 
     failures = []
     # No key struck while it sounds; nothing left sounding at a reset that
@@ -71,62 +147,111 @@ def main():
     if left:
         failures.append(f"left sounding at the end: {sorted(sounding)}")
 
-    if mode in ("hide", "storm"):
-        # Track 1 is channel 0. Each hide click toggles it.
-        hidden = False
+    if mode == "hide":
+        # Track 1 is channel 0. The hide clicks alternate: hide, show.
+        hides = [m for m in marks if m["kind"] == "hide"]
+        for n, h in enumerate(hides[0::2]):
+            shown = hides[2 * n + 1]["at"] if 2 * n + 1 < len(hides) else len(lines)
+            sounding = {}
+            for t, m in lines[:h["at"]]:
+                if m[0] == "reset":
+                    sounding.clear()
+                elif is_on(m) and m[1][1] == "0":
+                    sounding[m[2]] = t
+                elif is_off(m) and m[1][1] == "0":
+                    sounding.pop(m[2], None)
+            ends = {}
+            ons = []
+            for t, m in lines[h["at"]:shown]:
+                if m[1:] and m[0] == "short" and m[1][1] == "0":
+                    if is_on(m):
+                        ons.append((t, m[2]))
+                    elif is_off(m) and m[2] in sounding and m[2] not in ends:
+                        ends[m[2]] = t
+                elif m[0] == "reset":
+                    for k in sounding:
+                        ends.setdefault(k, t)
+            s0 = h["time"]
+            late = [1000 * (ends[k] - s0) if k in ends else float("inf") for k in sounding]
+            print(f"hide at {s0:.3f}: track 1 sounded {len(sounding)} key(s) at the click, ended "
+                  + (", ".join(f"{d:+.1f} ms" for d in late) if late else "(none sounding)")
+                  + f" from it; {len(ons)} note-on(s) of it after the click"
+                  + ("".join(f" [{k} {1000 * (t - s0):+.1f} ms]" for t, k in ons)))
+            if any(d > 100 for d in late):
+                failures.append(f"hide at {s0:.3f}: a note of track 1 ended later than 100 ms after the click")
+            # A note-on the output sent while the click was on its way to the
+            # program (within a few milliseconds of it) cannot be taken back;
+            # the hide must end it at once. Any other is a fault.
+            for t, k in ons:
+                off = next((tt for tt, m in lines[h["at"]:shown] if tt >= t and is_off(m)
+                            and m[1][1] == "0" and m[2] == k), None)
+                raced = t - s0 < 0.010 and off is not None and off - t < 0.010
+                if raced:
+                    print(f"  note-on {k} {1000 * (t - s0):+.1f} ms raced the click, ended {1000 * (off - t):.1f} ms later")
+                else:
+                    failures.append(f"hide at {s0:.3f}: note-on {k} of track 1 {1000 * (t - s0):+.1f} ms after the click")
+    if mode == "storm":
+        # Track 1 is channel 0; after each hide click the script read the
+        # box from the screen ("state" lines). While it is hidden no note
+        # of a play may start on it. Between plays (after a reset, until the
+        # next Play or Play Selection; after Stop likewise) and within 0.6 s of a Clear, notes
+        # are Clear's own preview (opening a score clears first), not the
+        # play's.
+        playing = [False] * len(lines)
+        cleared = [False] * len(lines)
+        starts = {m["at"] for m in marks if m["kind"] in ("play", "selection")}
+        stops = {m["at"] for m in marks if m["kind"] == "stop"}
+        clears = [m["time"] for m in marks if m["kind"] == "clear"]
+        on = False
+        for i, (t, m) in enumerate(lines):
+            if i in stops:
+                on = False
+            if i in starts:
+                on = True
+            if m[0] == "reset":
+                on = False
+            playing[i] = on
+            cleared[i] = any(0 <= t - c < 0.6 for c in clears)
+        state, since, wrong, unknown = "shown", None, 0, 0
+        hides = [i for i, m in enumerate(marks) if m["kind"] == "hide"]
         spans = []
-        for kind, t in marks:
-            if kind == "hide":
-                hidden = not hidden
-                spans.append((t, hidden))
-        def hidden_at(t):
-            h = False
-            for s, state in spans:
-                if s <= t:
-                    h = state
-            return h
-        late_ons = 0
-        for t, m in lines:
-            # 100 ms: the click's wall time is known to some 50 ms only
-            if is_on(m) and m[1][1] == "0" and hidden_at(t - 0.1):
-                late_ons += 1
-                failures.append(f"track 1 note-on {m[2]} at {t:.3f} while hidden")
-        print(f"note-ons of the hidden track after its hide click: {late_ons}")
-        if mode == "hide":
-            # The click's wall time is known to some 50 ms only (process
-            # start-ups under load), so the hide is found in the log: the
-            # first note-off of channel 0 after (about) the click that no
-            # note-on follows at once. It must come off the grid (a note's
-            # own end lies a whole number of steps after its start), and no
-            # note of the track may start after it, nor between the click
-            # and it.
-            for s0, state in spans:
-                if not state:
-                    continue
-                ch0 = [(t, m) for t, m in lines
-                       if (is_on(m) or is_off(m)) and m[1][1] == "0" and t >= s0 - 0.1]
-                off = None
-                for i, (t, m) in enumerate(ch0):
-                    nxt = ch0[i + 1] if i + 1 < len(ch0) else None
-                    if is_off(m) and not (nxt and is_on(nxt[1]) and nxt[0] - t < 0.002):
-                        off = (t, m)
-                        break
-                if off is None:
-                    failures.append(f"hide at {s0:.3f}: no note of track 1 ended after it")
-                    continue
-                start = max((t for t, m in lines if t < off[0] and is_on(m) and m[1][1] == "0" and m[2] == off[1][2]),
-                            default=None)
-                held = off[0] - start if start is not None else float("nan")
-                steps = held / step
-                on_grid = abs(steps - round(steps)) < 0.06
-                ons_between = sum(1 for t, m in ch0 if s0 + 0.05 < t < off[0] and is_on(m))
-                print(f"hide at {s0:.3f}: track 1's note ended {1000 * (off[0] - s0):+.0f} ms from the click, "
-                      f"{1000 * held:.0f} ms after it started ({'on' if on_grid else 'off'} the grid), "
-                      f"{ons_between} note-on(s) of it between")
-                if on_grid or ons_between:
-                    failures.append(f"hide at {s0:.3f}: its note was not ended by the hide itself")
-                if off[0] - s0 > 0.1:
-                    failures.append(f"hide at {s0:.3f}: its note ended {1000 * (off[0] - s0):.0f} ms after the click")
+        for i in hides:
+            st = next((m["state"] for m in marks[i + 1:] if m["kind"] in ("state", "hide")
+                       and m["kind"] == "state"), "unknown")
+            spans.append((marks[i]["at"], marks[i]["time"], st))
+        for n, (at, s0, st) in enumerate(spans):
+            end = spans[n + 1][0] if n + 1 < len(spans) else len(lines)
+            if st == "unknown":
+                unknown += 1
+                continue
+            if st != "hidden":
+                continue
+            for i in range(at, end):
+                t, m = lines[i]
+                if is_on(m) and m[1][1] == "0" and playing[i] and not cleared[i]:
+                    wrong += 1
+                    failures.append(f"track 1 note-on {m[2]} {1000 * (t - s0):+.0f} ms after the hide at {s0:.3f}")
+        print(f"hide clicks: {len(spans)} ({sum(1 for s in spans if s[2] == 'hidden')} hid it, "
+              f"{unknown} unread); note-ons of track 1 while hidden: {wrong}")
+    if mode == "clear":
+        # Every note-on after the click, apart from the note the Setup
+        # toolbar's track selection previews (the cleared score's first
+        # track, played alone), must come within 200 ms of it.
+        for c in [m for m in marks if m["kind"] == "clear"]:
+            s0 = c["time"]
+            end = next((m["at"] for m in marks if m["at"] > c["at"] and m["kind"] == "play"), len(lines))
+            ons = [(t, m) for t, m in lines[c["at"]:end] if is_on(m)]
+            late = [(t, m) for t, m in ons if t - s0 > 0.2]
+            print(f"clear at {s0:.3f}: note-ons after it: "
+                  + " ".join(f"[ch{m[1][1]} {m[2]} {1000 * (t - s0):+.0f} ms]" for t, m in ons))
+            # The preview: one key on channel 0 struck after the last of the
+            # score's note-ons (the score's notes come on several channels).
+            score_late = [(t, m) for t, m in late if not (m[1][1] == "0" and t - s0 > 0.2 and
+                          all(mm[1][1] == "0" for _, mm in late))]
+            if score_late:
+                failures.append(f"clear at {s0:.3f}: {len(score_late)} note-on(s) of the score later than 200 ms")
+    if mode.startswith("edit"):
+        failures += judge_edits(lines, marks, step)
     for f in failures:
         print("FAIL", f)
     print("PASS" if not failures else f"FAILED ({len(failures)})")

@@ -59,7 +59,7 @@ void Form1::ClearScore(bool keepNotes) {
     resetEffects(s, keepNotes ? ClearKind::Effects : ClearKind::All);
     // A play running meanwhile stops sounding the old score now, before the
     // Setup toolbar's track selection below sounds its test note.
-    player::PlayChanged();
+    player::PlayCleared();
     resetSetupToolbar(s);
     m.NoteTrackArgument = 0;
     m.CurrentTrackColor = m.TrackColor.get(0);

@@ -611,6 +611,11 @@ protected:
         model.Tempo = 100;  // 138 ms a step: column c is due at (c + 1) * 138 ms
         main.VisibleColumns = 6;
         main.LastVisibleColumn = 6;
+        // As the main window counts them: every change comes with an input
+        // event, and the play compares its columns with the score only after
+        // new input.
+        inputEvents = 0;
+        io.InputEvents = [this] { return inputEvents; };
         // As the main window does: a played chord mark sets its intervals.
         io.notes.SelectChord = [this](int16_t type) {
             if (const auto o = ChordTypeOffsets(type)) run.ChordIntervals = {(*o)[0], (*o)[1], (*o)[2]};
@@ -668,6 +673,7 @@ protected:
                 hearUpTo(now);
                 atChange = heard.size();
                 changedAt = now;
+                ++inputEvents;
                 change();
             }
             if (everyPump) everyPump();
@@ -717,12 +723,14 @@ protected:
 
     size_t atChange = 0;
     double changedAt = -1;
+    uint64_t inputEvents = 0;
 };
 
 TEST_F(PlayerChanges, EveryChangeEndsWhatThePlayStartedAndSoundsFromTheNextColumn) {
+    // As Clear does it: the notes gone, the play told before the preview.
     const auto clearScore = [this] {
         for (int t = 0; t < kTrackCount; ++t) model.NoteArray.fillRow(t, -1);
-        player::PlayChanged();
+        player::PlayCleared();
     };
     struct Case {
         const char* name;
@@ -731,7 +739,7 @@ TEST_F(PlayerChanges, EveryChangeEndsWhatThePlayStartedAndSoundsFromTheNextColum
         // 9, and column 9 sends nothing (every track holds its note).
         size_t wait;
         std::function<void()> change;
-        char silentChannel;  // from the change on ('-': none)
+        char silentChannel;  // from the change on ('-': none, '*': every one)
         std::vector<std::string> heardAfter;   // messages (or their start) heard after it
         std::vector<std::string> neverAfter;   // messages (or their start) not heard after it
     };
@@ -741,7 +749,8 @@ TEST_F(PlayerChanges, EveryChangeEndsWhatThePlayStartedAndSoundsFromTheNextColum
         {"track 0 hidden while the newest column handed over sends nothing", 8, [this] { hidden.insert(0); }, '0',
          {}, {"90 3E"}},
         {"track 0 shown again before its next note", 6, [this] { hidden.erase(0); }, '-', {"90 43 7F"}, {}},
-        {"the score cleared", 8, clearScore, '-', {}, {"90", "91", "92", "99"}},
+        // Every track holds its note in column 9: those end at the change.
+        {"the score cleared", 8, clearScore, '*', {}, {"90", "91", "92", "99"}},
         // The chord on 52 (columns 6-11) sounds; its end comes after the change.
         {"track 1's Chord box unticked", 8, [this] { markChords(1, 0); }, '-', {"91 37"}, {"91 3B", "91 3E", "91 43"}},
         {"track 0's Chord box ticked", 6, [this] { markChords(0, 1); }, '-', {"90 43", "90 47", "90 4A", "90 4F"}, {}},
@@ -767,9 +776,10 @@ TEST_F(PlayerChanges, EveryChangeEndsWhatThePlayStartedAndSoundsFromTheNextColum
         };
         for (const std::string& m : c.heardAfter) EXPECT_TRUE(heardStarting(m)) << m;
         for (const std::string& m : c.neverAfter) EXPECT_FALSE(heardStarting(m)) << m;
-        if (c.silentChannel != '-') {
-            EXPECT_EQ(soundingAfterTheChange(c.silentChannel), std::set<std::string>{});
-            for (const std::string& m : after) EXPECT_FALSE(isNoteOn(m) && m[1] == c.silentChannel) << m;
+        for (const char channel : std::string(c.silentChannel == '*' ? "0129" : std::string(1, c.silentChannel))) {
+            if (channel == '-') continue;
+            EXPECT_EQ(soundingAfterTheChange(channel), std::set<std::string>{}) << "channel " << channel;
+            for (const std::string& m : after) EXPECT_FALSE(isNoteOn(m) && m[1] == channel) << m;
         }
     }
 }

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""A mouse click through the X server's test extension (as xdotool sends it),
+marked in the program's MIDI log at the moment of its release.
+
+usage: x_click.py X Y [LOG LABEL]
+
+Moves the pointer to (X, Y) on the display in $DISPLAY, presses button 1,
+and releases it 30 ms later (a check box or button acts on the release).
+With LOG, appends one line to the log right after the server has taken the
+release:
+
+  mark LABEL PRESS BEFORE AFTER OFFSET...
+
+PRESS is the wall clock (seconds since the epoch) just after the server had
+the press (a slider acts on it); BEFORE and AFTER just before the release
+went out and just after the server had it. Each OFFSET is the wall
+clock minus the program's own stamp for the log's last line at that line's
+writing, read from the file's modification time: a judge turns the click's
+wall time into the log's clock with them. The line's place in the file tells
+which messages the program wrote before the release and which after (the
+log is appended to, one flushed line at a time).
+"""
+import ctypes
+import ctypes.util
+import os
+import sys
+import time
+
+
+def offset_samples(log, count=5):
+    """Wall clock minus log stamp of the last line, from the file's
+    modification time; only pairs where no line came in between."""
+    samples = []
+    for _ in range(count):
+        try:
+            before = os.stat(log).st_mtime_ns
+            with open(log, "rb") as f:
+                f.seek(max(0, os.path.getsize(log) - 512))
+                tail = f.read().splitlines()[1:]  # the first may be cut
+            after = os.stat(log).st_mtime_ns
+        except OSError:
+            break
+        if before != after:
+            continue
+        # Only while the last line is the program's: the file's time is
+        # then that line's writing.
+        p = tail[-1].split() if tail else []
+        try:
+            samples.append(before / 1e9 - float(p[0]))
+        except (IndexError, ValueError):
+            pass
+        time.sleep(0.002)
+    return samples
+
+
+def main():
+    x, y = int(sys.argv[1]), int(sys.argv[2])
+    log = sys.argv[3] if len(sys.argv) > 4 else None
+    label = sys.argv[4] if len(sys.argv) > 4 else None
+    xlib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    xtst = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+    xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    display = xlib.XOpenDisplay(None)
+    if not display:
+        print("x_click: cannot open the display", file=sys.stderr)
+        return 1
+    xtst.XTestFakeMotionEvent(display, -1, x, y, 0)
+    xlib.XSync(display, 0)
+    time.sleep(0.05)
+    xtst.XTestFakeButtonEvent(display, 1, 1, 0)
+    xlib.XSync(display, 0)
+    press = time.time()
+    time.sleep(0.03)
+    offsets = offset_samples(log) if log else []
+    before = time.time()
+    xtst.XTestFakeButtonEvent(display, 1, 0, 0)
+    xlib.XSync(display, 0)
+    after = time.time()
+    if log:
+        with open(log, "a") as f:
+            f.write(f"mark {label} {press:.6f} {before:.6f} {after:.6f} " + " ".join(f"{o:.6f}" for o in offsets) + "\n")
+    xlib.XCloseDisplay(display)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
