@@ -11,6 +11,10 @@ namespace {
 void PutU32(QByteArray& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
+void PutU64(QByteArray& out, uint64_t v) {
+    PutU32(out, static_cast<uint32_t>(v));
+    PutU32(out, static_cast<uint32_t>(v >> 32));
+}
 void PutU16(QByteArray& out, uint16_t v) {
     out.append(static_cast<char>(v & 0xFF));
     out.append(static_cast<char>(v >> 8));
@@ -20,6 +24,9 @@ uint32_t GetU32(const QByteArray& b, qsizetype at) {
     for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
     return v;
 }
+uint64_t GetU64(const QByteArray& b, qsizetype at) {
+    return static_cast<uint64_t>(GetU32(b, at)) | (static_cast<uint64_t>(GetU32(b, at + 4)) << 32);
+}
 uint16_t GetU16(const QByteArray& b, qsizetype at) {
     return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
 }
@@ -27,16 +34,46 @@ bool TagAt(const QByteArray& b, int64_t at, const char* tag) {
     return at + 4 <= b.size() && std::memcmp(b.constData() + at, tag, 4) == 0;
 }
 
+// The bytes of samples of a data chunk whose 32-bit size is `size`, with
+// `rest` bytes of the file from its first sample on. A size that cannot be
+// true runs to the end of the file: 0 (a recording never finished), one past
+// the end (a file cut short), and in a RIFF file the "too long" mark or the
+// largest size older recorders clamped to, written for files past 4 GiB.
+// RF64's mark takes the size from ds64, which may claim anything: never more
+// than the file holds.
+int64_t DataBytes(uint32_t size, bool rf64, std::optional<uint64_t> ds64Data, int64_t rest) {
+    uint64_t bytes = size;
+    if (size == kUnknownSize32) {
+        bytes = rf64 && ds64Data ? *ds64Data : 0;
+    } else if (!rf64 && size == kUnknownSize32 - 36) {
+        bytes = 0;
+    }
+    return bytes == 0 || bytes > static_cast<uint64_t>(rest) ? rest : static_cast<int64_t>(bytes);
+}
+
 }  // namespace
 
 QByteArray PlainHeader(int sampleRate, int channels, int bitsPerSample, uint64_t dataBytes) {
-    const uint32_t data = static_cast<uint32_t>(std::min<uint64_t>(dataBytes, 0xFFFFFFFFull - 36));
     const uint16_t align = static_cast<uint16_t>(channels * bitsPerSample / 8);
+    // Past what the 32-bit sizes hold the file becomes RF64: the 32-bit
+    // fields say "see ds64" and the ds64 chunk, first after the RIFF header,
+    // holds the true sizes. Below that it stays the plain 44 bytes every
+    // reader knows.
+    const bool rf64 = dataBytes + 36 >= kUnknownSize32;
     QByteArray out;
-    out.reserve(kPlainHeaderBytes);
-    out.append("RIFF", 4);
-    PutU32(out, data + 36);
-    out.append("WAVEfmt ", 8);
+    out.reserve(rf64 ? kRf64HeaderBytes : kPlainHeaderBytes);
+    out.append(rf64 ? "RF64" : "RIFF", 4);
+    PutU32(out, rf64 ? kUnknownSize32 : static_cast<uint32_t>(dataBytes + 36));
+    out.append("WAVE", 4);
+    if (rf64) {
+        out.append("ds64", 4);
+        PutU32(out, kDs64Bytes);
+        PutU64(out, dataBytes + kRf64HeaderBytes - 8);  // the RIFF size
+        PutU64(out, dataBytes);
+        PutU64(out, align > 0 ? dataBytes / align : 0);  // frames
+        PutU32(out, 0);  // no table of other long chunks
+    }
+    out.append("fmt ", 4);
     PutU32(out, 16);
     PutU16(out, 1);
     PutU16(out, static_cast<uint16_t>(channels));
@@ -45,16 +82,19 @@ QByteArray PlainHeader(int sampleRate, int channels, int bitsPerSample, uint64_t
     PutU16(out, align);
     PutU16(out, static_cast<uint16_t>(bitsPerSample));
     out.append("data", 4);
-    PutU32(out, data);
+    PutU32(out, rf64 ? kUnknownSize32 : static_cast<uint32_t>(dataBytes));
     return out;
 }
 
 std::optional<PcmLayout> ReadWaveLayout(const ReadBytesAt& read, int64_t fileSize) {
     if (fileSize < 12) return std::nullopt;
     const QByteArray riff = read(0, 12);
-    if (riff.size() < 12 || !TagAt(riff, 0, "RIFF") || !TagAt(riff, 8, "WAVE")) return std::nullopt;
+    // RF64 and BW64 are RIFF whose long sizes stand in a ds64 chunk.
+    const bool rf64 = TagAt(riff, 0, "RF64") || TagAt(riff, 0, "BW64");
+    if (riff.size() < 12 || !(rf64 || TagAt(riff, 0, "RIFF")) || !TagAt(riff, 8, "WAVE")) return std::nullopt;
     PcmLayout layout;
     bool haveFormat = false;
+    std::optional<uint64_t> ds64Data;
     int64_t at = 12;
     // Real files hold a handful of chunks before their data; a file of
     // thousands of empty ones is no recording, and walking it one small read
@@ -79,11 +119,13 @@ std::optional<PcmLayout> ReadWaveLayout(const ReadBytesAt& read, int64_t fileSiz
                 std::memcmp(fmt.constData() + 26, kGuidTail, 14) == 0)
                 layout.format = GetU16(fmt, 24);
             haveFormat = true;
+        } else if (rf64 && TagAt(header, 0, "ds64")) {
+            const QByteArray ds64 = read(body, static_cast<int>(std::min<int64_t>(size, kDs64Bytes)));
+            if (ds64.size() >= 16) ds64Data = GetU64(ds64, 8);
         } else if (TagAt(header, 0, "data")) {
             if (!haveFormat || body > fileSize) return std::nullopt;
             layout.dataOffset = body;
-            const int64_t rest = fileSize - body;
-            layout.dataBytes = (size == 0 || size > rest) ? rest : size;
+            layout.dataBytes = DataBytes(static_cast<uint32_t>(size), rf64, ds64Data, fileSize - body);
             return layout;
         }
         // Chunks are padded to an even length.

@@ -1,6 +1,6 @@
 #pragma once
 // RIFF WAVE headers: the 44-byte header of a plain PCM file (what the capture
-// saves and what the file class writes) and a reader that finds the format
+// saves and what the file class writes; RF64 past 4 GiB) and a reader that finds the format
 // and the sample data of any WAVE file, including files whose data chunk
 // comes after longer format chunks or other chunks of any size (recorders
 // and editors put LIST, bext, iXML, JUNK or cue chunks of many kilobytes
@@ -21,10 +21,19 @@ class QIODevice;
 namespace zl::wav {
 
 inline constexpr int kPlainHeaderBytes = 44;
+// The header of a PCM file too long for 32-bit sizes: the plain one with a
+// ds64 chunk after "WAVE".
+inline constexpr int kDs64Bytes = 28;  // RIFF size, data size, frames (64 bits each), table length
+inline constexpr int kRf64HeaderBytes = kPlainHeaderBytes + 8 + kDs64Bytes;
+// A 32-bit size that stands for "too long: see ds64".
+inline constexpr uint32_t kUnknownSize32 = 0xFFFFFFFFu;
 
-// The 44-byte header of a PCM file: "RIFF", size = data + 36, "WAVE",
-// a 16-byte "fmt " chunk (format 1), "data", data size. A data size too
-// large for the 32-bit fields is written as the largest that fits.
+// The header of a PCM file of `dataBytes` bytes of samples: "RIFF", size =
+// data + 36, "WAVE", a 16-byte "fmt " chunk (format 1), "data", data size
+// (kPlainHeaderBytes). When the sizes do not fit 32 bits it is an RF64
+// header (kRf64HeaderBytes): "RF64", kUnknownSize32, "WAVE", a "ds64" chunk
+// with the RIFF size, the data size and the frame count in 64 bits, the
+// same "fmt " chunk, "data", kUnknownSize32.
 QByteArray PlainHeader(int sampleRate, int channels, int bitsPerSample, uint64_t dataBytes);
 
 // Format codes of the format chunk (an extensible chunk's sub-format).
@@ -50,10 +59,12 @@ using ReadBytesAt = std::function<QByteArray(int64_t offset, int count)>;
 // a file whose full length is `fileSize`. The chunks are walked from the
 // first to the data chunk, each padded to an even length. An extensible
 // format chunk (as written for more than 16 bits or two channels) gives its
-// sub-format. A broken or missing chunk, a data chunk before its format or
-// a walk that runs off the bytes `read` gives yields nothing. A data size of
-// 0 or one that runs past the end (a recording never finished) means "up to
-// the end of the file".
+// sub-format. RF64 and BW64 files are read alike, their data size taken from
+// the ds64 chunk. A broken or missing chunk, a data chunk before its format
+// or a walk that runs off the bytes `read` gives yields nothing. A data size
+// of 0 or one that runs past the end (a recording never finished), and in a
+// RIFF file 0xFFFFFFFF or 0xFFFFFFFF - 36 (what recorders write past 4 GiB),
+// mean "up to the end of the file"; so does a ds64 size past the end.
 std::optional<PcmLayout> ReadWaveLayout(const ReadBytesAt& read, int64_t fileSize);
 // The same from an open file, by seeking to each chunk header.
 std::optional<PcmLayout> ReadWaveLayout(QIODevice& file);

@@ -182,6 +182,111 @@ TEST(WavHeader, ChunkWalkReadsOnlyHeadersToTheData) {
     }
 }
 
+// A recording of any length reads back whole from the header the recorder
+// writes for it: a plain RIFF header while the sizes fit 32 bits, past that
+// an RF64 header whose ds64 chunk holds the 64-bit sizes (the 32-bit fields
+// 0xFFFFFFFF), as other programs expect of files beyond 4 GiB.
+TEST(WavHeader, AHeaderOfAnyLengthReadsBackEveryByte) {
+    constexpr uint64_t kMax32 = 0xFFFFFFFFull;
+    const struct Case {
+        const char* name;
+        uint64_t dataBytes;
+        bool rf64;
+    } cases[] = {
+        {"a short take", 1000, false},
+        {"the longest plain file", kMax32 - 37, false},
+        {"one byte more", kMax32 - 36, true},
+        {"exactly 4 GiB of samples", kMax32 + 1, true},
+        {"a 5,000,000,000-byte recording", 5'000'000'000ull - 80, true},
+        {"4 GiB and 600 s of 44.1 kHz stereo", (kMax32 + 1) + 600ull * 176400, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray h = PlainHeader(44100, 2, 16, c.dataBytes);
+        const int64_t fileSize = h.size() + static_cast<int64_t>(c.dataBytes);
+        const auto layout = ReadPcmLayout(h, fileSize);
+        ASSERT_TRUE(layout.has_value());
+        EXPECT_EQ(layout->dataOffset, h.size());
+        EXPECT_EQ(layout->dataBytes, static_cast<int64_t>(c.dataBytes));
+        EXPECT_EQ(layout->dataOffset + layout->dataBytes, fileSize) << "bytes left out at the end";
+        EXPECT_EQ(h.left(4), c.rf64 ? "RF64" : "RIFF");
+        if (!c.rf64) continue;
+        EXPECT_EQ(LeU32(h, 4), 0xFFFFFFFFu);
+        EXPECT_EQ(h.mid(8, 8), "WAVEds64");
+        EXPECT_EQ(LeU32(h, 16), 28u);
+        EXPECT_EQ(zl::testing::LeU64(h, 20), static_cast<uint64_t>(fileSize) - 8);
+        EXPECT_EQ(zl::testing::LeU64(h, 28), c.dataBytes);
+        EXPECT_EQ(zl::testing::LeU64(h, 36), c.dataBytes / 4);  // frames
+        EXPECT_EQ(LeU32(h, 44), 0u);                            // no table
+        EXPECT_EQ(h.mid(h.size() - 8, 4), "data");
+        EXPECT_EQ(LeU32(h, static_cast<int>(h.size()) - 4), 0xFFFFFFFFu);
+    }
+}
+
+// RF64 and BW64 files (broadcast and field recorders write them past 4 GiB,
+// some always) give their sizes in the ds64 chunk. A ds64 that claims more
+// than the file holds never makes the reader go past its end; a RIFF file
+// whose 32-bit data size is the "too long" mark runs to the file's end.
+TEST(WavHeader, Rf64AndBw64ReadWithTheirDs64Sizes) {
+    static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+    const QByteArray fmt = FmtChunk(1, 2, 44100, 16);
+    const auto ds64 = [](uint64_t riff, uint64_t data, uint64_t frames, uint32_t tableEntries = 0) {
+        QByteArray body = zl::testing::LeBytes64(riff) + zl::testing::LeBytes64(data) +
+                          zl::testing::LeBytes64(frames) + Le32(tableEntries);
+        for (uint32_t i = 0; i < tableEntries; ++i) body += "LIST" + zl::testing::LeBytes64(40);
+        return "ds64" + Le32(static_cast<uint32_t>(body.size())) + body;
+    };
+    const auto rf64 = [&](const char* tag, const QByteArray& ds, uint32_t dataSize = 0xFFFFFFFFu) {
+        return QByteArray(tag, 4) + Le32(kUnknown) + "WAVE" + ds + fmt + "data" + Le32(dataSize);
+    };
+    const int64_t threeSeconds = 3 * 176400;
+    const int64_t big = 6'000'000'000;
+    const struct Case {
+        const char* name;
+        QByteArray head;
+        int64_t fileSize;
+        bool ok;
+        int64_t offset, bytes;
+    } cases[] = {
+        {"RF64 of 3 s", rf64("RF64", ds64(72 + threeSeconds, threeSeconds, threeSeconds / 4)), 80 + threeSeconds,
+         true, 80, threeSeconds},
+        {"BW64 of 3 s", rf64("BW64", ds64(72 + threeSeconds, threeSeconds, threeSeconds / 4)), 80 + threeSeconds,
+         true, 80, threeSeconds},
+        {"RF64 of 6 GB", rf64("RF64", ds64(72 + big, big, big / 4)), 80 + big, true, 80, big},
+        {"BW64 of 6 GB, chunks after the data", rf64("BW64", ds64(72 + big + 48, big, big / 4)), 80 + big + 48, true,
+         80, big},
+        {"a ds64 with a table", rf64("RF64", ds64(0, threeSeconds, 0, 2)), 104 + threeSeconds + 48, true, 104,
+         threeSeconds},
+        {"RF64 with a 32-bit data size", rf64("RF64", ds64(0, big, 0), 4000), 80 + 4000 + 48, true, 80, 4000},
+        {"a ds64 that claims more than the file", rf64("RF64", ds64(0, big, 0)), 80 + 4000, true, 80, 4000},
+        {"a ds64 that claims 2^64 - 1 bytes", rf64("BW64", ds64(~0ull, ~0ull, ~0ull)), 80 + 4000, true, 80, 4000},
+        {"a ds64 that claims 2^63 bytes", rf64("RF64", ds64(0, 1ull << 63, 0)), 80 + 4000, true, 80, 4000},
+        {"a ds64 of 0: an unfinished recording", rf64("RF64", ds64(0, 0, 0)), 80 + 4000, true, 80, 4000},
+        {"a ds64 cut short: to the end", rf64("RF64", "ds64" + Le32(8) + zl::testing::LeBytes64(7)), 60 + 4000, true,
+         60, 4000},
+        {"no ds64: to the end", rf64("RF64", QByteArray()), 44 + 4000, true, 44, 4000},
+        {"a ds64 whose size runs past the file", rf64("RF64", "ds64" + Le32(0xFFFFFFF0u)), 4000, false, 0, 0},
+        {"RIFF with 0xFFFFFFFF past 4 GiB: to the end",
+         "RIFF" + Le32(kUnknown) + "WAVE" + fmt + "data" + Le32(kUnknown), 44 + big, true, 44, big},
+        {"RIFF with the old clamp past 4 GiB: to the end",
+         "RIFF" + Le32(kUnknown) + "WAVE" + fmt + "data" + Le32(kUnknown - 36), 44 + big, true, 44, big},
+        {"RIFF with the old clamp, shorter file", "RIFF" + Le32(0) + "WAVE" + fmt + "data" + Le32(kUnknown - 36),
+         44 + 4000, true, 44, 4000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto layout = ReadPcmLayout(c.head, c.fileSize);
+        ASSERT_EQ(layout.has_value(), c.ok);
+        if (!layout) continue;
+        EXPECT_EQ(layout->channels, 2);
+        EXPECT_EQ(layout->bitsPerSample, 16);
+        EXPECT_EQ(layout->sampleRate, 44100);
+        EXPECT_EQ(layout->dataOffset, c.offset);
+        EXPECT_EQ(layout->dataBytes, c.bytes);
+        EXPECT_LE(layout->dataOffset + layout->dataBytes, c.fileSize);
+    }
+}
+
 TEST(WavHeader, ReaderSurvivesHugeChunkSizes) {
     // A chunk size that points far beyond the bytes given ends the walk.
     const QByteArray head = "RIFF" + Le32(0) + "WAVE" + "junk" + Le32(0xFFFFFFF0u) + FmtChunk(1, 2, 44100, 16);

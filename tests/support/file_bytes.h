@@ -26,6 +26,10 @@ inline uint32_t LeU32(const QByteArray& b, int at) {
     return v;
 }
 
+inline uint64_t LeU64(const QByteArray& b, int at) {
+    return static_cast<uint64_t>(LeU32(b, at)) | (static_cast<uint64_t>(LeU32(b, at + 4)) << 32);
+}
+
 inline uint16_t LeU16(const QByteArray& b, int at) {
     return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
 }
@@ -35,6 +39,10 @@ inline QByteArray LeBytes32(uint32_t v) {
     QByteArray b;
     for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
     return b;
+}
+
+inline QByteArray LeBytes64(uint64_t v) {
+    return LeBytes32(static_cast<uint32_t>(v)) + LeBytes32(static_cast<uint32_t>(v >> 32));
 }
 
 inline QByteArray LeBytes16(uint16_t v) {
