@@ -10,12 +10,20 @@
 
 namespace zl::recorder {
 
-bool FileIo::OpenFile(const QString& name) {
+bool FileIo::OpenFile(const QString& name, Access access) {
     CloseFile();
     const QByteArray path = QFile::encodeName(name);
-    if (path.isEmpty()) return false;
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (path.isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
+    // Reading asks for nothing more: a file the user may read but not
+    // write (immutable, append-only, on a read-only mount) opens, and a
+    // missing one stays missing.
+    int fd = access == Access::Read ? ::open(path.constData(), O_RDONLY | O_CLOEXEC)
+                                    : ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && access == Access::ReadWrite && (errno == EACCES || errno == EROFS))
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     fd_ = fd;
     written_ = false;

@@ -1,8 +1,9 @@
 #pragma once
-// One open file for the encoder: opened for reading and writing (created when
-// missing, never cut short on opening), read and written in place at the
-// current position. Written data reaches the disk once, when the file is
-// closed: a flush after every chunk would make a long encoding crawl.
+// One open file for the encoder: opened for reading only (the source), or for
+// reading and writing (created when missing, never cut short on opening),
+// read and written in place at the current position. Written data reaches
+// the disk once, when the file is closed: a flush after every chunk would
+// make a long encoding crawl.
 #include <QString>
 #include <cstdint>
 
@@ -15,9 +16,11 @@ public:
     FileIo(const FileIo&) = delete;
     FileIo& operator=(const FileIo&) = delete;
 
-    // Opens or creates the file; a file this user may only read is opened
-    // for reading. False (and no file open) on failure.
-    bool OpenFile(const QString& name);
+    // ReadWrite opens or creates the file, and opens a file this user may
+    // only read for reading; Read opens an existing file for reading only.
+    // False (no file open, errno saying why) on failure.
+    enum class Access { ReadWrite, Read };
+    bool OpenFile(const QString& name, Access access = Access::ReadWrite);
     // Forces written data to disk, then closes. False when no file is open.
     bool CloseFile();
     bool FlushBuffers();

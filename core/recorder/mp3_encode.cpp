@@ -60,6 +60,15 @@ QString WriteFailure(const Run& run) {
     return "the MP3 file " + run.mp3.Target() + " could not be written: " + run.mp3.Reason();
 }
 
+// How much of the WAV went into the MP3, in seconds of its sound.
+QString IncompleteText(const QString& wavPath, const wav::PcmLayout& layout, int64_t encoded, const QString& why) {
+    const double bytesPerSecond =
+        static_cast<double>(layout.sampleRate) * layout.channels * std::max(1, layout.bitsPerSample / 8);
+    const auto seconds = [&](int64_t bytes) { return QString::number(static_cast<double>(bytes) / bytesPerSecond, 'f', 1); };
+    return "Encoding incomplete: only " + seconds(encoded) + " of " + seconds(layout.dataBytes) + " seconds of " +
+           wavPath + " could be read (" + why + "); the WAV file is kept.";
+}
+
 }  // namespace
 
 std::optional<QString> FormatRefusal(const wav::PcmLayout& layout) {
@@ -95,7 +104,11 @@ std::optional<QString> FormatRefusal(const wav::PcmLayout& layout) {
 
 WavSource ReadEncodableWav(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {std::nullopt, EncodeEnd::NotWave, kNotWaveText};
+    if (!f.open(QIODevice::ReadOnly)) {
+        // A file that cannot be opened is no proof that it is no Wave file.
+        if (!QFileInfo::exists(path)) return {std::nullopt, EncodeEnd::SourceMissing, kSourceMissingText};
+        return {std::nullopt, EncodeEnd::Refused, "Encoding failed: the WAV file could not be read: " + f.errorString()};
+    }
     const std::optional<wav::PcmLayout> layout = wav::ReadWaveLayout(f);
     if (!layout) return {std::nullopt, EncodeEnd::NotWave, kNotWaveText};
     if (const std::optional<QString> why = FormatRefusal(*layout))
@@ -117,7 +130,7 @@ QString EncodeProgressText(int64_t done, int64_t total) {
 }
 
 EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
-    if (!QFileInfo(request.wavPath).isFile()) return {EncodeEnd::SourceMissing, 0, "Source File not found..."};
+    if (!QFileInfo(request.wavPath).isFile()) return {EncodeEnd::SourceMissing, 0, kSourceMissingText};
 
     const std::optional<int32_t> preset = PresetOfQualityRow(request.qualityRow);
     if (!preset) {
@@ -140,7 +153,14 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
 
     // A file the system refuses says why, in the system's words: the user
     // cancelled nothing.
-    if (!run.wav.OpenFile(request.wavPath)) return Failed(run, EncodeEnd::Refused, 0, ReadFailure());
+    if (!run.wav.OpenFile(request.wavPath, FileIo::Access::Read)) {
+        // Gone since it was looked at: as if it had never been there.
+        if (errno == ENOENT) {
+            run.Discard();
+            return {EncodeEnd::SourceMissing, 0, kSourceMissingText};
+        }
+        return Failed(run, EncodeEnd::Refused, 0, ReadFailure());
+    }
     if (!run.mp3.open()) return Failed(run, EncodeEnd::Refused, 0, WriteFailure(run));
 
     const int bytesPerSample = layout.bitsPerSample / 8;
@@ -154,12 +174,16 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
 
     bool stopped = false;
     int64_t done = 0;
+    int64_t encoded = 0;  // bytes of the samples handed to the library
+    QString shortBy;      // why the data ended before its length
     while (done < total) {
         const auto n = static_cast<uint32_t>(std::min<int64_t>(static_cast<int64_t>(raw.size()), total - done));
-        run.wav.ReadBytes(raw.data(), n);
-        const uint32_t got = run.wav.LastCount();
+        const bool readOk = run.wav.ReadBytes(raw.data(), n) != 0;
+        if (!readOk) shortBy = QString::fromLocal8Bit(std::strerror(errno));
+        const uint32_t got = readOk ? run.wav.LastCount() : 0;
         done += n;
         const uint32_t samples = got / static_cast<uint32_t>(bytesPerSample);
+        encoded += static_cast<int64_t>(samples) * bytesPerSample;
         for (uint32_t i = 0; i < samples; ++i) {
             // Little-endian: a wider sample's top 16 bits are its last two bytes.
             const uint8_t* sample = raw.data() + static_cast<size_t>(i) * static_cast<size_t>(bytesPerSample);
@@ -173,8 +197,8 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
         if (produced > 0 && !run.Write(out.data(), produced))
             return Failed(run, EncodeEnd::WriteFailed, 0, WriteFailure(run));
         if (io.showProgress) io.showProgress(EncodeProgressText(done, total));
-        if (got < n) {  // the file was cut short meanwhile: not through
-            stopped = true;
+        if (got < n) {  // the file was cut short meanwhile, or could not be read
+            if (shortBy.isEmpty()) shortBy = QStringLiteral("the file ended early");
             break;
         }
         if (io.stopRequested && io.stopRequested()) {
@@ -192,6 +216,12 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
     run.wav.CloseFile();
     if (!run.mp3.Commit()) return Failed(run, EncodeEnd::WriteFailed, 0, WriteFailure(run));
     EncodeOutcome outcome{stopped ? EncodeEnd::Stopped : EncodeEnd::Finished, 0, "Finished Encoding " + request.wavPath};
+    // Finished means every sample of the data went into the MP3: anything
+    // less is said as it is, and the source stays.
+    if (!stopped && encoded < total) {
+        outcome.end = EncodeEnd::Incomplete;
+        outcome.status = IncompleteText(request.wavPath, layout, encoded, shortBy);
+    }
     outcome.wroteFrame = run.wroteFrame;
     return outcome;
 }

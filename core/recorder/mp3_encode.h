@@ -52,6 +52,7 @@ enum class EncodeEnd {
     Refused,        // the stream (no status) or a file (status: the system's reason) could not be opened: nothing written
     ChunkFailed,    // the library failed on a chunk: the partial MP3 dropped, an old one kept
     WriteFailed,    // the MP3 could not be written (a full disk): likewise
+    Incomplete,     // the WAV gave fewer samples than its data holds: the MP3 ends properly after them
 };
 
 struct EncodeOutcome {
@@ -62,8 +63,13 @@ struct EncodeOutcome {
     bool WroteThrough() const { return end == EncodeEnd::Finished; }
     // The source may be deleted: all of it went into an MP3 that holds sound.
     bool SourceMayGo() const { return WroteThrough() && wroteFrame; }
-    bool WroteMp3() const { return end == EncodeEnd::Finished || end == EncodeEnd::Stopped; }
+    bool WroteMp3() const {
+        return end == EncodeEnd::Finished || end == EncodeEnd::Stopped || end == EncodeEnd::Incomplete;
+    }
 };
+
+// The text of a source that is not there.
+inline constexpr const char* kSourceMissingText = "Source File not found...";
 
 // The text of a source that is not a PCM WAVE file.
 inline constexpr const char* kNotWaveText = "The Source file is not a Wave file: it holds no RIFF WAVE header with PCM data.";
@@ -77,8 +83,9 @@ QString RateNotSupportedText(int rate);
 std::optional<QString> FormatRefusal(const wav::PcmLayout& layout);
 
 // What the encoder makes of the WAV file at `path`: its layout when it
-// encodes it, else why not (NotWave, FormatNotSupported or
-// RateNotSupported, with the status line's text).
+// encodes it, else why not (SourceMissing, Refused when it cannot be read,
+// NotWave, FormatNotSupported or RateNotSupported, with the status line's
+// text).
 struct WavSource {
     std::optional<wav::PcmLayout> layout;
     EncodeEnd refusal = EncodeEnd::NotWave;

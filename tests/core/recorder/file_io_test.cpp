@@ -3,6 +3,8 @@
 #include "core/recorder/file_io.h"
 
 #include <QFile>
+
+#include <cerrno>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -40,6 +42,30 @@ TEST(FileIo, ReadsWritesAndRefusesWhenClosed) {
 
     EXPECT_FALSE(io.OpenFile(dir.filePath("no/such/folder/f.bin")));
     EXPECT_FALSE(io.IsOpen());
+}
+
+// The encoder's source is opened for reading only: a missing file is not
+// created (errno says it is not there), and nothing can be written through it.
+TEST(FileIo, ReadingNeverCreatesOrWrites) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("gone.wav");
+    FileIo io;
+    errno = 0;
+    EXPECT_FALSE(io.OpenFile(missing, FileIo::Access::Read));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(QFile::exists(missing));
+
+    const QString path = dir.filePath("take.wav");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("RIFFdata");
+    f.close();
+    ASSERT_TRUE(io.OpenFile(path, FileIo::Access::Read));
+    EXPECT_FALSE(io.WriteBytes("XXXX", 4));
+    char got[8];
+    ASSERT_NE(io.ReadBytes(got, 8), 0);
+    EXPECT_EQ(QByteArray(got, static_cast<int>(io.LastCount())), "RIFFdata");
+    EXPECT_TRUE(io.CloseFile());
 }
 
 }  // namespace

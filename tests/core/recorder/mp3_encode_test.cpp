@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 
 #include "platform/files/atomic_file.h"
 #include "support/file_bytes.h"
@@ -418,6 +419,115 @@ TEST_F(Encode, MetadataChunksAroundTheDataLeaveTheSoundAsItIs) {
         EXPECT_EQ(out.end, EncodeEnd::Finished) << out.status.toStdString();
         EXPECT_TRUE(out.SourceMayGo());
         EXPECT_EQ(ReadAll(dir.filePath("out.mp3")), reference);
+    }
+}
+
+// Files past 4 GiB come as RF64 or BW64 (the sizes in a ds64 chunk) or as
+// RIFF with the 32-bit data size marked "too long": each encodes as the
+// plain file does, byte for byte.
+TEST_F(Encode, Rf64Bw64AndOverlongRiffFilesEncodeLikeThePlainFile) {
+    const QString tone = dir.filePath("tone16.wav");
+    WriteToneWav(tone, 44100, 2, 16, 0.5, 441.0);
+    EncodeIo plainIo = Io();
+    ASSERT_EQ(EncodeWavFile(Request(tone), plainIo).end, EncodeEnd::Finished);
+    const QByteArray reference = ReadAll(dir.filePath("out.mp3"));
+    ASSERT_FALSE(reference.isEmpty());
+    const QByteArray plain = ReadAll(tone);
+    const QByteArray fmt = plain.mid(12, 24);
+    const QByteArray samples = plain.mid(zl::wav::kPlainHeaderBytes);
+    const auto size = static_cast<uint64_t>(samples.size());
+    const auto ds64 = [&](uint64_t data) {
+        return "ds64" + zl::testing::LeBytes32(28) + zl::testing::LeBytes64(72 + size) +
+               zl::testing::LeBytes64(data) + zl::testing::LeBytes64(data / 4) + zl::testing::LeBytes32(0);
+    };
+    const QByteArray unknown = zl::testing::LeBytes32(0xFFFFFFFFu);
+    const QByteArray list = "LIST" + zl::testing::LeBytes32(6) + "INFOab";
+    const struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"RF64", "RF64" + unknown + "WAVE" + ds64(size) + fmt + "data" + unknown + samples},
+        {"BW64 with a LIST chunk after the data", "BW64" + unknown + "WAVE" + ds64(size) + fmt + "data" + unknown +
+                                                      samples + list},
+        {"RF64 whose ds64 claims too much", "RF64" + unknown + "WAVE" + ds64(size * 1000) + fmt + "data" + unknown +
+                                                samples},
+        {"RIFF whose data size is 0xFFFFFFFF", "RIFF" + unknown + "WAVE" + fmt + "data" + unknown + samples},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString wav = dir.filePath("long.wav");
+        ASSERT_TRUE(zl::testing::WriteFileBytes(wav, c.bytes));
+        QFile::remove(dir.filePath("out.mp3"));
+        EncodeIo io = Io();
+        const EncodeOutcome out = EncodeWavFile(Request(wav), io);
+        EXPECT_EQ(out.end, EncodeEnd::Finished) << out.status.toStdString();
+        EXPECT_TRUE(out.SourceMayGo());
+        EXPECT_EQ(ReadAll(dir.filePath("out.mp3")), reference);
+        EXPECT_EQ(ReadAll(wav), c.bytes);
+    }
+}
+
+// The flags of this process's descriptors open on `path` ("flags:" of
+// /proc/self/fdinfo, octal).
+std::vector<int> OpenFlagsOf(const QString& path) {
+    std::vector<int> flags;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (fd.symLinkTarget() != target) continue;
+        QFile info("/proc/self/fdinfo/" + fd.fileName());
+        if (!info.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : info.readAll().split('\n'))
+            if (line.startsWith("flags:")) flags.push_back(line.mid(6).trimmed().toInt(nullptr, 8));
+    }
+    return flags;
+}
+
+// The encoder compares the samples it encoded with the length of the data:
+// a WAV that ends early (cut short while it was read) is no finished
+// encoding. The status line says what happened, and "Delete WAV file" keeps
+// the source. The source is only ever opened for reading.
+TEST_F(Encode, AnEncodeThatFallsShortIsNotFinishedAndKeepsTheSource) {
+    const struct Case {
+        const char* name;
+        int64_t cutTo;  // file length after the fifth chunk; -1: not cut
+        QString said;   // what the status line says of the WAV
+    } cases[] = {
+        {"cut to one second", 44 + 176400, "only 1.0 of 3.0 seconds of %1 could be read (the file ended early)"},
+        {"cut to its header", 44, "only 0.1 of 3.0 seconds of %1 could be read (the file ended early)"},
+        {"cut inside a sample", 44 + 176400 + 3, "only 1.0 of 3.0 seconds of %1 could be read (the file ended early)"},
+        {"left whole", -1, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString wav = dir.filePath("tone.wav");
+        WriteToneWav(wav, 44100, 2, 16, 3.0, 441.0);
+        QFile::remove(dir.filePath("out.mp3"));
+        EncodeIo io = Io();
+        int chunks = 0;
+        std::vector<int> flags;
+        io.showProgress = [&](const QString&) {
+            if (++chunks != 5) return;
+            flags = OpenFlagsOf(wav);
+            if (c.cutTo >= 0) QFile::resize(wav, c.cutTo);
+        };
+        const EncodeOutcome out = EncodeWavFile(Request(wav), io);
+        ASSERT_EQ(flags.size(), 1u) << "the WAV is open once while it is encoded";
+        EXPECT_EQ(flags[0] & O_ACCMODE, O_RDONLY);
+        EXPECT_EQ(flags[0] & O_CREAT, 0);
+        if (c.cutTo < 0) {
+            EXPECT_EQ(out.end, EncodeEnd::Finished);
+            EXPECT_TRUE(out.SourceMayGo());
+            continue;
+        }
+        EXPECT_EQ(out.end, EncodeEnd::Incomplete);
+        EXPECT_FALSE(out.WroteThrough());
+        EXPECT_FALSE(out.SourceMayGo());
+        EXPECT_EQ(out.status, "Encoding incomplete: " + c.said.arg(wav) + "; the WAV file is kept.");
+        EXPECT_TRUE(QFileInfo::exists(wav));
+        // What was read is in the MP3, properly ended.
+        const auto frames = WalkMp3(ReadAll(dir.filePath("out.mp3")));
+        ASSERT_TRUE(frames.has_value());
+        EXPECT_TRUE(frames->endsOnFrame);
     }
 }
 
