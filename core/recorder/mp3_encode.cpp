@@ -84,6 +84,7 @@ std::optional<QString> FormatRefusal(const wav::PcmLayout& layout) {
         {0x0006, "A-law samples"},
         {0x0007, "mu-law samples"},
         {0x0011, "IMA ADPCM samples"},
+        {0x0031, "GSM 6.10 samples"},
         {0x0050, "MPEG audio"},
         {0x0055, "MPEG Layer 3 (MP3) audio"},
     };
