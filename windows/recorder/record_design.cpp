@@ -87,7 +87,7 @@ void Record::FitStatusLine() {
         return needed.width() <= box.width() &&
                qRound(static_cast<double>(needed.height()) / metrics.lineSpacing()) <= lines;
     };
-    const QString shown = recorder::ShortenFolders(whole, fits);
+    const QString shown = recorder::ShortenPaths(whole, fits);
     Erbox->setText(shown);
     Erbox->SetToolTipText(shown == whole ? QString() : whole);
 }
