@@ -4,8 +4,8 @@
 // sound card) or one of the system's audio inputs, converts what it hears to
 // the recording's rate, channels and sample width, and keeps the samples in a
 // buffer file on disk (a long recording costs no memory). Save writes a PCM
-// WAVE file whose samples begin right after a 44-byte header, which is what
-// the encoder expects.
+// WAVE file whose samples begin right after a 44-byte header, or past 4 GiB
+// an RF64 file with the true sizes in its ds64 chunk (wav::PlainHeader).
 //
 // One object stands for the one device of the command interpreter; its
 // operations follow the device's life: Open, SetFormat, Record, Pause, Stop,
