@@ -4,17 +4,24 @@
 # WAVs (made by sox) with a LIST/INFO chunk of 9 KB and of 4.1 KB before
 # their data encode to MP3s that mpg123 decodes to the source's length (plus
 # the encoder's delay and the rest of its last frame: the MP3 carries no
-# tag that would say how long the source was); a WAV in a folder of 70
-# characters that this user cannot write is refused and kept; A-law and
-# mu-law WAVs are refused and kept. The status line of each is left as a
-# screenshot to look at ("Permission denied", the format named). Run it as
-# an ordinary user: root may write into any folder. Not part of ctest.
+# tag that would say how long the source was); an immutable WAV (chattr +i)
+# encodes likewise and stays; with "Delete WAV file" unticked by a click, RF64
+# and BW64 WAVs of 3 s (sizes in a ds64 chunk, sox reads them) encode to the
+# right length and stay byte for byte; a WAV in a folder of 70 characters and
+# one with a name of 104 characters in a folder this user cannot write are
+# refused and kept; A-law and mu-law WAVs are refused and kept. The status
+# line of each is left as a screenshot to look at ("Permission denied", the
+# format named). Run it as an ordinary user (root may write into any folder),
+# or as root with ZL_USER=UID: the files are then made as root (the
+# immutable one only so) and the program runs as that user. Not part of
+# ctest.
 #
-# usage: [ZL_WM=openbox] tests/blackbox/encode_file_wavs.sh BUILD_DIR [OUTPUT_DIR]
+# usage: [ZL_WM=openbox] [ZL_USER=UID] tests/blackbox/encode_file_wavs.sh BUILD_DIR [OUTPUT_DIR]
 #
-# Prints "ok <what>" or "FAIL <what>" and exits non-zero when a check failed;
-# screenshots (the toolbar after each file, and the screen with the status
-# line's tooltip) go to OUTPUT_DIR (default /tmp/zl-encode-file-wavs).
+# Prints "ok <what>", "skip <what>" or "FAIL <what>" and exits non-zero when
+# a check failed; screenshots (the toolbar after each file, and the screen
+# with the status line's tooltip) go to OUTPUT_DIR (default
+# /tmp/zl-encode-file-wavs).
 set -uo pipefail
 
 build=$(cd "${1:?build dir}" && pwd)
@@ -27,12 +34,13 @@ display=${ZL_DISPLAY:-:$((60 + RANDOM % 30))}
 failures=0
 ok() { echo "ok   $*"; }
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+skip() { echo "skip $*"; }
 export ZEMBRIO_AUDIO=none QT_QPA_PLATFORM=xcb
 source "$(dirname "$0")/x_session.sh"
 zl_x_session "$display"
 export ZEMBRIO_MIDI_LOG="$home/midi.log"
 app=""
-trap 'kill -9 "$app" 2>/dev/null; [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null; kill "$xvfb" 2>/dev/null; chmod -R u+w "$home" 2>/dev/null; rm -rf "$home"' EXIT
+trap 'kill -9 "$app" 2>/dev/null; [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null; kill "$xvfb" 2>/dev/null; chattr -i "$home/files/immutable take.wav" 2>/dev/null; chmod -R u+w "$home" 2>/dev/null; rm -rf "$home"' EXIT
 
 # ---- the files: a plucked chord, then copies with a LIST/INFO chunk of
 # the given size put before the data chunk.
@@ -67,15 +75,78 @@ with_list "$files/source.wav" "$files/list 9k.wav" 9216
 with_list "$files/source.wav" "$files/list 4k1.wav" 4200
 sox "$files/source.wav" -e a-law -b 8 "$files/alaw.wav"
 sox "$files/source.wav" -e u-law -b 8 "$files/ulaw.wav"
+# RF64 and BW64 copies of a 3 s chord: the 32-bit sizes 0xFFFFFFFF, the
+# true ones in a ds64 chunk first after "WAVE"; the BW64 one has a LIST
+# chunk after its data.
+sox -n -r 44100 -c 2 -b 16 "$files/three.wav" synth 3 pluck C4 pluck E4 pluck G4 fade 0 3 0.3 norm -3
+as_rf64() {
+  python3 - "$1" "$2" "$3" <<'PY'
+import struct, sys
+src, dst, tag = sys.argv[1], sys.argv[2], sys.argv[3].encode()
+raw = open(src, "rb").read()
+fmt, data, at = None, None, 12
+while at + 8 <= len(raw):
+    name, n = raw[at:at + 4], struct.unpack("<I", raw[at + 4:at + 8])[0]
+    if name == b"fmt ":
+        fmt = raw[at:at + 8 + n]
+    if name == b"data":
+        data = raw[at + 8:at + 8 + n]
+        break
+    at += 8 + n + (n & 1)
+align = struct.unpack("<H", fmt[20:22])[0]
+after = b"LIST" + struct.pack("<I", 10) + b"INFOISFT\0\0" if tag == b"BW64" else b""
+riff = 4 + 36 + len(fmt) + 8 + len(data) + len(after)
+ds64 = b"ds64" + struct.pack("<IQQQI", 28, riff, len(data), len(data) // align, 0)
+out = tag + b"\xff\xff\xff\xff" + b"WAVE" + ds64 + fmt + b"data\xff\xff\xff\xff" + data + after
+open(dst, "wb").write(out)
+PY
+}
+as_rf64 "$files/three.wav" "$files/rf64 take.wav" RF64
+as_rf64 "$files/three.wav" "$files/bw64 take.wav" BW64
+three_samples=$(soxi -s "$files/three.wav")
+# The fixtures are what other programs read: sox reads the RF64 one; it
+# knows no BW64 tag (Debian 12's sox: "RIFF header not found"), so the BW64
+# one is read with its first four bytes made "RF64", which is all that
+# tells the two apart.
+for name in "rf64 take" "bw64 take"; do
+  cp "$files/$name.wav" "$home/$name.copy"
+  { printf 'RF64'; tail -c +5 "$files/$name.wav"; } >"$home/as-rf64.wav"
+  got=$(soxi -s "$home/as-rf64.wav" 2>/dev/null || echo 0)
+  [ "$got" = "$three_samples" ] && ok "sox reads $name.wav: $got samples" || fail "sox reads $name.wav: $got samples for $three_samples"
+done
+rm -f "$home/as-rf64.wav"
 locked="$home/l"
 locked="$locked/$(printf '%*s' $((70 - ${#locked} - 1)) '' | tr ' ' 'x')"
 mkdir -p "$locked"
 cp "$files/source.wav" "$locked/take 1.wav"
 chmod 555 "$locked"
+# A name of 104 characters, extension included, in a folder this user
+# cannot write: the status line must still show the reason.
+long_name="rehearsal of the brass band and the choir at the old town hall, second evening, with us all (take 2).wav"
+[ ${#long_name} -eq 104 ] || fail "the long name has ${#long_name} characters"
+mkdir -p "$home/live at the old town"
+cp "$files/source.wav" "$home/live at the old town/$long_name"
 source_samples=$(soxi -s "$files/source.wav")
+run_as=()
+if [ -n "${ZL_USER:-}" ]; then
+  chmod 755 "$home"; chown -R "$ZL_USER:$ZL_USER" "$home"
+  run_as=(setpriv --reuid="$ZL_USER" --regid="$ZL_USER" --clear-groups)
+fi
+chmod 555 "$home/live at the old town"
+# An immutable WAV (as a backup tool or an administrator leaves one): only
+# root can make it, and only on a file system that keeps the flag.
+immutable=""
+cp "$files/source.wav" "$files/immutable take.wav"
+if [ "$(id -u)" -eq 0 ] && [ -n "${ZL_USER:-}" ] && chattr +i "$files/immutable take.wav" 2>/dev/null &&
+   lsattr "$files/immutable take.wav" 2>/dev/null | cut -d' ' -f1 | grep -q i; then
+  immutable="$files/immutable take.wav"
+  ok "the file system keeps the immutable flag ($(stat -f -c %T "$files"))"
+else
+  skip "an immutable WAV: needs root with ZL_USER and a file system that keeps chattr +i"
+fi
 
 # ---- the program, its Recording toolbar (the command bar's button 11)
-"$program" >"$out/program.log" 2>&1 &
+"${run_as[@]}" "$program" >"$out/program.log" 2>&1 &
 app=$!
 disown "$app"
 window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
@@ -98,8 +169,9 @@ sleep 1
 
 # Types the path into the file box, presses Encode File, waits until the
 # MP3 is written and the WAV gone ("Delete WAV file" is ticked at the first
-# start) or 20 s have passed, and leaves screenshots NAME.png (the toolbar)
-# and NAME-tip.png (the screen with the status line's tooltip).
+# start; with a third argument "kept" the WAV is to stay) or 20 s have
+# passed, and leaves screenshots NAME.png (the toolbar) and NAME-tip.png
+# (the screen with the status line's tooltip).
 encode() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   press_in "$rec" 196 189
@@ -107,7 +179,7 @@ encode() {
   xdotool type --delay 15 "$1"; sleep 0.3
   press_in "$rec" 289 116
   for _ in $(seq 200); do
-    [ -s "${1%.wav}.mp3" ] && [ ! -e "$1" ] && break
+    [ -s "${1%.wav}.mp3" ] && { [ "${3:-}" = kept ] || [ ! -e "$1" ]; } && break
     sleep 0.1
   done
   sleep 1.5
@@ -120,23 +192,44 @@ encode() {
   xdotool mousemove 1 1; sleep 0.5
 }
 
+# decoded_length MP3 SAMPLES: the MP3 decodes (mpg123) to the source's
+# SAMPLES frames; the encoder's delay (1105 samples) and the rest of the
+# last frame of 1152 samples come on top.
+decoded_length() {
+  if [ ! -s "$1" ]; then fail "$(basename "$1") is written"; return; fi
+  mpg123 -q -w "$home/decoded.wav" "$1" 2>/dev/null
+  local decoded; decoded=$(soxi -s "$home/decoded.wav" 2>/dev/null || echo 0)
+  if [ "$decoded" -ge $(($2 + 1105)) ] && [ "$decoded" -lt $(($2 + 1105 + 1152)) ]; then
+    ok "$(basename "$1") decodes to $decoded samples for $2"
+  else
+    fail "$(basename "$1") decodes to $decoded samples for $2"
+  fi
+}
 for name in "list 9k" "list 4k1"; do
   encode "$files/$name.wav" "${name// /-}"
-  mp3="$files/$name.mp3"
-  if [ ! -s "$mp3" ]; then fail "$name.wav encodes"; continue; fi
-  mpg123 -q -w "$home/decoded.wav" "$mp3" 2>/dev/null
-  decoded=$(soxi -s "$home/decoded.wav" 2>/dev/null || echo 0)
-  # The encoder's delay (1105 samples) and the rest of the last frame of
-  # 1152 samples come on top of the source.
-  if [ "$decoded" -ge $((source_samples + 1105)) ] && [ "$decoded" -lt $((source_samples + 1105 + 1152)) ]; then
-    ok "$name.wav encodes to an MP3 of $decoded samples for $source_samples"
-  else
-    fail "$name.wav encodes to an MP3 of $decoded samples for $source_samples"
-  fi
+  decoded_length "$files/$name.mp3" "$source_samples"
 done
-for name in "$locked/take 1" "$files/alaw" "$files/ulaw"; do
-  encode "$name.wav" "$(basename "${name// /-}")"
+if [ -n "$immutable" ]; then
+  encode "$immutable" immutable kept
+  decoded_length "${immutable%.wav}.mp3" "$source_samples"
+  cmp -s "$immutable" "$files/source.wav" && ok "the immutable WAV stays whole" || fail "the immutable WAV stays whole"
+fi
+# "Delete WAV file" unticked with a click on the Preferences page.
+press_in "$rec" 146 37
+press_in "$rec" 28 189
+xdotool mousemove 1 1; sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$rec")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/preferences.png"
+press_in "$rec" 50 37
+for name in "rf64 take" "bw64 take"; do
+  encode "$files/$name.wav" "${name// /-}" kept
+  decoded_length "$files/$name.mp3" "$three_samples"
+  cmp -s "$files/$name.wav" "$home/$name.copy" && ok "$name.wav stays byte for byte" || fail "$name.wav stays byte for byte"
+done
+for name in "$home/live at the old town/${long_name%.wav}" "$locked/take 1" "$files/alaw" "$files/ulaw"; do
+  shot=$(basename "${name// /-}"); shot=${shot:0:40}
+  encode "$name.wav" "$shot"
   if [ -e "$name.wav" ] && [ ! -e "$name.mp3" ]; then ok "$name.wav is refused and kept"; else fail "$name.wav is refused and kept"; fi
 done
-echo "look at $out/take-1.png (\"Permission denied\"), alaw.png and ulaw.png (the format named)"
+echo "look at $out/rehearsal-of-*.png and take-1.png (\"Permission denied\"), alaw.png and ulaw.png (the format named), preferences.png (\"Delete WAV file\" unticked)"
 exit $((failures > 0))
