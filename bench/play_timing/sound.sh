@@ -290,7 +290,6 @@ if [ -n "$late" ]; then
   start_pulse
   answered=$(date +%s.%N)
   echo "the sound server answered $(python3 -c "print(f'{$answered - $launched:.1f}')") s after the program started"
-  stream_since "$answered" "the server answered"
 fi
 main=
 for _ in $(seq 300); do
@@ -300,6 +299,7 @@ for _ in $(seq 300); do
 done
 [ -n "$main" ] || { echo "the program's main window did not show"; cat "$work/program.log"; exit 1; }
 echo "main window shown $(python3 -c "print(f'{$(date +%s.%N) - $launched:.1f}')") s after the start"
+[ -n "$late" ] && stream_since "$answered" "the server answered"
 if [ -n "$frozen" ]; then
   sleep "$frozen"
   kill -CONT "$pulse"
