@@ -23,7 +23,7 @@
 # usage: bench/play_timing/sound.sh [--busy N] [--user UID] [--no-polkit-rule]
 #            [--broken-bus silent|stopped|full] [--seconds S] [--display :N]
 #            [--reference] [--server-away S] [--server-restart]
-#            [--logs DIR] [BUILD_DIR]
+#            [--server-late S] [--server-stopped S] [--logs DIR] [BUILD_DIR]
 #   --busy N          N processes that only spin run during the play, in a
 #                     session of their own, ended by their process group
 #   --user UID        the ordinary user (default 65534)
@@ -47,10 +47,17 @@
 #                     again 3 s later; reports how long until the program's
 #                     sound reaches the new server's sink and the lines it
 #                     said about the server
+#   --server-late S   the sound server starts S seconds after the program (a
+#                     session whose program comes up before its sound server)
+#   --server-stopped S  the sound server is stopped (SIGSTOP) before the
+#                     program starts and continued S seconds after the main
+#                     window shows: it takes the program's connection and does
+#                     not answer meanwhile
 #   --seconds S       how long the play is measured (default 30)
 #   --logs DIR        keeps the logs of the run there
 # Runs as root (it starts the services). The load average is printed before
-# and after the play.
+# and after the play, and how long the main window took to show and the
+# sound took to reach the sink after Play.
 # needs: dbus-daemon, polkitd, rtkit, pulseaudio, pulseaudio-utils, Xvfb,
 # xdotool, python3, util-linux (setpriv, unshare)
 set -euo pipefail
@@ -64,6 +71,8 @@ seconds=30
 reference=
 away=
 restart=
+late=
+frozen=
 logs=
 display=:$((90 + RANDOM % 100))
 while [ $# -gt 0 ]; do
@@ -76,6 +85,8 @@ while [ $# -gt 0 ]; do
     --reference) reference=1; shift ;;
     --server-away) away=$2; shift 2 ;;
     --server-restart) restart=1; shift ;;
+    --server-late) late=$2; shift 2 ;;
+    --server-stopped) frozen=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
     --logs) logs=$2; shift 2 ;;
     *) break ;;
@@ -101,6 +112,7 @@ source "$here/play_steps.sh"
 cleanup() {
   zl_stop_spinners
   [ -n "$stopped_bus" ] && kill -CONT "$stopped_bus" 2>/dev/null || true
+  [ -n "$frozen" ] && [ -n "${pulse:-}" ] && kill -CONT "$pulse" 2>/dev/null || true
   local p
   for p in ${app:-} "${started[@]}"; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null
@@ -200,7 +212,25 @@ start_pulse() {
   for _ in $(seq 100); do as_user pactl info >/dev/null 2>&1 && break; sleep 0.1; done
   as_user pactl info >/dev/null 2>&1 || { echo "pulseaudio did not start:"; tail -20 "$work/pulse.log"; exit 1; }
 }
-start_pulse
+# Prints how long after $1 (date +%s.%N) the program's stream showed on the
+# server, looking for 15 s; $2 says what happened at $1.
+stream_since() {
+  local shown=
+  for _ in $(seq 150); do
+    as_user pactl list short sink-inputs 2>/dev/null | grep -q . && shown=$(date +%s.%N) && break
+    sleep 0.1
+  done
+  if [ -n "$shown" ]; then
+    echo "the program's stream on the server $(python3 -c "print(f'{$shown - $1:.1f}')") s after $2"
+  else
+    echo "no stream of the program's on the server within 15 s after $2"
+  fi
+}
+if [ -z "$late" ]; then
+  start_pulse
+  # Stopped once it answers: it takes connections and never answers them.
+  [ -n "$frozen" ] && kill -STOP "$pulse"
+fi
 
 # The program's system bus.
 program_bus=$address
@@ -254,6 +284,13 @@ fi
 "${as_user[@]}" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb DBUS_SYSTEM_BUS_ADDRESS="$program_bus" "$work/zembrio-lumo" \
   >"$work/program.log" 2>&1 &
 app=$!
+launched=$(date +%s.%N)
+if [ -n "$late" ]; then
+  sleep "$late"
+  start_pulse
+  answered=$(date +%s.%N)
+  echo "the sound server answered $(python3 -c "print(f'{$answered - $launched:.1f}')") s after the program started"
+fi
 main=
 for _ in $(seq 300); do
   main=$(xdotool search --onlyvisible --name '^Zembrio Lumo$' 2>/dev/null | head -1 || true)
@@ -261,6 +298,15 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 [ -n "$main" ] || { echo "the program's main window did not show"; cat "$work/program.log"; exit 1; }
+echo "main window shown $(python3 -c "print(f'{$(date +%s.%N) - $launched:.1f}')") s after the start"
+[ -n "$late" ] && stream_since "$answered" "the server answered"
+if [ -n "$frozen" ]; then
+  sleep "$frozen"
+  kill -CONT "$pulse"
+  continued=$(date +%s.%N)
+  echo "the sound server continued $(python3 -c "print(f'{$continued - $launched:.1f}')") s after the start"
+  stream_since "$continued" "the server continued"
+fi
 # The main window opens the output as it loads, after the start-up window.
 sleep 3
 zl_open_score "$work/sound.sng"
@@ -281,17 +327,27 @@ fi
 sleep 1
 echo "load before the play: $(cut -d' ' -f1-3 /proc/loadavg) (busy processes: $busy)"
 # Start the play, again if a late activation stopped it: the sink hears it.
+# After a server that came late, one press waits 10 s.
+looks=30
+[ -n "$late$frozen" ] && looks=100
+pressed=
 for _ in 1 2 3; do
   from=$(stat -c %s "$work/monitor.raw")
   from_line=$(wc -l <"$work/pulse.log")
   zl_press_play
+  [ -n "$pressed" ] || pressed=$(date +%s.%N)
   heard=
-  for _ in $(seq 30); do
+  for _ in $(seq "$looks"); do
     sleep 0.1
-    [ "$(python3 "$here/sound_levels.py" peak "$work/monitor.raw" "$from")" != -inf ] && heard=1 && break
+    [ "$(python3 "$here/sound_levels.py" peak "$work/monitor.raw" "$from")" != -inf ] && heard=$(date +%s.%N) && break
   done
   [ -n "$heard" ] && break
 done
+if [ -n "$heard" ]; then
+  echo "sound at the sink $(python3 -c "print(f'{$heard - $pressed:.1f}')") s after the first press of Play"
+else
+  echo "no sound at the sink after three presses of Play"
+fi
 # The threads and the stream's latency, looked at through the play.
 latencies=()
 classes=
@@ -324,6 +380,8 @@ print(f"stream latency (the server: buffer + sink): median {statistics.median(v)
 else
   echo "stream latency: the server listed no stream"
 fi
+echo "said about the sound so far: $(grep -c 'zembrio-lumo: .*\(sound server\|sound card\|sound output\)' "$work/program.log" || true) line(s)"
+grep 'zembrio-lumo: .*\(sound server\|sound card\|sound output\)' "$work/program.log" | sed 's/^/  /' || true
 echo "sound at the sink: $(python3 "$here/sound_levels.py" seconds "$work/monitor.raw" "$from" "$seconds") s;" \
   "gaps of silence in it: $(python3 "$here/sound_levels.py" gaps "$work/monitor.raw" "$from" "$seconds")"
 
@@ -352,6 +410,7 @@ if [ -n "$restart" ]; then
   sleep 3
   start_pulse
   back=$(date +%s.%N)
+  stream_since "$back" "the new server answered"
   "${as_user[@]}" parec --device=zl_null.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=50 \
     >"$work/monitor2.raw" 2>/dev/null &
   recorder=$!

@@ -1,5 +1,6 @@
 #include "platform/audio/audio_bus.h"
 
+#include "platform/audio/audio_card_output.h"
 #include "platform/audio/audio_fluid_setup.h"
 #include "platform/audio/audio_paced_output.h"
 #include "platform/audio/audio_pulse_output.h"
@@ -7,8 +8,8 @@
 #include "platform/audio/audio_tap.h"
 #include "platform/realtime/realtime_scheduling.h"
 
-#include <fluidsynth.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -36,9 +37,10 @@ struct Bus {
     // Read by the render thread without a lock (audio_source_list.h).
     SourceList sources;
 
-    fluid_settings_t* driverSettings = nullptr;
-    fluid_audio_driver_t* driver = nullptr;
     PulseOutput pulse;
+    // The sound card that stands in for a server that does not run; lives
+    // while the server output runs.
+    std::optional<CardOutput> card;
     PacedOutput paced;
     std::string driverName;  // guarded by control
     std::atomic<bool> forceSilent{false};
@@ -64,7 +66,8 @@ Bus& TheBus() {
 }
 
 // Once per thread: the first block a thread renders says which thread it is
-// (the library's ALSA driver starts its own; ours start theirs).
+// (the server output's and the silent output's; the card names its own,
+// audio_card_output.h).
 void AnnounceRenderThread(Bus& bus) {
     thread_local bool announced = false;
     if (announced) return;
@@ -74,24 +77,18 @@ void AnnounceRenderThread(Bus& bus) {
     bus.announced.notify_all();
 }
 
-void Mix(void*, int frames, float* left, float* right) {
-    Bus& bus = TheBus();
-    AnnounceRenderThread(bus);
+void MixBlock(void*, int frames, float* left, float* right) {
     std::memset(left, 0, sizeof(float) * frames);
     std::memset(right, 0, sizeof(float) * frames);
-    bus.sources.Render(frames, left, right);
+    TheBus().sources.Render(frames, left, right);
     FeedTap(left, right, static_cast<size_t>(frames));
 }
 
-// The driver's callback: the drivers we use hand us two dry buffers and no
-// effect buffers.
-int DriverCallback(void* user, int len, int, float*[], int nout, float* out[]) {
-    if (nout >= 2) {
-        Mix(user, len, out[0], out[1]);
-    } else {
-        for (int i = 0; i < nout; ++i) std::memset(out[i], 0, sizeof(float) * len);
-    }
-    return FLUID_OK;
+// What the output's own render thread renders (the card's announces its
+// thread itself).
+void Mix(void* user, int frames, float* left, float* right) {
+    AnnounceRenderThread(TheBus());
+    MixBlock(user, frames, left, right);
 }
 
 std::vector<std::string> DriverOrder(bool forceSilent) {
@@ -103,42 +100,9 @@ std::vector<std::string> DriverOrder(bool forceSilent) {
     return {"pulseaudio", "alsa"};
 }
 
-bool OpenLibraryDriver(Bus& bus, const std::string& name, std::string& why) {
-    fluid_settings_t* settings = new_fluid_settings();
-    if (!settings) return false;
-    fluid_settings_setstr(settings, "audio.driver", name.c_str());
-    fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
-    fluid_settings_setint(settings, "audio.period-size", kBlockFrames);
-    fluid_settings_setint(settings, "audio.periods", kAlsaPeriods);
-    // The driver's thread at normal priority: the library's own request for
-    // real-time scheduling cannot get it from RealtimeKit and waits without
-    // a limit on a system bus that does not answer. The bus asks for it
-    // itself, as for its own threads.
-    fluid_settings_setint(settings, "audio.realtime-prio", 0);
-    TakeFluidSynthError();
-    fluid_audio_driver_t* driver = new_fluid_audio_driver2(settings, DriverCallback, &bus);
-    if (!driver) {
-        why = TakeFluidSynthError();
-        if (why.empty()) why = "the driver did not open";
-        delete_fluid_settings(settings);
-        return false;
-    }
-    bus.driverSettings = settings;
-    bus.driver = driver;
-    return true;
-}
-
-bool OpenDriver(Bus& bus, const std::string& name, std::string& why) {
-    bool opened = false;
-    if (name == "pulseaudio") {
-        opened = bus.pulse.Start(Mix, &bus, kSampleRate, kBlockFrames, why);
-        if (!opened && std::getenv("ZEMBRIO_AUDIO_DEBUG"))
-            std::fprintf(stderr, "audio: no sound server: %s\n", why.c_str());
-    } else {
-        opened = OpenLibraryDriver(bus, name, why);
-    }
-    if (opened) bus.driverName = name;
-    return opened;
+realtime::RealtimeWays RealtimeWaysOf(Bus& bus) {
+    std::lock_guard<std::mutex> lock(bus.waysLock);
+    return bus.ways ? *bus.ways : realtime::SystemRealtimeWays();
 }
 
 // Once per process: a user who hears nothing learns why, and where to look.
@@ -153,11 +117,7 @@ void ReportNoOutput(const std::string& tried) {
 // first block names it, on a thread of its own: the answer may take a round
 // trip on the system bus, which the sound must not wait for.
 void AskForRealtime(Bus& bus) {
-    realtime::RealtimeWays ways;
-    {
-        std::lock_guard<std::mutex> lock(bus.waysLock);
-        ways = bus.ways ? *bus.ways : realtime::SystemRealtimeWays();
-    }
+    realtime::RealtimeWays ways = RealtimeWaysOf(bus);
     bus.asking.Start(
         [&bus](std::stop_token stop) -> pid_t {
             std::unique_lock<std::mutex> lock(bus.announceLock);
@@ -167,6 +127,10 @@ void AskForRealtime(Bus& bus) {
         std::move(ways));
 }
 
+// Starts the output and returns at once: the server output (and the card
+// standing in for a server that does not run) opens on a thread of its own,
+// rendering into silence meanwhile, so nothing here waits for a server or a
+// device.
 void StartLocked(Bus& bus) {
     if (!bus.driverName.empty()) return;
     PrepareFluidSynthLibrary();
@@ -174,17 +138,25 @@ void StartLocked(Bus& bus) {
         std::lock_guard<std::mutex> lock(bus.announceLock);
         bus.renderThread = 0;
     }
-    std::string tried;
-    for (const std::string& name : DriverOrder(bus.forceSilent.load())) {
+    const std::vector<std::string> order = DriverOrder(bus.forceSilent.load());
+    const auto chosen = [&order](const char* name) { return std::find(order.begin(), order.end(), name) != order.end(); };
+    if (!order.empty()) {
+        PulseOutput::Options options;
+        options.tryServer = chosen("pulseaudio");
+        if (chosen("alsa")) {
+            // Chosen alone, the user's default device whatever it is.
+            bus.card.emplace(MixBlock, &bus, bus.pulse, !options.tryServer, RealtimeWaysOf(bus));
+            options.fallback = &*bus.card;
+        }
         std::string why;
-        if (OpenDriver(bus, name, why)) {
+        if (bus.pulse.Start(Mix, &bus, kSampleRate, kBlockFrames, options, why)) {
             AskForRealtime(bus);
+            bus.driverName = options.tryServer ? "pulseaudio" : "alsa";
             return;
         }
-        tried += (tried.empty() ? "" : "; ") + name + ": " + why;
+        bus.card.reset();
+        ReportNoOutput(why);
     }
-    // Chosen with ZEMBRIO_AUDIO=none is no news.
-    if (!tried.empty()) ReportNoOutput(tried);
     // A faster rate only shortens the waits between blocks; every block
     // still holds kBlockFrames frames at kSampleRate. Nobody hears it, so
     // its thread stays at normal priority.
@@ -193,15 +165,12 @@ void StartLocked(Bus& bus) {
 }
 
 void StopLocked(Bus& bus) {
-    // The driver first (it joins its thread), then its settings.
-    if (bus.driver) delete_fluid_audio_driver(bus.driver);
-    bus.driver = nullptr;
-    if (bus.driverSettings) delete_fluid_settings(bus.driverSettings);
-    bus.driverSettings = nullptr;
     if (bus.pulse.Running() && std::getenv("ZEMBRIO_AUDIO_DEBUG"))
         std::fprintf(stderr, "audio: the sound server ran dry %llu time(s)\n",
                      static_cast<unsigned long long>(bus.pulse.Underflows()));
+    // The server output closes the card it handed the rendering to.
     bus.pulse.Stop();
+    bus.card.reset();
     bus.paced.Stop();
     // A request still waiting for the system bus gives up at once.
     bus.asking.Stop();
@@ -234,6 +203,7 @@ bool EnsureOutputRunning() {
 std::string OutputDriverName() {
     Bus& bus = TheBus();
     std::lock_guard<std::mutex> lock(bus.control);
+    if (bus.driverName == "pulseaudio" && bus.pulse.RendersOnCard()) return "alsa";
     return bus.driverName;
 }
 
@@ -246,10 +216,11 @@ void ShutdownAudio() {
 int OutputBufferFrames() {
     Bus& bus = TheBus();
     std::lock_guard<std::mutex> lock(bus.control);
-    if (bus.driverName == "pulseaudio") return bus.pulse.TargetFrames();
-    if (bus.driverName == "alsa") return kAlsaPeriods * kBlockFrames;
-    if (bus.driverName == "none") return kBlockFrames;
-    return 0;
+    if (bus.driverName.empty()) return 0;
+    if (bus.pulse.RendersOnCard()) return kAlsaPeriods * kBlockFrames;
+    if (const int queued = bus.pulse.TargetFrames()) return queued;
+    // Silence, a block at a time, while no stream or card plays.
+    return kBlockFrames;
 }
 
 void SetRealtimeWaysForTesting(std::optional<realtime::RealtimeWays> ways) {

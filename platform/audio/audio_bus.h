@@ -4,14 +4,18 @@
 // the bus's stereo block; the bus plays the sum on one output and copies it
 // to the recorder's tap (audio_tap.h).
 //
-// Output: the first of "pulseaudio", "alsa" that opens. "pulseaudio" is a
-// stream of our own to the desktop's sound server through its client library
-// (audio_pulse_output.h), which PulseAudio and PipeWire both serve; "alsa" is
-// the synthesizer library's ALSA driver on the system's default device, with
-// our own mix callback. When neither opens (no sound server, no sound card)
-// a paced thread of ours plays into silence at the real-time rate, so the
-// program keeps running and the tap still gets real-time data; one line on
-// standard error says which outputs were tried and why each did not open.
+// Output: a stream of our own to the desktop's sound server through its
+// client library (audio_pulse_output.h), which PulseAudio and PipeWire both
+// serve. It starts at once whatever the server does: its thread renders into
+// silence at the real-time rate until a server answers (so the program keeps
+// running and the tap still gets real-time data), then plays the stream, and
+// goes back to silence and to trying while the server is away; each change
+// is said once on standard error. Where no server runs at all, the system's
+// default ALSA device stands in (the synthesizer library's ALSA driver with
+// our own mix callback, audio_card_output.h), unless that device is the
+// server again through ALSA's plug-in; a card that stops playing hands the
+// sound back to the server output. Nothing here opens, tries or waits for a
+// device on the caller's thread.
 //
 // Latency, and a late wake-up of the thread that renders absorbed by what
 // is queued: 44100 Hz, blocks of 128 frames (events land within 2.9 ms of the
@@ -28,14 +32,17 @@
 // RealtimeKit; refused both, one line on standard error and normal
 // priority), by a thread of the bus's as soon as the render thread's first
 // block names it. The library's own request is never made (it waits without
-// a limit on a system bus that does not answer). The silent output's thread
-// stays at normal priority.
+// a limit on a system bus that does not answer). The server output's thread
+// is asked from its first block, while it still renders into silence: it is
+// the one that plays the stream once the server answers. The paced silent
+// output's thread (ZEMBRIO_AUDIO=none) stays at normal priority.
 //
-// Environment: ZEMBRIO_AUDIO=none forces the silent output; ZEMBRIO_AUDIO=
-// pulseaudio or alsa tries only that output (then the silent output). Read
-// each time the output starts. ZEMBRIO_AUDIO_DEBUG=1 prints why the sound
-// server did not open (even when another output did) and how often it ran
-// dry.
+// Environment: ZEMBRIO_AUDIO=none forces the silent output (a paced thread
+// of ours that plays into silence); ZEMBRIO_AUDIO=pulseaudio tries only the
+// server, ZEMBRIO_AUDIO=alsa only the default ALSA device, whatever it is
+// (silence while it does not open). Read each time the output starts.
+// ZEMBRIO_AUDIO_DEBUG=1 prints why the server or the card did not open and
+// how often the stream ran dry.
 #include <optional>
 #include <string>
 
@@ -65,13 +72,14 @@ bool RemoveSource(int id);
 // Starts the output if it is stopped; true when it runs afterwards.
 bool EnsureOutputRunning();
 
-// "pulseaudio", "alsa" or "none" (the paced silent output) while the output
-// runs; empty while it is stopped.
+// What the output plays on while it runs: "pulseaudio" (the server's stream,
+// or silence while it tries the server), "alsa" (the card), or "none" (the
+// paced silent output); empty while it is stopped.
 std::string OutputDriverName();
 
 // What the running output keeps queued, in frames: the server's granted
-// target, the ALSA periods, or one block of the silent output; 0 while
-// stopped.
+// target, the ALSA periods, or one block while it renders into silence; 0
+// while stopped.
 int OutputBufferFrames();
 
 // Stops the output and joins its thread. Sources stay registered; the next

@@ -17,13 +17,30 @@
 // server itself is late at times. The server may grant other sizes;
 // TargetFrames says what it granted for the queue.
 //
-// A server that goes away mid-play (a restart, a crash) leaves the thread
-// rendering into silence at the real-time rate, as the silent output does,
-// so the recorder's tap and the synthesizer's timing go on; meanwhile it
-// tries the server again once a second, and on the first that answers opens
-// the stream again with the same settings, on the same thread (so its
-// real-time scheduling stays). Each going and coming back is said once on
-// standard error.
+// The output runs from the start whether a server answers or not. Its
+// render thread renders into silence at the real-time rate while no stream
+// plays (so the recorder's tap and the synthesizer's timing go on), and a
+// second thread of ours, the link thread, tries the server: it creates the
+// client context (which reads the client configuration, and may look at the
+// display), waits for the stream to be ready within a few seconds, and hands
+// the ready stream to the render thread, which from then on renders into it
+// whenever the server asks. A server that goes away (a restart, a crash) hands
+// the stream back to the link thread to close, and the render thread goes on
+// in silence while the link thread tries again once a second, the first
+// attempt after the start exactly as one after a loss. So the render thread,
+// which keeps time, never creates, waits for or closes a connection, and the
+// caller of Start waits for nothing. Each change is said once on standard
+// error: no server at the start, the server answering, going away, coming
+// back.
+//
+// A sound card (Fallback) may stand in while no server exists at all: when
+// the server refuses the connection (no server runs, which is also when the
+// system's default ALSA device is a sound card and not the server again
+// through ALSA's plug-in), the link thread opens the card and the render
+// thread hands it the rendering until the card stops asking for blocks (a
+// device unplugged, a driver that gave up); then the render thread takes the
+// rendering back and the link thread closes the card and tries the server
+// again.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -51,65 +68,96 @@ public:
     // `render` fills `frames` frames of each buffer (it is the bus's mix).
     using Render = void (*)(void* user, int frames, float* left, float* right);
 
+    // A sound card that renders through the same mix on a thread of its own,
+    // and only while RendersOnCard (audio_bus.cpp). Opened and closed on the
+    // link thread.
+    class Fallback {
+    public:
+        virtual ~Fallback() = default;
+        // True when the card opened; `why` says what failed otherwise.
+        virtual bool Open(std::string& why) = 0;
+        // Blocks the card asked for since it opened: a count that stops
+        // moving means the card stopped.
+        virtual uint64_t Blocks() const = 0;
+        virtual void Close() = 0;
+    };
+
+    struct Options {
+        bool tryServer = true;         // false: only the card, if any
+        Fallback* fallback = nullptr;  // the card; lives until Stop returns
+    };
+
     PulseOutput() = default;
     PulseOutput(const PulseOutput&) = delete;
     PulseOutput& operator=(const PulseOutput&) = delete;
     ~PulseOutput() { Stop(); }
 
-    // Connects to the server (PULSE_SERVER, the client configuration, or the
-    // user's own) and starts the stream. False when no server answered with
-    // a playing stream within a few seconds; `why` says what failed.
-    bool Start(Render render, void* user, int sampleRate, int blockFrames, std::string& why);
-    // Stops the thread and closes the stream; safe when not running.
+    // Starts the render thread and the link thread and returns at once; the
+    // server is found as every client finds it (PULSE_SERVER, the client
+    // configuration, or the user's own). False only when a thread or the
+    // library could not start; `why` says what failed.
+    bool Start(Render render, void* user, int sampleRate, int blockFrames, Options options, std::string& why);
+    // Stops both threads and closes the stream or the card; safe when not
+    // running.
     void Stop();
-    bool Running() const { return thread_.joinable(); }
+    bool Running() const { return renderThread_.joinable(); }
 
-    // The queue the server granted, in frames (0 when not running).
+    // The queue the server granted, in frames, while a stream plays (0
+    // otherwise).
     int TargetFrames() const { return targetFrames_.load(); }
+    // The card renders (and nothing else does).
+    bool RendersOnCard() const { return renderer_.load(std::memory_order_acquire) == Renderer::Card; }
     // Times the server told the stream it had run dry since the start.
     uint64_t Underflows() const { return underflows_.load(); }
 
 private:
-    enum class Phase { Connecting, Playing, Failed };
-    // Where the connection to the server stands; the thread's own.
-    enum class Link { Connecting, Playing, Lost };
+    struct Link;
+    // Who renders: the render thread (into the stream or into silence), or
+    // the card. The link thread asks for the card (CardOffered) and the
+    // render thread takes it between two blocks; the render thread gives it
+    // up (Reclaiming) and the link thread closes the card before handing the
+    // rendering back, so the mix never runs on two threads at once.
+    enum class Renderer { Self, CardOffered, Card, Reclaiming };
 
-    void Run();
-    bool Connect(bool mayStartServer);
-    void Disconnect();
-    void Iterate();
-    void Fill(size_t bytes);
-    bool RenderInSilenceUntilServerBack();
-    void Publish(Phase phase, const std::string& why = {});
-    void Lose(const std::string& why);
+    void RunRender();
+    void RunLink();
+    void Play(Link* link);
+    void WatchCard();
+    Link* Attempt(bool mayStartServer, std::string& why, bool& refused);
+    void Fill(Link* link, size_t bytes);
+    void Say(const char* line);
 
-    static void ContextChanged(pa_context* context, void* self);
-    static void StreamChanged(pa_stream* stream, void* self);
-    static void StreamWants(pa_stream* stream, size_t bytes, void* self);
-    static void StreamRanDry(pa_stream* stream, void* self);
+    static void Dispose(Link* link);
+    static void ContextChanged(pa_context* context, void* link);
+    static void StreamChanged(pa_stream* stream, void* link);
+    static void StreamWants(pa_stream* stream, size_t bytes, void* link);
+    static void StreamRanDry(pa_stream* stream, void* link);
 
     Render render_ = nullptr;
     void* user_ = nullptr;
     int sampleRate_ = 0;
     int blockFrames_ = 0;
+    Options options_;
+    std::vector<float> left_, right_, interleaved_;  // the render thread's
 
-    pa_mainloop* loop_ = nullptr;
-    pa_context* context_ = nullptr;  // the thread's own
-    pa_stream* stream_ = nullptr;    // the thread's own
-    std::vector<float> left_, right_, interleaved_;
-
-    std::thread thread_;
+    std::thread renderThread_;
+    std::thread linkThread_;
     std::atomic<bool> quit_{false};
     std::atomic<int> targetFrames_{0};
     std::atomic<uint64_t> underflows_{0};
-    Link link_ = Link::Connecting;
-    bool played_ = false;  // a stream played since the start (Start returned)
-    // Where the start stands; Start waits on it, the silent rendering while
-    // the server is away sleeps on it.
+    std::atomic<Renderer> renderer_{Renderer::Self};
+    // A ready stream the link thread handed over and the render thread has
+    // not taken yet: taken between two blocks without a lock.
+    std::atomic<Link*> offered_{nullptr};
+
+    // Between the two threads and Stop: the render thread sleeps on it
+    // between blocks of silence, the link thread between attempts.
     std::mutex mutex_;
     std::condition_variable changed_;
-    Phase phase_ = Phase::Connecting;
-    std::string why_;
+    Link* spent_ = nullptr;               // a lost stream for the link thread to close
+    bool linked_ = false;                 // a stream was handed over and not handed back
+    pa_mainloop* playingLoop_ = nullptr;  // the loop the render thread runs, for Stop to wake
+    bool cardOpen_ = false;               // the link thread's, read by Stop after the join
 };
 
 }  // namespace zl::audio

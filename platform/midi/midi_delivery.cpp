@@ -35,17 +35,16 @@ std::optional<DeliveryTime> DeliveryQueue::NextDue() const {
     return waiting_.front().due;
 }
 
-std::vector<TimedMessage> DeliveryQueue::TakeDue(DeliveryTime now) {
+void DeliveryQueue::TakeDue(DeliveryTime now, std::vector<TimedMessage>& due) {
     // A dropped note-on its sender has not asked about long after its time
     // never will be: its sender keeps its columns only about a second.
     std::erase_if(dropped_, [now](const TimedMessage& m) { return m.due + kDroppedKept < now; });
-    std::vector<TimedMessage> due;
+    due.clear();
     while (!waiting_.empty() && waiting_.front().due <= now) {
         std::pop_heap(waiting_.begin(), waiting_.end(), Later);
         due.push_back(waiting_.back());
         waiting_.pop_back();
     }
-    return due;
 }
 
 void DeliveryQueue::Drop(int32_t handle) {
@@ -127,7 +126,11 @@ void DeliveryWake::WaitUntil(DeliveryLock& lock, DeliveryTime due) {
 
 DeliveryThread::DeliveryThread(DeliveryMutex& lock, std::shared_ptr<DeliveryClock> clock, Deliver deliver,
                                realtime::RealtimeWays realtime)
-    : lock_(lock), clock_(std::move(clock)), deliver_(std::move(deliver)), realtime_(std::move(realtime)) {}
+    : lock_(lock), clock_(std::move(clock)), deliver_(std::move(deliver)), realtime_(std::move(realtime)) {
+    // A full column of every track with room to spare: the first wakes
+    // allocate nothing either.
+    due_.reserve(64);
+}
 
 DeliveryThread::~DeliveryThread() {
     {
@@ -156,7 +159,8 @@ void DeliveryThread::DropAll() { queue_.Clear(); }
 
 void DeliveryThread::DeliverOverdue() {
     if (!queue_.NextDue()) return;
-    for (const TimedMessage& m : queue_.TakeDue(clock_->Now())) deliver_(m);
+    queue_.TakeDue(clock_->Now(), due_);
+    for (const TimedMessage& m : due_) deliver_(m);
 }
 
 void DeliveryThread::Run() {
@@ -177,7 +181,8 @@ void DeliveryThread::Run() {
             clock_->SleepUntil(wake_, lock, *next);
             continue;
         }
-        for (const TimedMessage& m : queue_.TakeDue(clock_->Now())) deliver_(m);
+        queue_.TakeDue(clock_->Now(), due_);
+        for (const TimedMessage& m : due_) deliver_(m);
     }
 }
 

@@ -116,8 +116,16 @@ class DeliveryQueue {
 public:
     void Push(DeliveryTime due, int32_t handle, const ShortMessage& message, uint64_t tag = 0);
     std::optional<DeliveryTime> NextDue() const;
-    // Removes every message due at `now` and returns them in delivery order.
-    std::vector<TimedMessage> TakeDue(DeliveryTime now);
+    // Moves every message due at `now` into `due` (emptied first) in
+    // delivery order. `due` keeps its storage from one call to the next, so
+    // the delivery thread's wakes allocate nothing under the output's lock
+    // once it has held the most messages due at once.
+    void TakeDue(DeliveryTime now, std::vector<TimedMessage>& due);
+    std::vector<TimedMessage> TakeDue(DeliveryTime now) {
+        std::vector<TimedMessage> due;
+        TakeDue(now, due);
+        return due;
+    }
     void Drop(int32_t handle);
     // Takes back the handle's messages queued under a mark in
     // firstTag..lastTag (0 is no mark) and reports, mark by mark, what was
@@ -178,6 +186,8 @@ private:
     Deliver deliver_;
     realtime::RealtimeWays realtime_;
     DeliveryQueue queue_;
+    // What one wake (or DeliverOverdue) takes from the queue, reused.
+    std::vector<TimedMessage> due_;
     DeliveryWake wake_;
     std::thread thread_;
     realtime::RealtimeRequest asking_;  // the request for real-time scheduling

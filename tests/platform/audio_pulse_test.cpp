@@ -6,6 +6,8 @@
 #include "midi_test_support.h"
 
 #include "platform/audio/audio_bus.h"
+#include "platform/audio/audio_card_output.h"
+#include "platform/audio/audio_pulse_output.h"
 #include "platform/midi/midi_builtin_synth.h"
 #include "platform/realtime/realtime_scheduling.h"
 
@@ -17,6 +19,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -50,6 +54,7 @@ public:
 
     ~PrivatePulseServer() {
         if (server_.state() == QProcess::NotRunning) return;
+        Continue();
         server_.terminate();
         if (!server_.waitForFinished(3000)) {
             server_.kill();
@@ -62,6 +67,11 @@ public:
         server_.kill();
         server_.waitForFinished(5000);
     }
+
+    // A server that takes connections and never answers them (SIGSTOP), and
+    // the same going on.
+    void Freeze() { ::kill(static_cast<pid_t>(server_.processId()), SIGSTOP); }
+    void Continue() { ::kill(static_cast<pid_t>(server_.processId()), SIGCONT); }
 
     // A new server on the same socket (a restart of the service).
     void Start() {
@@ -324,6 +334,195 @@ TEST_F(AudioPulse, TheStreamOpensAgainOnANewServer) {
     EXPECT_EQ(asks.serviceCalls.load(), 1);
 }
 
+namespace {
+
+size_t Occurrences(const std::string& said, const std::string& text) {
+    size_t n = 0;
+    for (size_t at = said.find(text); at != std::string::npos; at = said.find(text, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+// A program that starts before the sound server (a desktop session coming
+// up): the output runs at once, renders into silence at the real-time rate,
+// and opens its stream when the server comes; each change said once.
+TEST_F(AudioPulse, TheStreamOpensWhenTheServerComesAfterTheStart) {
+    RealtimeAsks asks;
+    server_->Kill();
+    UseTheServer(asks);
+    ::testing::internal::CaptureStderr();
+    ThreadProbe probe;
+    const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
+    EXPECT_EQ(zl::audio::OutputDriverName(), "pulseaudio");
+    EXPECT_TRUE(WaitUntil([&] { return probe.blocks.load() > 100; }))
+        << "nothing rendered while no server answered";
+    server_->Start();
+    QString why;
+    ASSERT_TRUE(server_->WaitReady(zl::testing::kPatience, why)) << why.toStdString();
+    const auto playing = [&] {
+        QString listing;
+        return server_->Pactl({"list", "short", "sink-inputs"}, &listing) && !listing.trimmed().isEmpty();
+    };
+    EXPECT_TRUE(WaitUntil(playing)) << "no stream on the server that came after the start";
+    EXPECT_TRUE(WaitUntil([&] { return zl::audio::OutputBufferFrames() > zl::audio::kBlockFrames; }));
+    EXPECT_TRUE(zl::audio::RemoveSource(id));
+    zl::audio::ShutdownAudio();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Occurrences(said, "no sound server answers"), 1u) << said;
+    EXPECT_EQ(Occurrences(said, "the sound server answers"), 1u) << said;
+    EXPECT_EQ(Occurrences(said, "the sound server went away"), 0u) << said;
+}
+
+// A server that takes the connection and does not answer (stopped, busy,
+// starting): starting the output waits for nothing, the bus renders into
+// silence meanwhile, and the stream opens once the server goes on.
+TEST_F(AudioPulse, TheStartWaitsForNoServer) {
+    RealtimeAsks asks;
+    UseTheServer(asks);
+    server_->Freeze();
+    ThreadProbe probe;
+    std::atomic<int> id{0};
+    std::thread starting([&] { id = zl::audio::AddSource(&ThreadProbe::Render, &probe); });
+    const bool returned = WaitUntil([&] { return id.load() != 0; });
+    const bool rendered = WaitUntil([&] { return probe.blocks.load() > 100; });
+    server_->Continue();
+    starting.join();
+    EXPECT_TRUE(returned) << "the start waited for the server";
+    EXPECT_TRUE(rendered) << "nothing rendered while the server did not answer";
+    EXPECT_EQ(zl::audio::OutputDriverName(), "pulseaudio");
+    const auto playing = [&] {
+        QString listing;
+        return server_->Pactl({"list", "short", "sink-inputs"}, &listing) && !listing.trimmed().isEmpty();
+    };
+    EXPECT_TRUE(WaitUntil(playing)) << "no stream once the server went on";
+    EXPECT_TRUE(zl::audio::RemoveSource(id.load()));
+}
+
+namespace {
+
+// A sound card that asks for `blocks` blocks on a thread of its own, then
+// stops asking (unplugged); it opens once.
+class StoppingCard : public zl::audio::PulseOutput::Fallback {
+public:
+    StoppingCard(const zl::audio::PulseOutput& owner, ThreadProbe& probe, int blocks)
+        : owner_(owner), probe_(probe), blocks_(blocks) {}
+    ~StoppingCard() override { Close(); }
+
+    bool Open(std::string& why) override {
+        if (opens++ > 0) {
+            why = "gone";
+            return false;
+        }
+        thread_ = std::thread([this] {
+            float left[128], right[128];
+            for (int i = 0; i < blocks_ && !stop_.load(); ++i) {
+                ++asked_;
+                if (owner_.RendersOnCard()) {
+                    ThreadProbe::Render(&probe_, 128, left, right);
+                    ++rendered;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(3));  // the card's pace
+            }
+        });
+        return true;
+    }
+    uint64_t Blocks() const override { return asked_.load(); }
+    void Close() override {
+        if (!thread_.joinable()) return;
+        ++closes;
+        stop_ = true;
+        thread_.join();
+    }
+
+    std::atomic<int> opens{0};
+    std::atomic<int> closes{0};
+    std::atomic<uint64_t> rendered{0};
+
+private:
+    const zl::audio::PulseOutput& owner_;
+    ThreadProbe& probe_;
+    int blocks_;
+    std::atomic<uint64_t> asked_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace
+
+// Where no server runs, a sound card stands in; when the card stops asking
+// for sound, the output renders into silence again, closes the card, and
+// opens the stream once a server comes.
+TEST_F(AudioPulse, ACardStandsInUntilItStopsThenTheServerIsTriedAgain) {
+    server_->Kill();
+    ScopedMidiEnv env({{"PULSE_SERVER", server_->Address().toStdString()}});
+    ::testing::internal::CaptureStderr();
+    zl::audio::PulseOutput output;
+    ThreadProbe probe;
+    StoppingCard card(output, probe, 300);
+    std::string why;
+    ASSERT_TRUE(output.Start(&ThreadProbe::Render, &probe, 44100, 128, {true, &card}, why)) << why;
+    EXPECT_TRUE(WaitUntil([&] { return card.rendered.load() > 50; })) << "the card never rendered";
+    EXPECT_TRUE(WaitUntil([&] { return card.closes.load() == 1 && !output.RendersOnCard(); }))
+        << "the card that stopped was kept";
+    const uint64_t atClose = probe.blocks.load();
+    EXPECT_TRUE(WaitUntil([&] { return probe.blocks.load() > atClose + 100; }))
+        << "nothing rendered after the card stopped";
+    server_->Start();
+    QString ready;
+    ASSERT_TRUE(server_->WaitReady(zl::testing::kPatience, ready)) << ready.toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return output.TargetFrames() > 0; })) << "no stream after the card stopped";
+    output.Stop();
+    EXPECT_EQ(card.opens.load(), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Occurrences(said, "plays on the sound card"), 1u) << said;
+    EXPECT_EQ(Occurrences(said, "the sound card stopped"), 1u) << said;
+    EXPECT_EQ(Occurrences(said, "the sound server answers"), 1u) << said;
+}
+
+// The system's default ALSA device decides whether the card may stand in:
+// a device of its own (here ALSA's null device) plays, the sound server
+// again through ALSA's plug-in is never opened.
+TEST_F(AudioPulse, TheCardIsADeviceOfItsOwnNotTheServerAgain) {
+    struct Case {
+        const char* device;
+        bool plays;
+    };
+    for (const Case& c : {Case{"type null", true}, Case{"type pulse", false}}) {
+        SCOPED_TRACE(c.device);
+        server_->Kill();
+        QTemporaryDir dir;
+        const QString config = dir.filePath("asound.conf");
+        {
+            QFile file(config);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QString("pcm.!default { %1 }\n").arg(c.device).toUtf8());
+        }
+        RealtimeAsks asks;
+        UseTheServer(asks);
+        ScopedMidiEnv alsa({{"ALSA_CONFIG_PATH", config.toStdString()}});
+        EXPECT_EQ(zl::audio::DefaultPcmType(), c.plays ? "null" : "pulse");
+        ThreadProbe probe;
+        const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
+        if (c.plays)
+            EXPECT_TRUE(WaitUntil([] { return zl::audio::OutputDriverName() == "alsa"; }));
+        // Either way the sound server is still what the output waits for.
+        server_->Start();
+        QString ready;
+        ASSERT_TRUE(server_->WaitReady(zl::testing::kPatience, ready)) << ready.toStdString();
+        if (!c.plays) {
+            EXPECT_TRUE(WaitUntil([] { return zl::audio::OutputBufferFrames() > zl::audio::kBlockFrames; }));
+            EXPECT_EQ(zl::audio::OutputDriverName(), "pulseaudio");
+        } else {
+            EXPECT_EQ(zl::audio::OutputDriverName(), "alsa");
+        }
+        const uint64_t before = probe.blocks.load();
+        EXPECT_TRUE(WaitUntil([&] { return probe.blocks.load() > before + 100; }));
+        EXPECT_TRUE(zl::audio::RemoveSource(id));
+        zl::audio::ShutdownAudio();
+    }
+}
+
 // No server needed: nobody hears the silent output, so its thread stays at
 // normal priority.
 TEST(AudioRealtime, TheSilentOutputsThreadIsNotAsked) {
@@ -355,6 +554,8 @@ TEST_F(AudioPulse, TheStreamKeepsAFewBlocksQueuedWithinALatencyOf40Ms) {
     ThreadProbe probe;
     const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
     ASSERT_EQ(zl::audio::OutputDriverName(), "pulseaudio");
+    // Blocks of silence until the stream is ready, then the server's queue.
+    ASSERT_TRUE(WaitUntil([] { return zl::audio::OutputBufferFrames() > zl::audio::kBlockFrames; }));
     const double bufferMs = 1000.0 * zl::audio::OutputBufferFrames() / zl::audio::kSampleRate;
     EXPECT_GE(bufferMs, 20.0);
     EXPECT_LE(bufferMs, 40.0);
@@ -403,8 +604,9 @@ TEST_F(AudioPulse, BuiltInSynthesizerPlaysIntoAPrivateServer) {
         zl::audio::StartTap();
 
         QString inputs;
-        EXPECT_TRUE(server.Pactl({"list", "short", "sink-inputs"}, &inputs));
-        EXPECT_FALSE(inputs.trimmed().isEmpty()) << "no stream plays into the server";
+        EXPECT_TRUE(WaitUntil([&] {
+            return server.Pactl({"list", "short", "sink-inputs"}, &inputs) && !inputs.trimmed().isEmpty();
+        })) << "no stream plays into the server";
 
         // The monitor records the sink's silence as soon as its stream runs;
         // the note starts only then, so a slow start cannot miss it.

@@ -63,6 +63,29 @@ TEST(MidiDeliveryQueue, TakesWhatIsDueEarliestFirstAndEqualTimesInArrivalOrder) 
     EXPECT_EQ(queue.TakeDue(At(100)).front().message.data1, 25);
 }
 
+// The delivery thread takes what is due into the same storage at every
+// wake: once it has held the most messages due at once, a wake allocates
+// nothing, and each wake still gets exactly what is due, in order.
+TEST(MidiDeliveryQueue, TakingWhatIsDueReusesItsStorage) {
+    DeliveryQueue queue;
+    std::vector<TimedMessage> due;
+    due.reserve(8);
+    const TimedMessage* storage = due.data();
+    for (int wake = 0; wake < 200; ++wake) {
+        const int count = 1 + wake % 8;
+        for (int i = count - 1; i >= 0; --i)
+            queue.Push(At(10 * wake + i), 1, Note(i));
+        queue.Push(At(10 * wake + 9), 1, Note(99));  // not due yet
+        queue.TakeDue(At(10 * wake + 8), due);
+        ASSERT_EQ(due.size(), static_cast<size_t>(count)) << "wake " << wake;
+        for (int i = 0; i < count; ++i) EXPECT_EQ(due[i].message.data1, i) << "wake " << wake;
+        EXPECT_EQ(due.data(), storage) << "wake " << wake << " took new storage";
+        queue.TakeDue(At(10 * wake + 9), due);
+        ASSERT_EQ(due.size(), 1u);
+        EXPECT_EQ(due.data(), storage);
+    }
+}
+
 class MidiDeliveryThread : public ::testing::Test {
 protected:
     struct Delivered {
