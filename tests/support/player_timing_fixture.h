@@ -192,11 +192,6 @@ protected:
         model.Tempo = 100;  // 138 ms a step: column c is due at (c + 1) * 138 ms
         main.VisibleColumns = 6;
         main.LastVisibleColumn = 6;
-        // As the main window counts them: every change comes with an input
-        // event, and the play compares its columns with the score only after
-        // new input.
-        inputEvents = 0;
-        io.InputEvents = [this] { return inputEvents; };
         // As the main window does: a played chord mark sets its intervals.
         io.notes.SelectChord = [this](int16_t type) {
             if (const auto o = ChordTypeOffsets(type)) run.ChordIntervals = {(*o)[0], (*o)[1], (*o)[2]};
@@ -254,12 +249,12 @@ protected:
                 hearUpTo(now);
                 atChange = heard.size();
                 changedAt = now;
-                ++inputEvents;
                 change();
             }
             if (everyPump) everyPump();
         };
-        player::PlayAndStop(env(), 0);
+        if (playToChange) playToChange();
+        else player::PlayAndStop(env(), 0);
         onPump = nullptr;
         hearUpTo(1e9);
     }
@@ -302,9 +297,10 @@ protected:
         return {heard.begin() + static_cast<std::ptrdiff_t>(atChange), heard.end()};
     }
 
+    // The play playChangingIn starts (the whole score when not set).
+    std::function<void()> playToChange;
     size_t atChange = 0;
     double changedAt = -1;
-    uint64_t inputEvents = 0;
 };
 
 }  // namespace zl::testing

@@ -413,15 +413,15 @@ TEST_F(PlayerTiming, ALoopedPlayEndsWhatSoundsBeforeItStartsOver) {
         ASSERT_FALSE(round.empty());
         heard.clear();
         const size_t rounds = 10;
-        // Stopped once the eleventh round's first note was handed over; no
-        // handler run meanwhile sees the play column past the range.
+        // Stopped once the eleventh round's first note was heard (the next
+        // round's columns go to the output ahead, as any others); no handler
+        // run meanwhile sees the play column past the range.
         bool pastTheRange = false;
         onPump = [&] {
             if (c.selection && main.PlayColumn > c.end) pastTheRange = true;
-            const auto handed = std::count(heard.begin(), heard.end(), round.front()) +
-                                std::count_if(queued.begin(), queued.end(),
-                                              [&](const Queued& q) { return q.message == round.front(); });
-            if (handed > static_cast<long>(rounds)) run.ScorePlaying = 0;
+            hearUpTo(now);
+            if (std::count(heard.begin(), heard.end(), round.front()) > static_cast<long>(rounds))
+                run.ScorePlaying = 0;
         };
         play(true);
         onPump = nullptr;
@@ -454,6 +454,7 @@ TEST_F(PlayerChanges, EveryChangeEndsWhatThePlayStartedAndSoundsFromTheNextColum
         char silentChannel;  // from the change on ('-': none, '*': every one)
         std::vector<std::string> heardAfter;   // messages (or their start) heard after it
         std::vector<std::string> neverAfter;   // messages (or their start) not heard after it
+        std::function<void()> before = nullptr;  // the score before the play
     };
     const Case cases[] = {
         // Key 64 is held in column 4; key 67 (column 6) was handed over ahead.
@@ -469,7 +470,18 @@ TEST_F(PlayerChanges, EveryChangeEndsWhatThePlayStartedAndSoundsFromTheNextColum
         // The chord on 52 (due at 966 ms) had not sounded yet: it sounds minor.
         {"track 1's chord type changed to minor", 8, [this] { markChords(1, 2); }, '-', {"91 37", "91 3A"},
          {"91 38"}},
-        {"the chord list changing the intervals", 8, [this] { run.ChordIntervals = {3, 6, 10}; }, '-', {}, {}},
+        // A chord mark of a known type sets the intervals as the chord starts:
+        // the chord on 52 (not sounded yet) sounds its own type, Major.
+        {"the chord list changing the intervals", 8, [this] { run.ChordIntervals = {3, 6, 10}; }, '-',
+         {"91 34", "91 38", "91 3B", "91 40"}, {"91 3A"}},
+        // A mark of a type the table does not know (as a file may hold) sounds
+        // the intervals as they stand: the chord on 52 sounds the list's.
+        {"the chord list changing the intervals of unknown chord types", 8,
+         [this] { run.ChordIntervals = {3, 6, 10}; }, '-', {"91 37", "91 3A", "91 3E"}, {"91 38", "91 3B", "91 40"},
+         [this] {
+             markChords(1, 9);
+             run.ChordIntervals = {4, 7, 12};
+         }},
         {"track 0's velocity changed", 6, [this] { model.VolumeArray.fillRow(0, 50); }, '-', {"90 43 32"},
          {"90 43 7F"}},
     };
@@ -478,6 +490,7 @@ TEST_F(PlayerChanges, EveryChangeEndsWhatThePlayStartedAndSoundsFromTheNextColum
         SetUp();
         hidden.clear();
         if (std::string(c.name).find("shown again") != std::string::npos) hidden.insert(0);
+        if (c.before) c.before();
         playChangingIn(c.wait, c.change);
         ASSERT_GE(changedAt, 0);
         EXPECT_EQ(restartedWhileSounding(), "");
