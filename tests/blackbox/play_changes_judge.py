@@ -176,16 +176,16 @@ def judge_dialogs(lines, marks):
         after = [t for t, m in lines[close["at"]:] if is_on(m) and t <= close["time"] + 1.5]
         quiet = f"{1000 * (o['time'] - last_on):+.0f}" if last_on is not None else "none"
         print(f"dialog at {o['time']:.3f}, open {close['time'] - o['time']:.1f} s: sounding 1 s in: "
-              f"{len(at_one_second)}, struck while open: {len(struck)}, last note-on before the close "
-              f"{quiet} ms from the opening, note-ons in 1.5 s after the close: {len(after)}")
+              f"{len(at_one_second)}, struck while open: {len(struck)}, last note-on "
+              f"{quiet} ms before the opening, note-ons in 1.5 s after the close: {len(after)}")
         if at_one_second:
             failures.append(f"dialog at {o['time']:.3f}: {len(at_one_second)} note(s) sounding 1 s after it opened")
         if struck:
             failures.append(f"dialog at {o['time']:.3f}: {len(struck)} note(s) struck while it was open")
         # The main window activated as the dialog closes stops the play (its
         # activation resets and opens the output again): no fault of the hold.
-        reopened = any(m[0] == "close" for t, m in lines[close["at"]:close["at"] + 40]
-                       if t <= close["time"] + 0.3)
+        reopened = any(m[0] == "close" and t > o["time"] + 1.0
+                       for t, m in lines[o["at"]:close["at"] + 40] if t <= close["time"] + 0.3)
         if reopened:
             print(f"dialog at {o['time']:.3f}: the main window's activation stopped the play as it closed")
         elif not after:
