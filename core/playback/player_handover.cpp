@@ -284,6 +284,9 @@ const HandedColumn& HandOver::Step(int64_t column) {
     // Not handed over ahead (the first column, a play without the output's
     // clock, a loop that fell behind): now, and the grid goes on from there.
     while (next_.step < step && nextInRange()) handOver(dueNow());
+    // At a round's end: on with the next round, which starts by ending what
+    // the last one left sounding.
+    if (next_.step == step) nextInRange();
     if (next_.step != step || next_.column != column) {
         next_ = {column, lastMessage_ + env_.run.StepSeconds, step, loopRound_, false, false};
     }

@@ -95,6 +95,23 @@ TEST_F(PlayerEdges, AStallAtALoopsSeamDelaysNoNote) {
     }
 }
 
+// A step longer than the hand-over's lead (a slow tempo): the next round is
+// not handed over before the loop gets to the seam, and what the round left
+// sounding still ends there: the selection 5..8 ends on key 62 and starts
+// inside key 64's length, which it does not strike, so nothing of track 0
+// sounds in the next round's first column.
+TEST_F(PlayerEdges, ARoundNotHandedOverAheadStillEndsWhatSounds) {
+    model.Tempo = 10;  // 1.2 s a step for a selection: a round of 4.8 s
+    loopSelection(5, 8);
+    playAndStopAt(100, 16.0, [] {});
+    EXPECT_EQ(restartedWhileSounding(), "");
+    for (int round = 1; round <= 2; ++round) {
+        const double firstColumn = 1.2 + 4.8 * round;  // its column 5
+        for (const std::string& k : soundingAt(firstColumn + 0.3))
+            EXPECT_NE(k[0], '0') << "round " << round << ": track 0's key " << k << " sounds";
+    }
+}
+
 // A change made in a looped round's last step, after that step handed its
 // column over and before the column sounds, reaches that column and the
 // next round: a hidden track sounds nothing more, a cleared score nothing
