@@ -4,6 +4,7 @@
 // behind its hooks.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -23,19 +24,20 @@ namespace {
 
 const QColor kMarkerColour = ui::Rgb(255, 192, 192);
 
-// While a play runs, a timer looks for a modal window a few times a second:
-// it also fires inside a dialog's own loop, which runs within the play's
-// wait, so the play holds (and what it sounds ends) while the dialog is up.
+// While a play runs, a timer looks for a modal window every 20 ms: it also
+// fires inside a dialog's own loop, which runs within the play's wait, so the
+// play holds (and what it sounds ends) while the dialog is up.
 void watchModalWindowsDuringPlays() {
-    static QTimer* watch = [] {
-        auto* timer = new QTimer(QCoreApplication::instance());
-        timer->setInterval(std::chrono::milliseconds(20));
+    static QPointer<QTimer> watch;
+    if (!watch) {
+        watch = new QTimer(QCoreApplication::instance());
+        watch->setInterval(std::chrono::milliseconds(20));
+        QTimer* timer = watch;
         QObject::connect(timer, &QTimer::timeout, timer, [timer] {
             if (Shared().Main.RunningPlay == PlayKind::None) timer->stop();
             else player::WatchModalWindows();
         });
-        return timer;
-    }();
+    }
     if (!watch->isActive()) watch->start();
 }
 
