@@ -37,14 +37,31 @@ bool playInterrupted(const PlayerEnv& env) {
     return env.run.ScorePlaying == 0 || env.run.PauseRequested != 0 || detail::Quitting(env);
 }
 
-// Waits until the step of the play column is to run. A change of the play
-// noticed meanwhile (looked for after every round of handled input) amends
-// what was handed over, and the wait goes on.
+// Holds the play while a modal window stays open (it holds already: what
+// it started has ended), then lets it go on.
+void holdWhileModal(const PlayerEnv& env, detail::StepTimer& timer, detail::HandOver& handed) {
+    const auto modalOpen = [&env] { return env.io.ModalWindowOpen && env.io.ModalWindowOpen(); };
+    const std::function<bool()> ended = [&] { return playInterrupted(env) || !modalOpen(); };
+    while (!ended()) timer.Wait(kModalLook, ended);
+    handed.Resume(timer.Now());
+}
+
+// Waits until the loop's next step is to run. A change of the play noticed
+// meanwhile (looked for after every round of handled input) amends what was
+// handed over, and the wait goes on; a modal window found open holds the
+// play until it closes.
 void waitForStep(const PlayerEnv& env, detail::StepTimer& timer, detail::HandOver& handed) {
-    const std::function<bool()> interrupted = [&] { return playInterrupted(env) || handed.Changed(); };
+    const std::function<bool()> interrupted = [&] {
+        return playInterrupted(env) || handed.HoldForModalWindow() || handed.Changed();
+    };
     for (;;) {
-        timer.WaitForStep(handed.DueOf(env.main.PlayColumn), env.run.StepSeconds, interrupted);
-        if (playInterrupted(env) || !handed.Changed()) return;
+        timer.WaitForStep(handed.DueOfStep(), env.run.StepSeconds, interrupted);
+        if (playInterrupted(env)) return;
+        if (handed.Held()) {
+            holdWhileModal(env, timer, handed);
+            continue;
+        }
+        if (!handed.Changed()) return;
         handed.Amend();
         handed.HandAhead(timer.Now() + kHandOverLead);
     }
@@ -73,20 +90,11 @@ bool runPlayLoop(const PlayerEnv& env, detail::StepTimer& timer, detail::HandOve
         if (run.ScorePlaying == 0) break;  // stopped during the wait
         handed.Step(m.PlayColumn);
         songEnded = int64_t{m.PlayColumn} + 1 > env.model.UsedColumns;
-        const auto endColumn = NarrowColumn(int64_t{m.PlayColumn} + 1);
-        // Before this step's repaint, if it turns the page.
+        // Before this step's repaint, if it turns the page; a looped play's
+        // next round as well (AdvancePlayPosition tells the record where
+        // the round really starts).
         handed.HandAhead(timer.Now() + kHandOverLead);
         AdvancePlayPosition(env);
-        // A looped play went back to the start of its range (or column 0):
-        // nothing is handed over past a range's end, so the record's last
-        // column is the range's last.
-        if (run.ScorePlaying != 0 && m.PlayColumn != endColumn) {
-            // What the round left sounding ends where the next column would
-            // have been, before the new round starts anything.
-            const double due = handed.NextDueAtStep(run.StepSeconds);
-            handed.EndRound(due);
-            handed.StartAt(m.PlayColumn, due);
-        }
         if (detail::RecorderOpen(env)) {
             if (wholeScore)
                 showProgress(env, ++m.StepsPlayed, env.model.UsedColumns);
@@ -118,11 +126,10 @@ void finishPlay(const PlayerEnv& env, detail::StepTimer* timer, detail::HandOver
     const bool wholeScore = m.RunningPlay == PlayKind::WholeScore;
     m.RunningPlay = PlayKind::None;
     if (timer)
-        timer->WaitUntil(handed && handed->Started() ? handed->DueOf(m.PlayColumn) : timer->Now() + run.StepSeconds);
+        timer->WaitUntil(handed && handed->Started() ? handed->DueOfStep() : timer->Now() + run.StepSeconds);
     // A track hidden during the last wait ends its note too.
     if (handed && handed->Changed()) handed->Amend();
     if (handed) handed->EndAll();
-    else detail::StopRememberedNotes(env, env.io.notes);
     if (wholeScore) Call(env.io.ResetOutput);
     if (detail::RecorderOpen(env)) Call(env.io.ClearProgress);
     if (wholeScore) {

@@ -41,6 +41,8 @@ inline constexpr double kLookahead = kDeliveryLookahead;
 // play takes back what was handed over (player_handover.h), while an edit of
 // the score reaches the sound up to this much later.
 inline constexpr double kHandOverLead = 0.5;
+// How often a play held by a modal window looks whether it closed.
+inline constexpr double kModalLook = 0.02;
 
 // What a withdrawal found of the tags it asked for: the messages it took
 // back, and those the output had dropped unsent (a note-off sent at once lets
@@ -85,10 +87,9 @@ struct PlayerIo {
     std::function<void()> PumpIfInput;
     std::function<void()> Pump;
     std::function<bool()> Quitting;
-    // How many input events the program has handled so far. An edit comes
-    // with one, so a play compares the columns it handed over with the score
-    // only once the count moved (without the hook, at every look).
-    std::function<uint64_t()> InputEvents;
+    // Whether a modal window is open (a dialog, the instrument chooser, a
+    // message), whoever opened it.
+    std::function<bool()> ModalWindowOpen;
 
     // Display. RedrawNotes / RedrawBeats repaint the melodic and percussion
     // grid from the view fields; ScrollTo sets the horizontal scroll bar,
@@ -164,6 +165,10 @@ void PlayChanged();
 // play sounds ends now, so that nothing of the old score goes on sounding
 // under (or cuts short) the notes the handler previews next.
 void PlayCleared();
+// A look from any event loop that runs while a play waits, a modal window's
+// own loop included (a timer of the program's calls it): when a modal window
+// is open, the running play holds until it closes. Nothing when no play runs.
+void WatchModalWindows();
 // Ends a step: the marker, a page turn, the next column and the song end: a
 // play ends there, or a looped one goes on from column 0 or starts over (its
 // start-up steps run again here, so the running loop simply goes on).

@@ -8,6 +8,8 @@
 #include "core/playback/player_start.h"
 #include "core/playback/player_timing.h"
 #include "core/score/command_bar_tables.h"
+#include "core/score/score_revision.h"
+#include "platform/midi/midi_message.h"
 
 namespace zl::player::detail {
 namespace {
@@ -33,14 +35,37 @@ bool listed(const std::vector<uint64_t>& tags, uint64_t tag) {
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
+// Where the hand-over stands after taking back a round's first column: past
+// the end of the round before, so that the next round is planned again.
+constexpr int64_t kPastTheEnd = INT64_MAX / 2;
+
+// The play's own writes (a column handed over, a take-back) are no edit of
+// the score: when the record agreed with the score before them, it still
+// does after.
+class OwnWrites {
+public:
+    explicit OwnWrites(uint64_t& seen) : seen_(seen), clean_(ScoreRevision() == seen) {}
+    ~OwnWrites() {
+        if (clean_) seen_ = ScoreRevision();
+    }
+    OwnWrites(const OwnWrites&) = delete;
+    OwnWrites& operator=(const OwnWrites&) = delete;
+
+private:
+    uint64_t& seen_;
+    bool clean_;
+};
+
 }  // namespace
 
 std::optional<uint32_t> Sounding::Apply(int track, uint32_t message) {
     if (track < 0 || track >= kTableSize) return std::nullopt;
-    const int kind = static_cast<int>(message & 0xF0);
-    const Key key{static_cast<uint8_t>(message & 0x0F), static_cast<uint8_t>((message >> 8) & 0x7F)};
-    const bool on = kind == 0x90 && ((message >> 16) & 0x7F) != 0;
-    if (!on && kind != 0x80 && kind != 0x90) return std::nullopt;
+    // Read as the output reads it: what the device hears is what sounds.
+    const auto decoded = midi::DecodeShortMsg(message);
+    if (!decoded) return std::nullopt;
+    const bool on = midi::IsNoteOn(*decoded);
+    if (!on && !midi::IsNoteOff(*decoded)) return std::nullopt;
+    const Key key{static_cast<uint8_t>(decoded->Channel()), decoded->data1};
     bool sounded = false;
     for (auto& keys : keys_) sounded = std::erase(keys, key) > 0 || sounded;
     if (!on) return std::nullopt;
@@ -92,29 +117,89 @@ RememberedState HandOver::state() const {
             sounding_};
 }
 
-void HandOver::putBack(const RememberedState& r) {
+void HandOver::putBack(const RememberedState& r, const std::optional<Intervals>& setMeanwhile) {
     ScoreModel& s = env_.model;
     s.TrackLastNote = r.lastNote;
     s.TrackLastInstrument = r.lastInstrument;
     s.TrackIsPercussion = r.percussion;
     s.TrackDrumKey = r.drumKey;
-    env_.run.ChordIntervals = r.chordIntervals;
+    env_.run.ChordIntervals = setMeanwhile ? *setMeanwhile : r.chordIntervals;
     sounding_ = r.sounding;
 }
 
-void HandOver::StartAt(int64_t column, double due) {
-    // The columns of a round that ended can no longer be taken back.
-    columns_.clear();
-    next_ = {column, due};
-    nextStep_ = column;
-    started_ = true;
-    hidden_ = hiddenTracks();
+// The chord list sets the intervals outside the play; a chord mark of a
+// known type sets them as its chord starts. Those set since the play last
+// wrote them stand from the first column that goes out again.
+std::optional<HandOver::Intervals> HandOver::intervalsSetMeanwhile() const {
+    if (env_.run.ChordIntervals == leftIntervals_) return std::nullopt;
+    return env_.run.ChordIntervals;
 }
 
-double HandOver::DueOf(int64_t column) const {
+void HandOver::StartAt(int64_t column, double due) {
+    columns_.clear();
+    next_ = {column, due, 0, 0, false, false};
+    lastMessage_ = due - env_.run.StepSeconds;
+    loopStep_ = 0;
+    loopRound_ = 0;
+    plan_.reset();
+    thisRound_ = {column, env_.model.UsedColumns, env_.run.StepSeconds, env_.run.ShowPlayPosition != 0};
+    started_ = true;
+    held_ = false;
+    modalAtStart_ = env_.io.ModalWindowOpen && env_.io.ModalWindowOpen();
+    hidden_ = hiddenTracks();
+    revisionSeen_ = ScoreRevision();
+    leftIntervals_ = env_.run.ChordIntervals;
+}
+
+const HandedColumn* HandOver::stepEntry(int64_t step) const {
     for (const HandedColumn& h : columns_)
-        if (h.column == column && column >= nextStep_) return h.due;
-    return next_.due;
+        if (h.step == step) return &h;
+    return nullptr;
+}
+
+double HandOver::DueOfStep() const {
+    const HandedColumn* h = stepEntry(loopStep_);
+    return h ? h->due : next_.due;
+}
+
+// How the next round will run: as the start-up steps of the running play
+// will compute it when the loop gets there (player_start.cpp), or nothing
+// when no next round comes.
+std::optional<HandOver::RoundPlan> HandOver::nextRoundPlan() const {
+    const RunState& run = env_.run;
+    const MainWindowFields& m = env_.main;
+    if (run.LoopPlayback == 0) return std::nullopt;
+    // Without the play position shown the loop only goes back to column 0.
+    if (run.ShowPlayPosition == 0) return RoundPlan{0, env_.model.UsedColumns, run.StepSeconds, false};
+    if (m.RunningPlay == PlayKind::Selection) {
+        if (!SelectionPlayable(env_)) return std::nullopt;
+        const auto step = UsableStep(env_, kSelectionStepFactor);
+        if (!step) return std::nullopt;
+        return RoundPlan{m.InsertPosition, m.PlaySelectionEnd, *step, true};
+    }
+    const auto step = UsableStep(env_, kWholeScoreStepFactor);
+    if (!step) return std::nullopt;
+    return RoundPlan{0, SongLengthOfShownTracks(env_), *step, true};
+}
+
+// Whether the column the hand-over stands at lies in its round's range; at
+// a round's end a looped play's hand-over goes on with the next round (the
+// loop's round, after a take-back reached back into the round before it,
+// or the round after the loop's, as planned now).
+bool HandOver::nextInRange() {
+    const auto endOf = [this](int64_t round) -> int64_t {
+        if (round < loopRound_) return lastRoundEnd_;
+        if (round == loopRound_) return env_.model.UsedColumns;
+        return plan_ ? plan_->end : -1;
+    };
+    if (next_.column <= endOf(next_.round)) return true;
+    std::optional<RoundPlan> plan;
+    if (next_.round < loopRound_) plan = thisRound_;
+    else if (next_.round == loopRound_) plan = nextRoundPlan();
+    if (!plan || plan->start > plan->end) return false;
+    if (next_.round == loopRound_) plan_ = plan;
+    next_ = {plan->start, lastMessage_ + plan->step, next_.step, next_.round + 1, true, plan->fresh};
+    return true;
 }
 
 // The note changes of `column` at `due`, each message given to `out` with
@@ -122,10 +207,20 @@ double HandOver::DueOf(int64_t column) const {
 // and note-off passes the sounding record, and a note's end sends the offs
 // of the keys its start struck. A dry run changes nothing outside the play's
 // state and shows nothing.
-double HandOver::writeColumn(int64_t column, double due, const Out& out, bool dryRun) {
+double HandOver::writeColumn(const HandedColumn& column, const Out& out, bool dryRun) {
     MainWindowFields& m = env_.main;
-    ScopedValue<int16_t> at(m.PlayColumn, NarrowColumn(column));
-    double time = due;
+    ScopedValue<int16_t> at(m.PlayColumn, NarrowColumn(column.column));
+    double time = column.due;
+    if (column.roundStart) {
+        // A new round: what the last one left sounding ends first, and the
+        // round starts with no note (nor, after start-up steps, instrument)
+        // remembered.
+        for (int t = 0; t <= tracks::kLastTrack; ++t) {
+            for (uint32_t off : sounding_.End(t)) out(off, time, t);
+            env_.model.TrackLastNote.set(t, -1);
+            if (column.freshRound) env_.model.TrackLastInstrument.set(t, -1);
+        }
+    }
     live::LiveNoteIo io = env_.io.notes;
     io.Send = [&](uint32_t message) {
         const int track = m.NoteTrackArgument;
@@ -151,11 +246,14 @@ double HandOver::writeColumn(int64_t column, double due, const Out& out, bool dr
     return time;
 }
 
-HandedColumn& HandOver::handOver(int64_t column, double due) {
+HandedColumn& HandOver::handOver(double due) {
+    OwnWrites own(revisionSeen_);
     ScopedValue<bool> busy(busy_, true);
-    HandedColumn h{column, due, due, {}, state()};
+    const float step = next_.round > loopRound_ && plan_ ? plan_->step : env_.run.StepSeconds;
+    HandedColumn h{next_.step, next_.column, next_.round, next_.roundStart, next_.freshRound, step, due, due, {},
+                   state()};
     h.lastMessage = writeColumn(
-        column, due,
+        h,
         [&](uint32_t message, double at, int track) {
             const uint64_t tag = newTag();
             if (env_.io.SendAt) env_.io.SendAt(message, at, tag);
@@ -163,43 +261,79 @@ HandedColumn& HandOver::handOver(int64_t column, double due) {
             h.sent.push_back({message, at, track, tag});
         },
         false);
-    next_ = {column + 1, h.lastMessage + env_.run.StepSeconds};
+    next_ = {h.column + 1, h.lastMessage + step, h.step + 1, h.round, false, false};
     lastMessage_ = h.lastMessage;
+    leftIntervals_ = env_.run.ChordIntervals;
     columns_.push_back(std::move(h));
     return columns_.back();
 }
 
 const HandedColumn& HandOver::Step(int64_t column) {
     const double now = timer_.Now();
-    while (!columns_.empty() && columns_.front().column < nextStep_ &&
+    while (!columns_.empty() && columns_.front().step < loopStep_ &&
            columns_.front().lastMessage < now - kSoundedLongAgo)
         columns_.pop_front();
-    nextStep_ = column + 1;
-    for (const HandedColumn& h : columns_)
-        if (h.column == column) return h;
+    const int64_t step = loopStep_++;
+    const auto dueNow = [&] { return timer_.Timed() ? std::max(next_.due, now) : next_.due; };
+    if (const HandedColumn* h = stepEntry(step)) {
+        if (h->column == column) return *h;
+        // Handed over for another column: the range changed under the
+        // record (its end moved). What has not sounded goes back.
+        Amend();
+    }
     // Not handed over ahead (the first column, a play without the output's
     // clock, a loop that fell behind): now, and the grid goes on from there.
-    return handOver(column, timer_.Timed() ? std::max(next_.due, now) : next_.due);
+    while (next_.step < step && nextInRange()) handOver(dueNow());
+    // At a round's end: on with the next round, which starts by ending what
+    // the last one left sounding.
+    if (next_.step == step) nextInRange();
+    if (next_.step != step || next_.column != column) {
+        next_ = {column, lastMessage_ + env_.run.StepSeconds, step, loopRound_, false, false};
+    }
+    return handOver(dueNow());
 }
 
 void HandOver::HandAhead(double until) {
-    if (!started_ || !timer_.Timed()) return;
+    if (!started_ || !timer_.Timed() || held_) return;
     const auto playing = [this] { return env_.run.ScorePlaying != 0 && env_.run.PauseRequested == 0; };
-    while (next_.column <= env_.model.UsedColumns && next_.due <= until && playing() && !Quitting(env_))
-        handOver(next_.column, std::max(next_.due, timer_.Now()));
+    while (playing() && !Quitting(env_) && nextInRange() && next_.due <= until)
+        handOver(std::max(next_.due, timer_.Now()));
+}
+
+void HandOver::NewRound(int64_t column, int64_t lastColumn, const RememberedState& writing) {
+    OwnWrites own(revisionSeen_);
+    // What the start-up steps reset, the round's first column resets as it
+    // goes out.
+    putBack(writing, intervalsSetMeanwhile());
+    const RoundPlan actual{column, env_.model.UsedColumns, env_.run.StepSeconds, env_.run.ShowPlayPosition != 0};
+    const std::optional<RoundPlan> planned = std::exchange(plan_, std::nullopt);
+    lastRoundEnd_ = lastColumn;
+    thisRound_ = actual;
+    ++loopRound_;
+    const bool handedAhead = std::any_of(columns_.begin(), columns_.end(),
+                                         [this](const HandedColumn& h) { return h.round == loopRound_; });
+    // Not handed over yet: the round's first column is due a step of the
+    // round after the last column.
+    if (!handedAhead) next_.due = lastMessage_ + actual.step;
+    if (!handedAhead || planned == actual) return;
+    // Planned otherwise (the tempo, the range or its end changed since):
+    // the round goes out again as it now runs.
+    noted_ = true;
+    Amend();
+    HandAhead(timer_.Now() + kHandOverLead);
 }
 
 // The columns not due yet, written again from the state before the first of
 // them as the score, the chord marks and the boxes now are, against what
 // they sent.
 bool HandOver::scoreChanged() {
-    if (!timer_.Timed()) return false;
-    if (env_.io.InputEvents) {
-        const uint64_t events = env_.io.InputEvents();
-        if (compared_ && events == inputSeen_) return false;
-        inputSeen_ = events;
-        compared_ = true;
-    }
+    if (!timer_.Timed() || ScoreRevision() == revisionSeen_) return false;
+    // Whatever the comparison finds, the record is then known against the
+    // score as it is now (the comparison's own writes included).
+    struct Seen {
+        uint64_t& seen;
+        ~Seen() { seen = ScoreRevision(); }
+    } seen{revisionSeen_};
     const double now = timer_.Now();
     const auto first = std::find_if(columns_.begin(), columns_.end(),
                                     [now](const HandedColumn& h) { return h.due > now && !h.settled; });
@@ -207,12 +341,12 @@ bool HandOver::scoreChanged() {
     const RememberedState current = state();
     const CheckedArray<int16_t, kTableSize> volume = env_.model.TrackVolume;
     ScopedValue<int16_t> track(env_.main.NoteTrackArgument, env_.main.NoteTrackArgument);
-    putBack(first->before);
+    putBack(first->before, intervalsSetMeanwhile());
     bool differs = false;
     for (auto it = first; it != columns_.end() && !differs; ++it) {
         std::vector<HandedMessage> again;
         writeColumn(
-            it->column, it->due,
+            *it,
             [&again](uint32_t message, double at, int t) { again.push_back({message, at, t, 0}); }, true);
         differs = again != it->sent;
     }
@@ -238,6 +372,7 @@ bool HandOver::Changed() {
 // really went out.
 void HandOver::retract(const std::function<bool(int track)>& keep) {
     const double now = timer_.Now();
+    const std::optional<Intervals> setMeanwhile = intervalsSetMeanwhile();
     size_t stays = columns_.size();  // columns [0, stays) are kept
     std::optional<Sounding> soundsAfter;  // what a column inside its strum leaves sounding
     for (size_t i = columns_.size(); i-- > 0;) {
@@ -275,9 +410,14 @@ void HandOver::retract(const std::function<bool(int track)>& keep) {
     }
     if (stays < columns_.size()) {
         const HandedColumn& oldest = columns_[stays];
-        next_ = {oldest.column, oldest.due};
-        lastMessage_ = oldest.due - env_.run.StepSeconds;
-        putBack(oldest.before);
+        lastMessage_ = oldest.due - oldest.stepSeconds;
+        // A round's first column taken back: the hand-over stands at the end
+        // of the round before, and plans the next round again.
+        next_ = oldest.roundStart
+                    ? Next{kPastTheEnd, oldest.due, oldest.step, oldest.round - 1, false, false}
+                    : Next{oldest.column, oldest.due, oldest.step, oldest.round, false, false};
+        if (oldest.roundStart && oldest.round - 1 == loopRound_) plan_.reset();
+        putBack(oldest.before, setMeanwhile);
         columns_.erase(columns_.begin() + static_cast<std::ptrdiff_t>(stays), columns_.end());
     }
     if (soundsAfter) sounding_ = std::move(*soundsAfter);
@@ -294,6 +434,7 @@ void HandOver::endNotes(const std::function<bool(int track)>& which) {
 }
 
 void HandOver::Amend() {
+    OwnWrites own(revisionSeen_);
     ScopedValue<bool> busy(busy_, true);
     noted_ = false;
     hidden_ = hiddenTracks();
@@ -304,17 +445,33 @@ void HandOver::Amend() {
     endNotes([this, all](int t) { return all || hidden_[t]; });
 }
 
-void HandOver::EndRound(double due) {
-    for (int t = 0; t <= tracks::kLastTrack; ++t) {
-        for (uint32_t off : sounding_.End(t)) {
-            if (env_.io.SendAt) env_.io.SendAt(off, due, 0);
-            else Call(env_.io.notes.Send, off);
-        }
-        env_.model.TrackLastNote.set(t, -1);
-    }
+bool HandOver::HoldForModalWindow() {
+    if (held_) return true;
+    if (!started_ || busy_ || modalAtStart_ || !env_.io.ModalWindowOpen || !env_.io.ModalWindowOpen()) return false;
+    OwnWrites own(revisionSeen_);
+    ScopedValue<bool> busy(busy_, true);
+    // Whatever was noted goes out again as the score is when the play goes on.
+    noted_ = false;
+    endSounding_ = false;
+    hidden_ = hiddenTracks();
+    retract([](int) { return false; });
+    endNotes([](int) { return true; });
+    held_ = true;
+    return true;
+}
+
+void HandOver::Resume(double now) {
+    if (!held_) return;
+    held_ = false;
+    lastMessage_ = now;
+    next_.due = now + env_.run.StepSeconds;
+    HandAhead(now + kHandOverLead);
 }
 
 void HandOver::EndAll() {
+    const bool aheadOfTheLoop = std::any_of(columns_.begin(), columns_.end(),
+                                            [this](const HandedColumn& h) { return h.round > loopRound_; });
+    if (aheadOfTheLoop) retract([](int) { return false; });
     for (int t = 0; t <= tracks::kLastTrack; ++t)
         for (uint32_t off : sounding_.End(t)) Call(env_.io.notes.Send, off);
 }

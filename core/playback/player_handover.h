@@ -7,9 +7,15 @@
 // What a column sent. The step loop hands every column due within
 // kHandOverLead to the output as soon as it can, so that a user-interface
 // thread kept from running (a repaint, a busy machine) never makes a note
-// late. Each column is kept as it was handed over: its place on the grid,
-// every message it sent, each under a tag of its own (in the order of their
-// due times), and the play's state from before it (RememberedState).
+// late. A looped play's hand-over runs on across the end of its range into
+// the next round, as the next round will start (the start column, the end of
+// the range and the step its start-up steps will compute), so the seam keeps
+// the same lead. Each column is kept as it was handed over, under the play's
+// step sequence (the same grid column comes again in every round): its place
+// on the grid, every message it sent, each under a tag of its own (in the
+// order of their due times), and the play's state from before it
+// (RememberedState). A round's first column first ends what the last round
+// left sounding.
 //
 // What a note sounds. The play keeps, track by track, the keys its sounding
 // note struck (the root, the chord tones, the strummed tones: Sounding). The
@@ -27,18 +33,26 @@
 // What a take-back restores. A change of what the play sounds (a track
 // hidden or shown, an edit of the score or of a Setup toolbar box, list or
 // slider, Clear) takes back, newest first, every column handed over that has
-// not sounded, whatever it sent, and puts back the play's state as the
-// newest sounded column left it; a column caught inside its strum keeps the
-// tones still to come of the tracks that still sound. Then the notes of a
-// hidden track end at once (after Clear, every note the play sounds), and
-// the columns go out again as the score now is, so the next column after
-// the change sounds it. A new play takes back all the running play handed
-// over and ends every note it started.
+// not sounded, whatever it sent and whichever round it belongs to, and puts
+// back the play's state as the newest sounded column left it; a column
+// caught inside its strum keeps the tones still to come of the tracks that
+// still sound. Then the notes of a hidden track end at once (after Clear,
+// every note the play sounds), and the columns go out again as the score now
+// is, so the next column after the change sounds it. A new play takes back
+// all the running play handed over and ends every note it started.
 //
-// The play notices a change itself: after every round of handled input it
-// writes the columns not yet due again as the score now is and compares
-// them with what it handed over. A handler that keeps running after its
-// change (Clear previews notes) reports it at once (player::PlayChanged).
+// A modal window opened while the play waits holds the play: what it handed
+// over and has not sounded is taken back and every key it sounds ends, so
+// nothing drones under the window; when the window closes the play goes on
+// from the first column that had not sounded. A note held across the window
+// waits for its next onset: striking it again in the middle of its length
+// would be an onset the score does not have.
+//
+// The play notices a change itself: whenever the score's revision moved
+// (score_revision.h) it writes the columns not yet due again as the score
+// now is and compares them with what it handed over. A handler that keeps
+// running after its change (Clear previews notes) reports it at once
+// (player::PlayChanged).
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -95,7 +109,12 @@ struct HandedMessage {
 };
 
 struct HandedColumn {
-    int64_t column;
+    int64_t step;        // the play's step sequence
+    int64_t column;      // its place on the grid
+    int64_t round;       // of a looped play (0: the first)
+    bool roundStart;     // its round starts with it: what sounds ends first
+    bool freshRound;     // and no instrument is remembered from before
+    float stepSeconds;   // its round's step
     double due;          // of its first message
     double lastMessage;  // of its last one (a strum lengthens the column)
     std::vector<HandedMessage> sent;
@@ -114,25 +133,31 @@ public:
     HandOver(const HandOver&) = delete;
     HandOver& operator=(const HandOver&) = delete;
 
-    // The next column to hand over is `column`, due at `due` (a play's
-    // start, a looped play going back to the start of its range). What was
-    // handed over before stays with the output.
+    // The play starts: its first column is `column`, due at `due`.
     void StartAt(int64_t column, double due);
     bool Started() const { return started_; }
-    // When the step of `column` is due: its place on the grid.
-    double DueOf(int64_t column) const;
-    // The step of `column`: the column as it was handed over, or handed
-    // over now (at its place on the grid, or at once when that has passed).
+    // When the loop's next step is due: its place on the grid.
+    double DueOfStep() const;
+    // The loop's next step, at `column`: the column as it was handed over,
+    // or handed over now (at its place on the grid, or at once when that has
+    // passed).
     const HandedColumn& Step(int64_t column);
-    // Hands over the columns of the range after the last one handed over
-    // that are due by `until`, while the play runs.
+    // Hands over the columns after the last one handed over that are due by
+    // `until`, while the play runs; a looped play's across the end of its
+    // range.
     void HandAhead(double until);
-    // When the column after the last one handed over is due at a step of
-    // `step` seconds (a looped play that starts over computes its step anew).
-    double NextDueAtStep(float step) const { return lastMessage_ + step; }
+    // A looped play went back to the start of its range (`column`, with the
+    // range's end and the step its start-up steps computed) and the model's
+    // play state to a fresh round's; `writing` is that state as the
+    // hand-over had left it. Columns handed over for that round stand if
+    // they were planned so; otherwise they go out again as the round is.
+    void NewRound(int64_t column, int64_t lastColumn, const RememberedState& writing);
+    // The play's state as the columns handed over left it.
+    RememberedState Writing() const { return state(); }
     const std::deque<HandedColumn>& Columns() const { return columns_; }
-    // The column after the last one handed over.
-    int64_t NextColumn() const { return next_.column; }
+    // The column after the last one handed over (the round's start when the
+    // last one ended the round before).
+    int64_t NextColumn() const { return next_.round < loopRound_ ? thisRound_.start : next_.column; }
     const Sounding& Sounds() const { return sounding_; }
 
     // A track was hidden or shown, a change was reported, or the score now
@@ -143,10 +168,17 @@ public:
     // Makes the columns handed over agree with the play as it now is (see
     // above); the loop hands them over again.
     void Amend();
-    // A looped play went back to the start of its range: every note the
-    // round left sounding ends at `due`, before the new round starts any.
-    void EndRound(double due);
-    // The play ends: every note it started ends now.
+    // A modal window is open (`ModalWindowOpen`, asked by the play's wait
+    // and by WatchModalWindows): the play holds (see above). True while it
+    // holds.
+    bool HoldForModalWindow();
+    bool Held() const { return held_; }
+    // The window closed: the play goes on from the first column that had not
+    // sounded, a step from `now`.
+    void Resume(double now);
+    // The play ends: every note it started ends now, and nothing it handed
+    // over for a round that will not come sounds (Loop unticked in the
+    // last round).
     void EndAll();
     // Another play starts: all this one handed over is taken back and every
     // note it started ends now.
@@ -165,13 +197,31 @@ private:
     struct Next {
         int64_t column = 0;
         double due = 0;
+        int64_t step = 0;
+        int64_t round = 0;
+        bool roundStart = false;
+        bool freshRound = false;
+    };
+    // How a looped play's next round will run, as its start-up steps will
+    // compute it.
+    struct RoundPlan {
+        int64_t start;
+        int64_t end;  // the range's last column
+        float step;
+        bool fresh;  // start-up steps run: no instrument remembered
+        bool operator==(const RoundPlan&) const = default;
     };
     using Out = std::function<void(uint32_t message, double at, int track)>;
     std::bitset<kTableSize> hiddenTracks() const;
+    using Intervals = CheckedArray<int16_t, 3>;
     RememberedState state() const;
-    void putBack(const RememberedState& s);
-    double writeColumn(int64_t column, double due, const Out& out, bool dryRun);
-    HandedColumn& handOver(int64_t column, double due);
+    void putBack(const RememberedState& s, const std::optional<Intervals>& setMeanwhile = std::nullopt);
+    std::optional<Intervals> intervalsSetMeanwhile() const;
+    double writeColumn(const HandedColumn& at, const Out& out, bool dryRun);
+    HandedColumn& handOver(double due);
+    std::optional<RoundPlan> nextRoundPlan() const;
+    bool nextInRange();
+    const HandedColumn* stepEntry(int64_t step) const;
     bool scoreChanged();
     void retract(const std::function<bool(int track)>& keep);
     void endNotes(const std::function<bool(int track)>& which);
@@ -182,15 +232,22 @@ private:
     std::deque<HandedColumn> columns_;
     Next next_;
     double lastMessage_ = 0;  // of the last column handed over
-    int64_t nextStep_ = 0;    // the column whose step comes next
+    int64_t loopStep_ = 0;    // the step sequence of the loop's next step
+    int64_t loopRound_ = 0;   // the round the loop's steps are in
+    std::optional<RoundPlan> plan_;  // of the next round, once handed over
+    RoundPlan thisRound_{};       // of the loop's round, from its start
+    int64_t lastRoundEnd_ = 0;    // the range's last column in the round before
+    bool held_ = false;       // a modal window holds the play
+    bool modalAtStart_ = false;  // the play runs inside a modal window's loop
     bool started_ = false;
     bool noted_ = false;
     bool endSounding_ = false;  // noted with the change: every note ends
     bool busy_ = false;  // writing the record: a change waits for the loop
-    uint64_t inputSeen_ = 0;  // InputEvents at the last comparison
+    uint64_t revisionSeen_ = 0;  // the score's revision the record agrees with
     bool compared_ = false;
     std::bitset<kTableSize> hidden_;
     Sounding sounding_;
+    Intervals leftIntervals_;  // as the play last wrote them
 };
 
 // Where a pause resumes: at the first column handed over whose last message

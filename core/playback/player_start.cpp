@@ -15,7 +15,7 @@ bool computeStep(const PlayerEnv& env, double factor) {
     if (env.model.Tempo == 0) return false;
     const float step = static_cast<float>(300.0 / env.model.Tempo * factor);
     env.run.StepSeconds = step;
-    return step >= kShortestStep && step <= kLongestStep;
+    return UsableStep(env, factor).has_value();
 }
 
 bool positionOutsideView(const MainWindowFields& m) {
@@ -48,6 +48,27 @@ void prepareView(const PlayerEnv& env) {
 
 }  // namespace
 
+std::optional<float> UsableStep(const PlayerEnv& env, double factor) {
+    if (env.model.Tempo == 0) return std::nullopt;
+    const float step = static_cast<float>(300.0 / env.model.Tempo * factor);
+    if (step < kShortestStep || step > kLongestStep) return std::nullopt;
+    return step;
+}
+
+bool SelectionPlayable(const PlayerEnv& env) {
+    const MainWindowFields& m = env.main;
+    return m.PlaySelectionEnd >= 1 && m.PlaySelectionEnd - m.SelectionViewColumn >= 1;
+}
+
+int64_t SongLengthOfShownTracks(const PlayerEnv& env) {
+    int64_t used = 0;
+    for (int t = 0; t < kTrackCount; ++t) {
+        if (!TrackShown(env, t)) continue;
+        if (const auto last = LastNoteColumn(env.model, t)) used = std::max<int64_t>(used, *last + 1);
+    }
+    return used;
+}
+
 void ClampViewToSong(const PlayerEnv& env) {
     MainWindowFields& m = env.main;
     const int16_t last = NarrowColumn(int64_t{env.model.SongLength} - 1);
@@ -77,7 +98,7 @@ bool StartWholeScorePlay(const PlayerEnv& env) {
 
 bool StartSelectionPlay(const PlayerEnv& env) {
     MainWindowFields& m = env.main;
-    if (m.PlaySelectionEnd < 1 || m.PlaySelectionEnd - m.SelectionViewColumn < 1) return false;
+    if (!SelectionPlayable(env)) return false;
     env.run.PauseRequested = 0;
     m.SelectionPlay = -1;
     bringPositionIntoView(env);

@@ -2,6 +2,8 @@
 // The player's shared pieces: the start-up steps of the two plays (also run
 // again when a looped play starts over), the view helpers they and the page
 // turn use, and small helpers over PlayerIo. Internal to the player.
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "core/playback/player.h"
@@ -26,9 +28,6 @@ inline live::LiveNoteEnv LiveEnv(const PlayerEnv& env) { return {env.model, env.
 // the note struck), else to the live notes' StopNote.
 void PlayNotesWith(const PlayerEnv& env, const live::LiveNoteIo& notes,
                    const std::function<void(int16_t track)>& endNote = {});
-// Ends the note each shown track remembers (TrackLastNote), as the column
-// at PlayColumn would end it.
-void StopRememberedNotes(const PlayerEnv& env, const live::LiveNoteIo& notes);
 
 // Whether the step of the play column turns the page: the play shows its
 // position and the column lies past the view.
@@ -38,6 +37,15 @@ bool TurnsPage(const PlayerEnv& env);
 void ClampViewToSong(const PlayerEnv& env);
 // The scroll bar follows the view; its handler does not redraw the grids.
 void ScrollToView(const PlayerEnv& env);
+
+// The step of a play at the score's tempo (`factor`: kWholeScoreStepFactor
+// or kSelectionStepFactor), when a play can use it.
+std::optional<float> UsableStep(const PlayerEnv& env, double factor);
+// Whether the selection has a range a play can run.
+bool SelectionPlayable(const PlayerEnv& env);
+// The song's length as a whole-score play computes it: the column after the
+// last note of the shown tracks.
+int64_t SongLengthOfShownTracks(const PlayerEnv& env);
 
 // The start-up steps of a whole-score play: the view, the start column
 // (the play position when resuming a pause, else 0), the scroll bar and a

@@ -70,6 +70,10 @@ void PlayChanged() { detail::HandOver::NoteChange(false); }
 
 void PlayCleared() { detail::HandOver::NoteChange(true); }
 
+void WatchModalWindows() {
+    if (detail::HandOver* record = detail::HandOver::Running()) record->HoldForModalWindow();
+}
+
 bool detail::TurnsPage(const PlayerEnv& env) {
     const MainWindowFields& m = env.main;
     return env.run.ShowPlayPosition != 0 &&
@@ -106,17 +110,6 @@ void detail::PlayNotesWith(const PlayerEnv& env, const live::LiveNoteIo& io,
     }
 }
 
-void detail::StopRememberedNotes(const PlayerEnv& env, const live::LiveNoteIo& io) {
-    const live::LiveNoteEnv notes{env.model, env.run, env.main, io};
-    for (int t = 0; t <= tracks::kLastTrack; ++t) {
-        if (!detail::TrackShown(env, t)) continue;
-        const int16_t last = env.model.TrackLastNote.get(t);
-        if (last < 0) continue;
-        env.main.NoteTrackArgument = static_cast<int16_t>(t);
-        live::StopNote(notes, static_cast<int16_t>(last % kHeldOffset));
-    }
-}
-
 void AdvancePlayPosition(const PlayerEnv& env) {
     MainWindowFields& m = env.main;
     RunState& run = env.run;
@@ -136,9 +129,17 @@ void AdvancePlayPosition(const PlayerEnv& env) {
     const int64_t next = int64_t{m.PlayColumn} + 1;
     m.PlayColumn = NarrowColumn(next);
     if (next > env.model.UsedColumns) {
+        // The running play's record of what it handed over ahead learns
+        // where the new round starts before anything else runs.
+        detail::HandOver* record = detail::HandOver::Running();
+        if (record && !record->Started()) record = nullptr;
+        const std::optional<detail::RememberedState> writing =
+            record ? std::optional(record->Writing()) : std::nullopt;
+        const int64_t lastColumn = next - 1;
         if (run.LoopPlayback == 0) run.ScorePlaying = 0;
         else if (run.ShowPlayPosition == 0) m.PlayColumn = 0;
         else if (!startOver(env)) run.ScorePlaying = 0;
+        if (record && run.ScorePlaying != 0) record->NewRound(m.PlayColumn, lastColumn, *writing);
     }
     Call(env.io.Pump);
 }

@@ -21,6 +21,10 @@ void StepTimer::WaitForStep(double due, float step, const std::function<bool()>&
     WaitUntil(due - lead, interrupted);
 }
 
+void StepTimer::Wait(double seconds, const std::function<bool()>& interrupted) {
+    WaitUntil(Now() + seconds, interrupted);
+}
+
 void StepTimer::WaitUntil(double time) {
     WaitUntil(time, [] { return false; });
 }

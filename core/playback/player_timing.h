@@ -26,6 +26,8 @@ public:
     // before it on the output's clock (the play position moves with the
     // sound), or at it without that clock; until `interrupted` holds.
     void WaitForStep(double due, float step, const std::function<bool()>& interrupted);
+    // Waits `seconds`, until `interrupted` holds.
+    void Wait(double seconds, const std::function<bool()>& interrupted);
     // Waits, without being interrupted, until `time`: the finishing wait,
     // until the column after the last would be due.
     void WaitUntil(double time);

@@ -13,6 +13,7 @@ void Grid::resize(int32_t columns, int16_t fill) {
     }
     cells_ = std::move(cells);
     columns_ = columns;
+    NoteScoreWrite();
 }
 
 void Grid::fillRow(int64_t row, int16_t value) {
@@ -21,6 +22,7 @@ void Grid::fillRow(int64_t row, int16_t value) {
 }
 
 std::span<int16_t> Grid::row(int64_t r) {
+    NoteScoreWrite();  // written through the span
     if (r < 0 || r >= kRows || columns_ == 0) return {};
     return {cells_.data() + index(r, 0), static_cast<std::size_t>(columns_)};
 }

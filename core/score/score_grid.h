@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/base/vb_math.h"
+#include "core/score/score_revision.h"
 
 namespace zl {
 
@@ -43,6 +44,13 @@ public:
     constexpr CheckedArray(std::initializer_list<T> init) {
         std::copy_n(init.begin(), std::min(init.size(), N), values_.begin());
     }
+    CheckedArray(const CheckedArray&) = default;
+    // Every write counts as a change of the score (score_revision.h).
+    CheckedArray& operator=(const CheckedArray& other) {
+        values_ = other.values_;
+        NoteScoreWrite();
+        return *this;
+    }
 
     static constexpr std::size_t size() { return N; }
     static constexpr bool contains(int64_t i) { return i >= 0 && i < static_cast<int64_t>(N); }
@@ -58,15 +66,25 @@ public:
         const auto v = detail::cellValue<T>(value);
         if (!v) return false;
         values_[static_cast<std::size_t>(i)] = *v;
+        NoteScoreWrite();
         return true;
     }
 
     // In-place access for records: nullptr for an index out of range.
-    T* find(int64_t i) { return contains(i) ? &values_[static_cast<std::size_t>(i)] : nullptr; }
+    T* find(int64_t i) {
+        NoteScoreWrite();
+        return contains(i) ? &values_[static_cast<std::size_t>(i)] : nullptr;
+    }
     const T* find(int64_t i) const { return contains(i) ? &values_[static_cast<std::size_t>(i)] : nullptr; }
 
-    void fill(const T& value) { values_.fill(value); }
-    auto begin() { return values_.begin(); }
+    void fill(const T& value) {
+        values_.fill(value);
+        NoteScoreWrite();
+    }
+    auto begin() {
+        NoteScoreWrite();
+        return values_.begin();
+    }
     auto end() { return values_.end(); }
     auto begin() const { return values_.begin(); }
     auto end() const { return values_.end(); }
@@ -85,6 +103,23 @@ public:
     // `emptyValue` is what a column added by a resize holds and what a read
     // outside the grid gives (-1 for note grids).
     explicit Grid(int16_t emptyValue = 0) : empty_(emptyValue) {}
+    Grid(const Grid&) = default;
+    Grid(Grid&&) = default;
+    // Every write counts as a change of the score (score_revision.h).
+    Grid& operator=(const Grid& other) {
+        empty_ = other.empty_;
+        columns_ = other.columns_;
+        cells_ = other.cells_;
+        NoteScoreWrite();
+        return *this;
+    }
+    Grid& operator=(Grid&& other) noexcept {
+        empty_ = other.empty_;
+        columns_ = other.columns_;
+        cells_ = std::move(other.cells_);
+        NoteScoreWrite();
+        return *this;
+    }
 
     int32_t columns() const { return columns_; }
     int16_t emptyValue() const { return empty_; }
@@ -105,6 +140,7 @@ public:
         const auto v = VbToInteger<int16_t>(value);
         if (!v) return false;
         cells_[index(row, column)] = *v;
+        NoteScoreWrite();
         return true;
     }
 
@@ -113,7 +149,10 @@ public:
     void resize(int32_t columns, int16_t fill);
     void resize(int32_t columns) { resize(columns, empty_); }
     // Every cell, or every cell of one row (a row out of range is skipped).
-    void fill(int16_t value) { std::fill(cells_.begin(), cells_.end(), value); }
+    void fill(int16_t value) {
+        std::fill(cells_.begin(), cells_.end(), value);
+        NoteScoreWrite();
+    }
     void fillRow(int64_t row, int16_t value);
 
     // One row's cells for fast loops; empty for a row out of range.

@@ -90,8 +90,8 @@ public:
 private:
     void Track(const ShortMessage& m) {
         const size_t bit = size_t(m.Channel()) * 128 + m.data1;
-        if (m.Kind() == 0x90 && m.data2 > 0) sounding_.set(bit);
-        if (m.Kind() == 0x80 || (m.Kind() == 0x90 && m.data2 == 0)) sounding_.reset(bit);
+        if (IsNoteOn(m)) sounding_.set(bit);
+        if (IsNoteOff(m)) sounding_.reset(bit);
     }
 
     void Output(const ShortMessage& m) {

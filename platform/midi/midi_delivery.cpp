@@ -74,7 +74,7 @@ Withdrawal DeliveryQueue::Withdraw(int32_t handle, uint64_t firstTag, uint64_t l
 
 void DeliveryQueue::DropNoteOnsOf(int32_t handle, const ShortMessage& off) {
     std::erase_if(waiting_, [&](const TimedMessage& m) {
-        const bool drop = m.handle == handle && m.message.Kind() == 0x90 && m.message.data2 > 0 &&
+        const bool drop = m.handle == handle && IsNoteOn(m.message) &&
                           m.message.Channel() == off.Channel() && m.message.data1 == off.data1;
         if (drop && m.tag != 0) dropped_.push_back(m);
         return drop;

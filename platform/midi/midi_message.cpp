@@ -9,6 +9,19 @@ uint8_t Clamp7(int value) { return static_cast<uint8_t>(value < 0 ? 0 : value > 
 
 }  // namespace
 
+bool IsNoteOn(const ShortMessage& m) { return m.Kind() == 0x90 && m.data2 > 0; }
+bool IsNoteOff(const ShortMessage& m) { return m.Kind() == 0x80 || (m.Kind() == 0x90 && m.data2 == 0); }
+
+bool IsNoteOn(uint32_t packed) {
+    const auto m = DecodeShortMsg(packed);
+    return m && IsNoteOn(*m);
+}
+
+bool IsNoteOff(uint32_t packed) {
+    const auto m = DecodeShortMsg(packed);
+    return m && IsNoteOff(*m);
+}
+
 std::optional<ShortMessage> DecodeShortMsg(uint32_t packed) {
     const int status = static_cast<int>(packed & 0xFF);
     const int d1 = static_cast<int>((packed >> 8) & 0xFF);

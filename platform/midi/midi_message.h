@@ -30,6 +30,16 @@ struct ShortMessage {
 // byte; their data2 is always 0.
 std::optional<ShortMessage> DecodeShortMsg(uint32_t packed);
 
+// The one rule for what starts and what ends a note, everywhere a message is
+// tracked (the play's record of sounding keys, the output, its delivery
+// queue, the ALSA port): a note-on with a velocity above 0 starts one; a
+// note-off, or a note-on with velocity 0, ends one. A packed message is read
+// as the device receives it (DecodeShortMsg); one that is dropped is neither.
+bool IsNoteOn(const ShortMessage& m);
+bool IsNoteOff(const ShortMessage& m);
+bool IsNoteOn(uint32_t packed);
+bool IsNoteOff(uint32_t packed);
+
 // "<seconds with 6 decimals> <what>\n", e.g. "12.345678 short 90 3C 64\n".
 std::string LogLine(double seconds, const std::string& what);
 std::string LogShort(const ShortMessage& m);  // "short 90 3C 64"

@@ -192,8 +192,7 @@ MMRESULT SendShort(HMIDIOUT handle, uint32_t message, Send send) {
 MMRESULT midiOutShortMsg(HMIDIOUT handle, uint32_t message) {
     return SendShort(handle, message, [handle](Layer& layer, midi::MidiOutPort& port, const midi::ShortMessage& m) {
         DeliverOverdue(layer);
-        const bool noteOff = m.Kind() == 0x80 || (m.Kind() == 0x90 && m.data2 == 0);
-        if (noteOff && layer.delivery) layer.delivery->DropNoteOnsOf(handle, m);
+        if (midi::IsNoteOff(m) && layer.delivery) layer.delivery->DropNoteOnsOf(handle, m);
         port.Send(m);
     });
 }

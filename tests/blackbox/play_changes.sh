@@ -21,6 +21,17 @@
 #           Play Selection, Loop song and Clear; no key struck while it
 #           sounds, nothing left sounding, and no note of track 1 while its
 #           hide box (read from the screen after each click) is ticked
+#   seam    tempo 100: a looped play of a 24-column score (a round of 25
+#           steps), the user-interface thread alone held 0.4 s
+#           (hold_thread.py) from 0.3 s before each seam and in the middle
+#           of each round; every note-on stays on the play's grid of steps
+#           (the grid of its first note), at the seams as mid-round
+#   dialog  tempo 100: 2 s into a play, the Setup toolbar's instrument
+#           chooser opened (its Inst button) and cancelled 3 s later, then the
+#           Editing toolbar's Open dialog opened and cancelled (Escape) 3 s
+#           later; nothing sounds from 1 s after each opening while the
+#           dialog is up, and the play goes on after it (unless the main
+#           window's activation, which stops a play, came with the close)
 # Each runs TRIES times in one program session. Every marked click is
 # written into the MIDI log at its release (x_click.py), with the wall clock
 # against the log's own, so the judge knows it in the log's clock. With
@@ -41,6 +52,8 @@ case $mode in
   hide) tempo=300; columns=96 ;;
   # A play long enough that the edit comes inside it on a loaded machine.
   edit-*) tempo=100; columns=96 ;;
+  seam) tempo=100; columns=24 ;;
+  dialog) tempo=100; columns=160 ;;
   *) tempo=100; columns=40 ;;
 esac
 python3 "$here/music_score.py" "$home/music.sng" "$columns" "$tempo"
@@ -135,6 +148,49 @@ case $mode in
       [ "$i" -gt 0 ] && click "$setup" "${edit[@]}" edit
       wait_end
       [ "$i" -gt 0 ] && [ "$mode" = edit-chord ] && { click "$setup" "${edit[@]}"; sleep 0.3; }
+    done ;;
+  seam)
+    click "$main" 314 49; sleep 1         # the Editing toolbar
+    click '^Editing Toolbar$' 291 40; sleep 0.5   # Loop song on
+    round=$(python3 -c "print(25 * 0.138)")
+    at() { python3 -c "import sys, time; time.sleep(max(0.0, float(sys.argv[1]) - time.time()))" "$1"; }
+    for i in $(seq "$tries"); do
+      play_once
+      start=$(python3 -c "import time; print(time.time() + 0.138)")  # column 0 is due a step after the click
+      for k in 1 2 3; do
+        at "$(python3 -c "print($start + ($k - 0.5) * $round)")"
+        python3 "$here/hold_thread.py" "$app" 0.4 "$log" hold-mid
+        at "$(python3 -c "print($start + $k * $round - 0.3)")"
+        python3 "$here/hold_thread.py" "$app" 0.4 "$log" hold-seam
+      done
+      sleep 1
+      click "$main" 220 48 stop
+      wait_end
+    done ;;
+  dialog)
+    # mark LABEL: the moment written into the log as x_click.py marks a click
+    mark() {
+      python3 - "$log" "$1" <<'PY'
+import os, sys, time
+sys.path.insert(0, os.environ["ZL_HERE"])
+from x_click import offset_samples
+log, label = sys.argv[1], sys.argv[2]
+now = time.time()
+samples = offset_samples(log)
+with open(log, "a") as f:
+    f.write(f"mark {label} {now:.6f} {now:.6f} {now:.6f} " + " ".join(f"{o:.6f}" for o in samples) + "\n")
+PY
+    }
+    export ZL_HERE=$here
+    click "$main" 314 49; sleep 1   # the Editing toolbar
+    for i in $(seq "$tries"); do
+      play_once; sleep 2
+      click "$setup" 393 239 dialog-open; sleep 3   # the melodic Inst button
+      click '^Instruments$' 370 307 dialog-close; sleep 2
+      click '^Editing Toolbar$' 51 40 dialog-open; sleep 3   # its Open
+      xdotool key Escape; mark dialog-close; sleep 2
+      click "$main" 220 48 stop
+      wait_end
     done ;;
   storm)
     click "$main" 314 49; sleep 1   # the Editing toolbar

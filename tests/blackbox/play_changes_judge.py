@@ -115,6 +115,84 @@ def judge_edits(lines, marks, step):
     return failures
 
 
+def judge_holds(lines, marks, step):
+    """A looped play whose user-interface thread was held (hold_thread.py):
+    every note-on on the grid of steps of the play's first note, the notes
+    after a hold at a seam as those after one mid-round."""
+    failures = []
+    plays = [m for m in marks if m["kind"] == "play"]
+    for n, p in enumerate(plays):
+        end = plays[n + 1]["at"] if n + 1 < len(plays) else len(lines)
+        ons = [t for t, m in lines[p["at"]:end] if is_on(m)]
+        if not ons:
+            failures.append(f"play {n + 1}: no note")
+            continue
+        t0 = ons[0]
+
+        def off_grid(t):
+            x = (t - t0) / step
+            return 1000 * (x - round(x)) * step
+
+        worst = {}
+        for h in [m for m in marks if m["kind"].startswith("hold") and p["at"] <= m["at"] <= end]:
+            after = [t for t in ons if h["press"] <= t <= h["time"] + 0.7]
+            d = max((abs(off_grid(t)) for t in after), default=0.0)
+            worst.setdefault(h["kind"], []).append(d)
+            if d > 10:
+                failures.append(f"play {n + 1}: {h['kind']} at {h['press']:.3f}: a note {d:.1f} ms off the grid")
+        overall = max(abs(off_grid(t)) for t in ons)
+        print(f"play {n + 1}: {len(ons)} note-ons; off the grid, the worst after each hold (ms): "
+              + "; ".join(f"{k} " + " ".join(f"{d:.1f}" for d in v) for k, v in sorted(worst.items()))
+              + f"; in the whole play {overall:.1f}")
+    return failures
+
+
+def judge_dialogs(lines, marks):
+    """A modal dialog opened during a play: nothing sounds from 1 s after
+    the opening until the dialog closes, and the play goes on after it."""
+    failures = []
+    opens = [m for m in marks if m["kind"] == "dialog-open"]
+    for o in opens:
+        close = next((m for m in marks if m["at"] >= o["at"] and m["kind"] == "dialog-close"), None)
+        if close is None:
+            failures.append(f"dialog at {o['time']:.3f}: never closed")
+            continue
+        sounding, at_one_second = set(), set()
+        struck = []
+        for t, m in lines:
+            if t > close["time"]:
+                break
+            if m[0] == "reset":
+                sounding.clear()
+            elif is_on(m):
+                sounding.add((m[1][1], m[2]))
+                if t > o["time"] + 1.0:
+                    struck.append(m)
+            elif is_off(m):
+                sounding.discard((m[1][1], m[2]))
+            if t <= o["time"] + 1.0:
+                at_one_second = set(sounding)
+        last_on = max((t for t, m in lines[:close["at"]] if is_on(m) and t <= close["time"]), default=None)
+        after = [t for t, m in lines[close["at"]:] if is_on(m) and t <= close["time"] + 1.5]
+        quiet = f"{1000 * (o['time'] - last_on):+.0f}" if last_on is not None else "none"
+        print(f"dialog at {o['time']:.3f}, open {close['time'] - o['time']:.1f} s: sounding 1 s in: "
+              f"{len(at_one_second)}, struck while open: {len(struck)}, last note-on "
+              f"{quiet} ms before the opening, note-ons in 1.5 s after the close: {len(after)}")
+        if at_one_second:
+            failures.append(f"dialog at {o['time']:.3f}: {len(at_one_second)} note(s) sounding 1 s after it opened")
+        if struck:
+            failures.append(f"dialog at {o['time']:.3f}: {len(struck)} note(s) struck while it was open")
+        # The main window activated as the dialog closes stops the play (its
+        # activation resets and opens the output again): no fault of the hold.
+        reopened = any(m[0] == "close" and t > o["time"] + 1.0
+                       for t, m in lines[o["at"]:close["at"] + 40] if t <= close["time"] + 0.3)
+        if reopened:
+            print(f"dialog at {o['time']:.3f}: the main window's activation stopped the play as it closed")
+        elif not after:
+            failures.append(f"dialog at {o['time']:.3f}: the play did not go on after it closed")
+    return failures
+
+
 def main():
     log_path, mode, tempo = sys.argv[1], sys.argv[2], int(sys.argv[3])
     step = 300.0 / tempo * 0.046
@@ -252,6 +330,10 @@ def main():
                 failures.append(f"clear at {s0:.3f}: {len(score_late)} note-on(s) of the score later than 200 ms")
     if mode.startswith("edit"):
         failures += judge_edits(lines, marks, step)
+    if mode == "seam":
+        failures += judge_holds(lines, marks, step)
+    if mode == "dialog":
+        failures += judge_dialogs(lines, marks)
     for f in failures:
         print("FAIL", f)
     print("PASS" if not failures else f"FAILED ({len(failures)})")

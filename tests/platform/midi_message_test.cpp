@@ -66,3 +66,33 @@ TEST(MidiMessage, LogLinesHaveSixDecimalsAndUpperCaseHex) {
     EXPECT_EQ(zl::midi::LogShort({0xB2, 0x0A, 0x40}), "short B2 0A 40");
     EXPECT_EQ(zl::midi::LogShort({0x9F, 0x7F, 0x00}), "short 9F 7F 00");
 }
+
+// What starts and what ends a note, read as the device receives the message:
+// a velocity beyond 7 bits still starts one, a key the device drops is
+// neither.
+TEST(MidiMessage, NoteOnAndNoteOffFollowWhatTheDeviceReceives) {
+    struct Case {
+        const char* name;
+        uint32_t packed;
+        bool on, off;
+    };
+    const Case cases[] = {
+        {"note on", PackShortMsg(0x90, 60, 100), true, false},
+        {"note on with velocity 0", PackShortMsg(0x91, 60, 0), false, true},
+        {"note off", PackShortMsg(0x80, 60, 64), false, true},
+        {"note on with velocity 128", PackShortMsg(0x90, 60, 128), true, false},
+        {"note on with a negative velocity", PackShortMsg(0x90, 60, -1), false, true},
+        {"note on of key 128", PackShortMsg(0x90, 128, 100), false, false},
+        {"controller", PackShortMsg(0xB0, 64, 127), false, false},
+        {"key pressure", PackShortMsg(0xA0, 60, 0), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(zl::midi::IsNoteOn(c.packed), c.on);
+        EXPECT_EQ(zl::midi::IsNoteOff(c.packed), c.off);
+        if (const auto m = DecodeShortMsg(c.packed)) {
+            EXPECT_EQ(zl::midi::IsNoteOn(*m), c.on);
+            EXPECT_EQ(zl::midi::IsNoteOff(*m), c.off);
+        }
+    }
+}

@@ -2,8 +2,12 @@
 // player.h) run on the program's shared state, with the main window's grids,
 // scroll bar and controls, the Recording toolbar and the shared MIDI output
 // behind its hooks.
+#include <QApplication>
 #include <QCoreApplication>
-#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
 
 #include "core/base/stopwatch.h"
 #include "core/playback/player.h"
@@ -20,36 +24,22 @@ namespace {
 
 const QColor kMarkerColour = ui::Rgb(255, 192, 192);
 
-// Counts the input events the program handles, in any window: every edit of
-// the score comes with one.
-class InputCounter : public QObject {
-public:
-    using QObject::QObject;
-    uint64_t Count() const { return count_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::MouseMove:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::Wheel:
-            case QEvent::Shortcut:
-            case QEvent::Timer:
-                ++count_;
-                break;
-            default:
-                break;
-        }
-        return QObject::eventFilter(watched, event);
+// While a play runs, a timer looks for a modal window every 20 ms: it also
+// fires inside a dialog's own loop, which runs within the play's wait, so the
+// play holds (and what it sounds ends) while the dialog is up.
+void watchModalWindowsDuringPlays() {
+    static QPointer<QTimer> watch;
+    if (!watch) {
+        watch = new QTimer(QCoreApplication::instance());
+        watch->setInterval(std::chrono::milliseconds(20));
+        QTimer* timer = watch;
+        QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+            if (Shared().Main.RunningPlay == PlayKind::None) timer->stop();
+            else player::WatchModalWindows();
+        });
     }
-
-private:
-    uint64_t count_ = 0;
-};
+    if (!watch->isActive()) watch->start();
+}
 
 std::function<void(double, double)>& stepObserver() {
     static std::function<void(double, double)> observer;
@@ -89,6 +79,7 @@ player::PlayerIo makeHooks(Form1& w) {
     io.StartStopwatch = [] {
         // A recording of the score starts its capture with the play's clock.
         ScorePlayClockStarting();
+        if (QCoreApplication::instance()) watchModalWindowsDuringPlays();
         return StartStopWatch(Shared().Main.PlayStopwatch) == 1;
     };
     io.StepWait = stepWait;
@@ -104,11 +95,7 @@ player::PlayerIo makeHooks(Form1& w) {
     io.PumpIfInput = [] { PumpMessagesIfInput(); };
     io.Pump = [] { clock::PumpMessages(); };
     io.Quitting = [] { return clock::Quitting(); };
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        auto* counter = new InputCounter(app);
-        app->installEventFilter(counter);
-        io.InputEvents = [counter] { return counter->Count(); };
-    }
+    io.ModalWindowOpen = [] { return QApplication::activeModalWidget() != nullptr; };
     io.RedrawNotes = [&w] { w.DrawNoteArray(); };
     io.RedrawBeats = [&w] { w.DrawBeatArray(); };
     io.ScrollTo = [&w](int32_t value) { w.HScroll1->SetValue(value); };

@@ -5,12 +5,19 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "core/score/score_revision.h"
 #include "core/score/setup_toolbar.h"
 #include "windows/shell/window_frame.h"
 #include "windows/tools/form3.h"
 
 namespace zl {
 namespace {
+
+// A track box (hide, chord, strum) changes what a running play sounds, as
+// an edit of the score does, however it got its tick.
+void countAsScoreWrite(ui::CheckBox* box) {
+    if (box) QObject::connect(box, &QAbstractButton::toggled, box, [] { NoteScoreWrite(); });
+}
 
 using Axis = ui::LabelSlider::Axis;
 
@@ -153,7 +160,9 @@ void Form3::CreateTrackControls() {
         b->Click = ui::BindIndex(this, &Form3::TrackSel_Click, t);
         b->MouseDown = ui::BindIndex(this, &Form3::TrackSel_MouseDown, t);
         b->MouseUp = ui::BindIndex(this, &Form3::TrackSel_MouseUp, t);
-        AddTo(TrackHide, t, page)->Click = ui::BindIndex(this, &Form3::TrackHide_Click, t);
+        ui::CheckBox* hide = AddTo(TrackHide, t, page);
+        hide->Click = ui::BindIndex(this, &Form3::TrackHide_Click, t);
+        countAsScoreWrite(hide);
     }
     Image3 = Add<ui::Image>("Image3", page);
     LblInst1 = Add<ui::Label>("LblInst1", page);
@@ -171,8 +180,10 @@ void Form3::CreateChordControls() {
     LblChordRow = Add<ui::Label>("LblChordRow", page);
     LblStrumRow = Add<ui::Label>("LblStrumRow", page);
     for (int t = 0; t <= 7; ++t) {
-        AddTo(Ch, t, page)->Click = ui::BindIndex(this, &Form3::Ch_Click, t);
-        AddTo(Chkstrum, t, page);
+        ui::CheckBox* chord = AddTo(Ch, t, page);
+        chord->Click = ui::BindIndex(this, &Form3::Ch_Click, t);
+        countAsScoreWrite(chord);
+        countAsScoreWrite(AddTo(Chkstrum, t, page));
     }
     Combo3 = Add<ui::ComboBox>("Combo3", page);
     Combo3->Click = ui::Bind(this, &Form3::Combo3_Click);

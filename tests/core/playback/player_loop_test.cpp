@@ -1,7 +1,9 @@
 // The song end: a play that ends, a looped play that goes back to column 0
 // or starts over in its own loop, and the ways a loop must end (the tempo
 // made unusable, the program quitting).
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "support/player_fixture.h"
 
@@ -114,6 +116,34 @@ TEST_F(PlayerLoop, ALoopedSelectionStartsOverAtThePlayPosition) {
     EXPECT_EQ(count("81 48 00"), 3);  // the three rounds' ends
     EXPECT_EQ(main.SelectionPlay, 0);
     EXPECT_EQ(main.RunningPlay, PlayKind::None);
+}
+
+// Without the output's clock nothing is handed over ahead: the note a round
+// leaves sounding still ends at the seam, before the next round's first
+// column (here a held cell of track 1, which the play does not strike).
+TEST_F(PlayerLoop, ALoopedSelectionEndsWhatSoundsAtEverySeam) {
+    model.NoteArray.set(1, 0, 60);    // track 1: a note in columns 0-1,
+    model.NoteArray.set(1, 1, 1060);  // then key 72 in column 3
+    run.LoopPlayback = -1;
+    main.InsertPosition = 1;
+    main.SelectionViewColumn = 0;
+    main.PlaySelectionEnd = 3;
+    run.ScorePlaying = -1;
+    onPump = [this] {
+        if (waits.size() >= 10) run.ScorePlaying = 0;
+    };
+    player::PlaySelection(env());
+    // After each round's key 72 its note-off comes before the next round's
+    // first column shows its marker.
+    int rounds = 0;
+    for (size_t i = 0; i < log.size(); ++i) {
+        if (log[i] != "91 48 64") continue;
+        const auto next = std::find(log.begin() + static_cast<std::ptrdiff_t>(i), log.end(), "marker 1");
+        if (next == log.end()) break;
+        ++rounds;
+        EXPECT_NE(std::find(log.begin() + static_cast<std::ptrdiff_t>(i), next, "81 48 00"), next) << joined();
+    }
+    EXPECT_GE(rounds, 2);
 }
 
 TEST_F(PlayerLoop, AStartOverWithTempoZeroEndsThePlayOnce) {
