@@ -79,4 +79,11 @@ Result Compute(const Input& in) {
     return r;
 }
 
+int LeastHeightShowingGrid(int menuHeight, int hscrollHeight, int pic2Height, int beatboxHeight, int rowsPx) {
+    // The grid's panel leaves 55 plus the menu strip; in the panel the grid
+    // starts 20 down and ends 5 above the scroll bar; the percussion grid
+    // lies over its top, the note selector over its foot.
+    return 55 + menuHeight + 20 + hscrollHeight + 5 + beatboxHeight + pic2Height + rowsPx;
+}
+
 }  // namespace zl::mainlayout

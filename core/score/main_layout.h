@@ -53,6 +53,12 @@ struct Result {
 
 Result Compute(const Input& in);
 
+// The least inner height at which the melodic grid shows `rowsPx` pixels of
+// its rows between the percussion grid over its top and the note selector
+// over its foot, with the menu strip, the horizontal scroll bar, the note
+// selector and the percussion grid of these heights.
+int LeastHeightShowingGrid(int menuHeight, int hscrollHeight, int pic2Height, int beatboxHeight, int rowsPx);
+
 // The view rules alone, for callers that only move the view.
 View ComputeView(int visibleColumns, int visibleRows, int32_t songLength, int firstVisibleColumn,
                  int firstVisibleRow);

@@ -52,25 +52,4 @@ float KeyScaleFor(double windowWidthTwips, const QString& naturalWidthText) {
     return static_cast<float>(windowWidthTwips / NaturalWidthFromText(naturalWidthText));
 }
 
-SynthPlacement PlacementFromSettings(const StoredPlacement& stored, double screenW, double screenH,
-                                     double leastHeight) {
-    SynthPlacement p;
-    p.width = static_cast<float>(screenW - 200);
-    p.height = static_cast<float>(screenH - 400);
-    p.left = 100;
-    p.top = 200;
-    if (!stored.width.isEmpty()) StoreSingle(p.width, stored.width);
-    if (!stored.height.isEmpty()) StoreSingle(p.height, stored.height);
-    if (!stored.left.isEmpty()) StoreSingle(p.left, stored.left);
-    if (!stored.top.isEmpty()) StoreSingle(p.top, stored.top);
-    if (p.width < static_cast<float>(0.3 * screenW) || !(p.height >= static_cast<float>(leastHeight))) {
-        p.left = 500;
-        p.top = 500;
-        p.width = static_cast<float>(screenW - 1000);
-        p.height = static_cast<float>(screenH - 1000);
-        p.rescued = true;
-    }
-    return p;
-}
-
 }  // namespace zl::synth

@@ -47,22 +47,4 @@ double NaturalWidthFromText(const QString& text);
 // The scale passed to the key layout: window width / natural width.
 float KeyScaleFor(double windowWidthTwips, const QString& naturalWidthText);
 
-// The window's rectangle at load, in twips: stored values where they read as
-// numbers, else width screen - 200, height screen - 400, left 100, top 200;
-// a width below 0.3 x the screen's, or a height below `leastHeightTwips`
-// (the least the window can be used at: a window a few pixels high shows
-// neither its title strip nor the Composer button that brings the hidden
-// main window back), moves the window to 500, 500 with the screen's size
-// less 1000 each way, and `rescued` says the four values must be stored at
-// once.
-struct SynthPlacement {
-    float left = 0, top = 0, width = 0, height = 0;
-    bool rescued = false;
-};
-struct StoredPlacement {
-    QString left, top, width, height;  // empty when the setting is missing
-};
-SynthPlacement PlacementFromSettings(const StoredPlacement& stored, double screenWidthTwips,
-                                     double screenHeightTwips, double leastHeightTwips);
-
 }  // namespace zl::synth

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "platform/system/clock.h"
@@ -57,9 +58,13 @@ void RecordActivation(Form* w) {
 // before, still shown, gets it back. Deferred: the window that hid may be
 // making way for another that shows next (the synthesizer for the main
 // window), which then takes the keyboard itself.
+// Only while the program is the active application: a window the program
+// hides while the user types elsewhere must not take the keyboard from
+// that application.
 void ReturnKeyboard(Form* gone) {
     QTimer::singleShot(0, qApp, [gone = QPointer<Form>(gone)] {
         if (zl::clock::Quitting() || QApplication::activeModalWidget()) return;
+        if (!Rule().ApplicationActive()) return;
         if (gone && gone->isVisible()) return;  // it came back meanwhile
         if (WindowManagerRunning()) return;
         const auto& order = ActivationOrder();
@@ -242,6 +247,10 @@ void NotifyApplicationActive(bool active) { Rule().SetApplicationActive(active);
 
 void NotifyModalReturned(Form& form) {
     if (!form.Loaded() || !form.isVisible() || zl::clock::Quitting()) return;
+    // Closed while the user is in another application (by the program, not
+    // by the user): that application keeps the keyboard, and the window's
+    // activation runs when the user comes back to it.
+    if (!Rule().ApplicationActive()) return;
     Form* last = Rule().LastActive();
     const bool lastShown = last && last->isVisible() && last->Loaded();
     const ActivationRule::Outcome out = Rule().Returned(&form, lastShown);
@@ -385,6 +394,10 @@ void Form::Show(int modal, Form* owner) {
         return;
     }
     if (modal != kModeless && isVisible()) return;  // a shown window cannot become modal
+    // The window a modal window hands the keyboard back to when it goes:
+    // its owner, else the one active now, before this one takes over.
+    QPointer<Form> opener = modal != kModeless ? (owner ? owner : Rule().LastActive()) : nullptr;
+    if (opener == this) opener = nullptr;
     ApplyOwner(owner, modal != kModeless);
     const bool wasHidden = !isVisible();
     if (wasHidden) setWindowModality(modal != kModeless ? Qt::ApplicationModal : Qt::NonModal);
@@ -398,7 +411,14 @@ void Form::Show(int modal, Form* owner) {
     activateWindow();
     if (wasHidden) CheckResize(true);
     if (isVisible() && state_ != kStateMinimized) NotifyWindowActivated(*this);
-    if (modal != kModeless) RunModalLoop();
+    if (modal == kModeless || !isVisible()) return;
+    // However the window goes (Ok, Cancel, its close box, a key, hidden by
+    // code), the window it was opened from is active again when the Show
+    // returns, as with the file dialogs and message boxes: without a window
+    // manager nobody else hands the keyboard back.
+    std::optional<ModalReturn> back;
+    if (opener) back.emplace(opener.data());
+    RunModalLoop();
 }
 
 // The windows this one owns stand above it, as owned windows do, in the

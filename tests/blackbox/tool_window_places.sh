@@ -26,8 +26,10 @@
 # times and checks from the MIDI log that every play sounds all its notes.
 # Then (window_stacking_checks.sh) the first press on Open and Save As after
 # a fresh start, the tool windows after a visit to the synthesizer and with
-# the main window minimised, stored heights too small to use, and the
-# keyboard after a tool window of the synthesizer closes.
+# the main window minimised, stored heights too small to use, the
+# keyboard after a tool window of the synthesizer closes, the keyboard after
+# each of the program's own modal windows closes, and two tutorial steps
+# clicked in quick succession.
 # Not part of ctest: it takes about twelve minutes.
 #
 # usage: [ZL_WM=openbox|metacity] [ZL_SECTIONS="places main stacking"]

@@ -14,10 +14,12 @@
 #   grid, every one of them stands above the main window; with a window
 #   manager they go when the main window is minimised and come back above
 #   it when it is restored.
-# - A stored height of 0, 15 or 300 twips for the synthesizer and the main
-#   window: each opens at least 90 pixels high with its title strip on the
+# - A stored height of 0, 15, 300 or -3000 twips for the synthesizer and
+#   the main window: each opens at its rescue place, high enough to show
+#   what it is for (the main window rows of its grid, at least 283 pixels;
+#   the synthesizer its keyboard, at least 262), with its title strip on the
 #   screen, and the synthesizer's Composer button brings the main window
-#   back.
+#   back; at Exit the main window stores a height as large.
 # - Three starts: with the synthesizer showing, a press on the help window
 #   it opened and then on its close box gives the keyboard back to the
 #   synthesizer, whose "z" key then plays; the same with the Recording
@@ -25,7 +27,21 @@
 #   output, which only the main window opens again, so no note is looked
 #   for there).
 #
-# ZL_PARTS (any of: dialogs synthesizer sizes keyboard) runs only those.
+# - Three starts: the keyboard after each of the program's own modal
+#   windows closes: the synthesizer's instrument chooser ("Sound 1", Select)
+#   closed by Ok and by Cancel, the Setup toolbar's instrument chooser, and
+#   the tutorial's tip pop-up closed by its close image. Each time the
+#   window with the keyboard (xdotool getwindowfocus) is one of the
+#   program's, and after the synthesizer's chooser "z" plays with the
+#   pointer outside every window (the window manager's focus rule plays no
+#   part), judged from the MIDI log. Then the first two steps of the
+#   tutorial's first lesson clicked 0.3, 0.45 and 0.6 s apart: the second
+#   step's tip shows, then the first step's, each its own height at its own
+#   place beside its step, and no empty pop-up at the pop-up's designed
+#   place; a screenshot of each tip.
+#
+# ZL_PARTS (any of: dialogs synthesizer sizes keyboard modal) runs only
+# those.
 part() { [ -z "${ZL_PARTS:-}" ] || [[ " $ZL_PARTS " == *" $1 "* ]]; }
 
 # The window that has the keyboard is `1`, or one of its own.
@@ -39,6 +55,39 @@ has_keyboard() {
     inside && $1 == f { found = 1 }
     END { exit !found }'
 }
+# Whether the window with the keyboard is one of the program's: its name
+# on stdout.
+ours_focused() {
+  local f
+  f=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  xdotool getwindowname "$f" 2>/dev/null
+  [ "$(xdotool getwindowpid "$f" 2>/dev/null)" = "$app" ]
+}
+# Whether a held "z" sounds a note (the MIDI log) with the pointer outside
+# every window, in the screen's corner.
+z_plays() {
+  local from
+  xdotool mousemove 1023 767; sleep 0.5
+  from=$(($(wc -l <"$ZEMBRIO_MIDI_LOG") + 1))
+  xdotool keydown z; sleep 0.4; xdotool keyup z; sleep 0.5
+  tail -n +"$from" "$ZEMBRIO_MIDI_LOG" | grep -q ' short 9[0-9A-F] [0-9A-F]* [1-9A-F]'
+}
+# The tip pop-up shown (a window of the program 360 pixels wide with no
+# title of its own, so only the program's name), as "id x y w h"; nothing
+# when none shows.
+tip_shown() {
+  local w X Y WIDTH HEIGHT SCREEN WINDOW
+  # The whole tree: a window manager puts each window in a frame of its own.
+  for w in $(xwininfo -root -tree | awk '/"Zembrio Lumo": \(/ && / 360x/ { print $1 }'); do
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    echo "$w $X $Y $WIDTH $HEIGHT"
+    return 0
+  done
+  return 1
+}
+wait_tip() { for _ in $(seq "${1:-150}"); do tip_shown >/dev/null && return 0; sleep 0.1; done; return 1; }
+
 # Whether window $1 is the topmost of the names given after it ("|"-joined
 # top down by `stacking`).
 on_top_of() { local order; order=$(stacking "$@"); [ "${order%%|*}" = "$1" ]; }
@@ -142,7 +191,7 @@ fi
 
 if part sizes; then
 echo "== a stored height too small to use"
-for h in 0 15 300; do
+for h in 0 15 300 -3000; do
   zl_x_session "$display" 1024x768
   export ZEMBRIO_MIDI_LOG="$home/midi.log"
   start_with "form1%20left=1500" "form1%20top=750" "form1%20width=9000" "form1%20Height=$h" \
@@ -150,7 +199,8 @@ for h in 0 15 300; do
   if [ -z "$main" ]; then fail "height $h: the main window shows"; end_program; stop_session; continue; fi
   sleep 1
   read -r xy wh <<<"$(geometry "$main")"
-  [ "${wh#*x}" -ge 90 ] && ok "height $h: the main window opens $wh" || fail "height $h: the main window opens $wh"
+  [ "${wh#*x}" -ge 283 ] && ok "height $h: the main window opens $wh at $xy" || fail "height $h: the main window opens $wh at $xy"
+  [ "$h" = 0 ] && import -window root "$out/main-window-height-$h.png"
   press_in "$main" 373 48
   wait_window "Zembrio Keyboard"
   sleep 1
@@ -158,7 +208,7 @@ for h in 0 15 300; do
   read -r xy wh <<<"$(geometry "$synth")"
   import -window root "$out/synthesizer-height-$h.png"
   IFS=, read -r x y <<<"$xy"
-  if [ "${wh#*x}" -ge 90 ] && [ "$y" -ge 0 ] && [ "$y" -le $((768 - 24)) ]; then
+  if [ "${wh#*x}" -ge 262 ] && [ "$y" -ge 0 ] && [ "$y" -le $((768 - 24)) ]; then
     ok "height $h: the synthesizer opens $wh at $xy"
   else
     fail "height $h: the synthesizer opens $wh at $xy"
@@ -166,6 +216,14 @@ for h in 0 15 300; do
   press_in "$synth" 115 46
   wait_window "Zembrio Lumo" && ok "height $h: Composer brings the main window back" \
     || fail "height $h: Composer brings the main window back"
+  # Exit (the command bar's last button) stores the main window's height.
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  press_in "$main" 475 48
+  for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  stored=$(grep -i '^form1%20Height=' "$(settings_file)" | cut -d= -f2)
+  [ "${stored%.*}" -ge $((283 * 15)) ] 2>/dev/null && ok "height $h: Exit stores a height of $stored twips" \
+    || fail "height $h: Exit stores a height of $stored twips"
   end_program
   stop_session
 done
@@ -213,5 +271,111 @@ for tool in "175:Zembrio Lumo Help" "145:Sound Recorder"; do
   done
   [ "$good" -eq 3 ] && ok "$title: $good of 3 closes leave the synthesizer with the keyboard" \
     || fail "$title: $good of 3 closes leave the synthesizer with the keyboard"
+done
+fi
+
+if part modal; then
+echo "== the keyboard after one of the program's own modal windows closes"
+synth_ok=0 synth_cancel=0 setup_good=0 tip_good=0 nested_good=0
+gaps=(0.3 0.45 0.6)
+for run in 1 2 3; do
+  zl_x_session "$display" 1024x768
+  export ZEMBRIO_MIDI_LOG="$home/midi.log"
+  start_with
+  wait_window "Setup Toolbar"
+  sleep 1
+  press_in "$main" 373 48
+  wait_window "Zembrio Keyboard"
+  sleep 1
+  synth=$(window "Zembrio Keyboard")
+  press_in "$synth" 206 267  # the "Sound 1" tab
+  for answer in "279:Ok" "369:Cancel"; do
+    IFS=: read -r left name <<<"$answer"
+    press_in "$synth" 282 311  # Select
+    wait_window "Instruments"
+    chooser=$(window "Instruments")
+    press_in "$chooser" "$left" 306
+    sleep 0.5
+    focus=$(ours_focused) && keys=yes || keys=no
+    z_plays && plays=yes || plays=no
+    echo "     start $run, the synthesizer's chooser, $name: keyboard with \"$focus\" ($keys), z plays $plays"
+    if [ "$keys$plays" = yesyes ]; then
+      [ "$name" = Ok ] && synth_ok=$((synth_ok + 1)) || synth_cancel=$((synth_cancel + 1))
+    fi
+  done
+  press_in "$synth" 115 46  # Composer
+  wait_window "Zembrio Lumo"
+  sleep 1
+  setup=$(window "Setup Toolbar")
+  press_in "$setup" 390 239  # the melodic instrument's Inst
+  wait_window "Instruments"
+  press_in "$(window "Instruments")" 369 306
+  sleep 0.5
+  focus=$(ours_focused) && keys=yes || keys=no
+  echo "     start $run, the Setup toolbar's chooser, Cancel: keyboard with \"$focus\" ($keys)"
+  [ "$keys" = yes ] && setup_good=$((setup_good + 1))
+
+  press_in "$main" 405 48  # the tutorial
+  wait_window "Zembrio Wizard"
+  sleep 1
+  wizard=$(window "Zembrio Wizard")
+  eval "$(xdotool getwindowgeometry --shell "$wizard")"
+  wx=$X wy=$Y
+  press_in "$wizard" 96 127  # step 1
+  wait_tip
+  [ "$run" = 1 ] && import -window root "$out/tip-of-step-1.png"
+  if wait_tip 1; then
+    read -r tip tx ty tw th <<<"$(tip_shown)"
+    press_in "$tip" 348 10  # its close image
+    sleep 0.5
+    focus=$(ours_focused) && keys=yes || keys=no
+    tip_shown >/dev/null && keys=no  # it did not close
+    echo "     start $run, the tip pop-up, its close image: keyboard with \"$focus\" ($keys)"
+    [ "$keys" = yes ] && tip_good=$((tip_good + 1))
+  else
+    echo "     start $run, the tip pop-up: no tip showed"
+  fi
+  sleep 4  # step 1 clears the grid, with the pop-up closed
+
+  # Steps 1 and 2 clicked in quick succession: the pop-up loads (a second)
+  # for step 1 when step 2's click arrives.
+  gap=${gaps[$((run - 1))]}
+  xdotool mousemove $((wx + 96)) $((wy + 127)); sleep 0.4
+  xdotool click 1; sleep "$gap"
+  xdotool mousemove $((wx + 96)) $((wy + 147)); xdotool click 1
+  seen=()
+  for n in 1 2; do
+    if ! wait_tip 200; then seen+=("none"); break; fi
+    sleep 0.5
+    read -r tip tx ty tw th <<<"$(tip_shown)"
+    seen+=("$tx,$ty ${tw}x$th")
+    import -window root "$out/nested-tips-start-$run-tip-$n.png"
+    xdotool mousemove $((tx + 348)) $((ty + 10)); sleep 0.3; xdotool click 1
+    for _ in $(seq 50); do tip_shown >/dev/null || break; sleep 0.1; done
+  done
+  sleep 1
+  extra=no
+  tip_shown >/dev/null && extra=yes
+  # Step 2's tip beside its label (42 pixels down its panel), then step 1's
+  # (23 down), each 500 twips left of the wizard and 1500 below the label;
+  # an empty pop-up is one line high (26 pixels).
+  want2="$((wx - 33)),$((wy + 42 + 100))" want1="$((wx - 33)),$((wy + 23 + 100))"
+  good=yes
+  [ "${#seen[@]}" = 2 ] || good=no
+  [ "${seen[0]%% *}" = "$want2" ] && [ "${seen[1]%% *}" = "$want1" ] || good=no
+  for s in "${seen[@]}"; do [ "${s##*x}" -gt 40 ] 2>/dev/null || good=no; done
+  [ "$extra" = no ] || good=no
+  echo "     start $run, steps 1 and 2 $gap s apart: tips at ${seen[*]} (wanted $want2, then $want1), another pop-up after them $extra"
+  [ "$good" = yes ] && nested_good=$((nested_good + 1))
+  end_program
+  stop_session
+done
+for c in "synth_ok:the synthesizer's chooser closed by Ok gives the keyboard back and z plays" \
+         "synth_cancel:the synthesizer's chooser closed by Cancel gives the keyboard back and z plays" \
+         "setup_good:the Setup toolbar's chooser gives the keyboard back to a window of the program" \
+         "tip_good:the tip pop-up gives the keyboard back to a window of the program" \
+         "nested_good:two steps clicked in quick succession show both tips, each at its place"; do
+  IFS=: read -r var what <<<"$c"
+  [ "${!var}" -eq 3 ] && ok "${!var} of 3: $what" || fail "${!var} of 3: $what"
 done
 fi

@@ -203,5 +203,71 @@ TEST(ModalReturn, WhenTheWindowWithTheKeyboardGoesTheOneBeforeItGetsItBack) {
     other.Unload();
 }
 
+// A window of ours shown modally hands the keyboard back to the window it
+// was opened from when it goes, however it goes: without a window manager
+// nobody else would, and the keys would reach whatever window the pointer
+// happens to be over. Without an owner the window active at its opening
+// gets it back.
+TEST(ModalReturn, AModalWindowOfOursHandsTheKeyboardBackWhenItGoes) {
+    Counting owner(QStringLiteral("FormRetOwner")), other(QStringLiteral("FormRetOther")),
+        modal(QStringLiteral("FormRetModal"));
+    const struct {
+        const char* how;
+        void (*close)(Form&);
+        bool owned;
+    } cases[] = {
+        {"unloaded (Ok, Cancel, a key)", [](Form& f) { f.Unload(); }, true},
+        {"hidden", [](Form& f) { f.Hide(); }, true},
+        {"its close box", [](Form& f) { f.close(); }, true},
+        {"unloaded, opened without an owner", [](Form& f) { f.Unload(); }, false},
+    };
+    for (const auto& c : cases) {
+        other.Show();
+        owner.Show();
+        QCoreApplication::processEvents();
+        NotifyWindowActivated(other);
+        NotifyWindowActivated(owner);
+        const int before = owner.activates;
+        SetModalHook([&](Form& shown) {
+            Eventually([&] { return QApplication::activeWindow() == &shown; });
+            c.close(shown);
+        });
+        modal.Show(kModal, c.owned ? &owner : nullptr);
+        SetModalHook(nullptr);
+        EXPECT_FALSE(modal.isVisible()) << c.how;
+        EXPECT_EQ(LastActiveForm(), &owner) << c.how;
+        EXPECT_EQ(owner.activates, before + 1) << c.how;
+        EXPECT_TRUE(Eventually([&] { return QApplication::activeWindow() == &owner; })) << c.how;
+        modal.Unload();
+    }
+    owner.Unload();
+    other.Unload();
+}
+
+// A tool window the program hides while the user works in another
+// application takes nothing from that application: no window of ours is
+// activated for it.
+TEST(ModalReturn, AToolWindowHiddenWhileAnotherApplicationIsActiveActivatesNothing) {
+    Counting played(QStringLiteral("AwayPlayed")), tool(QStringLiteral("AwayTool"));
+    played.Show();
+    tool.Show();
+    QCoreApplication::processEvents();
+    NotifyWindowActivated(played);
+    NotifyWindowActivated(tool);
+    NotifyApplicationActive(false);  // the user went to another application
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setActiveWindow(nullptr);
+    const int before = played.activates;
+    tool.Unload();
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(played.activates, before);
+    EXPECT_NE(LastActiveForm(), &played);
+    EXPECT_NE(QApplication::activeWindow(), &played);
+    NotifyApplicationActive(true);
+    played.Unload();
+}
+
 }  // namespace
 }  // namespace zl::ui

@@ -92,7 +92,7 @@ void Form1::Design() {
     BlueBox->SetBackColor(ui::Rgb(0, 0, 255));
     GreenBox->SetBackColor(ui::Rgb(0, 255, 0));
     RedBox->SetBackColor(ui::Rgb(255, 0, 0));
-    Pic2->Move(0, 480, 949, 40);
+    Pic2->Move(0, 480, 949, kNoteSelectorHeightPx);
     Pic2->SetBackColor(ui::Rgb(224, 224, 224));
     Pic2->SetToolTipText("Note selector");
     Picture10->Move(0, 0, 949, 10);
@@ -101,9 +101,9 @@ void Form1::Design() {
     Pic2a->SetToolTipText("Note Selector");
     Pic3->Move(31, 30, 949, 10);
     Pic3->SetToolTipText("Polinote Selector");
-    Beatbox->Move(31, 20, 880, 60);
+    Beatbox->Move(31, 20, 880, kBeatboxHeightPx);
     Beatbox->SetBackColor(ui::Rgb(192, 255, 192));
-    HScroll1->Move(32, 521, 880, 17);
+    HScroll1->Move(32, 521, 880, kHScrollHeightPx);
     VScroll1->Move(912, 20, 17, 460);
     L7->Move(0, 521, 949, 17);
     Combo2->SetToolTipText("Midi Drivers");

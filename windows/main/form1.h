@@ -27,6 +27,13 @@ public:
     // The box of the command bar strip at that place on a screen of this
     // size (twips), with the modern border look.
     static WindowBox FirstStartCommandBar(double screenWidth, double screenHeight);
+    // The least height (pixels) at which the window shows what it is for:
+    // a few rows of its grid between the percussion grid and the note
+    // selector, all at their designed heights.
+    static int LeastHeightShowingGridPx();
+    static constexpr int kMenuStripHeightPx = 62, kHScrollHeightPx = 17, kNoteSelectorHeightPx = 40,
+                         kBeatboxHeightPx = 60;
+    static constexpr int kGridRowsShownPx = 24;  // two rows and more at the usual row height
 
     // ---- controls
     ui::PictureBox* toolbMenu = nullptr;   // menu bar strip

@@ -26,7 +26,7 @@ using commandbar::Strip;
 
 // The toolbMenu strip holds two rows: the command bar with the option
 // buttons, and the track, chord and instrument controls with the sliders.
-constexpr int kMenuHeight = 62;
+constexpr int kMenuHeight = Form1::kMenuStripHeightPx;
 constexpr int kMainStripLeft = 4;
 constexpr int kStripTop = 2;
 constexpr int kStripHeight = 28;

@@ -43,6 +43,11 @@ void Form1::Form_Resize() {
     Picmain->SetVisible(true);
 }
 
+int Form1::LeastHeightShowingGridPx() {
+    return mainlayout::LeastHeightShowingGrid(kMenuStripHeightPx, kHScrollHeightPx, kNoteSelectorHeightPx,
+                                              kBeatboxHeightPx, kGridRowsShownPx);
+}
+
 void Form1::ApplyLayout() {
     SharedState& s = Shared();
     MainWindowFields& m = s.Main;

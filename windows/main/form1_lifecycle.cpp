@@ -26,8 +26,6 @@
 namespace zl {
 namespace {
 
-// The window rectangle is stored in twips as the text of a 32-bit float.
-QString twipsText(double twips) { return QString::number(static_cast<float>(twips)); }
 
 mididevice::Output sharedOutput() {
     SharedState& s = Shared();
@@ -155,33 +153,20 @@ void Form1::RestorePlacement() {
     SharedState& s = Shared();
     const double screenW = ui::ScreenWidthTwips();
     const double screenH = ui::ScreenHeightTwips();
-    const WindowBox first = FirstStartPlace(screenW, screenH);
+    const WindowBox first = SizeRuleOf(SizedWindow::Main, screenW, screenH).first;
     float left = first.left, top = first.top, width = first.width, height = first.height;
-    const QString texts[] = {settings::GetSetting("form1 left", twipsText(left)),
-                             settings::GetSetting("form1 top", twipsText(top)),
-                             settings::GetSetting("form1 width", twipsText(width)),
-                             settings::GetSetting("form1 Height", twipsText(height))};
+    const QString texts[] = {settings::GetSetting("form1 left", TwipsSettingText(left)),
+                             settings::GetSetting("form1 top", TwipsSettingText(top)),
+                             settings::GetSetting("form1 width", TwipsSettingText(width)),
+                             settings::GetSetting("form1 Height", TwipsSettingText(height))};
     StoreSingle(left, texts[0]);
     StoreSingle(top, texts[1]);
     StoreSingle(width, texts[2]);
     StoreSingle(height, texts[3]);
-    WindowBox stored{left, top, width, height};
     StoreFlag(s.Run.ShowPlayPosition, settings::GetSetting("Playing position", "True"));
-
-    if (WindowSystemHolds(stored)) {
-        // A size below the least usable one is raised to it by RestorePlace.
-        // A window squeezed below a third of the screen is put back where it
-        // can be used, and that place is stored: the values of the rule, not
-        // the window's whole-pixel read-back.
-        if (ui::PixelsToTwips(ui::TwipsToPixels(stored.width)) < static_cast<float>(0.3 * screenW)) {
-            stored = {500, 500, screenW - 1001, screenH - 1001};
-            settings::SaveSetting("form1 left", twipsText(stored.left));
-            settings::SaveSetting("form1 top", twipsText(stored.top));
-            settings::SaveSetting("form1 Width", twipsText(stored.width));
-            settings::SaveSetting("form1 Height", twipsText(stored.height));
-        }
-    }
-    RestorePlace(*this, stored, {texts[0], texts[1], texts[2], texts[3]}, first);
+    // Too narrow or too low to show the grid, the window opens where it can
+    // be used, and that place is stored.
+    RestoreSizedPlace(*this, SizedWindow::Main, {left, top, width, height}, {texts[0], texts[1], texts[2], texts[3]});
 }
 
 WindowBox Form1::FirstStartPlace(double screenWidth, double screenHeight) {
@@ -237,10 +222,10 @@ void Form1::Form_Unload(int& /*Cancel*/) {
     player::FinishForProgramEnd(PlayerContext());  // its notes off before the output closes
     CloseMidiOut();
     ClearNoteArrays(s.Score);
-    settings::SaveSetting("form1 left", twipsText(Left()));
-    settings::SaveSetting("form1 top", twipsText(Top()));
-    settings::SaveSetting("form1 Width", twipsText(Width()));
-    settings::SaveSetting("form1 Height", twipsText(Height()));
+    settings::SaveSetting("form1 left", TwipsSettingText(Left()));
+    settings::SaveSetting("form1 top", TwipsSettingText(Top()));
+    settings::SaveSetting("form1 Width", TwipsSettingText(Width()));
+    settings::SaveSetting("form1 Height", TwipsSettingText(Height()));
     settings::SaveSetting("Percussion", Beatbox->Visible() ? "True" : "False");
     RemoveSampleFiles();
     for (ui::Form* f : ui::LoadedForms())

@@ -14,7 +14,9 @@
 #include "platform/ui/form.h"
 #include "platform/ui/twips.h"
 #include "windows/main/form1.h"
+#include "platform/files/settings_store.h"
 #include "windows/recorder/record.h"
+#include "windows/synth/frmsynth.h"
 #include "windows/shell/window_frame_layout.h"
 #include "windows/tools/form2.h"
 #include "windows/tools/form3.h"
@@ -108,6 +110,46 @@ PlaceTaken RestorePlace(ui::Form& window, const WindowBox& stored, std::initiali
     const QRect place = pixels(first);
     window.MovePx(place.x(), place.y(), place.width(), place.height());
     return PlaceTaken::FirstStart;
+}
+
+// ---------------------------------------------------------------- sized windows
+
+QString TwipsSettingText(double twips) { return QString::number(static_cast<float>(twips)); }
+
+SizeRule SizeRuleOf(SizedWindow window, double screenWidth, double screenHeight) {
+    const double sw = screenWidth, sh = screenHeight;
+    const double leastWidth = static_cast<float>(0.3 * sw);
+    if (window == SizedWindow::Main)
+        return {Form1::FirstStartPlace(sw, sh), leastWidth, ui::PixelsToTwips(Form1::LeastHeightShowingGridPx()),
+                {500, 500, sw - 1001, sh - 1001}, "form1"};
+    // The main window hides while the synthesizer shows: it must open where
+    // the user can reach it and play.
+    return {{100, 200, static_cast<float>(sw - 200), static_cast<float>(sh - 400)}, leastWidth,
+            ui::PixelsToTwips(FrmSynth::LeastHeightShowingKeysPx()), {500, 500, sw - 1000, sh - 1000}, "formS"};
+}
+
+bool TooSmallToUse(const WindowBox& stored, const SizeRule& rule) {
+    if (!WindowSystemHolds(stored)) return false;
+    const double width = ui::PixelsToTwips(ui::TwipsToPixels(stored.width));
+    const double height = ui::PixelsToTwips(ui::TwipsToPixels(stored.height));
+    return width < rule.leastWidth || height < rule.leastHeight;
+}
+
+PlaceTaken RestoreSizedPlace(ui::Form& window, SizedWindow kind, const WindowBox& stored,
+                             std::initializer_list<QString> texts) {
+    const SizeRule rule = SizeRuleOf(kind, ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
+    WindowBox place = stored;
+    if (TooSmallToUse(stored, rule)) {
+        // The rule's own values are stored, not the window's whole-pixel
+        // read-back.
+        place = rule.rescue;
+        const QString keys = QString::fromLatin1(rule.keys);
+        settings::SaveSetting(keys + " left", TwipsSettingText(place.left));
+        settings::SaveSetting(keys + " top", TwipsSettingText(place.top));
+        settings::SaveSetting(keys + " Width", TwipsSettingText(place.width));
+        settings::SaveSetting(keys + " Height", TwipsSettingText(place.height));
+    }
+    return RestorePlace(window, place, texts, rule.first);
 }
 
 // ---------------------------------------------------------------- first-start places

@@ -12,6 +12,10 @@
 //   every screen, larger than the screen, smaller than the window can be
 //   used at) is met the same way everywhere, so the user always finds the
 //   window on the screen, whole enough to use.
+// - RestoreSizedPlace, the rule of each window that keeps its size (the
+//   main window, the synthesizer): a stored size too small for the window
+//   to show what it is for, either way, opens it at its rescue place, which
+//   is stored at once.
 // - The first-start places: the tool windows' own rules, arranged together
 //   (FirstStartPlace), and the centred place of the help and synthesizer
 //   windows (PlaceForm).
@@ -88,6 +92,41 @@ enum class PlaceTaken { Stored, FittedToScreen, FirstStart };
 // Returns which of the three it took (a raised size counts as fitted).
 PlaceTaken RestorePlace(ui::Form& window, const WindowBox& stored, std::initializer_list<QString> texts,
                         const WindowBox& first);
+
+// ---- the windows that keep their size
+
+enum class SizedWindow { Main, Synthesizer };
+
+// The rule of a window that keeps its size (twips).
+struct SizeRule {
+    WindowBox first;      // the first start's place
+    double leastWidth;    // below 0.3 x the screen's width (as a 32-bit float) it is too narrow
+    double leastHeight;   // below this it does not show what it is for
+    WindowBox rescue;     // where it opens when its stored size is too small
+    const char* keys;     // its settings: keys + " left", " top", " Width", " Height"
+};
+// The main window: first at 100, 200 with the screen's size less 200 and
+// 400; too low to show a few rows of its grid, or too narrow, it opens at
+// 500, 500 with the screen's size less 1001. The synthesizer: the same first
+// place; too low to show its keyboard, or too narrow, at 500, 500 with the
+// screen's size less 1000.
+SizeRule SizeRuleOf(SizedWindow window, double screenWidth, double screenHeight);
+
+// Whether the window, sized as `stored` (on whole pixels, as a window is),
+// is too small to use by `rule`. A place beyond what the window system holds
+// is RestorePlace's affair, never too small.
+bool TooSmallToUse(const WindowBox& stored, const SizeRule& rule);
+
+// Puts a window that keeps its size at `stored`, read from its settings
+// (`texts`, the stored texts): too small to use, it takes its rule's rescue
+// place, and the four values of that place are stored at once, so a later
+// start and the window's own saving at Exit find a sane size; then
+// RestorePlace as for every window.
+PlaceTaken RestoreSizedPlace(ui::Form& window, SizedWindow kind, const WindowBox& stored,
+                             std::initializer_list<QString> texts);
+
+// A place value as the settings keep it: the text of a 32-bit float.
+QString TwipsSettingText(double twips);
 
 // ---- first-start places
 

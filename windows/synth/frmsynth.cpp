@@ -270,7 +270,7 @@ void FrmSynth::DesignStrip() {
 }
 
 void FrmSynth::DesignKeyboard() {
-    Picture5->Move(25, 74, 850, 168);
+    Picture5->Move(25, kKeyboardPanelTopPx, 850, kKeyboardPanelHeightPx);
     Picture5->SetBackColor(ui::Rgb(17, 113, 197));
     Image1->Move(0, 0, 850, 14);
     Image1->SetStretch(true);

@@ -143,6 +143,13 @@ public:
     // machine the press was seen up to a few milliseconds after the release,
     // while taps 10 ms apart must still sound apart.
     static constexpr int kRefusedRepeatGraceMs = 5;
+    // The keyboard panel (Picture5) as designed, pixels: the window shows
+    // what it is for when it is at least as high as the panel's foot and
+    // the frame's edge below it.
+    static constexpr int kKeyboardPanelTopPx = 74, kKeyboardPanelHeightPx = 168, kBottomEdgePx = 20;
+    static constexpr int LeastHeightShowingKeysPx() {
+        return kKeyboardPanelTopPx + kKeyboardPanelHeightPx + kBottomEdgePx;
+    }
     int KeyReleaseGraceMs = kRefusedRepeatGraceMs;
 
     // ---- life cycle and device (frmsynth_lifecycle.cpp)

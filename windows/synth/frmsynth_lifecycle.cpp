@@ -26,8 +26,6 @@ namespace {
 // The setup panel adds this much to the window's height.
 constexpr double kPanelTwips = 2000;
 
-QString twipsText(double twips) { return QString::number(static_cast<float>(twips)); }
-
 synth::OutputSlot sharedSlot(int32_t& result) { return {Shared().MidiOutHandle, result}; }
 
 }  // namespace
@@ -74,25 +72,21 @@ void FrmSynth::Form_Load() {
     imgTitleMaxRestore->SetPicture(imgTitleMaximize->Picture());
     SynthStopwatch = NewStopWatch();
 
-    const synth::StoredPlacement stored{settings::GetSetting("formS left"), settings::GetSetting("formS top"),
-                                        settings::GetSetting("formS width"), settings::GetSetting("formS Height")};
-    const double leastHeight = ui::PixelsToTwips(LeastUsableSizePx().height());
-    const synth::SynthPlacement place =
-        synth::PlacementFromSettings(stored, ui::ScreenWidthTwips(), ui::ScreenHeightTwips(), leastHeight);
-    // The main window hides while the synthesizer shows: it must open where
-    // the user can reach it.
-    const synth::SynthPlacement first =
-        synth::PlacementFromSettings({}, ui::ScreenWidthTwips(), ui::ScreenHeightTwips(), leastHeight);
-    RestorePlace(*this, {place.left, place.top, place.width, place.height},
-                 {stored.left, stored.top, stored.width, stored.height},
-                 {first.left, first.top, first.width, first.height});
+    // Each value converted to a 32-bit float; one that does not convert
+    // keeps the first start's.
+    const WindowBox first = SizeRuleOf(SizedWindow::Synthesizer, ui::ScreenWidthTwips(), ui::ScreenHeightTwips()).first;
+    float left = first.left, top = first.top, width = first.width, height = first.height;
+    const QString texts[] = {settings::GetSetting("formS left"), settings::GetSetting("formS top"),
+                             settings::GetSetting("formS width"), settings::GetSetting("formS Height")};
+    StoreSingle(left, texts[0]);
+    StoreSingle(top, texts[1]);
+    StoreSingle(width, texts[2]);
+    StoreSingle(height, texts[3]);
+    // Too narrow or too low to show its keyboard, the window opens where it
+    // can be used, and that place is stored.
+    RestoreSizedPlace(*this, SizedWindow::Synthesizer, {left, top, width, height},
+                      {texts[0], texts[1], texts[2], texts[3]});
     StoreFlag(s.Run.ShowPlayPosition, settings::GetSetting("Playing position", "True"));
-    if (place.rescued) {
-        settings::SaveSetting("formS left", twipsText(place.left));
-        settings::SaveSetting("formS top", twipsText(place.top));
-        settings::SaveSetting("formS Width", twipsText(place.width));
-        settings::SaveSetting("formS Height", twipsText(place.height));
-    }
 
     SynthVolume = synth::VolumeFromSetting(settings::GetSetting("Volume", "127"));
     ShowSynthVolume();
@@ -208,10 +202,10 @@ void FrmSynth::Form_Unload(int& /*Cancel*/) {
     Hide();
     synth::ResetOutput(Output());
     CloseMidiOut();
-    settings::SaveSetting("formS left", twipsText(Left()));
-    settings::SaveSetting("formS top", twipsText(Top()));
-    settings::SaveSetting("formS Width", twipsText(Width()));
-    settings::SaveSetting("formS Height", twipsText(Height()));
+    settings::SaveSetting("formS left", TwipsSettingText(Left()));
+    settings::SaveSetting("formS top", TwipsSettingText(Top()));
+    settings::SaveSetting("formS Width", TwipsSettingText(Width()));
+    settings::SaveSetting("formS Height", TwipsSettingText(Height()));
     // The scheme's full path, so a scheme opened from another folder is found
     // at the next start.
     settings::SaveSetting("keyfile", keyscheme::KeyFileSettingValue(KeySchemePath, datafolder::ProgramFolder()));

@@ -8,6 +8,7 @@
 #include "core/tutorial/step_engine.h"
 #include "core/tutorial/tip_texts.h"
 #include "platform/files/data_folder.h"
+#include "platform/system/clock.h"
 #include "platform/ui/twips.h"
 #include "windows/main/form1.h"
 #include "windows/shell/info/frminfo.h"
@@ -25,12 +26,23 @@ void Wiz::pause1() { WaitTimeOfDay(PauseSeconds()); }
 void Wiz::ShowStepTip(int lesson, const ui::Label* label, int16_t index, const std::function<void()>& ahead) {
     if (!TipsOn() || !label) return;
     const QString tip = tutorial::TipText(lesson, index);
-    // Touching the pop-up loads it (with its one-second wait) when it is not.
-    FrmInfo& info = frminfo();
-    info.Label1->SetCaption(tip);
     const tutorial::TipPlace place = tutorial::TipPlacement(Left(), Top(), label->Top() * ui::kTwipsPerPixel);
-    info.Move(place.left, place.top);
-    if (ahead) ahead();
+    // Touching the pop-up loads it (with its one-second wait) when it is not.
+    // A step clicked during that wait runs at once, inside this one, and its
+    // tip may be closed (the pop-up unloaded) before this one shows: the
+    // pop-up is loaded again first, so that no load's design wipes this
+    // tip's text and place once they are set.
+    FrmInfo& info = frminfo();
+    const auto write = [&] {
+        while (!info.Loaded() && !clock::Quitting()) info.Load();
+        info.Label1->SetCaption(tip);
+        info.Move(place.left, place.top);
+    };
+    write();
+    if (ahead) {
+        ahead();
+        if (!info.Loaded()) write();
+    }
     info.Show(ui::kModal);
 }
 

@@ -80,3 +80,30 @@ TEST(MainLayout, ScrollBarsCentreOnTheView) {
     EXPECT_EQ(r.vscrollRange.value, 42 + v.halfVisibleRows);
     EXPECT_EQ(r.vscrollRange.max, 127 - (v.visibleRows - v.halfVisibleRows));
 }
+
+namespace zl::mainlayout {
+namespace {
+
+// At the least height the layout gives, the grid shows exactly the rows
+// asked for between the percussion grid over its top and the note selector
+// over its foot; a pixel less shows less.
+TEST(MainLayout, TheLeastHeightShowingTheGridLeavesItsRowsBetweenTheBands) {
+    for (const int rows : {0, 24, 100}) {
+        Input in;
+        in.innerWidth = 900;
+        in.menuBarTop = 33;
+        in.menuHeight = 62;
+        in.hscrollHeight = 17;
+        in.pic2Height = 40;
+        in.beatboxHeight = 60;
+        in.innerHeight = LeastHeightShowingGrid(in.menuHeight, in.hscrollHeight, in.pic2Height, in.beatboxHeight, rows);
+        const Result r = Compute(in);
+        EXPECT_GE(r.pic2.top - (r.beatbox.top + r.beatbox.height), rows) << rows;
+        in.innerHeight -= 1;
+        EXPECT_LT(Compute(in).musicBox.height - in.beatboxHeight - in.pic2Height, rows) << rows;
+        EXPECT_EQ(r.musicBox.height - in.beatboxHeight - in.pic2Height, rows) << rows;
+    }
+}
+
+}  // namespace
+}  // namespace zl::mainlayout

@@ -57,38 +57,5 @@ TEST(SynthSettings, StoredValuesAreValidatedWhenRead) {
     EXPECT_EQ(VolumeFromSetting("loud"), 127);
 }
 
-TEST(SynthSettings, PlacementDefaultsAndTheRescueOfANarrowWindow) {
-    const SynthPlacement d = PlacementFromSettings({}, 28800, 18000, 1350);
-    EXPECT_EQ(d.left, 100);
-    EXPECT_EQ(d.top, 200);
-    EXPECT_EQ(d.width, 28600);
-    EXPECT_EQ(d.height, 17600);
-    EXPECT_FALSE(d.rescued);
-    const SynthPlacement n = PlacementFromSettings({"10", "20", "3000", "4000"}, 28800, 18000, 1350);
-    EXPECT_TRUE(n.rescued);
-    EXPECT_EQ(n.left, 500);
-    EXPECT_EQ(n.width, 27800);
-    EXPECT_EQ(n.height, 17000);
-    const SynthPlacement bad = PlacementFromSettings({"x", "20", "20000", "y"}, 28800, 18000, 1350);
-    EXPECT_EQ(bad.left, 100);  // unreadable: the default stays
-    EXPECT_EQ(bad.top, 20);
-    EXPECT_EQ(bad.height, 17600);
-}
-
-// A height too small to use (a window without its title strip and the
-// Composer button that brings the hidden main window back) is rescued like
-// a narrow window, at once; the least usable height itself is kept.
-TEST(SynthSettings, AStoredHeightTooSmallToUseIsRescued) {
-    for (const char* height : {"0", "15", "300", "1349", "-5"}) {
-        const SynthPlacement p = PlacementFromSettings({"10", "20", "20000", height}, 28800, 18000, 1350);
-        EXPECT_TRUE(p.rescued) << height;
-        EXPECT_EQ(p.top, 500) << height;
-        EXPECT_EQ(p.height, 17000) << height;
-    }
-    const SynthPlacement kept = PlacementFromSettings({"10", "20", "20000", "1350"}, 28800, 18000, 1350);
-    EXPECT_FALSE(kept.rescued);
-    EXPECT_EQ(kept.height, 1350);
-}
-
 }  // namespace
 }  // namespace zl::synth

@@ -265,7 +265,11 @@ TEST_F(Tracks, ClosingTheChooserWithoutAChoiceChangesNothing) {
         whenChooserShows(close);
         w.Text5_DblClick();
         EXPECT_EQ(s.Score.InstrumentArray.get(2, 30), 0);
-        EXPECT_TRUE(midiCalls().filter("short C2").isEmpty()) << midiCalls().join(" | ").toStdString();
+        // The main window, active again once the chooser went, reopens the
+        // output with the track's own instrument (24); the chooser sends no
+        // program change of its own.
+        for (const QString& change : midiCalls().filter("short C2"))
+            EXPECT_EQ(change, "short C2 18 00") << midiCalls().join(" | ").toStdString();
         EXPECT_EQ(s.ChooseForNote, 0);
     }
 }

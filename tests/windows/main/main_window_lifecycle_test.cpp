@@ -144,17 +144,34 @@ TEST_F(MainWindowTest, SettingsOutOfTheirRangeFallBackBeforeAnyArithmetic) {
     settings::DeleteSetting("Intrumentval2");
 }
 
-TEST_F(MainWindowTest, AStoredSizeBelowTheResizeMinimumIsRaisedToIt) {
+// A stored height too low to show the grid (below the resize handles'
+// least, or just below the grid's rows) opens the window at the rescue
+// place, as a stored width too narrow does; the least height is kept.
+TEST_F(MainWindowTest, AStoredHeightTooLowForTheGridIsRescuedAndTheLeastIsKept) {
     settings::SaveSetting("form1 left", "1500");
     settings::SaveSetting("form1 top", "750");
     const double wide = 0.5 * ui::ScreenWidthTwips();
-    settings::SaveSetting("form1 width", QString::number(wide));
-    for (const char* height : {"0", "1", "-300", "1349"}) {
+    const double least = ui::PixelsToTwips(Form1::LeastHeightShowingGridPx());
+    const struct {
+        QString height;
+        bool rescued;
+    } cases[] = {{"0", true}, {"1", true}, {"-300", true}, {"1349", true},
+                 {QString::number(least - 15), true}, {QString::number(least), false}};
+    for (const auto& c : cases) {
         if (ui::IsLoaded<Form1>()) form1().Unload();
-        settings::SaveSetting("form1 Height", height);
+        settings::SaveSetting("form1 left", "1500");
+        settings::SaveSetting("form1 top", "750");
+        settings::SaveSetting("form1 width", QString::number(wide));
+        settings::SaveSetting("form1 Height", c.height);
         form1();
-        EXPECT_EQ(form1().HeightPx(), shell::kMinResizeHeightPx) << height;
-        EXPECT_EQ(form1().WidthPx(), ui::TwipsToPixels(wide)) << height;
+        const std::string what = c.height.toStdString();
+        if (c.rescued) {
+            EXPECT_EQ(QPoint(form1().LeftPx(), form1().TopPx()), QPoint(33, 33)) << what;
+            EXPECT_NEAR(form1().Height(), ui::ScreenHeightTwips() - 1001, 15) << what;
+        } else {
+            EXPECT_EQ(form1().HeightPx(), Form1::LeastHeightShowingGridPx()) << what;
+            EXPECT_EQ(form1().WidthPx(), ui::TwipsToPixels(wide)) << what;
+        }
     }
 }
 

@@ -223,5 +223,95 @@ TEST_F(StoredWindowPlaces, AStoredSizeTooSmallToUseIsRaisedOrRescued) {
     }
 }
 
+// A stored size too small for a window to show what it is for, either way
+// (a hand-edited value, a window squeezed by another program), is met the
+// same way for the width and the height: the window opens at its rescue
+// place (500, 500, the screen's size less 1001 for the main window, less
+// 1000 for the synthesizer), the main window with its grid's rows showing
+// between the percussion grid and the note selector, the synthesizer with
+// its whole keyboard; that place is stored at once, and the window's
+// saving at Exit keeps a size as sane.
+TEST_F(StoredWindowPlaces, AStoredSizeTooSmallToShowWhatTheWindowIsForOpensItAtItsRescuePlace) {
+    const double screenW = ui::ScreenWidthTwips(), screenH = ui::ScreenHeightTwips();
+    const struct {
+        const char* name;
+        const char* keys;
+        double less;  // the rescue place's size: the screen's less this
+    } windows[] = {{"main window", "form1", 1001}, {"synthesizer", "formS", 1000}};
+    const auto shows = [](const char* keys) {
+        if (QString(keys) == "form1") {
+            Form1& w = form1();
+            return w.MusicBox->Height() - w.Beatbox->Height() - w.Pic2->Height() >= 2 * 10 &&
+                   w.Picmain->Top() + w.Picmain->Height() <= w.ScaleHeight();
+        }
+        FrmSynth& w = frmsynth();
+        return w.Picture5->Top() + w.Picture5->Height() <= w.ScaleHeight() &&
+               w.Picture5->Left() + w.Picture5->Width() <= w.ScaleWidth();
+    };
+    for (const auto& w : windows) {
+        for (const bool height : {false, true}) {
+            for (const char* value : {"0", "15", "-3000"}) {
+                const std::string what = std::string(w.name) + (height ? ", height " : ", width ") + value;
+                if (ui::IsLoaded<Form1>()) form1().Unload();
+                const QString keys(w.keys);
+                settings::SaveSetting(keys + " left", "1500");
+                settings::SaveSetting(keys + " top", "750");
+                settings::SaveSetting(keys + " width", height ? QString::number(0.6 * screenW) : QString(value));
+                settings::SaveSetting(keys + " Height", height ? QString(value) : QString::number(0.8 * screenH));
+                form1();
+                ui::Form& f = keys == "form1" ? static_cast<ui::Form&>(form1()) : frmsynth();
+                EXPECT_EQ(QPoint(f.LeftPx(), f.TopPx()), QPoint(33, 33)) << what;
+                EXPECT_NEAR(f.Width(), screenW - w.less, 15) << what;
+                EXPECT_NEAR(f.Height(), screenH - w.less, 15) << what;
+                EXPECT_TRUE(shows(w.keys)) << what;
+                EXPECT_EQ(settings::GetSetting(keys + " Height"), QString::number(static_cast<float>(screenH - w.less)))
+                    << what << ": the rescue is stored";
+                EXPECT_EQ(settings::GetSetting(keys + " width"), QString::number(static_cast<float>(screenW - w.less)))
+                    << what << ": the rescue is stored";
+                f.Unload();  // Exit
+                EXPECT_NEAR(settings::GetSetting(keys + " Height").toDouble(), screenH - w.less, 15)
+                    << what << ": Exit stores a sane size";
+            }
+        }
+    }
+}
+
+// The rule itself, for each window that keeps its size: a size shows what
+// the window is for from its least width and height up; one pixel less is
+// too small; a place the window system refuses is not the rule's affair.
+TEST(SizeRules, EachWindowIsTooSmallBelowItsLeastSizeEitherWay) {
+    const double sw = 28800, sh = 18000;
+    for (const SizedWindow kind : {SizedWindow::Main, SizedWindow::Synthesizer}) {
+        const SizeRule rule = SizeRuleOf(kind, sw, sh);
+        const char* name = kind == SizedWindow::Main ? "main window" : "synthesizer";
+        EXPECT_EQ(rule.first.left, 100) << name;
+        EXPECT_EQ(rule.first.top, 200) << name;
+        EXPECT_EQ(rule.first.width, sw - 200) << name;
+        EXPECT_EQ(rule.first.height, sh - 400) << name;
+        EXPECT_EQ(rule.rescue.left, 500) << name;
+        EXPECT_EQ(rule.rescue.top, 500) << name;
+        EXPECT_FALSE(TooSmallToUse(rule.first, rule)) << name;
+        EXPECT_FALSE(TooSmallToUse(rule.rescue, rule)) << name;
+        const double w = rule.leastWidth, h = rule.leastHeight;
+        EXPECT_GE(w, 0.3 * sw - 1) << name;
+        const struct {
+            const char* what;
+            WindowBox box;
+            bool tooSmall;
+        } cases[] = {
+            {"the least size", {10, 20, w + 15, h}, false},
+            {"a pixel too low", {10, 20, w + 15, h - 15}, true},
+            {"a pixel too narrow", {10, 20, w - 15, h}, true},
+            {"no height", {10, 20, sw - 200, 0}, true},
+            {"a negative height", {10, 20, sw - 200, -3000}, true},
+            {"no width", {10, 20, 0, sh - 400}, true},
+            {"beyond the window system", {10, 20, 1e30, 0}, false},
+        };
+        for (const auto& c : cases) EXPECT_EQ(TooSmallToUse(c.box, rule), c.tooSmall) << name << ", " << c.what;
+    }
+    EXPECT_EQ(SizeRuleOf(SizedWindow::Main, sw, sh).rescue.width, sw - 1001);
+    EXPECT_EQ(SizeRuleOf(SizedWindow::Synthesizer, sw, sh).rescue.height, sh - 1000);
+}
+
 }  // namespace
 }  // namespace zl

@@ -2,6 +2,8 @@
 // place and the tips choice it keeps, where a tip shows and what it says, and
 // the step highlight.
 #include <QFile>
+#include <QTimer>
+#include <vector>
 
 #include "core/shell/sample_songs.h"
 #include "core/tutorial/lesson_tables.h"
@@ -104,6 +106,42 @@ TEST_F(TutorialTest, WithTipsOnTheFirstStepsTipSaysItsTextBesideItsLabelBeforeTh
     w.LQ1_Click(4);
     EXPECT_EQ(seen.top, 2400 + 1470 + 1500);
     EXPECT_EQ(seen.shown, 3);
+}
+
+// A step clicked while the first step's tip is still loading starts at
+// once, inside the first; its tip shows, the user closes it, and the first
+// step's tip then shows with its own text at its own place, not an empty
+// pop-up at the pop-up's designed place.
+TEST_F(TutorialTest, AStepClickedWhileAnotherStepsTipLoadsShowsBothTipsEachWithItsTextAtItsPlace) {
+    settings::SaveSetting("Show tips", "1");
+    FrmInfo::LoadWaitSeconds() = 0.05;
+    Wiz& w = openTutorial();
+    ASSERT_TRUE(w.Move(3000, 2400));
+    std::vector<SeenTip> seen;
+    ui::SetModalHook([&](ui::Form& f) {
+        auto* info = dynamic_cast<FrmInfo*>(&f);
+        ASSERT_NE(info, nullptr);
+        seen.push_back({info->Label1->Caption(), info->Left(), info->Top(), false, 1});
+        info->Unload();  // the user closes the tip
+    });
+    bool clickedDuringLoad = false;
+    QTimer::singleShot(0, &w, [&] {
+        clickedDuringLoad = ui::IsLoaded<FrmInfo>() && !frminfo().Visible() && seen.empty();
+        w.L1_Click(1);
+    });
+    w.L1_Click(0);
+    EXPECT_TRUE(clickedDuringLoad);
+    ASSERT_EQ(seen.size(), 2u);
+    const struct {
+        const char* step;
+        int16_t index;
+        double labelTop;
+    } expected[] = {{"the second step, nested", 1, 630}, {"the first step", 0, 345}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(seen[i].text, tutorial::TipText(tutorial::kComposition, expected[i].index)) << expected[i].step;
+        EXPECT_NEAR(seen[i].left, 3000 - 500, 15) << expected[i].step;
+        EXPECT_EQ(seen[i].top, 2400 + expected[i].labelTop + 1500) << expected[i].step;
+    }
 }
 
 TEST_F(TutorialTest, ALabelWithoutAStepDoesNothingAndShowsNoTip) {
