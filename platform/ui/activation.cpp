@@ -24,6 +24,17 @@ ActivationRule::Outcome ActivationRule::Returned(Form* w, bool previousShown) {
 
 void ActivationRule::Gone(Form* w) {
     if (w && w == last_) last_ = nullptr;
+    if (w && w == settleTo_) settleTo_ = nullptr;
+}
+
+Form* ActivationRule::SettleInstead(Form* w, int64_t nowMs) {
+    if (!settleTo_ || nowMs - settleSince_ > kSettleMs) {
+        settleTo_ = nullptr;
+        return nullptr;
+    }
+    // The opener itself coming is what was asked for; the manager may still
+    // move the keyboard on afterwards, so the while goes on.
+    return w == settleTo_ ? nullptr : settleTo_;
 }
 
 }  // namespace zl::ui

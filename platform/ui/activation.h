@@ -17,7 +17,19 @@
 // as activated at once, even when it was the last active one, and the
 // platform's own report of that return, which comes later, runs nothing.
 //
+// A window manager hands the keyboard to a window of its own choosing when a
+// modal window goes (openbox: the main window), before or after it honours
+// the request for the window the modal one was opened from. On the system
+// the program was built for, that opener is simply active again; the
+// manager's choice is no activation by the user, and running its Activate
+// would act on it (the main window's stops a play). So for a short while
+// after such a return the platform's reports of another window becoming
+// active are answered by asking for the opener again; a press of the user's
+// ends that at once.
+//
 // Free of widgets: the window class feeds it and runs the events it returns.
+
+#include <cstdint>
 
 namespace zl::ui {
 
@@ -39,6 +51,18 @@ public:
     Outcome Returned(Form* w, bool previousShown);
     // `w` was hidden, unloaded or destroyed.
     void Gone(Form* w);
+    // A window manager runs and `w` got the keyboard back from a modal
+    // window at `nowMs`: reports of other windows are its fallback for a while.
+    void SettleOn(Form* w, int64_t nowMs) {
+        settleTo_ = w;
+        settleSince_ = nowMs;
+    }
+    // The platform reports `w` active at `nowMs`: the window to ask for
+    // instead when that report is the manager's fallback, else nullptr.
+    Form* SettleInstead(Form* w, int64_t nowMs);
+    // The user pressed on a window: whatever it activates is the user's.
+    void EndSettle() { settleTo_ = nullptr; }
+    static constexpr int64_t kSettleMs = 1000;
     void SetApplicationActive(bool active) { appActive_ = active; }
     bool ApplicationActive() const { return appActive_; }
     Form* LastActive() const { return last_; }
@@ -46,6 +70,8 @@ public:
 private:
     Form* last_ = nullptr;
     bool appActive_ = true;
+    Form* settleTo_ = nullptr;
+    int64_t settleSince_ = 0;
 };
 
 }  // namespace zl::ui

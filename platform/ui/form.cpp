@@ -78,6 +78,19 @@ void ReturnKeyboard(Form* gone) {
     });
 }
 
+int64_t NowMs() { return static_cast<int64_t>(zl::clock::SteadySeconds() * 1000.0); }
+
+// The platform reports `f` active while a window manager may still be
+// settling the keyboard after a modal window went (activation.h): when that
+// report is the manager's own choice, the window the modal one was opened
+// from is asked for again and the report runs nothing.
+bool AnsweredAsFallback(Form& f) {
+    Form* instead = Rule().SettleInstead(&f, NowMs());
+    if (!instead || !instead->isVisible() || !instead->Loaded()) return false;
+    instead->activateWindow();
+    return true;
+}
+
 Form* FormOf(QObject* o) {
     auto* w = qobject_cast<QWidget*>(o);
     return w ? dynamic_cast<Form*>(w->window()) : nullptr;
@@ -103,7 +116,7 @@ public:
                 // disabled by a play that a press on a tool window started,
                 // before the system moved its focus there) is no activation.
                 if (old && old->window() == now->window()) return;
-                if (Form* f = dynamic_cast<Form*>(now->window()); f && f->isActiveWindow())
+                if (Form* f = dynamic_cast<Form*>(now->window()); f && f->isActiveWindow() && !AnsweredAsFallback(*f))
                     NotifyWindowActivated(*f);
             });
         }
@@ -150,6 +163,7 @@ public:
     static void ActivateBeforePress(QObject* watched) {
         auto* w = qobject_cast<QWidget*>(watched);
         Form* form = w ? dynamic_cast<Form*>(w->window()) : nullptr;
+        if (form) Rule().EndSettle();  // what the user presses is theirs
         if (!form || form == Rule().LastActive() || !form->Loaded() || !form->isVisible() || !form->isEnabled())
             return;
         // A window a press activates comes to the front, as a window manager
@@ -256,6 +270,7 @@ void NotifyModalReturned(Form& form) {
     const ActivationRule::Outcome out = Rule().Returned(&form, lastShown);
     RecordActivation(&form);
     form.activateWindow();
+    if (WindowManagerRunning()) Rule().SettleOn(&form, NowMs());
     if (out.deactivate) out.deactivate->Form_Deactivate();
     if (out.activate) out.activate->Form_Activate();
 }
@@ -641,7 +656,7 @@ void Form::CheckResize(bool force) {
 bool Form::event(QEvent* e) {
     // A window mapped or activated comes to the front of the others.
     if (e->type() == QEvent::WindowActivate || (e->type() == QEvent::Show && !e->spontaneous())) MarkInFront();
-    if (e->type() == QEvent::WindowActivate && loaded_) NotifyWindowActivated(*this);
+    if (e->type() == QEvent::WindowActivate && loaded_ && !AnsweredAsFallback(*this)) NotifyWindowActivated(*this);
     // A window manager raises the window it activates, one just mapped too
     // (the main window back from the synthesizer), after the raise that
     // came with the show: the owned windows go back above it.

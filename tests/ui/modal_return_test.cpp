@@ -75,6 +75,34 @@ TEST(ModalReturn, RuleActivatesTheReturnedWindowEvenWhenItWasTheLastActive) {
     EXPECT_EQ(rule.Returned(nullptr, true).activate, nullptr);
 }
 
+// A window manager gives the keyboard to a window of its own choosing when a
+// modal window goes: for a while after the return, a report of another
+// window is answered by asking for the opener again (and runs nothing); the
+// opener's own report, a press of the user's, or the while's end lets
+// reports through again.
+TEST(ModalReturn, RuleAnswersTheManagersFallbackAfterAReturnForAWhile) {
+    ActivationRule rule;
+    auto* opener = reinterpret_cast<Form*>(0x10);
+    auto* main = reinterpret_cast<Form*>(0x20);
+    rule.Returned(opener, true);
+    EXPECT_EQ(rule.SettleInstead(main, 5), nullptr) << "nothing to settle without a manager";
+
+    rule.SettleOn(opener, 1000);
+    EXPECT_EQ(rule.SettleInstead(main, 1010), opener);
+    EXPECT_EQ(rule.SettleInstead(opener, 1020), nullptr);
+    EXPECT_EQ(rule.SettleInstead(main, 1030), opener) << "the manager moving it on again";
+    EXPECT_EQ(rule.SettleInstead(main, 1000 + ActivationRule::kSettleMs + 1), nullptr);
+    EXPECT_EQ(rule.SettleInstead(main, 1000 + 10), nullptr) << "the while has ended";
+
+    rule.SettleOn(opener, 5000);
+    rule.EndSettle();  // the user pressed on a window
+    EXPECT_EQ(rule.SettleInstead(main, 5001), nullptr);
+
+    rule.SettleOn(opener, 6000);
+    rule.Gone(opener);
+    EXPECT_EQ(rule.SettleInstead(main, 6001), nullptr) << "an opener that went is not asked for";
+}
+
 TEST(ModalReturn, AToolWindowShownWithoutActivatingLeavesTheActiveWindow) {
     Counting main(QStringLiteral("NoActMain")), tool(QStringLiteral("NoActTool"));
     main.Show();
