@@ -218,7 +218,7 @@ offset = max(o for o in samples if abs(o - middle) < 0.010)
 k = 1
 while True:
     at = offset + t0 + (k * steps + steps - 1 + random.uniform(0.25, 0.75)) * step
-    if at > time.time() + 0.6:  # time for the click's own start
+    if at > time.time() + 1.0:  # time for the click's own start
         break
     k += 1
 print(f"{at:.6f}")

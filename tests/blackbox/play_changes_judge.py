@@ -157,8 +157,9 @@ def judge_selection_hides(lines, marks, step):
     track 1's first note-on is the first column's due time, and the round's
     length is the time to that same key's next note-on. A click outside the
     last step is reported and not counted. Of a counted click: the key
-    track 1 sounds at the click ends at once, none of its notes starts
-    after it, and the play goes on (other tracks' note-ons after it)."""
+    track 1 sounds at the click ends at once (well before the seam, where a
+    round's end would end it anyway), none of its notes starts after it,
+    and the play goes on (other tracks' note-ons after it)."""
     failures, counted, silent = [], 0, 0
     plays = [i for i, m in enumerate(marks) if m["kind"] == "selection"]
     for n, i in enumerate(plays):
@@ -209,12 +210,16 @@ def judge_selection_hides(lines, marks, step):
                 ends.setdefault(m[2], t)
         s0 = hide["time"]
         late = {k2: 1000 * (ends[k2] - s0) if k2 in ends else float("inf") for k2 in sounding}
-        print(f"try {n + 1}: hide at {s0:.3f} in {where}: track 1 sounded "
+        seam = 1000 * (t0 + (int(k) + 1) * step - s0)
+        print(f"try {n + 1}: hide at {s0:.3f} in {where} (the seam {seam:+.0f} ms): track 1 sounded "
               + (", ".join(f"{k2} (ended {d:+.1f} ms)" for k2, d in late.items()) or "nothing")
               + f" at the click; {len(ons)} note-on(s) of it after the click"
               + "".join(f" [{k2} {1000 * (t - s0):+.1f} ms]" for t, k2 in ons)
               + f"; {others} note-on(s) of the other tracks after it")
-        bad = [f"its key {k2} ended {d:.1f} ms after the click" for k2, d in late.items() if d > 100]
+        # At once, not as the round ends: by 10 ms before the seam at the
+        # latest (the delivery's jitter), and within 100 ms of the click.
+        bad = [f"its key {k2} ended {d:.1f} ms after the click, the seam {seam:.1f} ms after it"
+               for k2, d in late.items() if d > min(100, seam - 10)]
         bad += [f"note-on {k2} of track 1 {1000 * (t - s0):+.1f} ms after the click" for t, k2 in ons]
         if not others:
             bad.append("the play did not go on after the click")
