@@ -221,7 +221,7 @@ while True:
     if at > time.time() + 1.0:  # time for the click's own start
         break
     k += 1
-print(f"{at:.6f}")
+print(f"{at:.6f}+{steps * step:.6f}")  # a round later if the click starts late
 PY
     }
     for i in $(seq "$tries"); do

@@ -2,13 +2,15 @@
 """A mouse click through the X server's test extension (as xdotool sends it),
 marked in the program's MIDI log at the moment of its release.
 
-usage: x_click.py X Y [LOG LABEL [RELEASE_AT]]
+usage: x_click.py X Y [LOG LABEL [RELEASE_AT[+PERIOD]]]
 
 Moves the pointer to (X, Y) on the display in $DISPLAY, presses button 1,
 and releases it 30 ms later (a check box or button acts on the release);
 with RELEASE_AT (wall clock, seconds since the epoch) the release goes out
 then, the press shortly before it, so a click can be aimed at a moment of a
-play.
+play. With PERIOD, when this script started too late for that moment (a
+busy machine), the release goes out at the first of the moments every
+PERIOD seconds after it that is still ahead.
 With LOG, appends one line to the log right after the server has taken the
 release:
 
@@ -60,7 +62,12 @@ def main():
     x, y = int(sys.argv[1]), int(sys.argv[2])
     log = sys.argv[3] if len(sys.argv) > 4 else None
     label = sys.argv[4] if len(sys.argv) > 4 else None
-    release_at = float(sys.argv[5]) if len(sys.argv) > 5 else None
+    release_at = None
+    if len(sys.argv) > 5:
+        at, _, period = sys.argv[5].partition("+")
+        release_at = float(at)
+        while period and release_at < time.time() + 0.15:
+            release_at += float(period)
     xlib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
     xtst = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xtst") or "libXtst.so.6")
     xlib.XOpenDisplay.restype = ctypes.c_void_p
