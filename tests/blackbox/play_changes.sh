@@ -26,6 +26,13 @@
 #           (hold_thread.py) from 0.3 s before each seam and in the middle
 #           of each round; every note-on stays on the play's grid of steps
 #           (the grid of its first note), at the seams as mid-round
+#   selection-hide
+#           tempo 100: track 2 current, columns 2 to 10 selected on the
+#           grid in the select mode (column 10 starts a note of track 1) and
+#           played looped with Play Selection; track 1's hide box clicked in
+#           the last step of a round (aimed from the log's clock, the
+#           release at a moment of the step); nothing of track 1 sounds
+#           after the click while the play goes on
 #   dialog  tempo 100: 2 s into a play, the Setup toolbar's instrument
 #           chooser opened (its Inst button) and cancelled 3 s later, then the
 #           Editing toolbar's Open dialog opened and cancelled (Escape) 3 s
@@ -53,6 +60,7 @@ case $mode in
   # A play long enough that the edit comes inside it on a loaded machine.
   edit-*) tempo=100; columns=96 ;;
   seam) tempo=100; columns=24 ;;
+  selection-hide) tempo=100; columns=40 ;;
   dialog) tempo=100; columns=160 ;;
   *) tempo=100; columns=40 ;;
 esac
@@ -69,12 +77,13 @@ app=$!
 for _ in $(seq 200); do xdotool search --onlyvisible --name '^Setup Toolbar$' >/dev/null 2>&1 && break; sleep 0.1; done
 sleep 2
 win() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
-# click WINDOW-NAME X Y [KIND]: a press and release at a place inside that
-# window; with KIND the release is marked in the MIDI log (x_click.py).
+# click WINDOW-NAME X Y [KIND [RELEASE_AT]]: a press and release at a place
+# inside that window; with KIND the release is marked in the MIDI log
+# (x_click.py), with RELEASE_AT (wall clock) it goes out then.
 click() {
   local w; w=$(win "$1")
   eval "$(xdotool getwindowgeometry --shell "$w")"
-  python3 "$here/x_click.py" $((X + $2)) $((Y + $3)) ${4:+"$log" "$4"}
+  python3 "$here/x_click.py" $((X + $2)) $((Y + $3)) ${4:+"$log" "$4"} ${5:+"$5"}
 }
 main='^Zembrio Lumo$'; setup='^Setup Toolbar$'
 open_score() {  # the open command, the score file's path typed in
@@ -166,6 +175,62 @@ case $mode in
       sleep 1
       click "$main" 220 48 stop
       wait_end
+    done ;;
+  selection-hide)
+    export ZL_HERE=$here
+    first=2; last=10   # the selection's columns; 10 starts a note of track 1
+    click "$main" 314 49; sleep 1           # the Editing toolbar
+    click "$main" 681 48; sleep 0.5         # the command strip's select mode
+    # The selection dragged on the grid (12 pixels a column) from the middle
+    # of its first column to the middle of its last.
+    w=$(win "$main"); eval "$(xdotool getwindowgeometry --shell "$w")"
+    xdotool mousemove $((X + 63 + 12 * first)) $((Y + 217)); sleep 0.1
+    xdotool mousedown 1; sleep 0.1
+    for c in $(seq $((first + 1)) "$last"); do xdotool mousemove $((X + 63 + 12 * c)) $((Y + 217)); sleep 0.05; done
+    sleep 0.1; xdotool mouseup 1; sleep 0.5
+    click '^Editing Toolbar$' 291 40; sleep 0.5   # Loop song on
+    # The wall clock of a moment in the last step of a round after the
+    # first: track 1's first note-on of the play (its first column) in the
+    # log's clock, turned into the wall clock with the log's samples.
+    aim_last_step() {
+      python3 - "$log" "$first" "$last" "$tempo" <<'PY'
+import os, random, sys, time
+sys.path.insert(0, os.environ["ZL_HERE"])
+from x_click import offset_samples
+from play_changes_judge import is_on
+log, first, last, tempo = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+step, steps = 300.0 / tempo * 0.04, last - first + 1
+t0 = None
+for _ in range(200):
+    lines = open(log).read().splitlines()
+    start = max(i for i, l in enumerate(lines) if l.startswith("mark selection"))
+    ons = [float(p[0]) for p in (l.split() for l in lines[start + 1:])
+           if len(p) == 5 and is_on(p[1:]) and p[2][1] == "0"]
+    if ons:
+        t0 = ons[0]
+        break
+    time.sleep(0.05)
+if t0 is None:
+    sys.exit("no note of track 1 in the play")
+samples = sorted(offset_samples(log, 9))
+middle = samples[len(samples) // 2]
+offset = max(o for o in samples if abs(o - middle) < 0.010)
+k = 1
+while True:
+    at = offset + t0 + (k * steps + steps - 1 + random.uniform(0.25, 0.75)) * step
+    if at > time.time() + 1.0:  # time for the click's own start
+        break
+    k += 1
+print(f"{at:.6f}+{steps * step:.6f}")  # a round later if the click starts late
+PY
+    }
+    for i in $(seq "$tries"); do
+      click '^Editing Toolbar$' 143 40 selection   # Play Selection
+      at=$(aim_last_step) && click "$setup" 22 108 hide "$at"
+      sleep 2
+      click "$main" 220 48 stop
+      wait_end
+      click "$setup" 22 108 show; sleep 0.5   # shown again for the next play
     done ;;
   dialog)
     # mark LABEL: the moment written into the log as x_click.py marks a click

@@ -30,10 +30,12 @@ def read_log(log_path):
         for raw in f:
             p = raw.split()
             if len(p) >= 5 and p[0] == "mark":
-                marks.append({"kind": p[1], "at": len(lines), "wall": float(p[4]), "press_wall": float(p[2])})
+                marks.append({"kind": p[1], "at": len(lines), "wall": float(p[4]), "press_wall": float(p[2]),
+                              "before_wall": float(p[3])})
                 offsets += [float(o) for o in p[5:]]
             elif len(p) == 2 and p[0] == "state":
-                marks.append({"kind": "state", "state": p[1], "at": len(lines), "wall": None, "press_wall": None})
+                marks.append({"kind": "state", "state": p[1], "at": len(lines), "wall": None, "press_wall": None,
+                              "before_wall": None})
             elif len(p) >= 2:
                 lines.append((float(p[0]), p[1:]))
     # Wall clock minus log clock. A sample errs low by up to a timer tick
@@ -49,6 +51,7 @@ def read_log(log_path):
         known = offset is not None and m["wall"] is not None
         m["time"] = m["wall"] - offset if known else None
         m["press"] = m["press_wall"] - offset if known else None
+        m["before"] = m["before_wall"] - offset if known else None
     return lines, marks
 
 
@@ -144,6 +147,88 @@ def judge_holds(lines, marks, step):
         print(f"play {n + 1}: {len(ons)} note-ons; off the grid, the worst after each hold (ms): "
               + "; ".join(f"{k} " + " ".join(f"{d:.1f}" for d in v) for k, v in sorted(worst.items()))
               + f"; in the whole play {overall:.1f}")
+    return failures
+
+
+def judge_selection_hides(lines, marks, step):
+    """A looped selection play (from its "selection" click to its "stop")
+    whose track 1 (channel 0) is hidden by a click ("hide") aimed at the
+    last step of a round. The click's step is read on the play's grid:
+    track 1's first note-on is the first column's due time, and the round's
+    length is the time to that same key's next note-on. A click outside the
+    last step is reported and not counted. Of a counted click: the key
+    track 1 sounds at the click ends at once (well before the seam, where a
+    round's end would end it anyway), none of its notes starts after it,
+    and the play goes on (other tracks' note-ons after it)."""
+    failures, counted, silent = [], 0, 0
+    plays = [i for i, m in enumerate(marks) if m["kind"] == "selection"]
+    for n, i in enumerate(plays):
+        # The marks in their order: a stop may share its place in the log
+        # with the next play's click.
+        p = marks[i]
+        later = marks[i + 1:plays[n + 1]] if n + 1 < len(plays) else marks[i + 1:]
+        stop = next((m for m in later if m["kind"] == "stop"), None)
+        end = stop["at"] if stop else len(lines)
+        hide = next((m for m in later if m["kind"] == "hide"), None)
+        track1 = [(t, m[2]) for t, m in lines[p["at"]:end] if is_on(m) and m[1][1] == "0"]
+        if hide is None or len(track1) < 2:
+            failures.append(f"try {n + 1}: no hide click or no note of track 1 before it")
+            continue
+        t0, key = track1[0]
+        again = next((t for t, k in track1[1:] if k == key and t < hide["time"]), None)
+        if again is None:
+            print(f"try {n + 1}: hide at {hide['time']:.3f} before the play's first round ended: not counted")
+            continue
+        steps = round((again - t0) / step)
+        k = (hide["time"] - t0) / step
+        column, into = int(k) % steps, 1000 * (k - int(k)) * step
+        where = f"step {column + 1} of {steps}, {into:.0f} ms into it"
+        if column != steps - 1:
+            print(f"try {n + 1}: hide at {hide['time']:.3f} in {where}: not in the last step, not counted")
+            continue
+        counted += 1
+        # By the clock, not by the mark's place: the program may answer the
+        # release before the mark is written, and the click's time in the
+        # log's clock may err late by the file time's coarse tick.
+        at = next((j for j in range(p["at"], end) if lines[j][0] >= hide["before"] - 0.010), end)
+        sounding = {}
+        for t, m in lines[p["at"]:at]:
+            if is_on(m) and m[1][1] == "0":
+                sounding[m[2]] = t
+            elif is_off(m) and m[1][1] == "0":
+                sounding.pop(m[2], None)
+        ends, ons, others = {}, [], 0
+        for t, m in lines[at:end]:
+            if m[0] == "reset":
+                for k2 in sounding:
+                    ends.setdefault(k2, t)
+            elif is_on(m) and m[1][1] == "0":
+                ons.append((t, m[2]))
+            elif is_on(m):
+                others += 1
+            elif is_off(m) and m[1][1] == "0" and m[2] in sounding:
+                ends.setdefault(m[2], t)
+        s0 = hide["time"]
+        late = {k2: 1000 * (ends[k2] - s0) if k2 in ends else float("inf") for k2 in sounding}
+        seam = 1000 * (t0 + (int(k) + 1) * step - s0)
+        print(f"try {n + 1}: hide at {s0:.3f} in {where} (the seam {seam:+.0f} ms): track 1 sounded "
+              + (", ".join(f"{k2} (ended {d:+.1f} ms)" for k2, d in late.items()) or "nothing")
+              + f" at the click; {len(ons)} note-on(s) of it after the click"
+              + "".join(f" [{k2} {1000 * (t - s0):+.1f} ms]" for t, k2 in ons)
+              + f"; {others} note-on(s) of the other tracks after it")
+        # At once, not as the round ends: by 10 ms before the seam at the
+        # latest (the delivery's jitter), and within 100 ms of the click.
+        bad = [f"its key {k2} ended {d:.1f} ms after the click, the seam {seam:.1f} ms after it"
+               for k2, d in late.items() if d > min(100, seam - 10)]
+        bad += [f"note-on {k2} of track 1 {1000 * (t - s0):+.1f} ms after the click" for t, k2 in ons]
+        if not others:
+            bad.append("the play did not go on after the click")
+        failures += [f"try {n + 1}: {b}" for b in bad]
+        silent += not bad
+    print(f"hide clicks in a round's last step: {counted} of {len(plays)}; "
+          f"track 1 silent after the click: {silent} of {counted}")
+    if not counted:
+        failures.append("no hide click fell in a round's last step")
     return failures
 
 
@@ -334,6 +419,8 @@ def main():
         failures += judge_holds(lines, marks, step)
     if mode == "dialog":
         failures += judge_dialogs(lines, marks)
+    if mode == "selection-hide":
+        failures += judge_selection_hides(lines, marks, 300.0 / tempo * 0.04)
     for f in failures:
         print("FAIL", f)
     print("PASS" if not failures else f"FAILED ({len(failures)})")

@@ -2,10 +2,15 @@
 """A mouse click through the X server's test extension (as xdotool sends it),
 marked in the program's MIDI log at the moment of its release.
 
-usage: x_click.py X Y [LOG LABEL]
+usage: x_click.py X Y [LOG LABEL [RELEASE_AT[+PERIOD]]]
 
 Moves the pointer to (X, Y) on the display in $DISPLAY, presses button 1,
-and releases it 30 ms later (a check box or button acts on the release).
+and releases it 30 ms later (a check box or button acts on the release);
+with RELEASE_AT (wall clock, seconds since the epoch) the release goes out
+then, the press shortly before it, so a click can be aimed at a moment of a
+play. With PERIOD, when this script started too late for that moment (a
+busy machine), the release goes out at the first of the moments every
+PERIOD seconds after it that is still ahead.
 With LOG, appends one line to the log right after the server has taken the
 release:
 
@@ -57,6 +62,12 @@ def main():
     x, y = int(sys.argv[1]), int(sys.argv[2])
     log = sys.argv[3] if len(sys.argv) > 4 else None
     label = sys.argv[4] if len(sys.argv) > 4 else None
+    release_at = None
+    if len(sys.argv) > 5:
+        at, _, period = sys.argv[5].partition("+")
+        release_at = float(at)
+        while period and release_at < time.time() + 0.15:
+            release_at += float(period)
     xlib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
     xtst = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xtst") or "libXtst.so.6")
     xlib.XOpenDisplay.restype = ctypes.c_void_p
@@ -72,11 +83,19 @@ def main():
     xtst.XTestFakeMotionEvent(display, -1, x, y, 0)
     xlib.XSync(display, 0)
     time.sleep(0.05)
+    if release_at is not None:
+        # The press, the 30 ms and the log's samples (some 15 ms) before it.
+        time.sleep(max(0.0, release_at - 0.05 - time.time()))
     xtst.XTestFakeButtonEvent(display, 1, 1, 0)
     xlib.XSync(display, 0)
     press = time.time()
     time.sleep(0.03)
     offsets = offset_samples(log) if log else []
+    if release_at is not None:
+        late = time.time() - release_at
+        if late > 0.002:
+            print(f"x_click: the release {1000 * late:.0f} ms later than asked", file=sys.stderr)
+        time.sleep(max(0.0, -late))
     before = time.time()
     xtst.XTestFakeButtonEvent(display, 1, 0, 0)
     xlib.XSync(display, 0)
