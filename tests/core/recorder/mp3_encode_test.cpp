@@ -50,6 +50,21 @@ protected:
         return io;
     }
 
+    // A plain 16-bit stereo tone encoded as it is: the MP3 every other
+    // layout of the same samples must give, and the tone's format chunk and
+    // samples to build those layouts from.
+    struct PlainTone {
+        QByteArray reference, fmt, samples;
+    };
+    PlainTone EncodePlainTone() {
+        const QString tone = dir.filePath("tone16.wav");
+        WriteToneWav(tone, 44100, 2, 16, 0.5, 441.0);
+        EncodeIo plainIo = Io();
+        EXPECT_EQ(EncodeWavFile(Request(tone), plainIo).end, EncodeEnd::Finished);
+        const QByteArray plain = ReadAll(tone);
+        return {ReadAll(dir.filePath("out.mp3")), plain.mid(12, 24), plain.mid(zl::wav::kPlainHeaderBytes)};
+    }
+
     QTemporaryDir dir;
     std::vector<QString> progress;
     int pumps = 0;
@@ -382,15 +397,8 @@ TEST_F(Encode, WiderPcmEncodesAsItsTop16Bits) {
 // walks to the data chunk wherever it lies and encodes its samples only, so
 // the MP3 is the plain file's byte for byte.
 TEST_F(Encode, MetadataChunksAroundTheDataLeaveTheSoundAsItIs) {
-    const QString tone = dir.filePath("tone16.wav");
-    WriteToneWav(tone, 44100, 2, 16, 0.5, 441.0);
-    EncodeIo plainIo = Io();
-    ASSERT_EQ(EncodeWavFile(Request(tone), plainIo).end, EncodeEnd::Finished);
-    const QByteArray reference = ReadAll(dir.filePath("out.mp3"));
+    const auto [reference, fmt, samples] = EncodePlainTone();
     ASSERT_FALSE(reference.isEmpty());
-    const QByteArray plain = ReadAll(tone);
-    const QByteArray fmt = plain.mid(12, 24);
-    const QByteArray samples = plain.mid(zl::wav::kPlainHeaderBytes);
     const auto chunk = [](const char* tag, int size) {
         QByteArray body(size, 'm');
         if (size % 2) body.append('\0');  // the pad byte of an odd size
@@ -428,15 +436,8 @@ TEST_F(Encode, MetadataChunksAroundTheDataLeaveTheSoundAsItIs) {
 // RIFF with the 32-bit data size marked "too long": each encodes as the
 // plain file does, byte for byte.
 TEST_F(Encode, Rf64Bw64AndOverlongRiffFilesEncodeLikeThePlainFile) {
-    const QString tone = dir.filePath("tone16.wav");
-    WriteToneWav(tone, 44100, 2, 16, 0.5, 441.0);
-    EncodeIo plainIo = Io();
-    ASSERT_EQ(EncodeWavFile(Request(tone), plainIo).end, EncodeEnd::Finished);
-    const QByteArray reference = ReadAll(dir.filePath("out.mp3"));
+    const auto [reference, fmt, samples] = EncodePlainTone();
     ASSERT_FALSE(reference.isEmpty());
-    const QByteArray plain = ReadAll(tone);
-    const QByteArray fmt = plain.mid(12, 24);
-    const QByteArray samples = plain.mid(zl::wav::kPlainHeaderBytes);
     const auto size = static_cast<uint64_t>(samples.size());
     const auto ds64 = [&](uint64_t data) {
         return "ds64" + zl::testing::LeBytes32(28) + zl::testing::LeBytes64(72 + size) +
