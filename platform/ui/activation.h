@@ -24,8 +24,8 @@
 // manager's choice is no activation by the user, and running its Activate
 // would act on it (the main window's stops a play). So for a short while
 // after such a return the platform's reports of another window becoming
-// active are answered by asking for the opener again; a press of the user's
-// ends that at once.
+// active are answered by asking for the opener again; a press of the user's,
+// or a window the program shows, ends that at once.
 //
 // Free of widgets: the window class feeds it and runs the events it returns.
 
@@ -60,7 +60,8 @@ public:
     // The platform reports `w` active at `nowMs`: the window to ask for
     // instead when that report is the manager's fallback, else nullptr.
     Form* SettleInstead(Form* w, int64_t nowMs);
-    // The user pressed on a window: whatever it activates is the user's.
+    // The user pressed on a window, or the program shows one: whatever is
+    // activated next is meant.
     void EndSettle() { settleTo_ = nullptr; }
     static constexpr int64_t kSettleMs = 1000;
     void SetApplicationActive(bool active) { appActive_ = active; }

@@ -403,6 +403,9 @@ void Form::ApplyOwner(Form* owner, bool modal) {
 void Form::Show(int modal, Form* owner) {
     Load();
     if (!loaded_) return;  // Form_Load unloaded the window again
+    // A window the program shows is the one it means to be active, not a
+    // window manager's fallback after a modal window (activation.h).
+    Rule().EndSettle();
     if (modalLoop_) {
         BringToFront(this);
         activateWindow();
