@@ -150,23 +150,10 @@ void Form1::Form_Load() {
 }
 
 void Form1::RestorePlacement() {
-    SharedState& s = Shared();
-    const double screenW = ui::ScreenWidthTwips();
-    const double screenH = ui::ScreenHeightTwips();
-    const WindowBox first = SizeRuleOf(SizedWindow::Main, screenW, screenH).first;
-    float left = first.left, top = first.top, width = first.width, height = first.height;
-    const QString texts[] = {settings::GetSetting("form1 left", TwipsSettingText(left)),
-                             settings::GetSetting("form1 top", TwipsSettingText(top)),
-                             settings::GetSetting("form1 width", TwipsSettingText(width)),
-                             settings::GetSetting("form1 Height", TwipsSettingText(height))};
-    StoreSingle(left, texts[0]);
-    StoreSingle(top, texts[1]);
-    StoreSingle(width, texts[2]);
-    StoreSingle(height, texts[3]);
-    StoreFlag(s.Run.ShowPlayPosition, settings::GetSetting("Playing position", "True"));
+    StoreFlag(Shared().Run.ShowPlayPosition, settings::GetSetting("Playing position", "True"));
     // Too narrow or too low to show the grid, the window opens where it can
     // be used, and that place is stored.
-    RestoreSizedPlace(*this, SizedWindow::Main, {left, top, width, height}, {texts[0], texts[1], texts[2], texts[3]});
+    RestoreSizedPlace(*this, SizedWindow::Main);
 }
 
 WindowBox Form1::FirstStartPlace(double screenWidth, double screenHeight) {
@@ -222,10 +209,7 @@ void Form1::Form_Unload(int& /*Cancel*/) {
     player::FinishForProgramEnd(PlayerContext());  // its notes off before the output closes
     CloseMidiOut();
     ClearNoteArrays(s.Score);
-    settings::SaveSetting("form1 left", TwipsSettingText(Left()));
-    settings::SaveSetting("form1 top", TwipsSettingText(Top()));
-    settings::SaveSetting("form1 Width", TwipsSettingText(Width()));
-    settings::SaveSetting("form1 Height", TwipsSettingText(Height()));
+    SaveSizedPlace(*this, SizedWindow::Main);
     settings::SaveSetting("Percussion", Beatbox->Visible() ? "True" : "False");
     RemoveSampleFiles();
     for (ui::Form* f : ui::LoadedForms())

@@ -135,21 +135,43 @@ bool TooSmallToUse(const WindowBox& stored, const SizeRule& rule) {
     return width < rule.leastWidth || height < rule.leastHeight;
 }
 
-PlaceTaken RestoreSizedPlace(ui::Form& window, SizedWindow kind, const WindowBox& stored,
-                             std::initializer_list<QString> texts) {
+namespace {
+
+void saveBox(const SizeRule& rule, const WindowBox& box) {
+    const QString keys = QString::fromLatin1(rule.keys);
+    settings::SaveSetting(keys + " left", TwipsSettingText(box.left));
+    settings::SaveSetting(keys + " top", TwipsSettingText(box.top));
+    settings::SaveSetting(keys + " Width", TwipsSettingText(box.width));
+    settings::SaveSetting(keys + " Height", TwipsSettingText(box.height));
+}
+
+}  // namespace
+
+PlaceTaken RestoreSizedPlace(ui::Form& window, SizedWindow kind) {
     const SizeRule rule = SizeRuleOf(kind, ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
-    WindowBox place = stored;
-    if (TooSmallToUse(stored, rule)) {
+    // Each value converted to a 32-bit float; one missing or that does not
+    // convert keeps the first start's.
+    const QString keys = QString::fromLatin1(rule.keys);
+    const QString texts[] = {settings::GetSetting(keys + " left"), settings::GetSetting(keys + " top"),
+                             settings::GetSetting(keys + " width"), settings::GetSetting(keys + " Height")};
+    float left = rule.first.left, top = rule.first.top, width = rule.first.width, height = rule.first.height;
+    StoreSingle(left, texts[0]);
+    StoreSingle(top, texts[1]);
+    StoreSingle(width, texts[2]);
+    StoreSingle(height, texts[3]);
+    WindowBox place{left, top, width, height};
+    if (TooSmallToUse(place, rule)) {
         // The rule's own values are stored, not the window's whole-pixel
         // read-back.
         place = rule.rescue;
-        const QString keys = QString::fromLatin1(rule.keys);
-        settings::SaveSetting(keys + " left", TwipsSettingText(place.left));
-        settings::SaveSetting(keys + " top", TwipsSettingText(place.top));
-        settings::SaveSetting(keys + " Width", TwipsSettingText(place.width));
-        settings::SaveSetting(keys + " Height", TwipsSettingText(place.height));
+        saveBox(rule, place);
     }
-    return RestorePlace(window, place, texts, rule.first);
+    return RestorePlace(window, place, {texts[0], texts[1], texts[2], texts[3]}, rule.first);
+}
+
+void SaveSizedPlace(const ui::Form& window, SizedWindow kind) {
+    saveBox(SizeRuleOf(kind, ui::ScreenWidthTwips(), ui::ScreenHeightTwips()),
+            {window.Left(), window.Top(), window.Width(), window.Height()});
 }
 
 // ---------------------------------------------------------------- first-start places

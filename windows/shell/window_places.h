@@ -117,13 +117,14 @@ SizeRule SizeRuleOf(SizedWindow window, double screenWidth, double screenHeight)
 // is RestorePlace's affair, never too small.
 bool TooSmallToUse(const WindowBox& stored, const SizeRule& rule);
 
-// Puts a window that keeps its size at `stored`, read from its settings
-// (`texts`, the stored texts): too small to use, it takes its rule's rescue
-// place, and the four values of that place are stored at once, so a later
-// start and the window's own saving at Exit find a sane size; then
+// Puts a window that keeps its size where its settings (its rule's keys)
+// say: a value missing or unreadable keeps the first start's; too small to
+// use, it takes its rule's rescue place, which is stored at once, so the
+// next start and the window's own saving at Exit find a sane size; then
 // RestorePlace as for every window.
-PlaceTaken RestoreSizedPlace(ui::Form& window, SizedWindow kind, const WindowBox& stored,
-                             std::initializer_list<QString> texts);
+PlaceTaken RestoreSizedPlace(ui::Form& window, SizedWindow kind);
+// Stores the window's place under its rule's keys (as it unloads).
+void SaveSizedPlace(const ui::Form& window, SizedWindow kind);
 
 // A place value as the settings keep it: the text of a 32-bit float.
 QString TwipsSettingText(double twips);

@@ -72,20 +72,9 @@ void FrmSynth::Form_Load() {
     imgTitleMaxRestore->SetPicture(imgTitleMaximize->Picture());
     SynthStopwatch = NewStopWatch();
 
-    // Each value converted to a 32-bit float; one that does not convert
-    // keeps the first start's.
-    const WindowBox first = SizeRuleOf(SizedWindow::Synthesizer, ui::ScreenWidthTwips(), ui::ScreenHeightTwips()).first;
-    float left = first.left, top = first.top, width = first.width, height = first.height;
-    const QString texts[] = {settings::GetSetting("formS left"), settings::GetSetting("formS top"),
-                             settings::GetSetting("formS width"), settings::GetSetting("formS Height")};
-    StoreSingle(left, texts[0]);
-    StoreSingle(top, texts[1]);
-    StoreSingle(width, texts[2]);
-    StoreSingle(height, texts[3]);
     // Too narrow or too low to show its keyboard, the window opens where it
     // can be used, and that place is stored.
-    RestoreSizedPlace(*this, SizedWindow::Synthesizer, {left, top, width, height},
-                      {texts[0], texts[1], texts[2], texts[3]});
+    RestoreSizedPlace(*this, SizedWindow::Synthesizer);
     StoreFlag(s.Run.ShowPlayPosition, settings::GetSetting("Playing position", "True"));
 
     SynthVolume = synth::VolumeFromSetting(settings::GetSetting("Volume", "127"));
@@ -202,10 +191,7 @@ void FrmSynth::Form_Unload(int& /*Cancel*/) {
     Hide();
     synth::ResetOutput(Output());
     CloseMidiOut();
-    settings::SaveSetting("formS left", TwipsSettingText(Left()));
-    settings::SaveSetting("formS top", TwipsSettingText(Top()));
-    settings::SaveSetting("formS Width", TwipsSettingText(Width()));
-    settings::SaveSetting("formS Height", TwipsSettingText(Height()));
+    SaveSizedPlace(*this, SizedWindow::Synthesizer);
     // The scheme's full path, so a scheme opened from another folder is found
     // at the next start.
     settings::SaveSetting("keyfile", keyscheme::KeyFileSettingValue(KeySchemePath, datafolder::ProgramFolder()));
