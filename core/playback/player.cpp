@@ -125,6 +125,9 @@ void finishPlay(const PlayerEnv& env, detail::StepTimer* timer, detail::HandOver
     if (m.RunningPlay == PlayKind::None) return;  // finished already
     const bool wholeScore = m.RunningPlay == PlayKind::WholeScore;
     m.RunningPlay = PlayKind::None;
+    // Taken back before the wait, not after it: the output would deliver
+    // the next round's first column at the very moment the wait ends.
+    if (handed) handed->DropAheadOfLoop();
     if (timer)
         timer->WaitUntil(handed && handed->Started() ? handed->DueOfStep() : timer->Now() + run.StepSeconds);
     // A track hidden during the last wait ends its note too.

@@ -468,10 +468,14 @@ void HandOver::Resume(double now) {
     HandAhead(now + kHandOverLead);
 }
 
-void HandOver::EndAll() {
+void HandOver::DropAheadOfLoop() {
     const bool aheadOfTheLoop = std::any_of(columns_.begin(), columns_.end(),
                                             [this](const HandedColumn& h) { return h.round > loopRound_; });
     if (aheadOfTheLoop) retract([](int) { return false; });
+}
+
+void HandOver::EndAll() {
+    DropAheadOfLoop();
     for (int t = 0; t <= tracks::kLastTrack; ++t)
         for (uint32_t off : sounding_.End(t)) Call(env_.io.notes.Send, off);
 }

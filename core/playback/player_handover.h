@@ -176,9 +176,12 @@ public:
     // The window closed: the play goes on from the first column that had not
     // sounded, a step from `now`.
     void Resume(double now);
+    // Loop was unticked in the last round: what was handed over for the
+    // round that will not come is taken back (the wait for the last step
+    // still ends when that round would have started).
+    void DropAheadOfLoop();
     // The play ends: every note it started ends now, and nothing it handed
-    // over for a round that will not come sounds (Loop unticked in the
-    // last round).
+    // over for a round that will not come sounds.
     void EndAll();
     // Another play starts: all this one handed over is taken back and every
     // note it started ends now.
@@ -244,7 +247,6 @@ private:
     bool endSounding_ = false;  // noted with the change: every note ends
     bool busy_ = false;  // writing the record: a change waits for the loop
     uint64_t revisionSeen_ = 0;  // the score's revision the record agrees with
-    bool compared_ = false;
     std::bitset<kTableSize> hidden_;
     Sounding sounding_;
     Intervals leftIntervals_;  // as the play last wrote them

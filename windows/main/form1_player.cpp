@@ -24,14 +24,14 @@ namespace {
 
 const QColor kMarkerColour = ui::Rgb(255, 192, 192);
 
-// While a play runs, a timer looks for a modal window every 20 ms: it also
+// While a play runs, a timer looks for a modal window every kModalLook: it also
 // fires inside a dialog's own loop, which runs within the play's wait, so the
 // play holds (and what it sounds ends) while the dialog is up.
 void watchModalWindowsDuringPlays() {
     static QPointer<QTimer> watch;
     if (!watch) {
         watch = new QTimer(QCoreApplication::instance());
-        watch->setInterval(std::chrono::milliseconds(20));
+        watch->setInterval(std::chrono::milliseconds(static_cast<int>(player::kModalLook * 1000)));
         QTimer* timer = watch;
         QObject::connect(timer, &QTimer::timeout, timer, [timer] {
             if (Shared().Main.RunningPlay == PlayKind::None) timer->stop();
