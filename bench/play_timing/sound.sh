@@ -211,6 +211,10 @@ start_pulse() {
   started+=("$pulse")
   for _ in $(seq 100); do as_user pactl info >/dev/null 2>&1 && break; sleep 0.1; done
   as_user pactl info >/dev/null 2>&1 || { echo "pulseaudio did not start:"; tail -20 "$work/pulse.log"; exit 1; }
+  # A server the program spawned itself would answer as well: the figures
+  # are only of this one, with its null sink.
+  kill -0 "$pulse" 2>/dev/null && as_user pactl list short sinks 2>/dev/null | grep -q zl_null ||
+    { echo "another sound server answers in place of the check's own (one a client spawned?)"; exit 1; }
 }
 # Prints how long after $1 (date +%s.%N) the program's stream showed on the
 # server, looking for 15 s; $2 says what happened at $1.
