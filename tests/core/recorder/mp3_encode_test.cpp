@@ -65,6 +65,16 @@ protected:
         return {ReadAll(dir.filePath("out.mp3")), plain.mid(12, 24), plain.mid(zl::wav::kPlainHeaderBytes)};
     }
 
+    // `wav` encodes whole, may go, and gives exactly `reference`.
+    void ExpectEncodesTo(const QString& wav, const QByteArray& reference) {
+        QFile::remove(dir.filePath("out.mp3"));
+        EncodeIo io = Io();
+        const EncodeOutcome out = EncodeWavFile(Request(wav), io);
+        EXPECT_EQ(out.end, EncodeEnd::Finished) << out.status.toStdString();
+        EXPECT_TRUE(out.SourceMayGo());
+        EXPECT_EQ(ReadAll(dir.filePath("out.mp3")), reference);
+    }
+
     QTemporaryDir dir;
     std::vector<QString> progress;
     int pumps = 0;
@@ -419,16 +429,9 @@ TEST_F(Encode, MetadataChunksAroundTheDataLeaveTheSoundAsItIs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString wav = dir.filePath("tagged.wav");
-        QFile f(wav);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("RIFF" + zl::testing::LeBytes32(static_cast<uint32_t>(4 + c.chunks.size())) + "WAVE" + c.chunks);
-        f.close();
-        QFile::remove(dir.filePath("out.mp3"));
-        EncodeIo io = Io();
-        const EncodeOutcome out = EncodeWavFile(Request(wav), io);
-        EXPECT_EQ(out.end, EncodeEnd::Finished) << out.status.toStdString();
-        EXPECT_TRUE(out.SourceMayGo());
-        EXPECT_EQ(ReadAll(dir.filePath("out.mp3")), reference);
+        ASSERT_TRUE(zl::testing::WriteFileBytes(
+            wav, "RIFF" + zl::testing::LeBytes32(static_cast<uint32_t>(4 + c.chunks.size())) + "WAVE" + c.chunks));
+        ExpectEncodesTo(wav, reference);
     }
 }
 
@@ -460,12 +463,7 @@ TEST_F(Encode, Rf64Bw64AndOverlongRiffFilesEncodeLikeThePlainFile) {
         SCOPED_TRACE(c.name);
         const QString wav = dir.filePath("long.wav");
         ASSERT_TRUE(zl::testing::WriteFileBytes(wav, c.bytes));
-        QFile::remove(dir.filePath("out.mp3"));
-        EncodeIo io = Io();
-        const EncodeOutcome out = EncodeWavFile(Request(wav), io);
-        EXPECT_EQ(out.end, EncodeEnd::Finished) << out.status.toStdString();
-        EXPECT_TRUE(out.SourceMayGo());
-        EXPECT_EQ(ReadAll(dir.filePath("out.mp3")), reference);
+        ExpectEncodesTo(wav, reference);
         EXPECT_EQ(ReadAll(wav), c.bytes);
     }
 }
