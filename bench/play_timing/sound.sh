@@ -257,6 +257,21 @@ stream_since() {
     echo "no stream of the program's on the server within 15 s after $2"
   fi
 }
+# Sets $heard to when the monitor's recording $1 first holds sound past byte
+# $2, looking for 15 s (empty if it does not). Each look reads only what the
+# monitor recorded since the one before.
+sound_from() {
+  local looked=$2 size peak until_s=$(( $(date +%s) + 15 ))
+  heard=
+  while [ "$(date +%s)" -lt "$until_s" ]; do
+    sleep 0.1
+    size=$(( $(stat -c %s "$1") / 4 * 4 ))
+    [ "$size" -gt "$looked" ] || continue
+    peak=$(python3 "$here/sound_levels.py" peak "$1" "$looked")
+    looked=$size
+    [ "$peak" != -inf ] && heard=$(date +%s.%N) && break
+  done
+}
 if [ -z "$late$no_server" ]; then
   start_pulse
   # Stopped once it answers: it takes connections and never answers them.
@@ -458,17 +473,7 @@ if [ -n "$hang" ]; then
   sleep "$hang"
   kill -CONT "$pulse"
   continued=$(date +%s.%N)
-  looked=$(( $(stat -c %s "$work/monitor.raw") / 4 * 4 ))
-  heard=
-  until_s=$(( $(date +%s) + 15 ))
-  while [ "$(date +%s)" -lt "$until_s" ]; do
-    sleep 0.1
-    size=$(( $(stat -c %s "$work/monitor.raw") / 4 * 4 ))
-    [ "$size" -gt "$looked" ] || continue
-    peak=$(python3 "$here/sound_levels.py" peak "$work/monitor.raw" "$looked")
-    looked=$size
-    [ "$peak" != -inf ] && heard=$(date +%s.%N) && break
-  done
+  sound_from "$work/monitor.raw" $(( $(stat -c %s "$work/monitor.raw") / 4 * 4 ))
   if [ -n "$heard" ]; then
     echo "after the hang: sound at the sink $(python3 -c "print(f'{$heard - $continued:.1f}')") s after the server continued"
   else
@@ -497,18 +502,7 @@ if [ -n "$restart" ]; then
     >"$work/monitor2.raw" 2>/dev/null &
   recorder=$!
   started+=("$recorder")
-  # Each look reads only what the monitor recorded since the one before.
-  heard=
-  looked=0
-  until_s=$(( $(date +%s) + 15 ))
-  while [ "$(date +%s)" -lt "$until_s" ]; do
-    sleep 0.1
-    size=$(( $(stat -c %s "$work/monitor2.raw") / 4 * 4 ))
-    [ "$size" -gt "$looked" ] || continue
-    peak=$(python3 "$here/sound_levels.py" peak "$work/monitor2.raw" "$looked")
-    looked=$size
-    [ "$peak" != -inf ] && heard=$(date +%s.%N) && break
-  done
+  sound_from "$work/monitor2.raw" 0
   if [ -n "$heard" ]; then
     echo "after the server's restart: sound at the new sink $(python3 -c "print(f'{$heard - $back:.1f}')") s after the server answered"
   else

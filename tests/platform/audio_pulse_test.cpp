@@ -262,6 +262,12 @@ protected:
         zl::audio::SetRealtimeWaysForTesting(asks.Ways());
     }
 
+    // The server lists a stream of ours.
+    bool StreamOnServer() {
+        QString listing;
+        return server_->Pactl({"list", "short", "sink-inputs"}, &listing) && !listing.trimmed().isEmpty();
+    }
+
     std::optional<PrivatePulseServer> server_;
     std::optional<ScopedMidiEnv> env_;
 };
@@ -301,10 +307,7 @@ TEST_F(AudioPulse, TheStreamOpensAgainOnANewServer) {
     ThreadProbe probe;
     const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
     ASSERT_EQ(zl::audio::OutputDriverName(), "pulseaudio");
-    const auto playing = [&] {
-        QString listing;
-        return server_->Pactl({"list", "short", "sink-inputs"}, &listing) && !listing.trimmed().isEmpty();
-    };
+    const auto playing = [&] { return StreamOnServer(); };
     ASSERT_TRUE(WaitUntil([&] { return playing() && probe.thread.load() != 0; }));
     const pid_t renderThread = probe.thread.load();
 
@@ -360,10 +363,7 @@ TEST_F(AudioPulse, TheStreamOpensWhenTheServerComesAfterTheStart) {
     server_->Start();
     QString why;
     ASSERT_TRUE(server_->WaitReady(zl::testing::kPatience, why)) << why.toStdString();
-    const auto playing = [&] {
-        QString listing;
-        return server_->Pactl({"list", "short", "sink-inputs"}, &listing) && !listing.trimmed().isEmpty();
-    };
+    const auto playing = [&] { return StreamOnServer(); };
     EXPECT_TRUE(WaitUntil(playing)) << "no stream on the server that came after the start";
     EXPECT_TRUE(WaitUntil([&] { return zl::audio::OutputBufferFrames() > zl::audio::kBlockFrames; }));
     EXPECT_TRUE(zl::audio::RemoveSource(id));
@@ -391,10 +391,7 @@ TEST_F(AudioPulse, TheStartWaitsForNoServer) {
     EXPECT_TRUE(returned) << "the start waited for the server";
     EXPECT_TRUE(rendered) << "nothing rendered while the server did not answer";
     EXPECT_EQ(zl::audio::OutputDriverName(), "pulseaudio");
-    const auto playing = [&] {
-        QString listing;
-        return server_->Pactl({"list", "short", "sink-inputs"}, &listing) && !listing.trimmed().isEmpty();
-    };
+    const auto playing = [&] { return StreamOnServer(); };
     EXPECT_TRUE(WaitUntil(playing)) << "no stream once the server went on";
     EXPECT_TRUE(zl::audio::RemoveSource(id.load()));
 }
@@ -560,10 +557,7 @@ TEST_F(AudioPulse, AServerThatAnswersWhileTheCardPlaysTakesTheSoundOver) {
     server_->Start();
     QString ready;
     ASSERT_TRUE(server_->WaitReady(zl::testing::kPatience, ready)) << ready.toStdString();
-    const auto playing = [&] {
-        QString listing;
-        return server_->Pactl({"list", "short", "sink-inputs"}, &listing) && !listing.trimmed().isEmpty();
-    };
+    const auto playing = [&] { return StreamOnServer(); };
     EXPECT_TRUE(WaitUntil(playing)) << "no stream on the server that answered while the card played";
     EXPECT_TRUE(WaitUntil([] { return zl::audio::OutputDriverName() == "pulseaudio"; }));
     const uint64_t before = probe.blocks.load();
@@ -729,11 +723,7 @@ TEST_F(AudioPulse, AStalledStreamRendersSilenceInRealTimeAndItsBacklogInSlices) 
     const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
     HMIDIOUT h = 0;
     ASSERT_EQ(midiOutOpen(&h, MIDI_MAPPER), MMSYSERR_NOERROR);
-    const auto playing = [&] {
-        QString listing;
-        return server_->Pactl({"list", "short", "sink-inputs"}, &listing) && !listing.trimmed().isEmpty() &&
-               zl::audio::OutputBufferFrames() > zl::audio::kBlockFrames;
-    };
+    const auto playing = [&] { return StreamOnServer() && zl::audio::OutputBufferFrames() > zl::audio::kBlockFrames; };
     ASSERT_TRUE(WaitUntil(playing));
 
     server_->Freeze();
