@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -168,8 +169,11 @@ TEST_F(RealtimeRequest, TheSystemCallIsTriedFirstAndRealtimeKitAskedOnlyWhenItRe
 TEST(RealtimeOverrun, AThreadThatOverrunsItsLimitGoesOnAtNormalPriority) {
     rlimit before{};
     ASSERT_EQ(getrlimit(RLIMIT_RTTIME, &before), 0);
-    // Soft and hard equal, as a RealtimeKit request used to leave them.
-    const rlimit tight{300000, 300000};
+    // Soft and hard equal, as a RealtimeKit request used to leave them, and
+    // no higher than a request before this one left the hard limit (raising
+    // it needs a privilege).
+    const rlim_t most = std::min<rlim_t>(before.rlim_max, 300000);
+    const rlimit tight{most, most};
     if (setrlimit(RLIMIT_RTTIME, &tight) != 0) GTEST_SKIP() << "RLIMIT_RTTIME cannot be set here";
     struct Restore {
         rlimit limit;
@@ -198,7 +202,12 @@ TEST(RealtimeOverrun, AThreadThatOverrunsItsLimitGoesOnAtNormalPriority) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     if (outcome.by != zl::realtime::RealtimeBy::SystemCall) GTEST_SKIP() << "no real-time scheduling here";
     EXPECT_EQ(policyAtEnd.load(), SCHED_OTHER);
-    EXPECT_NE(said.find("ran too long without a pause"), std::string::npos) << said;
+    // Said once per process: by the first run of this test in it.
+    static bool saidBefore = false;
+    const size_t line = said.find("ran too long without a pause");
+    if (!saidBefore) EXPECT_NE(line, std::string::npos) << said;
+    if (line != std::string::npos) EXPECT_EQ(said.find("ran too long without a pause", line + 1), std::string::npos);
+    saidBefore = true;
 }
 
 }  // namespace
