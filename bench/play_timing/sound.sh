@@ -336,6 +336,9 @@ if [ -n "$late" ]; then
   start_pulse
   answered=$(date +%s.%N)
   echo "the sound server answered $(python3 -c "print(f'{$answered - $launched:.1f}')") s after the program started"
+  # Looked for from now on, while the main window may still be coming.
+  stream_since "$answered" "the server answered" >"$work/late.txt" &
+  looking=$!
 fi
 main=
 for _ in $(seq 300); do
@@ -345,7 +348,7 @@ for _ in $(seq 300); do
 done
 [ -n "$main" ] || { echo "the program's main window did not show"; cat "$work/program.log"; exit 1; }
 echo "main window shown $(python3 -c "print(f'{$(date +%s.%N) - $launched:.1f}')") s after the start"
-[ -n "$late" ] && stream_since "$answered" "the server answered"
+if [ -n "$late" ]; then wait "$looking" 2>/dev/null || true; cat "$work/late.txt"; fi
 if [ -n "$frozen" ]; then
   sleep "$frozen"
   kill -CONT "$pulse"
