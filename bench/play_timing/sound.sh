@@ -257,6 +257,17 @@ stream_since() {
     echo "no stream of the program's on the server within 15 s after $2"
   fi
 }
+# Says whether the program still runs, $1 saying when, with its threads'
+# scheduling; clears $app when it ended.
+still_alive() {
+  if kill -0 "$app" 2>/dev/null; then
+    echo "$1: alive; threads (name class priority): $(ps -L -o comm=,cls=,rtprio= -p "$app" | awk '$1 ~ /^zl-/' | tr -s ' ' | tr '\n' ';')"
+  else
+    wait "$app" 2>/dev/null && code=0 || code=$?
+    echo "$1: the process ended (exit code $code)"
+    app=
+  fi
+}
 # Sets $heard to when the monitor's recording $1 first holds sound past byte
 # $2, looking for 15 s (empty if it does not). Each look reads only what the
 # monitor recorded since the one before.
@@ -461,13 +472,7 @@ if [ -n "$away" ]; then
   sleep "$away"
   kill -CONT "$app"
   sleep 2
-  if kill -0 "$app" 2>/dev/null; then
-    echo "after the stop: alive; threads (name class priority): $(ps -L -o comm=,cls=,rtprio= -p "$app" | awk '$1 ~ /^zl-/' | tr -s ' ' | tr '\n' ';')"
-  else
-    wait "$app" 2>/dev/null && code=0 || code=$?
-    echo "after the stop: the process ended (exit code $code)"
-    app=
-  fi
+  still_alive "after the stop"
 fi
 if [ -n "$hang" ]; then
   hang_line=$(wc -l <"$work/program.log")
@@ -483,13 +488,7 @@ if [ -n "$hang" ]; then
     echo "after the hang: no sound at the sink within 15 s of the server's continuing"
   fi
   sleep $(python3 -c "print(max(0.0, 10 - ($(date +%s.%N) - $continued)))")
-  if kill -0 "$app" 2>/dev/null; then
-    echo "10 s after the server continued: alive; threads (name class priority): $(ps -L -o comm=,cls=,rtprio= -p "$app" | awk '$1 ~ /^zl-/' | tr -s ' ' | tr '\n' ';')"
-  else
-    wait "$app" 2>/dev/null && code=0 || code=$?
-    echo "10 s after the server continued: the process ended (exit code $code)"
-    app=
-  fi
+  still_alive "10 s after the server continued"
   echo "said since the hang: $(sed -n "$((hang_line + 1)),\$p" "$work/program.log" | grep 'zembrio-lumo' | sed 's/^zembrio-lumo: //' | tr '\n' '|')"
 fi
 if [ -n "$restart" ]; then
