@@ -23,7 +23,9 @@
 # usage: bench/play_timing/sound.sh [--busy N] [--user UID] [--no-polkit-rule]
 #            [--broken-bus silent|stopped|full] [--seconds S] [--display :N]
 #            [--reference] [--server-away S] [--server-restart]
-#            [--server-late S] [--server-stopped S] [--logs DIR] [BUILD_DIR]
+#            [--server-late S] [--server-stopped S] [--server-hang S]
+#            [--alsa-null] [--no-server] [--idle S] [--sample-waits]
+#            [--logs DIR] [BUILD_DIR]
 #   --busy N          N processes that only spin run during the play, in a
 #                     session of their own, ended by their process group
 #   --user UID        the ordinary user (default 65534)
@@ -53,6 +55,20 @@
 #                     program starts and continued S seconds after the main
 #                     window shows: it takes the program's connection and does
 #                     not answer meanwhile
+#   --server-hang S   after the play's figures, with the play going on: the
+#                     sound server stopped (SIGSTOP: wedged, suspended) for S
+#                     seconds, then continued; reports whether the program is
+#                     alive 10 s later, how long until its sound is back at
+#                     the sink, and what it said
+#   --alsa-null       ALSA's default device is the null device (a ~/.asoundrc
+#                     in the user's home with pcm.!default { type null }), a
+#                     device that takes every write at once
+#   --no-server       no sound server at all: the program's CPU time over the
+#                     --idle seconds after its main window shows, its
+#                     threads, then Exit (no play)
+#   --idle S          how long --no-server measures (default 20)
+#   --sample-waits    what the thread that plays the sound (zl-audio) waits on
+#                     through the play, sampled through /proc (thread_waits.py)
 #   --seconds S       how long the play is measured (default 30)
 #   --logs DIR        keeps the logs of the run there
 # Runs as root (it starts the services). The load average is printed before
@@ -73,6 +89,11 @@ away=
 restart=
 late=
 frozen=
+hang=
+alsa_null=
+no_server=
+idle=20
+sample_waits=
 logs=
 display=:$((90 + RANDOM % 100))
 while [ $# -gt 0 ]; do
@@ -87,6 +108,11 @@ while [ $# -gt 0 ]; do
     --server-restart) restart=1; shift ;;
     --server-late) late=$2; shift 2 ;;
     --server-stopped) frozen=$2; shift 2 ;;
+    --server-hang) hang=$2; shift 2 ;;
+    --alsa-null) alsa_null=1; shift ;;
+    --no-server) no_server=1; shift ;;
+    --idle) idle=$2; shift 2 ;;
+    --sample-waits) sample_waits=1; shift ;;
     --display) display=$2; shift 2 ;;
     --logs) logs=$2; shift 2 ;;
     *) break ;;
@@ -112,7 +138,7 @@ source "$here/play_steps.sh"
 cleanup() {
   zl_stop_spinners
   [ -n "$stopped_bus" ] && kill -CONT "$stopped_bus" 2>/dev/null || true
-  [ -n "$frozen" ] && [ -n "${pulse:-}" ] && kill -CONT "$pulse" 2>/dev/null || true
+  [ -n "$frozen$hang" ] && [ -n "${pulse:-}" ] && kill -CONT "$pulse" 2>/dev/null || true
   local p
   for p in ${app:-} "${started[@]}"; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null
@@ -192,8 +218,9 @@ chmod 700 "$run"
 cp "$build/zembrio-lumo" "$work/zembrio-lumo"
 # A restart of the server is heard within the play: it goes on two minutes
 # longer (the measuring itself takes longer than the play on a busy machine).
-columns=$(( (seconds + ${restart:+120} + 0) * 1000 / 138 + 8 ))
+columns=$(( (seconds + ${restart:+120} + ${hang:+$hang + 60} + 0) * 1000 / 138 + 8 ))
 python3 "$here/make_score.py" "$work/sound.sng" "$columns" 100 4,11,19,32,40,48,56,61
+[ -n "$alsa_null" ] && echo 'pcm.!default { type null }' >"$home/.asoundrc"
 chown -R "$user:$user" "$run" "$home" "$work/sound.sng"
 # Run as the user, in the session's folders; setpriv and env replace
 # themselves, so a process started in the background with it has $! as its id.
@@ -230,7 +257,33 @@ stream_since() {
     echo "no stream of the program's on the server within 15 s after $2"
   fi
 }
-if [ -z "$late" ]; then
+# Says whether the program still runs, $1 saying when, with its threads'
+# scheduling; clears $app when it ended.
+still_alive() {
+  if kill -0 "$app" 2>/dev/null; then
+    echo "$1: alive; threads (name class priority): $(ps -L -o comm=,cls=,rtprio= -p "$app" | awk '$1 ~ /^zl-/' | tr -s ' ' | tr '\n' ';')"
+  else
+    wait "$app" 2>/dev/null && code=0 || code=$?
+    echo "$1: the process ended (exit code $code)"
+    app=
+  fi
+}
+# Sets $heard to when the monitor's recording $1 first holds sound past byte
+# $2, looking for 15 s (empty if it does not). Each look reads only what the
+# monitor recorded since the one before.
+sound_from() {
+  local looked=$2 size peak until_s=$(( $(date +%s) + 15 ))
+  heard=
+  while [ "$(date +%s)" -lt "$until_s" ]; do
+    sleep 0.1
+    size=$(( $(stat -c %s "$1") / 4 * 4 ))
+    [ "$size" -gt "$looked" ] || continue
+    peak=$(python3 "$here/sound_levels.py" peak "$1" "$looked")
+    looked=$size
+    [ "$peak" != -inf ] && heard=$(date +%s.%N) && break
+  done
+}
+if [ -z "$late$no_server" ]; then
   start_pulse
   # Stopped once it answers: it takes connections and never answers them.
   [ -n "$frozen" ] && kill -STOP "$pulse"
@@ -294,6 +347,9 @@ if [ -n "$late" ]; then
   start_pulse
   answered=$(date +%s.%N)
   echo "the sound server answered $(python3 -c "print(f'{$answered - $launched:.1f}')") s after the program started"
+  # Looked for from now on, while the main window may still be coming.
+  stream_since "$answered" "the server answered" >"$work/late.txt" &
+  looking=$!
 fi
 main=
 for _ in $(seq 300); do
@@ -303,7 +359,7 @@ for _ in $(seq 300); do
 done
 [ -n "$main" ] || { echo "the program's main window did not show"; cat "$work/program.log"; exit 1; }
 echo "main window shown $(python3 -c "print(f'{$(date +%s.%N) - $launched:.1f}')") s after the start"
-[ -n "$late" ] && stream_since "$answered" "the server answered"
+if [ -n "$late" ]; then wait "$looking" 2>/dev/null || true; cat "$work/late.txt"; fi
 if [ -n "$frozen" ]; then
   sleep "$frozen"
   kill -CONT "$pulse"
@@ -313,6 +369,16 @@ if [ -n "$frozen" ]; then
 fi
 # The main window opens the output as it loads, after the start-up window.
 sleep 3
+if [ -n "$no_server" ]; then
+  ticks=$(getconf CLK_TCK)
+  cpu() { awk '{print $14 + $15}' "/proc/$app/stat"; }
+  from_cpu=$(cpu)
+  sleep "$idle"
+  echo "idle with no sound server: $(python3 -c "print(f'{100.0 * ($(cpu) - $from_cpu) / $ticks / $idle:.1f}')") % of a core over $idle s"
+  echo "threads (name class priority): $(ps -L -o comm=,cls=,rtprio= -p "$app" | awk '$1 ~ /^zl-/' | tr -s ' ' | tr '\n' ';')"
+  echo "said about the sound: $(grep 'zembrio-lumo: .*\(sound server\|sound card\|sound output\)' "$work/program.log" | sed 's/^zembrio-lumo: //' | tr '\n' '|')"
+fi
+if [ -z "$no_server" ]; then
 zl_open_score "$work/sound.sng"
 zl_start_spinners "$busy"
 
@@ -353,6 +419,10 @@ else
   echo "no sound at the sink after three presses of Play"
 fi
 # The threads and the stream's latency, looked at through the play.
+if [ -n "$sample_waits" ]; then
+  python3 "$here/thread_waits.py" "$app" zl-audio $((seconds - 4)) >"$work/waits.txt" 2>&1 &
+  waits=$!
+fi
 latencies=()
 classes=
 for _ in $(seq $((seconds / 2))); do
@@ -365,6 +435,10 @@ for _ in $(seq $((seconds / 2))); do
 done
 to_line=$(wc -l <"$work/pulse.log")
 echo "load after the play: $(cut -d' ' -f1-3 /proc/loadavg)"
+if [ -n "$sample_waits" ]; then
+  wait "$waits" 2>/dev/null || true
+  sed 's/^/waits: /' "$work/waits.txt"
+fi
 zl_stop_spinners
 
 echo "runs as: $(ps -o user= -p "$app") (RLIMIT_RTPRIO $(awk '/^Max realtime priority/ {print $4}' "/proc/$app/limits")); system bus: ${broken:-working}; polkit rule: $([ -n "$rule" ] && echo yes || echo no)"
@@ -398,13 +472,24 @@ if [ -n "$away" ]; then
   sleep "$away"
   kill -CONT "$app"
   sleep 2
-  if kill -0 "$app" 2>/dev/null; then
-    echo "after the stop: alive; threads (name class priority): $(ps -L -o comm=,cls=,rtprio= -p "$app" | awk '$1 ~ /^zl-/' | tr -s ' ' | tr '\n' ';')"
+  still_alive "after the stop"
+fi
+if [ -n "$hang" ]; then
+  hang_line=$(wc -l <"$work/program.log")
+  kill -STOP "$pulse"
+  echo "the sound server stopped for $hang s during the play"
+  sleep "$hang"
+  kill -CONT "$pulse"
+  continued=$(date +%s.%N)
+  sound_from "$work/monitor.raw" $(( $(stat -c %s "$work/monitor.raw") / 4 * 4 ))
+  if [ -n "$heard" ]; then
+    echo "after the hang: sound at the sink $(python3 -c "print(f'{$heard - $continued:.1f}')") s after the server continued"
   else
-    wait "$app" 2>/dev/null && code=0 || code=$?
-    echo "after the stop: the process ended (exit code $code)"
-    app=
+    echo "after the hang: no sound at the sink within 15 s of the server's continuing"
   fi
+  sleep $(python3 -c "print(max(0.0, 10 - ($(date +%s.%N) - $continued)))")
+  still_alive "10 s after the server continued"
+  echo "said since the hang: $(sed -n "$((hang_line + 1)),\$p" "$work/program.log" | grep 'zembrio-lumo' | sed 's/^zembrio-lumo: //' | tr '\n' '|')"
 fi
 if [ -n "$restart" ]; then
   lost_line=$(wc -l <"$work/program.log")
@@ -419,18 +504,7 @@ if [ -n "$restart" ]; then
     >"$work/monitor2.raw" 2>/dev/null &
   recorder=$!
   started+=("$recorder")
-  # Each look reads only what the monitor recorded since the one before.
-  heard=
-  looked=0
-  until_s=$(( $(date +%s) + 15 ))
-  while [ "$(date +%s)" -lt "$until_s" ]; do
-    sleep 0.1
-    size=$(( $(stat -c %s "$work/monitor2.raw") / 4 * 4 ))
-    [ "$size" -gt "$looked" ] || continue
-    peak=$(python3 "$here/sound_levels.py" peak "$work/monitor2.raw" "$looked")
-    looked=$size
-    [ "$peak" != -inf ] && heard=$(date +%s.%N) && break
-  done
+  sound_from "$work/monitor2.raw" 0
   if [ -n "$heard" ]; then
     echo "after the server's restart: sound at the new sink $(python3 -c "print(f'{$heard - $back:.1f}')") s after the server answered"
   else
@@ -439,6 +513,7 @@ if [ -n "$restart" ]; then
   echo "said about the server: $(sed -n "$((lost_line + 1)),\$p" "$work/program.log" | grep -c 'the sound server went away') time(s) gone," \
     "$(sed -n "$((lost_line + 1)),\$p" "$work/program.log" | grep -c 'the sound server is back') time(s) back"
   sed -n "$((lost_line + 1)),\$p" "$work/program.log" | grep 'the sound server' | sed 's/^/  /' || true
+fi
 fi
 [ -n "$app" ] || exit 0
 

@@ -4,6 +4,7 @@
 #include "platform/audio/audio_fluid_setup.h"
 #include "platform/audio/audio_paced_output.h"
 #include "platform/audio/audio_pulse_output.h"
+#include "platform/audio/audio_render_thread.h"
 #include "platform/audio/audio_source_list.h"
 #include "platform/audio/audio_tap.h"
 #include "platform/realtime/realtime_scheduling.h"
@@ -46,14 +47,10 @@ struct Bus {
     std::atomic<bool> forceSilent{false};
     std::atomic<double> silentSpeed{1.0};
 
-    // The thread that renders, as its first block announces it, for the
-    // request for real-time scheduling; cleared at every start (the thread
-    // of the output before has been joined by then).
-    std::mutex announceLock;
-    std::condition_variable_any announced;
-    pid_t renderThread = 0;  // guarded by announceLock
-    // Asks for the render thread of an output that sounds; stopped with it.
-    realtime::RealtimeRequest asking;
+    // The thread that renders names itself with its first block; the
+    // request for real-time scheduling for an output that sounds waits for
+    // it, and stops with the output.
+    RenderThreadRealtime renderThread;
     std::mutex waysLock;
     std::optional<realtime::RealtimeWays> ways;  // a test's stand-in
 };
@@ -65,18 +62,6 @@ Bus& TheBus() {
     return *bus;
 }
 
-// Once per thread: the first block a thread renders says which thread it is
-// (the server output's and the silent output's; the card names its own,
-// audio_card_output.h).
-void AnnounceRenderThread(Bus& bus) {
-    thread_local bool announced = false;
-    if (announced) return;
-    announced = true;
-    std::lock_guard<std::mutex> lock(bus.announceLock);
-    bus.renderThread = gettid();
-    bus.announced.notify_all();
-}
-
 void MixBlock(void*, int frames, float* left, float* right) {
     std::memset(left, 0, sizeof(float) * frames);
     std::memset(right, 0, sizeof(float) * frames);
@@ -84,10 +69,10 @@ void MixBlock(void*, int frames, float* left, float* right) {
     FeedTap(left, right, static_cast<size_t>(frames));
 }
 
-// What the output's own render thread renders (the card's announces its
-// thread itself).
+// What the output's own render thread renders (the card names its thread
+// itself).
 void Mix(void* user, int frames, float* left, float* right) {
-    AnnounceRenderThread(TheBus());
+    TheBus().renderThread.Announce("zl-audio");
     MixBlock(user, frames, left, right);
 }
 
@@ -113,20 +98,6 @@ void ReportNoOutput(const std::string& tried) {
                  tried.c_str());
 }
 
-// Asks for real-time scheduling for the output's render thread once its
-// first block names it, on a thread of its own: the answer may take a round
-// trip on the system bus, which the sound must not wait for.
-void AskForRealtime(Bus& bus) {
-    realtime::RealtimeWays ways = RealtimeWaysOf(bus);
-    bus.asking.Start(
-        [&bus](std::stop_token stop) -> pid_t {
-            std::unique_lock<std::mutex> lock(bus.announceLock);
-            if (!bus.announced.wait(lock, stop, [&bus] { return bus.renderThread != 0; })) return 0;
-            return bus.renderThread;
-        },
-        std::move(ways));
-}
-
 // Starts the output and returns at once: the server output (and the card
 // standing in for a server that does not run) opens on a thread of its own,
 // rendering into silence meanwhile, so nothing here waits for a server or a
@@ -134,10 +105,6 @@ void AskForRealtime(Bus& bus) {
 void StartLocked(Bus& bus) {
     if (!bus.driverName.empty()) return;
     PrepareFluidSynthLibrary();
-    {
-        std::lock_guard<std::mutex> lock(bus.announceLock);
-        bus.renderThread = 0;
-    }
     const std::vector<std::string> order = DriverOrder(bus.forceSilent.load());
     const auto chosen = [&order](const char* name) { return std::find(order.begin(), order.end(), name) != order.end(); };
     if (!order.empty()) {
@@ -145,15 +112,18 @@ void StartLocked(Bus& bus) {
         options.tryServer = chosen("pulseaudio");
         if (chosen("alsa")) {
             // Chosen alone, the user's default device whatever it is.
-            bus.card.emplace(MixBlock, &bus, bus.pulse, !options.tryServer, RealtimeWaysOf(bus));
+            bus.card.emplace(MixBlock, &bus, bus.pulse.Choice(), !options.tryServer, RealtimeWaysOf(bus));
             options.fallback = &*bus.card;
         }
         std::string why;
+        // Asked from the first block, while it still renders into silence:
+        // it is the thread that plays the stream once the server answers.
+        bus.renderThread.Start(RealtimeWaysOf(bus));
         if (bus.pulse.Start(Mix, &bus, kSampleRate, kBlockFrames, options, why)) {
-            AskForRealtime(bus);
             bus.driverName = options.tryServer ? "pulseaudio" : "alsa";
             return;
         }
+        bus.renderThread.Stop();
         bus.card.reset();
         ReportNoOutput(why);
     }
@@ -173,7 +143,7 @@ void StopLocked(Bus& bus) {
     bus.card.reset();
     bus.paced.Stop();
     // A request still waiting for the system bus gives up at once.
-    bus.asking.Stop();
+    bus.renderThread.Stop();
     bus.driverName.clear();
 }
 

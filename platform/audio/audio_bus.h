@@ -9,13 +9,16 @@
 // serve. It starts at once whatever the server does: its thread renders into
 // silence at the real-time rate until a server answers (so the program keeps
 // running and the tap still gets real-time data), then plays the stream, and
-// goes back to silence and to trying while the server is away; each change
-// is said once on standard error. Where no server runs at all, the system's
+// goes back to silence and to trying while the server is away or has not
+// asked for sound for a second (a server stopped or wedged); each change is
+// said once on standard error. Where no server runs at all, the system's
 // default ALSA device stands in (the synthesizer library's ALSA driver with
-// our own mix callback, audio_card_output.h), unless that device is the
-// server again through ALSA's plug-in; a card that stops playing hands the
-// sound back to the server output. Nothing here opens, tries or waits for a
-// device on the caller's thread.
+// our own mix callback, paced by the clock, audio_card_output.h), unless
+// that device is the server again through ALSA's plug-in, and only until a
+// server answers; a card that stops playing hands the sound back to the
+// server output. Nothing here opens, tries or waits for a device on the
+// caller's thread, and a stop waits for a device's write at most about a
+// second.
 //
 // Latency, and a late wake-up of the thread that renders absorbed by what
 // is queued: 44100 Hz, blocks of 128 frames (events land within 2.9 ms of the
@@ -30,8 +33,11 @@
 // server's stream, the ALSA driver) is asked for it as the MIDI delivery
 // thread is (realtime_scheduling.h: the system call, else the desktop's
 // RealtimeKit; refused both, one line on standard error and normal
-// priority), by a thread of the bus's as soon as the render thread's first
-// block names it. The library's own request is never made (it waits without
+// priority), by a helper thread as soon as the render thread's first block
+// names it (audio_render_thread.h). No block does unbounded work: the
+// synthesizer takes a backlog of events a slice per block
+// (midi_builtin_synth.h), and a thread that still overran its real-time
+// budget goes on at normal priority (realtime_overrun.h). The library's own request is never made (it waits without
 // a limit on a system bus that does not answer). The server output's thread
 // is asked from its first block, while it still renders into silence: it is
 // the one that plays the stream once the server answers. The paced silent

@@ -2,15 +2,27 @@
 
 #include "platform/audio/audio_bus.h"
 #include "platform/audio/audio_fluid_setup.h"
+#include "platform/audio/audio_paced_output.h"
+#include "platform/audio/audio_render_thread.h"
 
 #include <alsa/asoundlib.h>
 #include <fluidsynth.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <stop_token>
-#include <unistd.h>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace zl::audio {
+namespace {
+
+bool Debugging() { return std::getenv("ZEMBRIO_AUDIO_DEBUG") != nullptr; }
+
+}  // namespace
 
 bool IsSoundServerPcmType(const std::string& type) {
     return type == "pulse" || type == "pipewire" || type == "jack";
@@ -34,9 +46,34 @@ std::string DefaultPcmType() {
     return found;
 }
 
-CardOutput::CardOutput(PulseOutput::Render render, void* user, const PulseOutput& owner, bool anyDevice,
+CardOutput::CardOutput(PulseOutput::Render render, void* user, OutputChoice& choice, bool anyDevice,
                        realtime::RealtimeWays ways)
-    : render_(render), user_(user), owner_(owner), anyDevice_(anyDevice), ways_(std::move(ways)) {}
+    : render_(render), user_(user), choice_(choice), anyDevice_(anyDevice), ways_(std::move(ways)) {}
+
+// The library's driver and what its callback reads. Lives until the
+// driver's thread has ended, which a close that gave up on it does not wait
+// for.
+struct CardOutput::Driver {
+    Driver(PulseOutput::Render render, void* user, OutputChoice& choice)
+        : render(render), user(user), choice(choice) {}
+    ~Driver() {
+        // The driver first (it joins its thread), then its settings.
+        if (driver) delete_fluid_audio_driver(driver);
+        if (settings) delete_fluid_settings(settings);
+    }
+
+    PulseOutput::Render render;
+    void* user;
+    OutputChoice& choice;
+    fluid_settings_t* settings = nullptr;
+    fluid_audio_driver_t* driver = nullptr;
+    std::atomic<uint64_t> blocks{0};
+    // Set by a close: from then on the callback plays silence and touches
+    // nothing outside this.
+    std::atomic<bool> closing{false};
+    DevicePacer pacer{kSampleRate, kAlsaPeriods * kBlockFrames, kBlockFrames};
+    RenderThreadRealtime realtime;
+};
 
 bool CardOutput::Open(std::string& why) {
     Close();
@@ -48,11 +85,13 @@ bool CardOutput::Open(std::string& why) {
         }
     }
     PrepareFluidSynthLibrary();
-    fluid_settings_t* settings = new_fluid_settings();
-    if (!settings) {
+    auto driver = std::make_shared<Driver>(render_, user_, choice_);
+    driver->settings = new_fluid_settings();
+    if (!driver->settings) {
         why = "out of memory";
         return false;
     }
+    fluid_settings_t* settings = driver->settings;
     fluid_settings_setstr(settings, "audio.driver", "alsa");
     fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
     fluid_settings_setint(settings, "audio.period-size", kBlockFrames);
@@ -61,58 +100,68 @@ bool CardOutput::Open(std::string& why) {
     // real-time scheduling cannot get it from RealtimeKit and waits without
     // a limit on a system bus that does not answer. We ask for it ourselves.
     fluid_settings_setint(settings, "audio.realtime-prio", 0);
-    {
-        std::lock_guard<std::mutex> lock(announceLock_);
-        thread_ = 0;
-    }
-    blocks_ = 0;
+    driver->realtime.Start(ways_);
     TakeFluidSynthError();
-    fluid_audio_driver_t* driver = new_fluid_audio_driver2(settings, &CardOutput::Callback, this);
-    if (!driver) {
+    driver->driver = new_fluid_audio_driver2(settings, &CardOutput::Callback, driver.get());
+    if (!driver->driver) {
         why = TakeFluidSynthError();
         if (why.empty()) why = "the driver did not open";
-        delete_fluid_settings(settings);
+        driver->realtime.Stop();
         return false;
     }
-    settings_ = settings;
-    driver_ = driver;
-    asking_.Start(
-        [this](std::stop_token stop) -> pid_t {
-            std::unique_lock<std::mutex> lock(announceLock_);
-            if (!announced_.wait(lock, stop, [this] { return thread_ != 0; })) return 0;
-            return thread_;
-        },
-        ways_);
+    driver_ = std::move(driver);
     return true;
 }
 
+uint64_t CardOutput::Blocks() const { return driver_ ? driver_->blocks.load(std::memory_order_relaxed) : 0; }
+
 void CardOutput::Close() {
+    if (!driver_) return;
+    std::shared_ptr<Driver> driver = std::move(driver_);
+    driver->closing.store(true);
     // A request still waiting for the system bus gives up at once.
-    asking_.Stop();
-    // The driver first (it joins its thread), then its settings.
-    if (driver_) delete_fluid_audio_driver(driver_);
-    driver_ = nullptr;
-    if (settings_) delete_fluid_settings(settings_);
-    settings_ = nullptr;
+    driver->realtime.Stop();
+    // Closed on a thread of its own, which holds the driver until it is
+    // gone: waited for here within the limit, and left to finish alone past
+    // it.
+    struct Closing {
+        std::mutex lock;
+        std::condition_variable done;
+        bool finished = false;
+    };
+    auto closing = std::make_shared<Closing>();
+    try {
+        std::thread([driver = std::move(driver), closing]() mutable {
+            driver.reset();
+            std::lock_guard<std::mutex> lock(closing->lock);
+            closing->finished = true;
+            closing->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the close waits for the driver here.
+        return;
+    }
+    std::unique_lock<std::mutex> lock(closing->lock);
+    if (!closing->done.wait_for(lock, kCardCloseLimit, [&] { return closing->finished; }) && Debugging())
+        std::fprintf(stderr, "audio: the sound card did not close within %lld ms; it is left to end alone\n",
+                     static_cast<long long>(kCardCloseLimit.count()));
 }
 
 // The driver's callback: it hands us two dry buffers and no effect buffers.
 int CardOutput::Callback(void* self, int len, int, float*[], int nout, float* out[]) {
-    auto* card = static_cast<CardOutput*>(self);
-    thread_local bool named = false;
-    if (!named) {
-        named = true;
-        std::lock_guard<std::mutex> lock(card->announceLock_);
-        card->thread_ = gettid();
-        card->announced_.notify_all();
-    }
+    auto* driver = static_cast<Driver*>(self);
+    driver->realtime.Announce("zl-audio-card");
     // Counted while the card waits for the rendering too: it still asks.
-    card->blocks_.fetch_add(1, std::memory_order_relaxed);
-    if (nout >= 2 && card->owner_.RendersOnCard()) {
-        card->render_(card->user_, len, out[0], out[1]);
-        return FLUID_OK;
+    driver->blocks.fetch_add(1, std::memory_order_relaxed);
+    driver->pacer.Before(len);
+    const bool mixes = nout >= 2 && !driver->closing.load() && driver->choice.EnterCardMix();
+    if (mixes) {
+        driver->render(driver->user, len, out[0], out[1]);
+        driver->choice.LeaveCardMix();
+    } else {
+        for (int i = 0; i < nout; ++i) std::memset(out[i], 0, sizeof(float) * len);
     }
-    for (int i = 0; i < nout; ++i) std::memset(out[i], 0, sizeof(float) * len);
+    driver->pacer.After();
     return FLUID_OK;
 }
 

@@ -13,21 +13,27 @@
 // and nobody would notice a restart of the server behind it; the server
 // output waits for the server itself instead.
 //
-// Its thread is asked for real-time scheduling once its first block names
-// it, as the server output's render thread is.
+// Its thread names itself and is asked for real-time scheduling with its
+// first block (audio_render_thread.h), as the server output's render thread
+// is. It is paced by the clock (DevicePacer, audio_paced_output.h): a device
+// that takes every write at once costs what a card costs.
+//
+// A close waits at most kCardCloseLimit for the driver's thread, which may
+// be stuck in a write to a device that stopped taking sound; past that the
+// driver is left to end alone (it renders nothing but silence from then on)
+// and the close returns, so neither a Stop nor the program's exit hangs on
+// a device.
+#include "platform/audio/audio_output_choice.h"
 #include "platform/audio/audio_pulse_output.h"
 #include "platform/realtime/realtime_scheduling.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <chrono>
+#include <memory>
 #include <string>
-#include <sys/types.h>
-
-typedef struct _fluid_hashtable_t fluid_settings_t;
-typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 
 namespace zl::audio {
+
+inline constexpr std::chrono::milliseconds kCardCloseLimit{1000};
 
 // The plug-in types of ALSA devices that are a sound server.
 bool IsSoundServerPcmType(const std::string& type);
@@ -38,32 +44,29 @@ std::string DefaultPcmType();
 
 class CardOutput : public PulseOutput::Fallback {
 public:
-    // `owner`: the output that hands the card the rendering; `anyDevice`:
-    // open the default device whatever it is (the user chose ALSA).
-    CardOutput(PulseOutput::Render render, void* user, const PulseOutput& owner, bool anyDevice,
+    // `choice`: whether the card renders the mix (the server output's);
+    // `anyDevice`: open the default device whatever it is (the user chose
+    // ALSA).
+    CardOutput(PulseOutput::Render render, void* user, OutputChoice& choice, bool anyDevice,
                realtime::RealtimeWays ways);
     ~CardOutput() override { Close(); }
 
     bool Open(std::string& why) override;
-    uint64_t Blocks() const override { return blocks_.load(std::memory_order_relaxed); }
+    uint64_t Blocks() const override;
     void Close() override;
 
 private:
+    struct Driver;
     static int Callback(void* self, int len, int nfx, float* fx[], int nout, float* out[]);
 
     PulseOutput::Render render_;
     void* user_;
-    const PulseOutput& owner_;
+    OutputChoice& choice_;
     bool anyDevice_;
     realtime::RealtimeWays ways_;
-    fluid_settings_t* settings_ = nullptr;
-    fluid_audio_driver_t* driver_ = nullptr;
-    std::atomic<uint64_t> blocks_{0};
-    // The driver's thread, as its first block names it.
-    std::mutex announceLock_;
-    std::condition_variable_any announced_;
-    pid_t thread_ = 0;
-    realtime::RealtimeRequest asking_;
+    // Shared with a close that gave up waiting, which frees it once the
+    // driver's thread has ended.
+    std::shared_ptr<Driver> driver_;
 };
 
 }  // namespace zl::audio

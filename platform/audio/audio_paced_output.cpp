@@ -4,6 +4,24 @@
 
 namespace zl::audio {
 
+void DevicePacer::Before(int frames) {
+    const auto now = Clock::now();
+    if (!started_) {
+        started_ = true;
+        anchor_ = now;
+        frames_ = 0;
+    } else if (now - lastEnd_ >= Span(periodFrames_ / 4)) {
+        // The device waited for room: its buffer is about full.
+        anchor_ = now - Span(frames_ - bufferFrames_);
+    } else if (now - anchor_ > Span(frames_ + bufferFrames_)) {
+        anchor_ = now;
+        frames_ = 0;
+    }
+    frames_ += frames;
+    const auto due = anchor_ + Span(frames_ - bufferFrames_ - periodFrames_);
+    if (due > now) std::this_thread::sleep_until(due);
+}
+
 void PacedOutput::Start(Render render, void* user, int sampleRate, int blockFrames) {
     Stop();
     stop_.store(false);

@@ -50,6 +50,42 @@ private:
     long long blocks_ = 0;
 };
 
+// Keeps a device that is meant to wait for the sound (a card's write waits
+// until a period of its buffer is free) at the real-time rate when it does
+// not: a device that takes every write at once (ALSA's null device, a broken
+// driver) would otherwise have its thread render as fast as the CPU allows,
+// at real-time priority. The device's thread calls Before ahead of each
+// period it renders and After once it rendered it; Before sleeps while the
+// device is more than its buffer and a period ahead of the steady clock. A
+// device that waited between two periods keeps time itself (and its clock,
+// not ours, is the one that counts): the count starts again from a full
+// buffer, so a card whose clock runs a little fast is never held back. One
+// that fell more than its buffer behind (a stall) starts again from now,
+// with no burst of the periods it missed.
+class DevicePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    DevicePacer(int sampleRate, int bufferFrames, int periodFrames)
+        : sampleRate_(sampleRate), bufferFrames_(bufferFrames), periodFrames_(periodFrames) {}
+
+    void Before(int frames);
+    void After() { lastEnd_ = Clock::now(); }
+
+private:
+    Clock::duration Span(long long frames) const {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(frames) / sampleRate_));
+    }
+
+    int sampleRate_;
+    int bufferFrames_;
+    int periodFrames_;
+    bool started_ = false;
+    Clock::time_point anchor_;
+    Clock::time_point lastEnd_;
+    long long frames_ = 0;  // rendered since the anchor
+};
+
 class PacedOutput {
 public:
     // `render` fills `frames` frames of each buffer (it is the bus's mix).

@@ -5,9 +5,11 @@
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/mainloop.h>
+#include <pulse/operation.h>
 #include <pulse/proplist.h>
 #include <pulse/stream.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +19,6 @@
 
 namespace zl::audio {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // How long one attempt waits for the server to answer and the stream to be
 // ready. A server answers in milliseconds; one that does not (stopped,
@@ -61,6 +61,12 @@ struct PulseOutput::Link {
     pa_stream* stream = nullptr;
     State state = State::Connecting;
     int error = 0;  // the library's error code when it failed
+    // While it plays (render thread): when the server last asked for sound
+    // or answered the question whether it is there, the question while it
+    // is open, and whether the server stopped answering.
+    Clock::time_point heardAt;
+    pa_operation* asking = nullptr;
+    bool stalled = false;
 };
 
 bool PulseOutput::Start(Render render, void* user, int sampleRate, int blockFrames, Options options,
@@ -77,8 +83,9 @@ bool PulseOutput::Start(Render render, void* user, int sampleRate, int blockFram
     quit_ = false;
     underflows_ = 0;
     targetFrames_ = 0;
-    renderer_ = Renderer::Self;
+    choice_.Reset();
     linked_ = false;
+    cardToServer_ = false;
     try {
         renderThread_ = std::thread([this] { RunRender(); });
         linkThread_ = std::thread([this] { RunLink(); });
@@ -93,9 +100,9 @@ bool PulseOutput::Start(Render render, void* user, int sampleRate, int blockFram
 void PulseOutput::Stop() {
     if (!renderThread_.joinable() && !linkThread_.joinable()) return;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<realtime::PriorityMutex> lock(mutex_);
         quit_ = true;
-        changed_.notify_all();
+        changed_.NotifyAll();
         if (playingLoop_) pa_mainloop_wakeup(playingLoop_);
     }
     if (renderThread_.joinable()) renderThread_.join();
@@ -105,7 +112,7 @@ void PulseOutput::Stop() {
     if (cardOpen_) options_.fallback->Close();
     cardOpen_ = false;
     linked_ = false;
-    renderer_ = Renderer::Self;
+    choice_.Reset();
     targetFrames_ = 0;
 }
 
@@ -114,81 +121,132 @@ void PulseOutput::Say(const char* line) { std::fprintf(stderr, "zembrio-lumo: %s
 // The render thread: silence at the real-time rate until a stream is handed
 // over or the card takes the rendering; the stream until it is lost.
 void PulseOutput::RunRender() {
-    // Named, so that ps and top show which thread plays the sound.
-    pthread_setname_np(pthread_self(), "zl-audio");
     BlockPacer pacer(sampleRate_, blockFrames_);
+    const auto woken = [this] {
+        return quit_.load() || offered_.load() != nullptr || choice_.Now() == OutputChoice::Who::CardOffered;
+    };
     while (!quit_.load()) {
         if (Link* link = offered_.exchange(nullptr, std::memory_order_acq_rel)) {
             Play(link);
             pacer = BlockPacer(sampleRate_, blockFrames_);
             continue;
         }
-        if (renderer_.load() != Renderer::Self) {
+        if (choice_.Now() == OutputChoice::Who::CardOffered && choice_.TakeCard()) {
             WatchCard();
             pacer = BlockPacer(sampleRate_, blockFrames_);
             continue;
         }
         render_(user_, blockFrames_, left_.data(), right_.data());
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait_until(lock, pacer.Next(Clock::now()), [this] {
-            return quit_.load() || offered_.load() != nullptr || renderer_.load() == Renderer::CardOffered;
-        });
+        realtime::PriorityLock lock(mutex_);
+        changed_.WaitUntil(lock, pacer.Next(Clock::now()), woken);
     }
 }
 
-// Plays a ready stream until the server goes away or the output stops, then
-// hands it back to the link thread to close.
+// Plays a ready stream until the server goes away or stops asking, or the
+// output stops, then hands it back to the link thread to close.
 void PulseOutput::Play(Link* link) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<realtime::PriorityMutex> lock(mutex_);
         if (!quit_.load()) playingLoop_ = link->loop;
     }
     const pa_buffer_attr* granted = pa_stream_get_buffer_attr(link->stream);
     targetFrames_ = granted ? static_cast<int>(granted->tlength / kFrameBytes) : kPulseTargetFrames;
     pa_stream_set_write_callback(link->stream, &PulseOutput::StreamWants, link);
     pa_stream_set_underflow_callback(link->stream, &PulseOutput::StreamRanDry, link);
+    link->heardAt = Clock::now();
     // What the server asked for before the stream was ours to fill: the
     // stream starts playing once its target is queued.
     const size_t asked = pa_stream_writable_size(link->stream);
     if (asked != static_cast<size_t>(-1) && asked > 0) Fill(link, asked);
-    while (!quit_.load() && link->state == Link::State::Ready)
-        if (pa_mainloop_iterate(link->loop, 1, nullptr) < 0) break;
+    while (!quit_.load() && link->state == Link::State::Ready) {
+        const auto next = StallCheck(link);
+        if (link->stalled) break;
+        const auto usec = std::chrono::duration_cast<std::chrono::microseconds>(next - Clock::now()).count() + 1;
+        if (pa_mainloop_prepare(link->loop, static_cast<int>(std::max<long long>(usec, 0))) < 0 ||
+            pa_mainloop_poll(link->loop) < 0 || pa_mainloop_dispatch(link->loop) < 0)
+            break;
+    }
     pa_stream_set_write_callback(link->stream, nullptr, nullptr);
     pa_stream_set_underflow_callback(link->stream, nullptr, nullptr);
     targetFrames_ = 0;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<realtime::PriorityMutex> lock(mutex_);
         playingLoop_ = nullptr;
         spent_ = link;
-        changed_.notify_all();
+        changed_.NotifyAll();
     }
+}
+
+// Whether the server still answers a stream that it has not asked for sound
+// for a while: a server may hold off for more than a second with a queue of
+// its own (a null sink that played alone renders two seconds ahead, and a
+// new stream waits for that to pass), so after half the limit it is asked
+// whether it is there; a server that answers neither that nor a request for
+// sound within the limit is stopped or wedged. When to look again.
+PulseOutput::Clock::time_point PulseOutput::StallCheck(Link* link) {
+    const auto now = Clock::now();
+    const auto quiet = now - link->heardAt;
+    if (quiet >= kStreamStallLimit) {
+        link->stalled = true;
+        return now;
+    }
+    if (quiet < kStreamStallLimit / 2) return link->heardAt + kStreamStallLimit / 2;
+    if (!link->asking) link->asking = pa_stream_update_timing_info(link->stream, &PulseOutput::StreamAnswers, link);
+    return link->heardAt + kStreamStallLimit;
 }
 
 // While the card renders: looks a few times a second whether it still asks
-// for blocks; once it stops, takes the rendering back and waits for the link
-// thread to close the card.
+// for blocks; takes the rendering back once it stops, once a stream is
+// handed over, or on a stop, and leaves the card to the link thread to close.
 void PulseOutput::WatchCard() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    // Between two blocks of ours: from now on the card's callback renders.
-    if (renderer_.load() == Renderer::CardOffered) renderer_.store(Renderer::Card, std::memory_order_release);
     uint64_t seen = options_.fallback->Blocks();
     auto movedAt = Clock::now();
-    while (!quit_.load() && renderer_.load() == Renderer::Card) {
-        changed_.wait_for(lock, kCardLook, [this] { return quit_.load(); });
-        const uint64_t blocks = options_.fallback->Blocks();
-        if (blocks != seen) {
-            seen = blocks;
-            movedAt = Clock::now();
-        } else if (Clock::now() - movedAt >= kCardSilence) {
-            renderer_.store(Renderer::Reclaiming);
-            changed_.notify_all();
+    {
+        realtime::PriorityLock lock(mutex_);
+        // The card renders now; the link thread tries the server meanwhile.
+        changed_.NotifyAll();
+        const auto woken = [this] { return quit_.load() || offered_.load() != nullptr; };
+        while (!woken()) {
+            changed_.WaitUntil(lock, Clock::now() + kCardLook, woken);
+            const uint64_t blocks = options_.fallback->Blocks();
+            if (blocks != seen) {
+                seen = blocks;
+                movedAt = Clock::now();
+            } else if (Clock::now() - movedAt >= kCardSilence) {
+                break;
+            }
         }
     }
-    changed_.wait(lock, [this] { return quit_.load() || renderer_.load() == Renderer::Self; });
+    choice_.TakeBack();
+    std::lock_guard<realtime::PriorityMutex> lock(mutex_);
+    changed_.NotifyAll();
 }
 
-// The link thread: tries the server (and the card where it stands in) and
-// closes what the render thread hands back; says each change once.
+// The link thread, once the render thread handed a stream back: closes it
+// and says so, once.
+void PulseOutput::LinkLost(Link* link, bool& away) {
+    const bool stalled = link->stalled;
+    Dispose(link);
+    if (quit_.load()) return;
+    Say(stalled ? "the sound server stopped answering; the built-in synthesizer plays into silence until it "
+                  "answers again"
+                : "the sound server went away; the built-in synthesizer plays into silence until it is back");
+    away = true;
+}
+
+// The link thread, once the render thread gave the card back: closes it,
+// and says so where the card stopped (a move to the server was said when
+// the server answered).
+void PulseOutput::CardGivenBack() {
+    options_.fallback->Close();
+    if (!cardToServer_ && !quit_.load())
+        Say("the sound card stopped; the built-in synthesizer plays into silence until a sound server or the "
+            "card answers");
+}
+
+// The link thread: tries the server (and the card where it stands in, while
+// it keeps trying the server) and closes what the render thread hands back;
+// says each change once.
 void PulseOutput::RunLink() {
     pthread_setname_np(pthread_self(), "zl-audio-link");
     enum class Said { Nothing, NoServer, Away };
@@ -200,44 +258,47 @@ void PulseOutput::RunLink() {
     std::string lastWhy;
     auto retryAt = Clock::now();
     auto cardAt = Clock::now();
-    std::unique_lock<std::mutex> lock(mutex_);
+    using Who = OutputChoice::Who;
+    realtime::PriorityLock lock(mutex_);
     while (!quit_.load()) {
         if (Link* spent = std::exchange(spent_, nullptr)) {
             linked_ = false;
             lock.unlock();
-            Dispose(spent);
-            if (!quit_.load()) {
-                Say("the sound server went away; the built-in synthesizer plays into silence until it is back");
-                said = Said::Away;
-            }
+            bool away = false;
+            LinkLost(spent, away);
+            if (away) said = Said::Away;
             retryAt = Clock::now() + kRetryPace;
             lock.lock();
             continue;
         }
-        if (renderer_.load() == Renderer::Reclaiming) {
+        if (choice_.Now() == Who::Closing) {
             lock.unlock();
-            options_.fallback->Close();
-            Say("the sound card stopped; the built-in synthesizer plays into silence until a sound server or the "
-                "card answers");
+            CardGivenBack();
             lock.lock();
             cardOpen_ = false;
-            renderer_.store(Renderer::Self);
-            changed_.notify_all();
-            retryAt = Clock::now();
-            cardAt = Clock::now() + kCardRetryPace;
+            choice_.CardClosed();
+            changed_.NotifyAll();
+            if (!cardToServer_) {
+                retryAt = Clock::now();
+                cardAt = Clock::now() + kCardRetryPace;
+            }
+            cardToServer_ = false;
             continue;
         }
-        const bool idle = !linked_ && renderer_.load() == Renderer::Self;
-        if (!idle || Clock::now() < retryAt) {
+        // The server is tried while nothing plays and while the card does.
+        const Who who = choice_.Now();
+        const bool trying = !linked_ && (who == Who::Self || who == Who::Card);
+        if (!trying || Clock::now() < retryAt) {
             const auto woken = [this] {
-                return quit_.load() || spent_ != nullptr || renderer_.load() == Renderer::Reclaiming;
+                return quit_.load() || spent_ != nullptr || choice_.Now() == Who::Closing;
             };
-            if (idle)
-                changed_.wait_until(lock, retryAt, woken);
+            if (trying)
+                changed_.WaitUntil(lock, retryAt, woken);
             else
-                changed_.wait(lock, woken);
+                changed_.Wait(lock, [&] { return woken() || choice_.Now() != who; });
             continue;
         }
+        const bool cardPlays = cardOpen_;
         lock.unlock();
         std::string why;
         bool refused = !options_.tryServer;
@@ -247,14 +308,19 @@ void PulseOutput::RunLink() {
             first = false;
         }
         if (link) {
-            if (said == Said::NoServer) Say("the sound server answers; the built-in synthesizer sounds");
-            if (said == Said::Away) Say("the sound server is back; the built-in synthesizer sounds again");
+            if (cardPlays)
+                Say("the sound server answers; the built-in synthesizer moves from the sound card to it");
+            else if (said == Said::NoServer)
+                Say("the sound server answers; the built-in synthesizer sounds");
+            else if (said == Said::Away)
+                Say("the sound server is back; the built-in synthesizer sounds again");
             said = Said::Nothing;
             lastWhy.clear();
             lock.lock();
             linked_ = true;
+            cardToServer_ = cardPlays;
             offered_.store(link, std::memory_order_release);
-            changed_.notify_all();
+            changed_.NotifyAll();
             continue;
         }
         if (options_.tryServer && !quit_.load()) {
@@ -267,7 +333,7 @@ void PulseOutput::RunLink() {
         }
         retryAt = Clock::now() + kRetryPace;
         // A server that refuses does not run: a sound card may stand in.
-        if (options_.fallback && refused && !quit_.load() && Clock::now() >= cardAt) {
+        if (options_.fallback && !cardPlays && refused && !quit_.load() && Clock::now() >= cardAt) {
             cardAt = Clock::now() + kCardRetryPace;
             std::string cardWhy;
             if (options_.fallback->Open(cardWhy)) {
@@ -275,8 +341,8 @@ void PulseOutput::RunLink() {
                 cardSaid = false;
                 lock.lock();
                 cardOpen_ = true;
-                renderer_.store(Renderer::CardOffered);
-                changed_.notify_all();
+                choice_.OfferCard();
+                changed_.NotifyAll();
                 continue;
             }
             if (!cardSaid && !options_.tryServer) {
@@ -342,6 +408,10 @@ PulseOutput::Link* PulseOutput::Attempt(bool mayStartServer, std::string& why, b
 }
 
 void PulseOutput::Dispose(Link* link) {
+    if (link->asking) {
+        pa_operation_cancel(link->asking);
+        pa_operation_unref(link->asking);
+    }
     if (link->stream) {
         pa_stream_set_state_callback(link->stream, nullptr, nullptr);
         pa_stream_set_write_callback(link->stream, nullptr, nullptr);
@@ -422,7 +492,14 @@ void PulseOutput::StreamChanged(pa_stream* stream, void* self) {
 
 void PulseOutput::StreamWants(pa_stream*, size_t bytes, void* self) {
     auto* link = static_cast<Link*>(self);
+    link->heardAt = Clock::now();
     link->out->Fill(link, bytes);
+}
+
+void PulseOutput::StreamAnswers(pa_stream*, int, void* self) {
+    auto* link = static_cast<Link*>(self);
+    link->heardAt = Clock::now();
+    pa_operation_unref(std::exchange(link->asking, nullptr));
 }
 
 void PulseOutput::StreamRanDry(pa_stream*, void* self) {

@@ -33,18 +33,32 @@
 // error: no server at the start, the server answering, going away, coming
 // back.
 //
-// A sound card (Fallback) may stand in while no server exists at all: when
-// the server refuses the connection (no server runs, which is also when the
+// A stream the server stops asking to fill and stops answering for
+// kStreamStallLimit (a server stopped, wedged or suspended) counts as lost: the render thread goes back
+// to silence at the real-time rate and hands the stream to the link thread,
+// which closes it and tries the server again as after a loss. So the render
+// thread never waits on a server without a limit, and what the sources
+// queue meanwhile (the synthesizer's events) goes on being taken block by
+// block instead of piling up for one block after the server comes back.
+//
+// A sound card (Fallback) stands in only while no server answers: when the
+// server refuses the connection (no server runs, which is also when the
 // system's default ALSA device is a sound card and not the server again
 // through ALSA's plug-in), the link thread opens the card and the render
-// thread hands it the rendering until the card stops asking for blocks (a
-// device unplugged, a driver that gave up); then the render thread takes the
-// rendering back and the link thread closes the card and tries the server
-// again.
+// thread hands it the rendering (OutputChoice, audio_output_choice.h). The
+// link thread goes on trying the server meanwhile; when one answers, the
+// render thread takes the rendering back for the new stream, the link thread
+// closes the card, and the move is said once. A card that stops asking for
+// blocks (a device unplugged, a driver that gave up) is given back and
+// closed the same way, and the server tried again. The render thread never
+// waits for a card's close, only for the card's block in progress to leave
+// the mix.
+#include "platform/audio/audio_output_choice.h"
+#include "platform/realtime/realtime_mutex.h"
+
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +66,7 @@
 typedef struct pa_mainloop pa_mainloop;
 typedef struct pa_context pa_context;
 typedef struct pa_stream pa_stream;
+typedef struct pa_operation pa_operation;
 
 namespace zl::audio {
 
@@ -62,6 +77,10 @@ inline constexpr int kPulseTargetFrames = 12 * 128;
 // beside busy processes the stream ran dry in three 30 s plays of six;
 // four blocks at a time (the total latency the same) it ran dry in none.
 inline constexpr int kPulseRequestFrames = 4 * 128;
+// How long a playing stream may go without a word from the server (a request
+// for sound, or the answer to whether it is there, asked after half of it)
+// before it counts as lost: the server asks every 11.6 ms while it plays.
+inline constexpr std::chrono::milliseconds kStreamStallLimit{1000};
 
 class PulseOutput {
 public:
@@ -69,8 +88,8 @@ public:
     using Render = void (*)(void* user, int frames, float* left, float* right);
 
     // A sound card that renders through the same mix on a thread of its own,
-    // and only while RendersOnCard (audio_bus.cpp). Opened and closed on the
-    // link thread.
+    // and only while Choice() lets it (audio_bus.cpp). Opened and closed on
+    // the link thread; a close returns within about a second.
     class Fallback {
     public:
         virtual ~Fallback() = default;
@@ -106,32 +125,33 @@ public:
     // otherwise).
     int TargetFrames() const { return targetFrames_.load(); }
     // The card renders (and nothing else does).
-    bool RendersOnCard() const { return renderer_.load(std::memory_order_acquire) == Renderer::Card; }
+    bool RendersOnCard() const { return choice_.CardRenders(); }
+    // What the card asks before each block it renders.
+    OutputChoice& Choice() { return choice_; }
     // Times the server told the stream it had run dry since the start.
     uint64_t Underflows() const { return underflows_.load(); }
 
 private:
+    using Clock = std::chrono::steady_clock;
     struct Link;
-    // Who renders: the render thread (into the stream or into silence), or
-    // the card. The link thread asks for the card (CardOffered) and the
-    // render thread takes it between two blocks; the render thread gives it
-    // up (Reclaiming) and the link thread closes the card before handing the
-    // rendering back, so the mix never runs on two threads at once.
-    enum class Renderer { Self, CardOffered, Card, Reclaiming };
 
     void RunRender();
     void RunLink();
     void Play(Link* link);
+    Clock::time_point StallCheck(Link* link);
     void WatchCard();
     Link* Attempt(bool mayStartServer, std::string& why, bool& refused);
     void Fill(Link* link, size_t bytes);
     void Say(const char* line);
+    void LinkLost(Link* link, bool& away);
+    void CardGivenBack();
 
     static void Dispose(Link* link);
     static void ContextChanged(pa_context* context, void* link);
     static void StreamChanged(pa_stream* stream, void* link);
     static void StreamWants(pa_stream* stream, size_t bytes, void* link);
     static void StreamRanDry(pa_stream* stream, void* link);
+    static void StreamAnswers(pa_stream* stream, int success, void* link);
 
     Render render_ = nullptr;
     void* user_ = nullptr;
@@ -145,19 +165,22 @@ private:
     std::atomic<bool> quit_{false};
     std::atomic<int> targetFrames_{0};
     std::atomic<uint64_t> underflows_{0};
-    std::atomic<Renderer> renderer_{Renderer::Self};
+    OutputChoice choice_;
     // A ready stream the link thread handed over and the render thread has
     // not taken yet: taken between two blocks without a lock.
     std::atomic<Link*> offered_{nullptr};
 
     // Between the two threads and Stop: the render thread sleeps on it
-    // between blocks of silence, the link thread between attempts.
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    // between blocks of silence, the link thread between attempts. It
+    // inherits priority: the real-time render thread never waits for the
+    // link thread to get a core back.
+    realtime::PriorityMutex mutex_;
+    realtime::PriorityWake changed_;
     Link* spent_ = nullptr;               // a lost stream for the link thread to close
     bool linked_ = false;                 // a stream was handed over and not handed back
     pa_mainloop* playingLoop_ = nullptr;  // the loop the render thread runs, for Stop to wake
     bool cardOpen_ = false;               // the link thread's, read by Stop after the join
+    bool cardToServer_ = false;           // the card is given back for a stream (link thread's)
 };
 
 }  // namespace zl::audio

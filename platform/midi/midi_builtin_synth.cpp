@@ -136,6 +136,7 @@ public:
         return --opens_ == 0;
     }
     size_t Pending() const { return queue_.Size(); }
+    size_t MostInABlock() const { return mostInABlock_.load(std::memory_order_relaxed); }
     size_t Dropped() const { return dropped_.load(std::memory_order_relaxed); }
 
 private:
@@ -149,9 +150,19 @@ private:
         // events wait for a later block; rendering takes no lock of the
         // library's, so the sound goes on.
         if (playerLock_.try_lock()) {
+            // A slice at a time: a backlog (the output stalled, the machine
+            // suspended) is worked off over the next blocks in the order it
+            // was sent, never in one block that would keep a real-time thread
+            // on the CPU past its limit.
             SynthEvent event;
-            while (queue_.Pop(event)) Apply(event);
+            size_t applied = 0;
+            while (applied < kBuiltinSynthEventsPerBlock && queue_.Pop(event)) {
+                Apply(event);
+                ++applied;
+            }
             playerLock_.unlock();
+            if (applied > mostInABlock_.load(std::memory_order_relaxed))
+                mostInABlock_.store(applied, std::memory_order_relaxed);
         }
         // The drivers give us no separate effect buffers: reverb and chorus
         // are mixed into the dry pair.
@@ -198,6 +209,7 @@ private:
     ProgramPreloader preloader_;
     audio::SpscRing<SynthEvent> queue_{kQueueLength};
     std::atomic<size_t> dropped_{0};
+    std::atomic<size_t> mostInABlock_{0};  // the render thread's
     std::mutex opensLock_;
     int opens_ = 0;  // openings alive; guarded by opensLock_
 };
@@ -297,6 +309,12 @@ size_t BuiltinSynthPendingEvents() {
     EngineSlot& slot = Slot();
     std::lock_guard<std::mutex> lock(slot.lock);
     return slot.engine ? slot.engine->Pending() : 0;
+}
+
+size_t BuiltinSynthMostEventsInABlock() {
+    EngineSlot& slot = Slot();
+    std::lock_guard<std::mutex> lock(slot.lock);
+    return slot.engine ? slot.engine->MostInABlock() : 0;
 }
 
 size_t BuiltinSynthRenderThreadReads() { return renderThreadReads.load(std::memory_order_relaxed); }

@@ -9,6 +9,13 @@
 // the synthesizer, midi_program_preload.h).
 // Reset goes through the same ring, so it lands in order with the notes.
 // The ring has one producer: every send happens under the MIDI layer's lock.
+// A block applies at most kBuiltinSynthEventsPerBlock events, in the order
+// they were sent; a backlog (the output stalled for up to a second before it
+// counted as lost, audio_pulse_output.h) goes over the next blocks. Slices,
+// not the backlog folded into state (note-ons dropped, the last controller
+// values kept): every event still lands as it was sent and in order, a reset
+// included, and a second's backlog of a dense play (hundreds of events) is
+// worked off within a few blocks.
 //
 // Samples are loaded when a program first needs them (dynamic sample
 // loading), on the sending side and never on the render thread: readying a
@@ -44,11 +51,17 @@ std::unique_ptr<MidiOutDevice> MakeBuiltinSynthDevice(std::string soundfont);
 // Safe when it never started; the next opening starts it again.
 void ShutdownBuiltinSynth();
 
+// The most events one block applies: a slice costs at most about a
+// millisecond of the block's 2.9 ms.
+inline constexpr size_t kBuiltinSynthEventsPerBlock = 128;
+
 // Events queued by the user-interface thread and not yet applied, and events
 // lost because the queue was full (the render thread stalled). For tests and
 // the benchmark.
 size_t BuiltinSynthPendingEvents();
 size_t BuiltinSynthDroppedEvents();
+// The most events one block applied since the synthesizer started. For tests.
+size_t BuiltinSynthMostEventsInABlock();
 // Reads from the soundfont file made on the render thread since the process
 // started; each one stalls the sound. For tests.
 size_t BuiltinSynthRenderThreadReads();

@@ -87,43 +87,6 @@ void DeliveryQueue::Clear() {
     dropped_.clear();
 }
 
-DeliveryMutex::DeliveryMutex() {
-    pthread_mutexattr_t attributes;
-    pthread_mutexattr_init(&attributes);
-    pthread_mutexattr_setprotocol(&attributes, PTHREAD_PRIO_INHERIT);
-    pthread_mutex_init(&mutex_, &attributes);
-    pthread_mutexattr_destroy(&attributes);
-}
-
-DeliveryMutex::~DeliveryMutex() { pthread_mutex_destroy(&mutex_); }
-void DeliveryMutex::lock() { pthread_mutex_lock(&mutex_); }
-bool DeliveryMutex::try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
-void DeliveryMutex::unlock() { pthread_mutex_unlock(&mutex_); }
-
-DeliveryWake::DeliveryWake() {
-    pthread_condattr_t attributes;
-    pthread_condattr_init(&attributes);
-    // The steady clock is the monotonic one.
-    pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC);
-    pthread_cond_init(&cond_, &attributes);
-    pthread_condattr_destroy(&attributes);
-}
-
-DeliveryWake::~DeliveryWake() { pthread_cond_destroy(&cond_); }
-void DeliveryWake::NotifyOne() { pthread_cond_signal(&cond_); }
-void DeliveryWake::NotifyAll() { pthread_cond_broadcast(&cond_); }
-void DeliveryWake::Wait(DeliveryLock& lock) { pthread_cond_wait(&cond_, &lock.mutex()->mutex_); }
-
-void DeliveryWake::WaitUntil(DeliveryLock& lock, DeliveryTime due) {
-    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count();
-    timespec until{};
-    if (since > 0) {
-        until.tv_sec = static_cast<time_t>(since / 1000000000);
-        until.tv_nsec = static_cast<long>(since % 1000000000);
-    }
-    pthread_cond_timedwait(&cond_, &lock.mutex()->mutex_, &until);
-}
-
 DeliveryThread::DeliveryThread(DeliveryMutex& lock, std::shared_ptr<DeliveryClock> clock, Deliver deliver,
                                realtime::RealtimeWays realtime)
     : lock_(lock), clock_(std::move(clock)), deliver_(std::move(deliver)), realtime_(std::move(realtime)) {

@@ -23,6 +23,7 @@
 // waits for it, instead of being kept off a busy machine's cores with the
 // lock in hand.
 #include "platform/midi/midi_message.h"
+#include "platform/realtime/realtime_mutex.h"
 #include "platform/realtime/realtime_scheduling.h"
 
 #include <chrono>
@@ -39,46 +40,11 @@ namespace zl::midi {
 
 using DeliveryTime = std::chrono::steady_clock::time_point;
 
-// A mutex with priority inheritance (see above), usable with the standard
-// lock types and DeliveryWake.
-class DeliveryMutex {
-public:
-    DeliveryMutex();
-    ~DeliveryMutex();
-    DeliveryMutex(const DeliveryMutex&) = delete;
-    DeliveryMutex& operator=(const DeliveryMutex&) = delete;
-    void lock();
-    bool try_lock();
-    void unlock();
-
-private:
-    friend class DeliveryWake;
-    pthread_mutex_t mutex_;
-};
-using DeliveryLock = std::unique_lock<DeliveryMutex>;
-
-// What the delivery thread sleeps on: a condition variable over the
-// DeliveryMutex, on the steady clock. Not std::condition_variable_any: that
-// one holds a plain mutex of its own while it wakes the sleeper, so a
-// real-time sleeper woken on the notifying thread's core at once waits for
-// that mutex, that is for a normal thread to get a core back, which on a
-// busy machine takes tens of milliseconds.
-class DeliveryWake {
-public:
-    DeliveryWake();
-    ~DeliveryWake();
-    DeliveryWake(const DeliveryWake&) = delete;
-    DeliveryWake& operator=(const DeliveryWake&) = delete;
-    void NotifyOne();
-    void NotifyAll();
-    // `lock` holds a DeliveryMutex; both return on a notify, at the time, or
-    // spuriously.
-    void Wait(DeliveryLock& lock);
-    void WaitUntil(DeliveryLock& lock, DeliveryTime due);
-
-private:
-    pthread_cond_t cond_;
-};
+// A mutex with priority inheritance (see above), and what the delivery
+// thread sleeps on.
+using DeliveryMutex = realtime::PriorityMutex;
+using DeliveryLock = realtime::PriorityLock;
+using DeliveryWake = realtime::PriorityWake;
 
 // The clock the delivery thread reads and sleeps on. The real one is the
 // steady clock; a test's own moves only when the test says so.

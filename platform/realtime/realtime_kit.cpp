@@ -1,5 +1,7 @@
 #include "platform/realtime/realtime_kit.h"
 
+#include "platform/realtime/realtime_overrun.h"
+
 #include <dbus/dbus.h>
 
 #include <algorithm>
@@ -296,18 +298,12 @@ std::optional<int64_t> Property(Request& request, const char* name, std::string&
     return std::nullopt;
 }
 
-// RLIMIT_RTTIME at most `usecMax`, soft and hard; a lower limit stays.
+// RLIMIT_RTTIME at most `usecMax`, the soft limit below it so that an
+// overrun warns before it kills (realtime_overrun.h); a lower limit stays.
 bool LimitRealtimeCpu(int64_t usecMax, std::string& why) {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_RTTIME, &limit) != 0 || usecMax < 0) {
-        why = "RLIMIT_RTTIME cannot be read";
-        return false;
-    }
-    const auto most = static_cast<rlim_t>(usecMax);
-    if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max > most) limit.rlim_max = most;
-    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > limit.rlim_max) limit.rlim_cur = limit.rlim_max;
-    if (setrlimit(RLIMIT_RTTIME, &limit) != 0) {
-        why = "RLIMIT_RTTIME cannot be set";
+    const char* failed = "RLIMIT_RTTIME cannot be set";
+    if (usecMax < 0 || !realtime::GuardRealtimeOverrun(static_cast<rlim_t>(usecMax), &failed)) {
+        why = failed;
         return false;
     }
     return true;

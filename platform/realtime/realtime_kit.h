@@ -8,8 +8,8 @@
 // The service grants a priority up to its MaxRealtimePriority, and only to a
 // process whose RLIMIT_RTTIME (the CPU time a real-time thread may take
 // without sleeping) is at most its RTTimeUSecMax, so a runaway thread cannot
-// take the machine. MakeThreadRealtime sets that limit, soft and hard, before
-// it asks.
+// take the machine. MakeThreadRealtime sets that hard limit before it asks,
+// and the soft one below it (realtime_overrun.h).
 //
 // A system bus that accepts the connection but never answers (a wedged or
 // upgrading desktop, a bus daemon stopped with SIGSTOP), or whose queue of

@@ -1,5 +1,7 @@
 #include "platform/realtime/realtime_scheduling.h"
 
+#include "platform/realtime/realtime_overrun.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -56,6 +58,10 @@ int RealtimePriority() { return std::min(kRealtimePriority, sched_get_priority_m
 RealtimeOutcome RequestRealtimeScheduling(pid_t thread, const RealtimeWays& ways, std::stop_token stop) {
     if (!RealtimeWanted()) return {};
     const int priority = RealtimePriority();
+    // A limit already on real-time CPU time warns before it kills, whoever
+    // set it (RealtimeKit's way sets its own).
+    const char* unguarded = nullptr;
+    GuardRealtimeOverrun(RLIM_INFINITY, &unguarded);
     // Asked, not judged beforehand: RLIMIT_RTPRIO is not the only thing
     // that allows it (CAP_SYS_NICE does too).
     const int error = ways.SetFifo ? ways.SetFifo(thread, priority) : EPERM;

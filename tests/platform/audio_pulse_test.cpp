@@ -262,6 +262,12 @@ protected:
         zl::audio::SetRealtimeWaysForTesting(asks.Ways());
     }
 
+    // The server lists a stream of ours.
+    bool StreamOnServer() {
+        QString listing;
+        return server_->Pactl({"list", "short", "sink-inputs"}, &listing) && !listing.trimmed().isEmpty();
+    }
+
     std::optional<PrivatePulseServer> server_;
     std::optional<ScopedMidiEnv> env_;
 };
@@ -301,10 +307,7 @@ TEST_F(AudioPulse, TheStreamOpensAgainOnANewServer) {
     ThreadProbe probe;
     const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
     ASSERT_EQ(zl::audio::OutputDriverName(), "pulseaudio");
-    const auto playing = [&] {
-        QString listing;
-        return server_->Pactl({"list", "short", "sink-inputs"}, &listing) && !listing.trimmed().isEmpty();
-    };
+    const auto playing = [&] { return StreamOnServer(); };
     ASSERT_TRUE(WaitUntil([&] { return playing() && probe.thread.load() != 0; }));
     const pid_t renderThread = probe.thread.load();
 
@@ -360,10 +363,7 @@ TEST_F(AudioPulse, TheStreamOpensWhenTheServerComesAfterTheStart) {
     server_->Start();
     QString why;
     ASSERT_TRUE(server_->WaitReady(zl::testing::kPatience, why)) << why.toStdString();
-    const auto playing = [&] {
-        QString listing;
-        return server_->Pactl({"list", "short", "sink-inputs"}, &listing) && !listing.trimmed().isEmpty();
-    };
+    const auto playing = [&] { return StreamOnServer(); };
     EXPECT_TRUE(WaitUntil(playing)) << "no stream on the server that came after the start";
     EXPECT_TRUE(WaitUntil([&] { return zl::audio::OutputBufferFrames() > zl::audio::kBlockFrames; }));
     EXPECT_TRUE(zl::audio::RemoveSource(id));
@@ -391,10 +391,7 @@ TEST_F(AudioPulse, TheStartWaitsForNoServer) {
     EXPECT_TRUE(returned) << "the start waited for the server";
     EXPECT_TRUE(rendered) << "nothing rendered while the server did not answer";
     EXPECT_EQ(zl::audio::OutputDriverName(), "pulseaudio");
-    const auto playing = [&] {
-        QString listing;
-        return server_->Pactl({"list", "short", "sink-inputs"}, &listing) && !listing.trimmed().isEmpty();
-    };
+    const auto playing = [&] { return StreamOnServer(); };
     EXPECT_TRUE(WaitUntil(playing)) << "no stream once the server went on";
     EXPECT_TRUE(zl::audio::RemoveSource(id.load()));
 }
@@ -405,7 +402,7 @@ namespace {
 // stops asking (unplugged); it opens once.
 class StoppingCard : public zl::audio::PulseOutput::Fallback {
 public:
-    StoppingCard(const zl::audio::PulseOutput& owner, ThreadProbe& probe, int blocks)
+    StoppingCard(zl::audio::PulseOutput& owner, ThreadProbe& probe, int blocks)
         : owner_(owner), probe_(probe), blocks_(blocks) {}
     ~StoppingCard() override { Close(); }
 
@@ -418,8 +415,9 @@ public:
             float left[128], right[128];
             for (int i = 0; i < blocks_ && !stop_.load(); ++i) {
                 ++asked_;
-                if (owner_.RendersOnCard()) {
+                if (owner_.Choice().EnterCardMix()) {
                     ThreadProbe::Render(&probe_, 128, left, right);
+                    owner_.Choice().LeaveCardMix();
                     ++rendered;
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(3));  // the card's pace
@@ -440,7 +438,7 @@ public:
     std::atomic<uint64_t> rendered{0};
 
 private:
-    const zl::audio::PulseOutput& owner_;
+    zl::audio::PulseOutput& owner_;
     ThreadProbe& probe_;
     int blocks_;
     std::atomic<uint64_t> asked_{0};
@@ -480,9 +478,37 @@ TEST_F(AudioPulse, ACardStandsInUntilItStopsThenTheServerIsTriedAgain) {
     EXPECT_EQ(Occurrences(said, "the sound server answers"), 1u) << said;
 }
 
+namespace {
+
+// ALSA's configuration with `device` as the default, for as long as it lives.
+class AlsaDefault {
+public:
+    explicit AlsaDefault(const char* device) {
+        const QString config = dir_.filePath("asound.conf");
+        QFile file(config);
+        ok_ = file.open(QIODevice::WriteOnly) &&
+              file.write(QString("pcm.!default { %1 }\n").arg(device).toUtf8()) > 0;
+        file.close();
+        env_.emplace(std::initializer_list<ScopedMidiEnv::Var>{{"ALSA_CONFIG_PATH", config.toStdString()}});
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    QTemporaryDir dir_;
+    bool ok_ = false;
+    std::optional<ScopedMidiEnv> env_;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
 // The system's default ALSA device decides whether the card may stand in:
 // a device of its own (here ALSA's null device) plays, the sound server
-// again through ALSA's plug-in is never opened.
+// again through ALSA's plug-in is never opened; either way the server is
+// what the output plays on once it answers.
 TEST_F(AudioPulse, TheCardIsADeviceOfItsOwnNotTheServerAgain) {
     struct Case {
         const char* device;
@@ -491,36 +517,81 @@ TEST_F(AudioPulse, TheCardIsADeviceOfItsOwnNotTheServerAgain) {
     for (const Case& c : {Case{"type null", true}, Case{"type pulse", false}}) {
         SCOPED_TRACE(c.device);
         server_->Kill();
-        QTemporaryDir dir;
-        const QString config = dir.filePath("asound.conf");
-        {
-            QFile file(config);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(QString("pcm.!default { %1 }\n").arg(c.device).toUtf8());
-        }
         RealtimeAsks asks;
         UseTheServer(asks);
-        ScopedMidiEnv alsa({{"ALSA_CONFIG_PATH", config.toStdString()}});
+        AlsaDefault alsa(c.device);
+        ASSERT_TRUE(alsa.Ok());
         EXPECT_EQ(zl::audio::DefaultPcmType(), c.plays ? "null" : "pulse");
         ThreadProbe probe;
         const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
         if (c.plays)
             EXPECT_TRUE(WaitUntil([] { return zl::audio::OutputDriverName() == "alsa"; }));
-        // Either way the sound server is still what the output waits for.
+        else
+            EXPECT_TRUE(WaitUntil([&] { return probe.blocks.load() > 100; }));
+        EXPECT_EQ(zl::audio::OutputDriverName(), c.plays ? "alsa" : "pulseaudio");
         server_->Start();
         QString ready;
         ASSERT_TRUE(server_->WaitReady(zl::testing::kPatience, ready)) << ready.toStdString();
-        if (!c.plays) {
-            EXPECT_TRUE(WaitUntil([] { return zl::audio::OutputBufferFrames() > zl::audio::kBlockFrames; }));
-            EXPECT_EQ(zl::audio::OutputDriverName(), "pulseaudio");
-        } else {
-            EXPECT_EQ(zl::audio::OutputDriverName(), "alsa");
-        }
+        EXPECT_TRUE(WaitUntil([] { return zl::audio::OutputBufferFrames() > zl::audio::kBlockFrames; }));
         const uint64_t before = probe.blocks.load();
         EXPECT_TRUE(WaitUntil([&] { return probe.blocks.load() > before + 100; }));
         EXPECT_TRUE(zl::audio::RemoveSource(id));
         zl::audio::ShutdownAudio();
     }
+}
+
+// The card stands in only while no server answers: a server that comes
+// while the card plays gets the stream, the card is closed, and the move is
+// said once.
+TEST_F(AudioPulse, AServerThatAnswersWhileTheCardPlaysTakesTheSoundOver) {
+    server_->Kill();
+    RealtimeAsks asks;
+    UseTheServer(asks);
+    AlsaDefault alsa("type null");
+    ASSERT_TRUE(alsa.Ok());
+    ::testing::internal::CaptureStderr();
+    ThreadProbe probe;
+    const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
+    EXPECT_TRUE(WaitUntil([&] { return zl::audio::OutputDriverName() == "alsa" && probe.blocks.load() > 100; }));
+    const pid_t cardThread = probe.thread.load();
+    server_->Start();
+    QString ready;
+    ASSERT_TRUE(server_->WaitReady(zl::testing::kPatience, ready)) << ready.toStdString();
+    const auto playing = [&] { return StreamOnServer(); };
+    EXPECT_TRUE(WaitUntil(playing)) << "no stream on the server that answered while the card played";
+    EXPECT_TRUE(WaitUntil([] { return zl::audio::OutputDriverName() == "pulseaudio"; }));
+    const uint64_t before = probe.blocks.load();
+    EXPECT_TRUE(WaitUntil([&] { return probe.blocks.load() > before + 100; }));
+    EXPECT_NE(probe.thread.load(), cardThread) << "the card still renders";
+    EXPECT_TRUE(zl::audio::RemoveSource(id));
+    zl::audio::ShutdownAudio();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Occurrences(said, "plays on the sound card"), 1u) << said;
+    EXPECT_EQ(Occurrences(said, "moves from the sound card to it"), 1u) << said;
+    EXPECT_EQ(Occurrences(said, "the sound card stopped"), 0u) << said;
+}
+
+// A device that takes every write at once (ALSA's null device) is played at
+// the real-time rate, as a card that waits for its buffer would be: no
+// thread renders as fast as the CPU allows.
+TEST_F(AudioPulse, ACardWhoseWritesReturnAtOnceIsPacedByTheClock) {
+    server_->Kill();
+    RealtimeAsks asks;
+    UseTheServer(asks);
+    AlsaDefault alsa("type null");
+    ASSERT_TRUE(alsa.Ok());
+    ThreadProbe probe;
+    const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
+    // Past the card's first buffer, which it fills at once.
+    ASSERT_TRUE(WaitUntil([&] { return zl::audio::OutputDriverName() == "alsa" && probe.blocks.load() > 50; }));
+    const uint64_t start = probe.blocks.load();
+    const auto startedAt = std::chrono::steady_clock::now();
+    // Two seconds' worth of blocks at the real-time rate.
+    const uint64_t blocks = 2 * zl::audio::kSampleRate / zl::audio::kBlockFrames;
+    ASSERT_TRUE(WaitUntil([&] { return probe.blocks.load() >= start + blocks; }));
+    const double seconds = SecondsSince(startedAt);
+    EXPECT_NEAR(seconds, 2.0, 0.1) << blocks / seconds << " blocks a second";
+    EXPECT_TRUE(zl::audio::RemoveSource(id));
 }
 
 // No server needed: nobody hears the silent output, so its thread stays at
@@ -633,4 +704,57 @@ TEST_F(AudioPulse, BuiltInSynthesizerPlaysIntoAPrivateServer) {
         midiOutClose(h);
         zl::audio::StopTap();
     }
+}
+
+// The server stopped for 3 s mid-play (SIGSTOP: a wedged or suspended
+// server): once the stream has not been asked for sound for a second it
+// counts as lost and the bus renders into silence at the real-time rate; the
+// burst of events sent meanwhile is applied a bounded slice per block, and
+// the stream opens again once the server goes on.
+TEST_F(AudioPulse, AStalledStreamRendersSilenceInRealTimeAndItsBacklogInSlices) {
+    if (zl::midi::FindSoundFont().empty())
+        GTEST_SKIP() << "no General MIDI soundfont in /usr/share/sounds/sf2 (install fluid-soundfont-gm)";
+    RealtimeAsks asks;
+    UseTheServer(asks);
+    ScopedMidiEnv midi(
+        {{"ZEMBRIO_MIDI_LOG", std::nullopt}, {"ZEMBRIO_MIDI_DEVICES", std::nullopt}, {"ZEMBRIO_SF2_DIR", std::nullopt}});
+    ::testing::internal::CaptureStderr();
+    ThreadProbe probe;
+    const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
+    HMIDIOUT h = 0;
+    ASSERT_EQ(midiOutOpen(&h, MIDI_MAPPER), MMSYSERR_NOERROR);
+    const auto playing = [&] { return StreamOnServer() && zl::audio::OutputBufferFrames() > zl::audio::kBlockFrames; };
+    ASSERT_TRUE(WaitUntil(playing));
+
+    server_->Freeze();
+    const auto frozenAt = std::chrono::steady_clock::now();
+    constexpr int kNotes = 1000;
+    for (int i = 0; i < kNotes; ++i) {
+        midiOutShortMsg(h, PackShortMsg(0x90, 48 + i % 24, 1));
+        midiOutShortMsg(h, PackShortMsg(0x80, 48 + i % 24, 0));
+    }
+    // The render thread goes on in silence once the stream counts as lost.
+    const uint64_t atFreeze = probe.blocks.load();
+    ASSERT_TRUE(WaitUntil([&] { return probe.blocks.load() > atFreeze + 100; }))
+        << "nothing rendered while the server was stopped";
+    const uint64_t start = probe.blocks.load();
+    const auto startedAt = std::chrono::steady_clock::now();
+    const uint64_t second = zl::audio::kSampleRate / zl::audio::kBlockFrames;
+    ASSERT_TRUE(WaitUntil([&] { return probe.blocks.load() >= start + second; }));
+    const double seconds = SecondsSince(startedAt);
+    EXPECT_NEAR(seconds, 1.0, 0.1) << second / seconds << " blocks a second";
+    EXPECT_TRUE(WaitUntil([&] { return SecondsSince(frozenAt) >= 3.0; }));
+    server_->Continue();
+
+    EXPECT_TRUE(WaitUntil(playing)) << "no stream once the server went on";
+    EXPECT_TRUE(WaitUntil([] { return zl::midi::BuiltinSynthPendingEvents() == 0; }));
+    EXPECT_EQ(zl::midi::BuiltinSynthDroppedEvents(), 0u);
+    EXPECT_LE(zl::midi::BuiltinSynthMostEventsInABlock(), zl::midi::kBuiltinSynthEventsPerBlock);
+    midiOutReset(h);
+    midiOutClose(h);
+    EXPECT_TRUE(zl::audio::RemoveSource(id));
+    zl::audio::ShutdownAudio();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Occurrences(said, "the sound server stopped answering"), 1u) << said;
+    EXPECT_EQ(Occurrences(said, "the sound server is back"), 1u) << said;
 }

@@ -12,12 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <sched.h>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 using zl::midi::DeliveryMutex;
@@ -156,6 +159,55 @@ TEST_F(RealtimeRequest, TheSystemCallIsTriedFirstAndRealtimeKitAskedOnlyWhenItRe
         EXPECT_LE(limit.rlim_max, static_cast<rlim_t>(c.service->rttimeUsecMax));
         EXPECT_LE(limit.rlim_cur, limit.rlim_max);
     }
+}
+
+// A real-time thread that runs past the process's real-time CPU limit
+// without a pause (here a loop; in the program a block that took on a
+// backlog) is not killed with the program: the request for it keeps the
+// soft limit below the hard one, and at the soft one the thread drops to
+// normal scheduling, said once, and goes on.
+TEST(RealtimeOverrun, AThreadThatOverrunsItsLimitGoesOnAtNormalPriority) {
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_RTTIME, &before), 0);
+    // Soft and hard equal, as a RealtimeKit request used to leave them, and
+    // no higher than a request before this one left the hard limit (raising
+    // it needs a privilege).
+    const rlim_t most = std::min<rlim_t>(before.rlim_max, 300000);
+    const rlimit tight{most, most};
+    if (setrlimit(RLIMIT_RTTIME, &tight) != 0) GTEST_SKIP() << "RLIMIT_RTTIME cannot be set here";
+    struct Restore {
+        rlimit limit;
+        ~Restore() { setrlimit(RLIMIT_RTTIME, &limit); }
+    } restore{before};
+    const ScopedMidiEnv env{{"ZEMBRIO_REALTIME", std::nullopt}, {"ZEMBRIO_MIDI_REALTIME", std::nullopt}};
+    ::testing::internal::CaptureStderr();
+    std::atomic<pid_t> spinner{0};
+    std::atomic<bool> granted{false};
+    std::atomic<int> policyAtEnd{-1};
+    std::thread spinning([&] {
+        spinner = gettid();
+        // Spins until it is real-time, then until it is not, within bounds.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!granted.load() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        while (sched_getscheduler(0) == SCHED_FIFO && std::chrono::steady_clock::now() < deadline) {
+        }
+        policyAtEnd = sched_getscheduler(0);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return spinner.load() != 0; }));
+    RealtimeWays ways = zl::realtime::SystemRealtimeWays();
+    ways.AskRealtimeKit = nullptr;
+    const auto outcome = zl::realtime::RequestRealtimeScheduling(spinner.load(), ways);
+    granted = true;
+    spinning.join();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (outcome.by != zl::realtime::RealtimeBy::SystemCall) GTEST_SKIP() << "no real-time scheduling here";
+    EXPECT_EQ(policyAtEnd.load(), SCHED_OTHER);
+    // Said once per process: by the first run of this test in it.
+    static bool saidBefore = false;
+    const size_t line = said.find("ran too long without a pause");
+    if (!saidBefore) EXPECT_NE(line, std::string::npos) << said;
+    if (line != std::string::npos) EXPECT_EQ(said.find("ran too long without a pause", line + 1), std::string::npos);
+    saidBefore = true;
 }
 
 }  // namespace
