@@ -42,7 +42,7 @@ bool FileIo::CloseFile() {
 bool FileIo::FlushBuffers() { return fd_ >= 0 && ::fsync(fd_) == 0; }
 
 bool FileIo::writeWavHeader(uint32_t dataLength) {
-    const QByteArray header = wav::PlainHeader(44100, 2, 16, dataLength);
+    const QByteArray header = wav::PcmHeader(44100, 2, 16, dataLength);
     return WriteBytes(header.constData(), static_cast<uint32_t>(header.size())) && FlushBuffers();
 }
 

@@ -293,7 +293,7 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
     elf += QByteArray(4000, '\0');
     QByteArray noise(50000, '\0');
     for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
-    QByteArray floatPlain = zl::wav::PlainHeader(44100, 2, 32, 800) + QByteArray(800, '\1');
+    QByteArray floatPlain = zl::wav::PcmHeader(44100, 2, 32, 800) + QByteArray(800, '\1');
     floatPlain[20] = 3;  // IEEE float
     QByteArray unknownGuid = zl::testing::ExtensibleHeader(44100, 2, 16, 400) + QByteArray(400, '\1');
     unknownGuid[44 + 2] = 0x55;  // a sub-format GUID of no standard kind
@@ -301,7 +301,7 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
     // A plain header with another format code, as other programs write for
     // compressed samples.
     const auto coded = [](uint16_t format, int bits) {
-        QByteArray bytes = zl::wav::PlainHeader(8000, 1, bits, 400) + QByteArray(400, '\1');
+        QByteArray bytes = zl::wav::PcmHeader(8000, 1, bits, 400) + QByteArray(400, '\1');
         bytes[20] = static_cast<char>(format & 0xFF);
         bytes[21] = static_cast<char>(format >> 8);
         return bytes;
@@ -317,7 +317,7 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
         {"an ELF binary", elf},
         {"a score file", QByteArray("-1\r\n0\r\n").repeated(13) + " 100 \r\n"},
         {"44 zero bytes and samples", QByteArray(44, '\0') + QByteArray(8000, '\x10')},
-        {"RIFF WAVE without a data chunk", zl::wav::PlainHeader(44100, 2, 16, 0).left(36)},
+        {"RIFF WAVE without a data chunk", zl::wav::PcmHeader(44100, 2, 16, 0).left(36)},
         {"32-bit float", floatPlain, EncodeEnd::FormatNotSupported,
          "The Source file holds 32-bit floating-point samples: " + notPcm},
         {"32-bit float, extensible", zl::testing::ExtensibleHeader(48000, 1, 32, 400, 3) + QByteArray(400, '\1'),
@@ -337,7 +337,7 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
          "The Source file holds GSM 6.10 samples: " + notPcm},
         {"an uncommon code", coded(0x1234, 0), EncodeEnd::FormatNotSupported,
          "The Source file holds samples of format 4660: " + notPcm},
-        {"12-bit PCM", zl::wav::PlainHeader(44100, 1, 12, 400) + QByteArray(400, '\1'), EncodeEnd::FormatNotSupported,
+        {"12-bit PCM", zl::wav::PcmHeader(44100, 1, 12, 400) + QByteArray(400, '\1'), EncodeEnd::FormatNotSupported,
          "The Source file holds 12-bit samples: the MP3 encoder takes 8, 16, 24 or 32 bits."},
         {"16-bit PCM in 3 channels", zl::testing::ExtensibleHeader(44100, 3, 16, 600) + QByteArray(600, '\1'),
          EncodeEnd::FormatNotSupported, "The Source file holds 3 channels: the MP3 encoder takes one or two."},
@@ -388,7 +388,7 @@ TEST_F(Encode, WiderPcmEncodesAsItsTop16Bits) {
                 QFile f(wav);
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly));
                 f.write(extensible ? zl::testing::ExtensibleHeader(44100, channels, bits, size)
-                                   : zl::wav::PlainHeader(44100, channels, bits, size));
+                                   : zl::wav::PcmHeader(44100, channels, bits, size));
                 f.write(wide);
                 f.close();
                 QFile::remove(dir.filePath("out.mp3"));

@@ -93,7 +93,7 @@ TEST_F(RecordPlayer, EncodeFileRefusesAndKeepsWhatIsNotAPcmWave) {
         EXPECT_EQ(r.Command20->Caption(), "Encode File");
     }
 
-    ASSERT_TRUE(zl::testing::WriteFileBytes(wav, wav::PlainHeader(44100, 2, 16, 0)));
+    ASSERT_TRUE(zl::testing::WriteFileBytes(wav, wav::PcmHeader(44100, 2, 16, 0)));
     r.Text6->SetText(wav);
     r.Command20_Click();
     EXPECT_EQ(r.Erbox->Caption(), "Finished Encoding " + wav);
@@ -109,7 +109,7 @@ TEST_F(RecordPlayer, EncodeFileSaysARateIsNotSupported) {
     Record& r = record();
     r.Check3->SetValue(1);
     const QString wav = dir.filePath("slow.wav");
-    QByteArray bytes = wav::PlainHeader(100, 2, 16, 4 * 300);
+    QByteArray bytes = wav::PcmHeader(100, 2, 16, 4 * 300);
     bytes.append(QByteArray(4 * 300, '\x10'));
     ASSERT_TRUE(zl::testing::WriteFileBytes(wav, bytes));
     r.Text6->SetText(wav);
