@@ -37,6 +37,11 @@ public:
     // or when no file is open.
     bool SeekTo(int64_t offset);
 
+    // Whether `path`, its links followed, leads to the file open here (the
+    // same device and inode, under any name); false when it leads nowhere or
+    // no file is open.
+    bool IsFileAt(const QString& path) const;
+
     uint32_t LastCount() const { return lastCount_; }
     const QString& FileName() const { return name_; }
     bool IsOpen() const { return fd_ >= 0; }

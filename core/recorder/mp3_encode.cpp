@@ -69,6 +69,13 @@ QString IncompleteText(const QString& wavPath, const wav::PcmLayout& layout, int
            wavPath + " could be read (" + why + "); the WAV file is kept.";
 }
 
+// The MP3 name leads to the file being encoded: writing it would destroy
+// the source.
+QString TargetIsSourceText(const QString& mp3Path) {
+    return "Encoding Cancelled: " + mp3Path + " is the WAV file itself (a link or another name for it); the WAV "
+           "file is kept.";
+}
+
 }  // namespace
 
 std::optional<QString> FormatRefusal(const wav::PcmLayout& layout) {
@@ -161,6 +168,12 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
             return {EncodeEnd::SourceMissing, 0, kSourceMissingText};
         }
         return Failed(run, EncodeEnd::Refused, 0, ReadFailure());
+    }
+    // Whatever link or path leads there, the MP3 never takes the place of
+    // the file it is made from.
+    if (run.wav.IsFileAt(request.mp3Path)) {
+        run.Discard();
+        return {EncodeEnd::Refused, 0, TargetIsSourceText(request.mp3Path)};
     }
     if (!run.mp3.open()) return Failed(run, EncodeEnd::Refused, 0, WriteFailure(run));
 
