@@ -532,6 +532,123 @@ TEST_F(Encode, AnEncodeThatFallsShortIsNotFinishedAndKeepsTheSource) {
     }
 }
 
+// "Delete WAV file" may take a source only when every byte of it was read:
+// a part of a sample after the last whole one is no sound (the encode is
+// finished and the source may go); an empty data chunk before a LIST chunk
+// encodes nothing of the LIST; bytes past the last chunk that are no chunk
+// are not sound anyone can vouch for: the data encodes as its header says,
+// the status line says how much was not read, and the source stays.
+TEST_F(Encode, ASourceMayGoOnlyWhenEveryByteOfItWasRead) {
+    const auto [reference, fmt, samples] = EncodePlainTone();
+    ASSERT_FALSE(reference.isEmpty());
+    const QString empty = dir.filePath("empty.wav");
+    WriteToneWav(empty, 44100, 2, 16, 0.0, 441.0);
+    EncodeIo emptyIo = Io();
+    const EncodeOutcome emptyOut = EncodeWavFile(Request(empty), emptyIo);
+    ASSERT_EQ(emptyOut.end, EncodeEnd::Finished);
+    const QByteArray nothing = ReadAll(dir.filePath("out.mp3"));
+
+    const auto riff = [](const QByteArray& chunks) {
+        return "RIFF" + zl::testing::LeBytes32(static_cast<uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
+    };
+    const auto data = [](uint32_t size) { return "data" + zl::testing::LeBytes32(size); };
+    const auto size = static_cast<uint32_t>(samples.size());
+    QByteArray noise(9000, '\0');
+    for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const QByteArray list = "LIST" + zl::testing::LeBytes32(9004) + "INFO" + noise;
+    const QByteArray stray(88200, '\x80');
+    const QString finished = "Finished Encoding %1";
+    const struct Case {
+        const char* name;
+        QByteArray bytes;
+        const QByteArray& mp3;
+        EncodeEnd end;
+        QString status;  // %1: the WAV
+        bool mayGo;
+    } cases[] = {
+        {"an odd data size: a byte after the last whole sample", riff(fmt + data(size + 1) + samples + "\x7f"),
+         reference, EncodeEnd::Finished, finished, true},
+        {"an odd data size, padded, and a LIST after it", riff(fmt + data(size + 1) + samples + QByteArray("\x7f\0", 2) + list),
+         reference, EncodeEnd::Finished, finished, true},
+        {"a data size of 0 in a file of odd length", riff(fmt + data(0) + samples + "\x7f"), reference,
+         EncodeEnd::Finished, finished, true},
+        {"stereo ending on one channel's sample", riff(fmt + data(size + 2) + samples + "\x7f\x7f"), reference,
+         EncodeEnd::Finished, finished, true},
+        {"an empty data chunk before a LIST", riff(fmt + data(0) + list), nothing, EncodeEnd::Finished, finished,
+         emptyOut.SourceMayGo()},
+        {"half a second's bytes past the data that are no chunk", riff(fmt + data(size) + samples + stray), reference,
+         EncodeEnd::StrayBytes,
+         "Finished Encoding %1, but its last 88200 bytes (0.5 seconds at its rate) lie past its last chunk and were "
+         "not read; the WAV file is kept.", false},
+        {"a LIST and half a second's bytes that are no chunk", riff(fmt + data(size) + samples + list + stray), reference,
+         EncodeEnd::StrayBytes,
+         "Finished Encoding %1, but its last 88200 bytes (0.5 seconds at its rate) lie past its last chunk and were "
+         "not read; the WAV file is kept.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString wav = dir.filePath("take.wav");
+        ASSERT_TRUE(zl::testing::WriteFileBytes(wav, c.bytes));
+        QFile::remove(dir.filePath("out.mp3"));
+        EncodeIo io = Io();
+        const EncodeOutcome out = EncodeWavFile(Request(wav), io);
+        EXPECT_EQ(out.end, c.end);
+        EXPECT_EQ(out.status, c.status.arg(wav));
+        EXPECT_EQ(out.SourceMayGo(), c.mayGo);
+        EXPECT_EQ(ReadAll(dir.filePath("out.mp3")), c.mp3);
+        EXPECT_EQ(ReadAll(wav), c.bytes);
+    }
+}
+
+// A stream that encodes nothing: it counts the samples handed to it and
+// ends with one frame's sync, so a run over gigabytes costs only their
+// reading.
+struct CountingStream {
+    static inline int64_t samples = 0;
+    static uint32_t Init(const zl::lame::BE_CONFIG*, uint32_t* chunk, uint32_t* outSize, zl::lame::HBE_STREAM* s) {
+        samples = 0;
+        *chunk = 1u << 18;
+        *outSize = 16;
+        *s = 1;
+        return 0;
+    }
+    static uint32_t Encode(zl::lame::HBE_STREAM, uint32_t n, const int16_t*, uint8_t*, uint32_t* bytes) {
+        samples += n;
+        *bytes = 0;
+        return 0;
+    }
+    static uint32_t Deinit(zl::lame::HBE_STREAM, uint8_t* out, uint32_t* bytes) {
+        const uint8_t sync[] = {0xFF, 0xFB, 0x90, 0x00};
+        std::memcpy(out, sync, sizeof sync);
+        *bytes = sizeof sync;
+        return 0;
+    }
+    static uint32_t Close(zl::lame::HBE_STREAM) { return 0; }
+};
+
+// A 32-bit writer's take past 4 GiB: its data size wrapped to a few
+// seconds, the data chunk last, the file running on exactly 4 GiB past
+// where the size says the data ends. Every sample is read (a sparse file
+// stands in for the hours of sound), the encode is finished and the source
+// may go.
+TEST_F(Encode, AWrappedLongTakeIsReadToItsEnd) {
+    constexpr int64_t k4GiB = int64_t{1} << 32;
+    const QString wav = dir.filePath("long take.wav");
+    WriteToneWav(wav, 44100, 2, 16, 3.0, 441.0);
+    const int64_t shortSize = QFileInfo(wav).size();
+    ASSERT_TRUE(QFile::resize(wav, shortSize + k4GiB));
+    EncodeIo io = Io();
+    io.stream = {&CountingStream::Init, &CountingStream::Encode, &CountingStream::Deinit, &CountingStream::Close};
+    const EncodeOutcome out = EncodeWavFile(Request(wav), io);
+    EXPECT_EQ(out.end, EncodeEnd::Finished);
+    EXPECT_EQ(out.status, "Finished Encoding " + wav);
+    EXPECT_TRUE(out.SourceMayGo());
+    EXPECT_EQ(CountingStream::samples, (shortSize - 44 + k4GiB) / 2);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), "100.00%");
+    EXPECT_EQ(QFileInfo(wav).size(), shortSize + k4GiB);
+}
+
 TEST_F(Encode, EmptyBitrateAsksThenEncodesAtTheDefault) {
     const QString wav = dir.filePath("tone.wav");
     WriteToneWav(wav, 44100, 2, 16, 0.5, 441.0);
