@@ -43,6 +43,7 @@ bool FileIo::CloseFile() {
 bool FileIo::FlushBuffers() { return fd_ >= 0 && ::fsync(fd_) == 0; }
 
 bool FileIo::writeWavHeader(uint32_t dataLength) {
+    if (uint64_t{dataLength} + 36 >= wav::kUnknownSize32) return false;
     const QByteArray header = wav::PcmHeader(44100, 2, 16, dataLength);
     return WriteBytes(header.constData(), static_cast<uint32_t>(header.size())) && FlushBuffers();
 }
