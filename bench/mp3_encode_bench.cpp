@@ -48,7 +48,7 @@ QString MusicWav(const QTemporaryDir& dir) {
     }
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    f.write(zl::wav::PlainHeader(kRate, 2, 16, static_cast<uint64_t>(data.size())));
+    f.write(zl::wav::PcmHeader(kRate, 2, 16, static_cast<uint64_t>(data.size())));
     f.write(data);
     return path;
 }

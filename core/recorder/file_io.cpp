@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zl::recorder {
@@ -42,7 +43,8 @@ bool FileIo::CloseFile() {
 bool FileIo::FlushBuffers() { return fd_ >= 0 && ::fsync(fd_) == 0; }
 
 bool FileIo::writeWavHeader(uint32_t dataLength) {
-    const QByteArray header = wav::PlainHeader(44100, 2, 16, dataLength);
+    if (uint64_t{dataLength} + 36 >= wav::kUnknownSize32) return false;
+    const QByteArray header = wav::PcmHeader(44100, 2, 16, dataLength);
     return WriteBytes(header.constData(), static_cast<uint32_t>(header.size())) && FlushBuffers();
 }
 
@@ -62,6 +64,13 @@ bool FileIo::WriteBytes(const void* data, uint32_t count) {
 
 bool FileIo::SeekTo(int64_t offset) {
     return fd_ >= 0 && offset >= 0 && ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
+bool FileIo::IsFileAt(const QString& path) const {
+    struct stat opened {}, named {};
+    const QByteArray name = QFile::encodeName(path);
+    return fd_ >= 0 && !name.isEmpty() && ::fstat(fd_, &opened) == 0 && ::stat(name.constData(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 int32_t FileIo::ReadBytes(void* data, uint32_t count) {

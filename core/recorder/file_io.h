@@ -24,8 +24,12 @@ public:
     // Forces written data to disk, then closes. False when no file is open.
     bool CloseFile();
     bool FlushBuffers();
-    // The 44-byte header of a 44100 Hz 16-bit stereo PCM file with
-    // `dataLength` bytes of samples, at the current position, flushed.
+    // The plain 44-byte header of a 44100 Hz 16-bit stereo PCM file with
+    // `dataLength` bytes of samples, at the current position, flushed. A
+    // length whose RIFF size (length + 36) does not fit 32 bits writes
+    // nothing and gives false: a wrapped size would cut the file's sound
+    // short for every reader. Nothing in the program writes a WAV this way
+    // (the capture has its own writer); it stays as the class's operation.
     bool writeWavHeader(uint32_t dataLength);
     // True when every byte was written; false when no file is open.
     bool WriteBytes(const void* data, uint32_t count);
@@ -36,6 +40,11 @@ public:
     // Moves the position to `offset` bytes from the start; false on failure
     // or when no file is open.
     bool SeekTo(int64_t offset);
+
+    // Whether `path`, its links followed, leads to the file open here (the
+    // same device and inode, under any name); false when it leads nowhere or
+    // no file is open.
+    bool IsFileAt(const QString& path) const;
 
     uint32_t LastCount() const { return lastCount_; }
     const QString& FileName() const { return name_; }

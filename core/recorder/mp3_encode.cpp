@@ -60,13 +60,33 @@ QString WriteFailure(const Run& run) {
     return "the MP3 file " + run.mp3.Target() + " could not be written: " + run.mp3.Reason();
 }
 
-// How much of the WAV went into the MP3, in seconds of its sound.
-QString IncompleteText(const QString& wavPath, const wav::PcmLayout& layout, int64_t encoded, const QString& why) {
+// `bytes` of the WAV's samples in seconds of its sound, one decimal.
+QString Seconds(const wav::PcmLayout& layout, int64_t bytes) {
     const double bytesPerSecond =
         static_cast<double>(layout.sampleRate) * layout.channels * std::max(1, layout.bitsPerSample / 8);
-    const auto seconds = [&](int64_t bytes) { return QString::number(static_cast<double>(bytes) / bytesPerSecond, 'f', 1); };
-    return "Encoding incomplete: only " + seconds(encoded) + " of " + seconds(layout.dataBytes) + " seconds of " +
-           wavPath + " could be read (" + why + "); the WAV file is kept.";
+    return QString::number(static_cast<double>(bytes) / bytesPerSecond, 'f', 1);
+}
+
+// How much of the WAV went into the MP3, and why no more.
+QString IncompleteText(const QString& wavPath, const wav::PcmLayout& layout, int64_t encoded, QString why) {
+    if (why.isEmpty()) why = QStringLiteral("the file ended early");
+    return "Encoding incomplete: only " + Seconds(layout, encoded) + " of " + Seconds(layout, layout.dataBytes) +
+           " seconds of " + wavPath + " could be read (" + why + "); the WAV file is kept.";
+}
+
+// Every sample went into the MP3, but the file holds more than its chunks:
+// how much was not read, in bytes and in seconds of sound at its rate.
+QString StrayText(const QString& wavPath, const wav::PcmLayout& layout) {
+    return "Finished Encoding " + wavPath + ", but its last " + QString::number(layout.strayBytes) + " bytes (" +
+           Seconds(layout, layout.strayBytes) +
+           " seconds at its rate) lie past its last chunk and were not read; the WAV file is kept.";
+}
+
+// The MP3 name leads to the file being encoded: writing it would destroy
+// the source.
+QString TargetIsSourceText(const QString& mp3Path) {
+    return "Encoding Cancelled: " + mp3Path + " is the WAV file itself (a link or another name for it); the WAV "
+           "file is kept.";
 }
 
 }  // namespace
@@ -162,6 +182,12 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
         }
         return Failed(run, EncodeEnd::Refused, 0, ReadFailure());
     }
+    // Whatever link or path leads there, the MP3 never takes the place of
+    // the file it is made from.
+    if (run.wav.IsFileAt(request.mp3Path)) {
+        run.Discard();
+        return {EncodeEnd::Refused, 0, TargetIsSourceText(request.mp3Path)};
+    }
     if (!run.mp3.open()) return Failed(run, EncodeEnd::Refused, 0, WriteFailure(run));
 
     const int bytesPerSample = layout.bitsPerSample / 8;
@@ -174,9 +200,10 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
     if (!run.wav.SeekTo(layout.dataOffset)) return Failed(run, EncodeEnd::Refused, 0, ReadFailure());
 
     bool stopped = false;
+    bool cutShort = false;  // the data ended before its length
     int64_t done = 0;
     int64_t encoded = 0;  // bytes of the samples handed to the library
-    QString shortBy;      // why the data ended before its length
+    QString shortBy;      // why it ended
     while (done < total) {
         const auto n = static_cast<uint32_t>(std::min<int64_t>(static_cast<int64_t>(raw.size()), total - done));
         const bool readOk = run.wav.ReadBytes(raw.data(), n) != 0;
@@ -199,7 +226,7 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
             return Failed(run, EncodeEnd::WriteFailed, 0, WriteFailure(run));
         if (io.showProgress) io.showProgress(EncodeProgressText(done, total));
         if (got < n) {  // the file was cut short meanwhile, or could not be read
-            if (shortBy.isEmpty()) shortBy = QStringLiteral("the file ended early");
+            cutShort = true;
             break;
         }
         if (io.stopRequested && io.stopRequested()) {
@@ -217,11 +244,16 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
     run.wav.CloseFile();
     if (!run.mp3.Commit()) return Failed(run, EncodeEnd::WriteFailed, 0, WriteFailure(run));
     EncodeOutcome outcome{stopped ? EncodeEnd::Stopped : EncodeEnd::Finished, 0, "Finished Encoding " + request.wavPath};
-    // Finished means every sample of the data went into the MP3: anything
-    // less is said as it is, and the source stays.
-    if (!stopped && encoded < total) {
+    // Finished means every byte of the file was read: the data's whole
+    // samples went into the MP3 (a part of one after them is no sound) and
+    // the rest are chunks the reader walked. Anything less is said as it
+    // is, and the source stays.
+    if (cutShort) {
         outcome.end = EncodeEnd::Incomplete;
         outcome.status = IncompleteText(request.wavPath, layout, encoded, shortBy);
+    } else if (!stopped && layout.strayBytes > 0) {
+        outcome.end = EncodeEnd::StrayBytes;
+        outcome.status = StrayText(request.wavPath, layout);
     }
     outcome.wroteFrame = run.wroteFrame;
     return outcome;

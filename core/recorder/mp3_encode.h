@@ -49,10 +49,13 @@ enum class EncodeEnd {
     FormatNotSupported,  // a WAVE of another format, sample width or channel count: nothing done
     RateNotSupported,  // a sample rate the encoder does not take: nothing done
     NoQuality,      // no quality row: its message box shown, nothing done
-    Refused,        // the stream (no status) or a file (status: the system's reason) could not be opened: nothing written
+    Refused,        // the stream (no status) or a file (status: the system's reason, or the MP3 name
+                    // leading to the WAV itself) could not be opened: nothing written
     ChunkFailed,    // the library failed on a chunk: the partial MP3 dropped, an old one kept
     WriteFailed,    // the MP3 could not be written (a full disk): likewise
     Incomplete,     // the WAV gave fewer samples than its data holds: the MP3 ends properly after them
+    StrayBytes,     // every sample encoded, but the file runs on past its last chunk: the MP3 ends
+                    // properly, the bytes there were not read, and the WAV stays
 };
 
 struct EncodeOutcome {
@@ -61,10 +64,12 @@ struct EncodeOutcome {
     QString status;         // the status line's new text; empty: leave it
     bool wroteFrame = false;  // the MP3 holds at least one frame
     bool WroteThrough() const { return end == EncodeEnd::Finished; }
-    // The source may be deleted: all of it went into an MP3 that holds sound.
+    // The source may be deleted: every byte of it was accounted for (its
+    // samples in an MP3 that holds sound, the rest chunks the reader walked).
     bool SourceMayGo() const { return WroteThrough() && wroteFrame; }
     bool WroteMp3() const {
-        return end == EncodeEnd::Finished || end == EncodeEnd::Stopped || end == EncodeEnd::Incomplete;
+        return end == EncodeEnd::Finished || end == EncodeEnd::Stopped || end == EncodeEnd::Incomplete ||
+               end == EncodeEnd::StrayBytes;
     }
 };
 
@@ -99,7 +104,11 @@ QString EncodeProgressText(int64_t done, int64_t total);
 
 // Encodes request.wavPath into request.mp3Path. A file of that name is
 // replaced in one step once the new MP3 is complete (or ended at a stop);
-// until then, and after any failure, it stays as it was. Asks
+// until then, and after any failure, it stays as it was. An MP3 name that
+// leads to the WAV itself (a link to it, a hard link, another path) is
+// refused before anything is written. The data chunk is read to its end; a
+// part of a sample frame after the last whole one is no sound and no
+// shortfall. Asks
 // "You didn't select quality..." / "You didn't select Bitrate..." through
 // the message box interface when the lists have no choice (no bitrate goes
 // on with the library's default).

@@ -174,7 +174,7 @@ CaptureError AudioCapture::Save(const QString& path) {
     d.Halt();
     fileio::AtomicFile out(path);
     const uint64_t bytes = d.buffer.Size() - d.buffer.Size() % static_cast<uint64_t>(d.format.alignment);
-    const QByteArray header = wav::PlainHeader(d.format.samplesPerSec, d.format.channels, d.format.bitsPerSample, bytes);
+    const QByteArray header = wav::PcmHeader(d.format.samplesPerSec, d.format.channels, d.format.bitsPerSample, bytes);
     const bool saved = out.open() && out.write(header) == header.size() && d.buffer.CopyTo(out, bytes) && out.Commit();
     d.saveError = out.Reason();
     if (!saved) return CaptureError::FileError;
@@ -283,7 +283,7 @@ bool SaveLeftCaptureBuffer(const QString& buffer, const QString& wavPath, QStrin
         error = out.Reason();
         return false;
     }
-    out.write(wav::PlainHeader(layout.sampleRate, layout.channels, layout.bitsPerSample, static_cast<uint64_t>(bytes)));
+    out.write(wav::PcmHeader(layout.sampleRate, layout.channels, layout.bitsPerSample, static_cast<uint64_t>(bytes)));
     in.seek(layout.dataOffset);
     char block[65536];
     for (int64_t at = 0; at < bytes;) {

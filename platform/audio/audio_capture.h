@@ -5,7 +5,7 @@
 // the recording's rate, channels and sample width, and keeps the samples in a
 // buffer file on disk (a long recording costs no memory). Save writes a PCM
 // WAVE file whose samples begin right after a 44-byte header, or past 4 GiB
-// an RF64 file with the true sizes in its ds64 chunk (wav::PlainHeader).
+// an RF64 file with the true sizes in its ds64 chunk (wav::PcmHeader).
 //
 // One object stands for the one device of the command interpreter; its
 // operations follow the device's life: Open, SetFormat, Record, Pause, Stop,

@@ -38,7 +38,7 @@ void CaptureBuffer::SetFormat(const CaptureFormat& format) {
 
 void CaptureBuffer::WriteHeader(const CaptureFormat& f) {
     if (fd_ < 0) return;
-    const QByteArray header = wav::PlainHeader(f.samplesPerSec, f.channels, f.bitsPerSample, 0);
+    const QByteArray header = wav::PcmHeader(f.samplesPerSec, f.channels, f.bitsPerSample, 0);
     ssize_t w;
     do {
         w = ::pwrite(fd_, header.constData(), static_cast<size_t>(header.size()), 0);

@@ -34,26 +34,68 @@ bool TagAt(const QByteArray& b, int64_t at, const char* tag) {
     return at + 4 <= b.size() && std::memcmp(b.constData() + at, tag, 4) == 0;
 }
 
-// The bytes of samples of a data chunk whose 32-bit size is `size`, with
-// `rest` bytes of the file from its first sample on. A size that cannot be
-// true runs to the end of the file: 0 (a recording never finished), one past
-// the end (a file cut short), and in a RIFF file the "too long" mark or the
+// Real files hold a handful of chunks; a file of thousands of empty ones is
+// no recording, and walking it one small read at a time would hold the
+// window for long.
+constexpr int kMostChunks = 10000;
+
+// What a 32-bit size field wraps at.
+constexpr int64_t k4GiB = int64_t{1} << 32;
+
+// The end of the chunk whose header is at `at` (its pad byte included),
+// when a chunk is there: a tag of four printable characters and a body that
+// the file holds (only the pad byte of a last chunk may be missing).
+std::optional<int64_t> ChunkEnd(const ReadBytesAt& read, int64_t at, int64_t fileSize) {
+    if (at < 0 || at + 8 > fileSize) return std::nullopt;
+    const QByteArray header = read(at, 8);
+    if (header.size() < 8) return std::nullopt;
+    for (int i = 0; i < 4; ++i)
+        if (header[i] < 0x20 || header[i] > 0x7E) return std::nullopt;
+    const int64_t size = GetU32(header, 4);
+    if (at + 8 + size > fileSize) return std::nullopt;
+    return at + 8 + size + (size & 1);
+}
+
+// Where a walk of the chunks from `at` ends: after the last one found, at
+// most `budget` of them.
+int64_t WalkChunks(const ReadBytesAt& read, int64_t at, int64_t fileSize, int budget) {
+    for (; budget > 0; --budget) {
+        const std::optional<int64_t> end = ChunkEnd(read, at, fileSize);
+        if (!end) break;
+        at = *end;
+    }
+    return std::min(at, fileSize);
+}
+
+// The bytes of samples of a data chunk whose first sample is at `body` and
+// whose 32-bit size is `size32`, in a file of `fileSize` bytes. A size that
+// cannot be true runs to the end of the file: one past the end (a file cut
+// short), and, when no chunk follows where it says the data ends, 0 (a
+// recording never finished) and in a RIFF file the "too long" mark or the
 // largest size older recorders clamped to, written for files past 4 GiB.
 // RF64's mark takes the size from ds64, which may claim anything: never more
-// than the file holds.
-int64_t DataBytes(uint32_t size, bool rf64, std::optional<uint64_t> ds64Data, int64_t rest) {
-    uint64_t bytes = size;
-    if (size == kUnknownSize32) {
-        bytes = rf64 && ds64Data ? *ds64Data : 0;
-    } else if (!rf64 && size == kUnknownSize32 - 36) {
-        bytes = 0;
-    }
-    return bytes == 0 || bytes > static_cast<uint64_t>(rest) ? rest : static_cast<int64_t>(bytes);
+// than the file holds. A RIFF file whose data chunk is its last and that
+// runs on past it by whole multiples of 4 GiB is a 32-bit writer's long
+// take: the size wrapped, and the data runs to the end.
+int64_t DataBytes(const ReadBytesAt& read, int64_t fileSize, int64_t body, uint32_t size32, bool rf64,
+                  std::optional<uint64_t> ds64Data) {
+    const int64_t rest = fileSize - body;
+    const uint64_t size = rf64 && size32 == kUnknownSize32 ? ds64Data.value_or(0) : size32;
+    if (size > static_cast<uint64_t>(rest)) return rest;
+    const auto bytes = static_cast<int64_t>(size);
+    const bool followed = ChunkEnd(read, body + bytes + (bytes & 1), fileSize).has_value();
+    const bool mark = bytes == 0 || (!rf64 && (size32 == kUnknownSize32 || size32 == kUnknownSize32 - 36));
+    if (mark && !followed) return rest;
+    if (rf64 || followed) return bytes;
+    // The pad byte of an odd size, when the writer put one after the data.
+    const int64_t past = rest - bytes;
+    const int64_t wrapped = past % k4GiB == (bytes & 1) ? past - (bytes & 1) : past;
+    return wrapped >= k4GiB && wrapped % k4GiB == 0 ? bytes + wrapped : bytes;
 }
 
 }  // namespace
 
-QByteArray PlainHeader(int sampleRate, int channels, int bitsPerSample, uint64_t dataBytes) {
+QByteArray PcmHeader(int sampleRate, int channels, int bitsPerSample, uint64_t dataBytes) {
     const uint16_t align = static_cast<uint16_t>(channels * bitsPerSample / 8);
     // Past what the 32-bit sizes hold the file becomes RF64: the 32-bit
     // fields say "see ds64" and the ds64 chunk, first after the RIFF header,
@@ -96,10 +138,6 @@ std::optional<PcmLayout> ReadWaveLayout(const ReadBytesAt& read, int64_t fileSiz
     bool haveFormat = false;
     std::optional<uint64_t> ds64Data;
     int64_t at = 12;
-    // Real files hold a handful of chunks before their data; a file of
-    // thousands of empty ones is no recording, and walking it one small read
-    // at a time would hold the window for long.
-    constexpr int kMostChunks = 10000;
     for (int chunk = 0; chunk < kMostChunks && at + 8 <= fileSize; ++chunk) {
         const QByteArray header = read(at, 8);
         if (header.size() < 8) return std::nullopt;
@@ -125,7 +163,9 @@ std::optional<PcmLayout> ReadWaveLayout(const ReadBytesAt& read, int64_t fileSiz
         } else if (TagAt(header, 0, "data")) {
             if (!haveFormat || body > fileSize) return std::nullopt;
             layout.dataOffset = body;
-            layout.dataBytes = DataBytes(static_cast<uint32_t>(size), rf64, ds64Data, fileSize - body);
+            layout.dataBytes = DataBytes(read, fileSize, body, static_cast<uint32_t>(size), rf64, ds64Data);
+            const int64_t dataEnd = body + layout.dataBytes + (layout.dataBytes & 1);
+            layout.strayBytes = fileSize - WalkChunks(read, dataEnd, fileSize, kMostChunks - chunk);
             return layout;
         }
         // Chunks are padded to an even length.

@@ -1,6 +1,6 @@
 #pragma once
-// RIFF WAVE headers: the 44-byte header of a plain PCM file (what the capture
-// saves and what the file class writes; RF64 past 4 GiB) and a reader that finds the format
+// RIFF WAVE headers: the header of a PCM file (what the capture saves: the
+// plain 44 bytes, RF64 past 4 GiB) and a reader that finds the format
 // and the sample data of any WAVE file, including files whose data chunk
 // comes after longer format chunks or other chunks of any size (recorders
 // and editors put LIST, bext, iXML, JUNK or cue chunks of many kilobytes
@@ -10,7 +10,8 @@
 // eight bytes per chunk and the format chunk's first 40, never for a chunk's
 // body otherwise, so a file of any size costs a few small reads. It never
 // reads outside what the callback gives and never trusts a chunk size beyond
-// the file's length.
+// the file's length. Past the data it walks on to the file's end, so a
+// caller knows whether every byte of the file is a chunk it can account for.
 #include <QByteArray>
 #include <cstdint>
 #include <functional>
@@ -34,7 +35,7 @@ inline constexpr uint32_t kUnknownSize32 = 0xFFFFFFFFu;
 // header (kRf64HeaderBytes): "RF64", kUnknownSize32, "WAVE", a "ds64" chunk
 // with the RIFF size, the data size and the frame count in 64 bits, the
 // same "fmt " chunk, "data", kUnknownSize32.
-QByteArray PlainHeader(int sampleRate, int channels, int bitsPerSample, uint64_t dataBytes);
+QByteArray PcmHeader(int sampleRate, int channels, int bitsPerSample, uint64_t dataBytes);
 
 // Format codes of the format chunk (an extensible chunk's sub-format).
 inline constexpr int kFormatPcm = 1;
@@ -48,6 +49,10 @@ struct PcmLayout {
     int64_t dataOffset = 0; // first byte of the sample data in the file
     int64_t dataBytes = 0;  // clamped to what the file holds
     int format = kFormatPcm;
+    // Bytes at the end of the file that no chunk holds: the file runs on past
+    // the data and the chunks after it (a pad byte after an odd chunk is no
+    // stray byte). 0 when every byte is accounted for.
+    int64_t strayBytes = 0;
 };
 
 // Up to `count` bytes of the file from `offset`: fewer at its end, none when
@@ -62,9 +67,16 @@ using ReadBytesAt = std::function<QByteArray(int64_t offset, int count)>;
 // sub-format. RF64 and BW64 files are read alike, their data size taken from
 // the ds64 chunk. A broken or missing chunk, a data chunk before its format
 // or a walk that runs off the bytes `read` gives yields nothing. A data size
-// of 0 or one that runs past the end (a recording never finished), and in a
-// RIFF file 0xFFFFFFFF or 0xFFFFFFFF - 36 (what recorders write past 4 GiB),
-// mean "up to the end of the file"; so does a ds64 size past the end.
+// that runs past the end (a file cut short) means "up to the end of the
+// file", and so does a ds64 size past the end. So do 0 (a recording never
+// finished) and in a RIFF file 0xFFFFFFFF or 0xFFFFFFFF - 36 (what recorders
+// write past 4 GiB), but only when no chunk (a tag of four printable
+// characters and a size the file holds) starts where the size says the data
+// ends: then the size is what it says. A RIFF file whose data chunk is its
+// last and that runs on past it by whole multiples of 4 GiB (a pad byte
+// aside) was written by a 32-bit writer whose data size wrapped: its data
+// runs to the end. The chunks after the data are walked to find the stray
+// bytes; from `head` alone, those beyond it count as stray.
 std::optional<PcmLayout> ReadWaveLayout(const ReadBytesAt& read, int64_t fileSize);
 // The same from an open file, by seeking to each chunk header.
 std::optional<PcmLayout> ReadWaveLayout(QIODevice& file);

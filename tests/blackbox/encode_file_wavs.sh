@@ -9,9 +9,15 @@
 # and BW64 WAVs of 3 s (sizes in a ds64 chunk, sox reads them) encode to the
 # right length and stay byte for byte; a WAV in a folder of 70 characters and
 # one with a name of 104 characters in a folder this user cannot write are
-# refused and kept; A-law and mu-law WAVs are refused and kept. The status
-# line of each is left as a screenshot to look at ("Permission denied", the
-# format named). Run it as an ordinary user (root may write into any folder),
+# refused and kept; A-law and mu-law WAVs are refused and kept. With
+# "Delete WAV file" ticked: a WAV whose data chunk has an odd size finishes
+# and goes; a WAV whose MP3 name is a symbolic link to it is refused after
+# Yes to "replace?" (clicked) and kept byte for byte, the link a link; a
+# 32-bit writer's long take (its data size wrapped to 3 s, the data chunk
+# last, the file 4 GiB longer: a sparse file) encodes whole, 6.8 hours, and
+# goes (ZL_LONG_TAKE=0 leaves it out: it takes minutes). The status line of
+# each is left as a screenshot to look at ("Permission denied", the format
+# named, the link refused). Run it as an ordinary user (root may write into any folder),
 # or as root with ZL_USER=UID: the files are then made as root (the
 # immutable one only so) and the program runs as that user. Not part of
 # ctest.
@@ -127,6 +133,33 @@ long_name="rehearsal of the brass band and the choir at the old town hall, secon
 mkdir -p "$home/live at the old town"
 cp "$files/source.wav" "$home/live at the old town/$long_name"
 source_samples=$(soxi -s "$files/source.wav")
+# A WAV whose data chunk has an odd size: the chord and one byte more,
+# which is no whole sample.
+python3 - "$files/source.wav" "$files/odd take.wav" <<'PY'
+import struct, sys
+raw = bytearray(open(sys.argv[1], "rb").read())
+at = 12
+while raw[at:at + 4] != b"data":
+    at += 8 + struct.unpack("<I", raw[at + 4:at + 8])[0]
+size = struct.unpack("<I", raw[at + 4:at + 8])[0]
+raw[at + 4:at + 8] = struct.pack("<I", size + 1)
+raw += b"\x01"
+raw[4:8] = struct.pack("<I", len(raw) - 8)
+open(sys.argv[2], "wb").write(raw)
+PY
+# A WAV whose MP3 name is a symbolic link to it.
+cp "$files/source.wav" "$files/linked take.wav"
+ln -s "linked take.wav" "$files/linked take.mp3"
+cp "$files/source.wav" "$home/linked take.copy"
+# A 32-bit writer's long take: the 3 s chord's header (data chunk last)
+# with the file running on exactly 4 GiB past its data, as a sparse file.
+long_take=""
+if [ "${ZL_LONG_TAKE:-1}" != 0 ]; then
+  long_take="$files/long take.wav"
+  cp "$files/three.wav" "$long_take"
+  truncate -s +4G "$long_take"
+  long_samples=$((three_samples + (1 << 30)))
+fi
 run_as=()
 if [ -n "${ZL_USER:-}" ]; then
   chmod 755 "$home"; chown -R "$ZL_USER:$ZL_USER" "$home"
@@ -167,28 +200,35 @@ rec=$(window "Sound Recorder")
 [ -n "$rec" ] || { import -window root "$out/no-recorder.png"; echo "FAIL the Recording toolbar opens"; exit 1; }
 sleep 1
 
-# Types the path into the file box, presses Encode File, waits until the
+# Types the path into the file box, presses Encode File (start_encode), waits until the
 # MP3 is written and the WAV gone ("Delete WAV file" is ticked at the first
 # start; with a third argument "kept" the WAV is to stay) or 20 s have
 # passed, and leaves screenshots NAME.png (the toolbar) and NAME-tip.png
 # (the screen with the status line's tooltip).
+# A fourth argument gives the seconds to wait (default 20).
 encode() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  press_in "$rec" 196 189
-  xdotool key ctrl+a; sleep 0.2
-  xdotool type --delay 15 "$1"; sleep 0.3
-  press_in "$rec" 289 116
-  for _ in $(seq 200); do
+  start_encode "$1"
+  for _ in $(seq $((${4:-20} * 10))); do
     [ -s "${1%.wav}.mp3" ] && { [ "${3:-}" = kept ] || [ ! -e "$1" ]; } && break
     sleep 0.1
   done
   sleep 1.5
+  screenshots "$2"
+}
+start_encode() {
+  press_in "$rec" 196 189
+  xdotool key ctrl+a; sleep 0.2
+  xdotool type --delay 15 "$1"; sleep 0.3
+  press_in "$rec" 289 116
+}
+screenshots() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
   xdotool mousemove 1 1; sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$rec")"
-  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$2.png"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png"
   xdotool mousemove $((X + 60)) $((Y + 266)); sleep 0.4
   xdotool mousemove $((X + 62)) $((Y + 267)); sleep 2.5
-  import -window root "$out/$2-tip.png"
+  import -window root "$out/$1-tip.png"
   xdotool mousemove 1 1; sleep 0.5
 }
 
@@ -209,6 +249,76 @@ for name in "list 9k" "list 4k1"; do
   encode "$files/$name.wav" "${name// /-}"
   decoded_length "$files/$name.mp3" "$source_samples"
 done
+encode "$files/odd take.wav" odd-take
+[ ! -e "$files/odd take.wav" ] && ok "odd take.wav (an odd data size) is deleted" || fail "odd take.wav (an odd data size) is deleted"
+decoded_length "$files/odd take.mp3" "$source_samples"
+
+# The linked MP3 name: Yes to "already exists. Do you want to replace the
+# file?", clicked in the message box (the window of that title other than
+# the main one).
+main_window=$(window "Zembrio Lumo")
+start_encode "$files/linked take.wav"
+box=""
+for _ in $(seq 100); do
+  box=$(xdotool search --onlyvisible --name '^Zembrio Lumo$' 2>/dev/null | grep -vx "$main_window" | head -1)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+if [ -n "$box" ]; then
+  # Where the box's own area lies on the screen once a window manager has
+  # framed and placed it.
+  sleep 1
+  geometry=$(xwininfo -id "$box")
+  BOX_X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
+  BOX_Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+  BOX_WIDTH=$(sed -n 's/.*Width: *//p' <<<"$geometry")
+  BOX_HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$geometry")
+  import -window root -crop "${BOX_WIDTH}x${BOX_HEIGHT}+${BOX_X}+${BOX_Y}" +repage "$out/linked-take-question.png"
+  # Yes is the left one of the two buttons at the box's bottom right.
+  xdotool mousemove $((BOX_X + BOX_WIDTH - 147)) $((BOX_Y + BOX_HEIGHT - 26)); sleep 0.3
+  xdotool mousemove $((BOX_X + BOX_WIDTH - 145)) $((BOX_Y + BOX_HEIGHT - 24)); sleep 0.3
+  xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; sleep 0.6
+  ok "the replace question shows (${BOX_WIDTH}x${BOX_HEIGHT})"
+else
+  fail "the replace question shows"
+fi
+for _ in $(seq 50); do [ -n "$(xdotool search --onlyvisible --name '^Zembrio Lumo$' 2>/dev/null | grep -vx "$main_window")" ] || break; sleep 0.1; done
+[ -z "$(xdotool search --onlyvisible --name '^Zembrio Lumo$' 2>/dev/null | grep -vx "$main_window")" ] &&
+  ok "Yes closes the question" || fail "Yes closes the question"
+sleep 2
+screenshots linked-take
+cmp -s "$files/linked take.wav" "$home/linked take.copy" && ok "linked take.wav stays byte for byte" || fail "linked take.wav stays byte for byte"
+[ "$(readlink "$files/linked take.mp3")" = "linked take.wav" ] && ok "linked take.mp3 is still the link" || fail "linked take.mp3 is still the link"
+
+# mp3_samples MP3: the samples its frames hold (1152 each), walked frame
+# by frame: a decode of hours of sound would fill the disk.
+mp3_samples() {
+  python3 - "$1" <<'PY'
+import sys
+kbps = [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320]
+rates = [44100, 48000, 32000]
+frames, at = 0, 0
+with open(sys.argv[1], "rb") as f:
+    b = f.read()
+while at + 4 <= len(b) and b[at] == 0xFF and (b[at + 1] & 0xE0) == 0xE0:
+    frames += 1
+    at += 144 * kbps[b[at + 2] >> 4] * 1000 // rates[(b[at + 2] >> 2) & 3] + ((b[at + 2] >> 1) & 1)
+print(frames * 1152 if at == len(b) else -1)
+PY
+}
+if [ -n "$long_take" ]; then
+  started=$(date +%s)
+  encode "$long_take" long-take "" 1800
+  took=$(( $(date +%s) - started ))
+  [ ! -e "$long_take" ] && ok "long take.wav (4 GiB past its 3 s header) is deleted after ${took} s" ||
+    fail "long take.wav (4 GiB past its 3 s header) is deleted (${took} s)"
+  got=$(mp3_samples "${long_take%.wav}.mp3")
+  if [ "$got" -ge $((long_samples + 1105)) ] && [ "$got" -lt $((long_samples + 1105 + 1152)) ]; then
+    ok "long take.mp3 holds $got samples for $long_samples ($((long_samples / 44100)) s)"
+  else
+    fail "long take.mp3 holds $got samples for $long_samples"
+  fi
+fi
 if [ -n "$immutable" ]; then
   encode "$immutable" immutable kept
   decoded_length "${immutable%.wav}.mp3" "$source_samples"
@@ -231,5 +341,5 @@ for name in "$home/live at the old town/${long_name%.wav}" "$locked/take 1" "$fi
   encode "$name.wav" "$shot"
   if [ -e "$name.wav" ] && [ ! -e "$name.mp3" ]; then ok "$name.wav is refused and kept"; else fail "$name.wav is refused and kept"; fi
 done
-echo "look at $out/rehearsal-of-*.png and take-1.png (\"Permission denied\"), alaw.png and ulaw.png (the format named), preferences.png (\"Delete WAV file\" unticked)"
+echo "look at $out/rehearsal-of-*.png and take-1.png (\"Permission denied\"), alaw.png and ulaw.png (the format named), preferences.png (\"Delete WAV file\" unticked), linked-take.png (refused), odd-take.png and long-take.png (finished)"
 exit $((failures > 0))

@@ -25,7 +25,7 @@ namespace {
 // A PCM WAV whose 16-bit samples count up from 0 (frame f, channel c holds
 // 2 * f + c), so where a frame came from can be seen in its value.
 QByteArray RampWav(int rate, int channels, int frames) {
-    QByteArray bytes = wav::PlainHeader(rate, channels, 16, uint64_t(frames) * channels * 2);
+    QByteArray bytes = wav::PcmHeader(rate, channels, 16, uint64_t(frames) * channels * 2);
     for (int f = 0; f < frames; ++f)
         for (int c = 0; c < channels; ++c) {
             const int v = 2 * f + c;
@@ -96,7 +96,7 @@ double LevelDb(const std::vector<float>& stereo, size_t first, size_t count, dou
 // -60 dB of the tone, and the tone itself as loud as in the file.
 TEST(SampleDecoder, ARateChangeFoldsNoImageIntoTheAudibleBand) {
     const int rate = 48000, frames = rate;
-    QByteArray bytes = wav::PlainHeader(rate, 1, 16, uint64_t(frames) * 2);
+    QByteArray bytes = wav::PcmHeader(rate, 1, 16, uint64_t(frames) * 2);
     for (int f = 0; f < frames; ++f) {
         const auto v = int16_t(std::lrint(0.5 * 32767 * std::sin(2 * M_PI * 15000.0 * f / rate)));
         bytes.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
@@ -129,7 +129,7 @@ TEST(SampleDecoder, SeekingGivesWhatReadingFromTheStartGives) {
 
 TEST(SampleDecoder, WhatLibsndfileCannotReadGivesNothing) {
     for (const QByteArray& bytes : {QByteArray(), QByteArray("RIFF"), QByteArray(1000, 'x'),
-                                    wav::PlainHeader(0, 1, 16, 100) + QByteArray(100, 0)})
+                                    wav::PcmHeader(0, 1, 16, 100) + QByteArray(100, 0)})
         EXPECT_FALSE(OpenSampleDecoder(bytes));
 }
 
@@ -152,7 +152,7 @@ protected:
 // which converted whole would need 350 GB.
 TEST_F(MediaFile, AFileClaimingOneSampleASecondPlaysInSmallMemory) {
     const int frames = 1 << 20;
-    QByteArray bytes = wav::PlainHeader(1, 1, 8, frames);
+    QByteArray bytes = wav::PcmHeader(1, 1, 8, frames);
     bytes.append(QByteArray(frames, char(0x90)));
     MediaOpenResult result = MediaOpenResult::NotFound;
     auto stream = OpenMediaFile(write("slow.wav", bytes), result);
@@ -171,7 +171,7 @@ TEST_F(MediaFile, AFileClaimingOneSampleASecondPlaysInSmallMemory) {
 // second at most and plays as such, or it is refused as unplayable.
 TEST_F(MediaFile, AFileClaimingAHugeRateIsShortOrRefused) {
     for (const int rate : {0x7FFFFFFF, 10000000, 655350}) {
-        QByteArray bytes = wav::PlainHeader(rate, 2, 16, 1 << 20);
+        QByteArray bytes = wav::PcmHeader(rate, 2, 16, 1 << 20);
         bytes.append(QByteArray(1 << 20, char(1)));
         MediaOpenResult result = MediaOpenResult::NotFound;
         auto stream = OpenMediaFile(write("fast.wav", bytes), result);

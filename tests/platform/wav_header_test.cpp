@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
-using zl::wav::PlainHeader;
+using zl::wav::PcmHeader;
 using zl::wav::ReadPcmLayout;
 
 namespace {
@@ -28,8 +31,8 @@ QByteArray FmtChunk(uint16_t format, uint16_t channels, uint32_t rate, uint16_t 
     return "fmt " + Le32(size) + body;
 }
 
-TEST(WavHeader, PlainHeaderHoldsTheFormatAndTheDataLength) {
-    const QByteArray h = PlainHeader(48000, 2, 16, 1000);
+TEST(WavHeader, PcmHeaderHoldsTheFormatAndTheDataLength) {
+    const QByteArray h = PcmHeader(48000, 2, 16, 1000);
     ASSERT_EQ(h.size(), 44);
     EXPECT_EQ(h.left(4), "RIFF");
     EXPECT_EQ(LeU32(h, 4), 1036u);
@@ -44,11 +47,11 @@ TEST(WavHeader, PlainHeaderHoldsTheFormatAndTheDataLength) {
     EXPECT_EQ(h.mid(36, 4), "data");
     EXPECT_EQ(LeU32(h, 40), 1000u);
     // Too long for the 32-bit fields: the largest length that fits.
-    EXPECT_EQ(LeU32(PlainHeader(44100, 1, 8, uint64_t{1} << 33), 4), 0xFFFFFFFFu);
+    EXPECT_EQ(LeU32(PcmHeader(44100, 1, 8, uint64_t{1} << 33), 4), 0xFFFFFFFFu);
 }
 
 TEST(WavHeader, ReaderFindsTheLayoutOrRefuses) {
-    const QByteArray plain = PlainHeader(22050, 1, 8, 100);
+    const QByteArray plain = PcmHeader(22050, 1, 8, 100);
     // A longer format chunk, a list chunk of odd length (padded) and then
     // the data.
     const QByteArray longer = "RIFF" + Le32(0) + "WAVE" + FmtChunk(1, 2, 44100, 16, 18) + "LIST" + Le32(3) +
@@ -202,7 +205,7 @@ TEST(WavHeader, AHeaderOfAnyLengthReadsBackEveryByte) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray h = PlainHeader(44100, 2, 16, c.dataBytes);
+        const QByteArray h = PcmHeader(44100, 2, 16, c.dataBytes);
         const int64_t fileSize = h.size() + static_cast<int64_t>(c.dataBytes);
         const auto layout = ReadPcmLayout(h, fileSize);
         ASSERT_TRUE(layout.has_value());
@@ -284,6 +287,77 @@ TEST(WavHeader, Rf64AndBw64ReadWithTheirDs64Sizes) {
         EXPECT_EQ(layout->dataOffset, c.offset);
         EXPECT_EQ(layout->dataBytes, c.bytes);
         EXPECT_LE(layout->dataOffset + layout->dataBytes, c.fileSize);
+    }
+}
+
+// A file of any length without its bytes: `pieces` at their offsets,
+// zeros elsewhere (as a sparse file reads).
+struct VirtualFile {
+    std::vector<std::pair<int64_t, QByteArray>> pieces;
+    int64_t size = 0;
+    QByteArray Read(int64_t offset, int count) const {
+        QByteArray out(static_cast<int>(std::clamp<int64_t>(size - offset, 0, count)), '\0');
+        for (const auto& [at, bytes] : pieces)
+            for (int i = 0; i < out.size(); ++i)
+                if (offset + i >= at && offset + i < at + bytes.size()) out[i] = bytes[static_cast<qsizetype>(offset + i - at)];
+        return out;
+    }
+};
+
+// Where the data ends decides what is sound, and every byte after it is
+// either a chunk or a stray byte the caller hears of: a size of 0 or the
+// "too long" mark is taken as it says when a chunk follows it; a 32-bit
+// writer's wrapped size, the data chunk last and whole multiples of 4 GiB
+// after it, runs to the end; anything else past the last chunk is stray.
+TEST(WavHeader, WhatFollowsTheDataDecidesItsLengthAndTheStrayBytes) {
+    constexpr int64_t k4GiB = int64_t{1} << 32;
+    const QByteArray fmt = FmtChunk(1, 2, 44100, 16);
+    const auto riff = [&](uint32_t dataSize) { return "RIFF" + Le32(0) + "WAVE" + fmt + "data" + Le32(dataSize); };
+    const QByteArray list = "LIST" + Le32(9000) + "INFO" + QByteArray(8996, 'm');
+    const QByteArray samples(4000, 's');
+    const struct Case {
+        const char* name;
+        QByteArray head;  // from offset 0
+        int64_t size;     // of the file
+        QByteArray after; // at `at`
+        int64_t at;
+        int64_t bytes, stray;
+    } cases[] = {
+        {"an empty data chunk before a LIST", riff(0) + list, 44 + 9008, {}, 0, 0, 0},
+        {"a size of 0 and samples: to the end", riff(0) + samples, 4044, {}, 0, 4000, 0},
+        {"samples and a LIST after them", riff(4000) + samples + list, 4044 + 9008, {}, 0, 4000, 0},
+        {"an odd size, padded, and a LIST", riff(3999) + samples + list, 4044 + 9008, {}, 0, 3999, 0},
+        {"an odd size, the last chunk, its pad byte missing", riff(3999) + samples.left(3999), 4043, {}, 0, 3999, 0},
+        {"an odd size at the end of an odd file", riff(0) + samples.left(3999), 4043, {}, 0, 3999, 0},
+        {"100 bytes after the data that are no chunk", riff(4000) + samples + QByteArray(100, '\x80'), 4144, {}, 0,
+         4000, 100},
+        {"a LIST and then 100 bytes that are no chunk", riff(4000) + samples + list + QByteArray(100, '\0'),
+         4144 + 9008, {}, 0, 4000, 100},
+        {"a chunk whose size runs past the end is none", riff(4000) + samples + "LIST" + Le32(500) + "INFO",
+         4056, {}, 0, 4000, 12},
+        {"a wrapped size: 4 GiB more than it says", riff(4000) + samples, 4044 + k4GiB, {}, 0, 4000 + k4GiB, 0},
+        {"a wrapped size: 8 GiB more", riff(4000) + samples, 4044 + 2 * k4GiB, {}, 0, 4000 + 2 * k4GiB, 0},
+        {"a wrapped odd size and its pad byte", riff(3999) + samples, 4044 + k4GiB, {}, 0, 3999 + k4GiB, 0},
+        {"4 GiB and 2 bytes past the data: stray", riff(4000) + samples, 4046 + k4GiB, {}, 0, 4000, k4GiB + 2},
+        {"4 GiB past the data after a LIST: stray", riff(4000) + samples + list, 4044 + 9008 + k4GiB, {}, 0, 4000,
+         k4GiB},
+        {"RF64: its sizes are 64 bits, nothing wrapped",
+         "RF64" + Le32(0xFFFFFFFFu) + "WAVE" + "ds64" + Le32(28) + zl::testing::LeBytes64(0) +
+             zl::testing::LeBytes64(4000) + QByteArray(12, '\0') + fmt + "data" + Le32(0xFFFFFFFFu),
+         80 + 4000 + k4GiB, {}, 0, 4000, k4GiB},
+        {"0xFFFFFFFF and a chunk where it ends: as it says", riff(0xFFFFFFFFu), 44 + 0xFFFFFFFFll + 1 + 9008, list,
+         44 + 0xFFFFFFFFll + 1, 0xFFFFFFFFll, 0},
+        {"0xFFFFFFFF and no chunk where it ends: to the end", riff(0xFFFFFFFFu), 44 + 6'000'000'000, {}, 0,
+         6'000'000'000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualFile file{{{0, c.head}}, c.size};
+        if (!c.after.isEmpty()) file.pieces.push_back({c.at, c.after});
+        const auto layout = zl::wav::ReadWaveLayout([&](int64_t at, int n) { return file.Read(at, n); }, c.size);
+        ASSERT_TRUE(layout.has_value());
+        EXPECT_EQ(layout->dataBytes, c.bytes);
+        EXPECT_EQ(layout->strayBytes, c.stray);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/recorder/file_io.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <QTemporaryDir>
@@ -39,6 +40,13 @@ TEST(FileIo, ReadsWritesAndRefusesWhenClosed) {
     EXPECT_NE(io.ReadBytes(buf, 8), 0);
     EXPECT_EQ(io.LastCount(), 0u);  // at the end
     EXPECT_TRUE(io.CloseFile());
+
+    // A length whose RIFF size would wrap writes no header at all.
+    ASSERT_TRUE(io.OpenFile(dir.filePath("long.wav")));
+    for (const uint32_t length : {0xFFFFFFDBu, 0xFFFFFFFFu}) EXPECT_FALSE(io.writeWavHeader(length));
+    ASSERT_TRUE(io.writeWavHeader(0xFFFFFFDAu));
+    EXPECT_TRUE(io.CloseFile());
+    EXPECT_EQ(QFileInfo(dir.filePath("long.wav")).size(), 44);
 
     EXPECT_FALSE(io.OpenFile(dir.filePath("no/such/folder/f.bin")));
     EXPECT_FALSE(io.IsOpen());

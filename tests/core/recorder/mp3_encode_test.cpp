@@ -293,7 +293,7 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
     elf += QByteArray(4000, '\0');
     QByteArray noise(50000, '\0');
     for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
-    QByteArray floatPlain = zl::wav::PlainHeader(44100, 2, 32, 800) + QByteArray(800, '\1');
+    QByteArray floatPlain = zl::wav::PcmHeader(44100, 2, 32, 800) + QByteArray(800, '\1');
     floatPlain[20] = 3;  // IEEE float
     QByteArray unknownGuid = zl::testing::ExtensibleHeader(44100, 2, 16, 400) + QByteArray(400, '\1');
     unknownGuid[44 + 2] = 0x55;  // a sub-format GUID of no standard kind
@@ -301,7 +301,7 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
     // A plain header with another format code, as other programs write for
     // compressed samples.
     const auto coded = [](uint16_t format, int bits) {
-        QByteArray bytes = zl::wav::PlainHeader(8000, 1, bits, 400) + QByteArray(400, '\1');
+        QByteArray bytes = zl::wav::PcmHeader(8000, 1, bits, 400) + QByteArray(400, '\1');
         bytes[20] = static_cast<char>(format & 0xFF);
         bytes[21] = static_cast<char>(format >> 8);
         return bytes;
@@ -317,7 +317,7 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
         {"an ELF binary", elf},
         {"a score file", QByteArray("-1\r\n0\r\n").repeated(13) + " 100 \r\n"},
         {"44 zero bytes and samples", QByteArray(44, '\0') + QByteArray(8000, '\x10')},
-        {"RIFF WAVE without a data chunk", zl::wav::PlainHeader(44100, 2, 16, 0).left(36)},
+        {"RIFF WAVE without a data chunk", zl::wav::PcmHeader(44100, 2, 16, 0).left(36)},
         {"32-bit float", floatPlain, EncodeEnd::FormatNotSupported,
          "The Source file holds 32-bit floating-point samples: " + notPcm},
         {"32-bit float, extensible", zl::testing::ExtensibleHeader(48000, 1, 32, 400, 3) + QByteArray(400, '\1'),
@@ -337,7 +337,7 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
          "The Source file holds GSM 6.10 samples: " + notPcm},
         {"an uncommon code", coded(0x1234, 0), EncodeEnd::FormatNotSupported,
          "The Source file holds samples of format 4660: " + notPcm},
-        {"12-bit PCM", zl::wav::PlainHeader(44100, 1, 12, 400) + QByteArray(400, '\1'), EncodeEnd::FormatNotSupported,
+        {"12-bit PCM", zl::wav::PcmHeader(44100, 1, 12, 400) + QByteArray(400, '\1'), EncodeEnd::FormatNotSupported,
          "The Source file holds 12-bit samples: the MP3 encoder takes 8, 16, 24 or 32 bits."},
         {"16-bit PCM in 3 channels", zl::testing::ExtensibleHeader(44100, 3, 16, 600) + QByteArray(600, '\1'),
          EncodeEnd::FormatNotSupported, "The Source file holds 3 channels: the MP3 encoder takes one or two."},
@@ -388,7 +388,7 @@ TEST_F(Encode, WiderPcmEncodesAsItsTop16Bits) {
                 QFile f(wav);
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly));
                 f.write(extensible ? zl::testing::ExtensibleHeader(44100, channels, bits, size)
-                                   : zl::wav::PlainHeader(44100, channels, bits, size));
+                                   : zl::wav::PcmHeader(44100, channels, bits, size));
                 f.write(wide);
                 f.close();
                 QFile::remove(dir.filePath("out.mp3"));
@@ -530,6 +530,123 @@ TEST_F(Encode, AnEncodeThatFallsShortIsNotFinishedAndKeepsTheSource) {
         ASSERT_TRUE(frames.has_value());
         EXPECT_TRUE(frames->endsOnFrame);
     }
+}
+
+// "Delete WAV file" may take a source only when every byte of it was read:
+// a part of a sample after the last whole one is no sound (the encode is
+// finished and the source may go); an empty data chunk before a LIST chunk
+// encodes nothing of the LIST; bytes past the last chunk that are no chunk
+// are not sound anyone can vouch for: the data encodes as its header says,
+// the status line says how much was not read, and the source stays.
+TEST_F(Encode, ASourceMayGoOnlyWhenEveryByteOfItWasRead) {
+    const auto [reference, fmt, samples] = EncodePlainTone();
+    ASSERT_FALSE(reference.isEmpty());
+    const QString empty = dir.filePath("empty.wav");
+    WriteToneWav(empty, 44100, 2, 16, 0.0, 441.0);
+    EncodeIo emptyIo = Io();
+    const EncodeOutcome emptyOut = EncodeWavFile(Request(empty), emptyIo);
+    ASSERT_EQ(emptyOut.end, EncodeEnd::Finished);
+    const QByteArray nothing = ReadAll(dir.filePath("out.mp3"));
+
+    const auto riff = [](const QByteArray& chunks) {
+        return "RIFF" + zl::testing::LeBytes32(static_cast<uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
+    };
+    const auto data = [](uint32_t size) { return "data" + zl::testing::LeBytes32(size); };
+    const auto size = static_cast<uint32_t>(samples.size());
+    QByteArray noise(9000, '\0');
+    for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const QByteArray list = "LIST" + zl::testing::LeBytes32(9004) + "INFO" + noise;
+    const QByteArray stray(88200, '\x80');
+    const QString finished = "Finished Encoding %1";
+    const struct Case {
+        const char* name;
+        QByteArray bytes;
+        const QByteArray& mp3;
+        EncodeEnd end;
+        QString status;  // %1: the WAV
+        bool mayGo;
+    } cases[] = {
+        {"an odd data size: a byte after the last whole sample", riff(fmt + data(size + 1) + samples + "\x7f"),
+         reference, EncodeEnd::Finished, finished, true},
+        {"an odd data size, padded, and a LIST after it", riff(fmt + data(size + 1) + samples + QByteArray("\x7f\0", 2) + list),
+         reference, EncodeEnd::Finished, finished, true},
+        {"a data size of 0 in a file of odd length", riff(fmt + data(0) + samples + "\x7f"), reference,
+         EncodeEnd::Finished, finished, true},
+        {"stereo ending on one channel's sample", riff(fmt + data(size + 2) + samples + "\x7f\x7f"), reference,
+         EncodeEnd::Finished, finished, true},
+        {"an empty data chunk before a LIST", riff(fmt + data(0) + list), nothing, EncodeEnd::Finished, finished,
+         emptyOut.SourceMayGo()},
+        {"half a second's bytes past the data that are no chunk", riff(fmt + data(size) + samples + stray), reference,
+         EncodeEnd::StrayBytes,
+         "Finished Encoding %1, but its last 88200 bytes (0.5 seconds at its rate) lie past its last chunk and were "
+         "not read; the WAV file is kept.", false},
+        {"a LIST and half a second's bytes that are no chunk", riff(fmt + data(size) + samples + list + stray), reference,
+         EncodeEnd::StrayBytes,
+         "Finished Encoding %1, but its last 88200 bytes (0.5 seconds at its rate) lie past its last chunk and were "
+         "not read; the WAV file is kept.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString wav = dir.filePath("take.wav");
+        ASSERT_TRUE(zl::testing::WriteFileBytes(wav, c.bytes));
+        QFile::remove(dir.filePath("out.mp3"));
+        EncodeIo io = Io();
+        const EncodeOutcome out = EncodeWavFile(Request(wav), io);
+        EXPECT_EQ(out.end, c.end);
+        EXPECT_EQ(out.status, c.status.arg(wav));
+        EXPECT_EQ(out.SourceMayGo(), c.mayGo);
+        EXPECT_EQ(ReadAll(dir.filePath("out.mp3")), c.mp3);
+        EXPECT_EQ(ReadAll(wav), c.bytes);
+    }
+}
+
+// A stream that encodes nothing: it counts the samples handed to it and
+// ends with one frame's sync, so a run over gigabytes costs only their
+// reading.
+struct CountingStream {
+    static inline int64_t samples = 0;
+    static uint32_t Init(const zl::lame::BE_CONFIG*, uint32_t* chunk, uint32_t* outSize, zl::lame::HBE_STREAM* s) {
+        samples = 0;
+        *chunk = 1u << 18;
+        *outSize = 16;
+        *s = 1;
+        return 0;
+    }
+    static uint32_t Encode(zl::lame::HBE_STREAM, uint32_t n, const int16_t*, uint8_t*, uint32_t* bytes) {
+        samples += n;
+        *bytes = 0;
+        return 0;
+    }
+    static uint32_t Deinit(zl::lame::HBE_STREAM, uint8_t* out, uint32_t* bytes) {
+        const uint8_t sync[] = {0xFF, 0xFB, 0x90, 0x00};
+        std::memcpy(out, sync, sizeof sync);
+        *bytes = sizeof sync;
+        return 0;
+    }
+    static uint32_t Close(zl::lame::HBE_STREAM) { return 0; }
+};
+
+// A 32-bit writer's take past 4 GiB: its data size wrapped to a few
+// seconds, the data chunk last, the file running on exactly 4 GiB past
+// where the size says the data ends. Every sample is read (a sparse file
+// stands in for the hours of sound), the encode is finished and the source
+// may go.
+TEST_F(Encode, AWrappedLongTakeIsReadToItsEnd) {
+    constexpr int64_t k4GiB = int64_t{1} << 32;
+    const QString wav = dir.filePath("long take.wav");
+    WriteToneWav(wav, 44100, 2, 16, 3.0, 441.0);
+    const int64_t shortSize = QFileInfo(wav).size();
+    ASSERT_TRUE(QFile::resize(wav, shortSize + k4GiB));
+    EncodeIo io = Io();
+    io.stream = {&CountingStream::Init, &CountingStream::Encode, &CountingStream::Deinit, &CountingStream::Close};
+    const EncodeOutcome out = EncodeWavFile(Request(wav), io);
+    EXPECT_EQ(out.end, EncodeEnd::Finished);
+    EXPECT_EQ(out.status, "Finished Encoding " + wav);
+    EXPECT_TRUE(out.SourceMayGo());
+    EXPECT_EQ(CountingStream::samples, (shortSize - 44 + k4GiB) / 2);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), "100.00%");
+    EXPECT_EQ(QFileInfo(wav).size(), shortSize + k4GiB);
 }
 
 TEST_F(Encode, EmptyBitrateAsksThenEncodesAtTheDefault) {

@@ -8,6 +8,7 @@
 #include "core/recorder/mp3_settings.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -15,6 +16,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -216,6 +218,109 @@ TEST(EncodeToMp3, AFileTheSystemRefusesIsNamedWithItsReason) {
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                   (QStringList{"locked.mp3", "take.mp3", "take.wav"}));
+    }
+}
+
+// An MP3 name that leads to the WAV itself, whatever link or path leads
+// there, is refused before anything is written, with the reason on the
+// status line: the WAV keeps its bytes and its name, the link stays a link,
+// and no scratch file is left.
+TEST(EncodeToMp3, ANameThatLeadsToTheWavItselfIsRefused) {
+    struct Case {
+        const char* name;
+        // Makes the files in `folder`; returns the WAV's path (the file box's
+        // text).
+        std::function<QString(const QString& folder)> make;
+        int answer;      // to the replace question
+        QString dialog;  // what the save dialog returns, in the folder
+        QString refused; // the MP3 name refused, in the folder
+    };
+    const auto link = [](const QString& target, const QString& name) {
+        return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(name).constData()) == 0;
+    };
+    const QByteArray wavBytes = [] {
+        QTemporaryDir tone;
+        zl::testing::WriteToneWav(tone.filePath("t.wav"), 44100, 2, 16, 0.3, 441.0);
+        QFile f(tone.filePath("t.wav"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    const int yes = ui::kMbResultYes, no = ui::kMbResultNo;
+    const Case cases[] = {
+        {"take.mp3 a symbolic link to take.wav",
+         [&](const QString& d) {
+             Touch(d + "/take.wav", wavBytes);
+             link("take.wav", d + "/take.mp3");
+             return d + "/take.wav";
+         },
+         yes, "", "take.mp3"},
+        {"take.mp3 a symbolic link to a symbolic link to it, by its full path",
+         [&](const QString& d) {
+             Touch(d + "/take.wav", wavBytes);
+             link(d + "/take.wav", d + "/via");
+             link("via", d + "/take.mp3");
+             return d + "/take.wav";
+         },
+         yes, "", "take.mp3"},
+        {"take.mp3 a hard link to take.wav",
+         [&](const QString& d) {
+             Touch(d + "/take.wav", wavBytes);
+             ::link(QFile::encodeName(d + "/take.wav").constData(), QFile::encodeName(d + "/take.mp3").constData());
+             return d + "/take.wav";
+         },
+         yes, "", "take.mp3"},
+        {"take.wav a link to the file named take.mp3",
+         [&](const QString& d) {
+             Touch(d + "/take.mp3", wavBytes);
+             link("take.mp3", d + "/take.wav");
+             return d + "/take.wav";
+         },
+         yes, "", "take.mp3"},
+        {"another name in the dialog, through a linked folder",
+         [&](const QString& d) {
+             QDir().mkpath(d + "/takes");
+             Touch(d + "/takes/take.wav", wavBytes);
+             Touch(d + "/takes/take.mp3", "an old MP3");
+             link("takes", d + "/alias");
+             link("take.wav", d + "/takes/same.mp3");
+             return d + "/takes/take.wav";
+         },
+         no, "alias/same.mp3", "alias/same.mp3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString wav = c.make(dir.path());
+        const auto entries = [&] {
+            QStringList all;
+            QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QFileInfo f(it.next());
+                all << f.filePath() + (f.isSymLink() ? " -> " + f.symLinkTarget() : QString());
+            }
+            all.sort();
+            return all;
+        };
+        const QStringList before = entries();
+        ui::ScopedMessageBoxRecorder boxes;
+        boxes.answer(c.answer);
+        EncodeIo io;
+        int progress = 0;
+        io.showProgress = [&](const QString&) { ++progress; };
+        const EncodeToMp3Result r =
+            EncodeToMp3(EncodeRequest{wav, "", 9, "128"}, io, [&] { return dir.filePath(c.dialog); });
+        const QString mp3 = dir.filePath(c.refused);
+        EXPECT_EQ(r.outcome.end, EncodeEnd::Refused);
+        EXPECT_FALSE(r.outcome.SourceMayGo());
+        EXPECT_EQ(r.status, "Encoding Cancelled: " + mp3 +
+                                " is the WAV file itself (a link or another name for it); the WAV file is kept.");
+        EXPECT_EQ(r.fileBoxText, wav);
+        EXPECT_EQ(progress, 0);
+        QFile f(wav);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), wavBytes);
+        EXPECT_EQ(entries(), before);
     }
 }
 

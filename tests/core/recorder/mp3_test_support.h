@@ -36,7 +36,7 @@ inline void WriteToneWav(const QString& path, int rate, int channels, int bits, 
     }
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    f.write(header ? wav::PlainHeader(rate, channels, bits, static_cast<uint64_t>(data.size())) : QByteArray(44, '\0'));
+    f.write(header ? wav::PcmHeader(rate, channels, bits, static_cast<uint64_t>(data.size())) : QByteArray(44, '\0'));
     f.write(data);
 }
 

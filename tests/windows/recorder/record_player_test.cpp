@@ -5,6 +5,7 @@
 // File As".
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -93,7 +94,7 @@ TEST_F(RecordPlayer, EncodeFileRefusesAndKeepsWhatIsNotAPcmWave) {
         EXPECT_EQ(r.Command20->Caption(), "Encode File");
     }
 
-    ASSERT_TRUE(zl::testing::WriteFileBytes(wav, wav::PlainHeader(44100, 2, 16, 0)));
+    ASSERT_TRUE(zl::testing::WriteFileBytes(wav, wav::PcmHeader(44100, 2, 16, 0)));
     r.Text6->SetText(wav);
     r.Command20_Click();
     EXPECT_EQ(r.Erbox->Caption(), "Finished Encoding " + wav);
@@ -109,7 +110,7 @@ TEST_F(RecordPlayer, EncodeFileSaysARateIsNotSupported) {
     Record& r = record();
     r.Check3->SetValue(1);
     const QString wav = dir.filePath("slow.wav");
-    QByteArray bytes = wav::PlainHeader(100, 2, 16, 4 * 300);
+    QByteArray bytes = wav::PcmHeader(100, 2, 16, 4 * 300);
     bytes.append(QByteArray(4 * 300, '\x10'));
     ASSERT_TRUE(zl::testing::WriteFileBytes(wav, bytes));
     r.Text6->SetText(wav);
@@ -118,6 +119,39 @@ TEST_F(RecordPlayer, EncodeFileSaysARateIsNotSupported) {
               "The Source file's sample rate of 100 Hz is not supported: the MP3 encoder takes 8000 Hz or more.");
     EXPECT_EQ(ReadFileBytes(wav), bytes);
     EXPECT_FALSE(QFile::exists(dir.filePath("slow.mp3")));
+    EXPECT_EQ(r.Command20->Caption(), "Encode File");
+}
+
+// "Encode File" with "Delete WAV file" ticked deletes the WAV only when
+// every byte of it was read: one whose data chunk has an odd size (a byte
+// after the last whole sample) finishes and goes; one whose MP3 name is a
+// link to it is refused with the reason and kept byte for byte, the link
+// left as it was.
+TEST_F(RecordPlayer, EncodeFileDeletesOnlyAWavReadWholeAndNeverWritesOverIt) {
+    Record& r = record();
+    r.Check3->SetValue(1);
+    QByteArray odd = wav::PcmHeader(44100, 2, 16, 4 * 22050 + 1);
+    for (int i = 0; i < 4 * 22050; ++i) odd.append(static_cast<char>((i * 37) & 0x7F));
+    odd.append('\x01');
+    const QString wav = dir.filePath("odd.wav");
+    ASSERT_TRUE(zl::testing::WriteFileBytes(wav, odd));
+    r.Text6->SetText(wav);
+    r.Command20_Click();
+    EXPECT_EQ(r.Erbox->Caption(), "Finished Encoding " + wav);
+    EXPECT_FALSE(QFile::exists(wav));
+    EXPECT_TRUE(QFile::exists(dir.filePath("odd.mp3")));
+
+    const QString take = dir.filePath("take.wav"), mp3 = dir.filePath("take.mp3");
+    ASSERT_TRUE(zl::testing::WriteFileBytes(take, odd));
+    ASSERT_TRUE(QFile::link("take.wav", mp3));
+    ui::ScopedMessageBoxRecorder boxes;
+    boxes.answer(ui::kMbResultYes);
+    r.Text6->SetText(take);
+    r.Command20_Click();
+    EXPECT_EQ(r.Erbox->Caption(), "Encoding Cancelled: " + mp3 +
+                                      " is the WAV file itself (a link or another name for it); the WAV file is kept.");
+    EXPECT_EQ(ReadFileBytes(take), odd);
+    EXPECT_EQ(QFileInfo(mp3).symLinkTarget(), take);
     EXPECT_EQ(r.Command20->Caption(), "Encode File");
 }
 
