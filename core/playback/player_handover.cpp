@@ -167,19 +167,14 @@ double HandOver::DueOfStep() const {
 // when no next round comes.
 std::optional<HandOver::RoundPlan> HandOver::nextRoundPlan() const {
     const RunState& run = env_.run;
-    const MainWindowFields& m = env_.main;
     if (run.LoopPlayback == 0) return std::nullopt;
     // Without the play position shown the loop only goes back to column 0.
     if (run.ShowPlayPosition == 0) return RoundPlan{0, env_.model.UsedColumns, run.StepSeconds, false};
-    if (m.RunningPlay == PlayKind::Selection) {
-        if (!SelectionPlayable(env_)) return std::nullopt;
-        const auto step = UsableStep(env_, kSelectionStepFactor);
-        if (!step) return std::nullopt;
-        return RoundPlan{m.InsertPosition, m.PlaySelectionEnd, *step, true};
-    }
-    const auto step = UsableStep(env_, kWholeScoreStepFactor);
+    const std::optional<PlayPlan> start = PlanOf(env_, env_.main.RunningPlay, false);
+    if (!start) return std::nullopt;
+    const auto step = UsableStep(env_, start->stepFactor);
     if (!step) return std::nullopt;
-    return RoundPlan{0, SongLengthOfShownTracks(env_), *step, true};
+    return RoundPlan{start->first, start->last, *step, true};
 }
 
 // Whether the column the hand-over stands at lies in its round's range; at
