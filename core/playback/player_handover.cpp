@@ -162,6 +162,11 @@ double HandOver::DueOfStep() const {
     return h ? h->due : next_.due;
 }
 
+double HandOver::DueAfterLastStep() const {
+    const HandedColumn* h = loopStep_ > 0 ? stepEntry(loopStep_ - 1) : nullptr;
+    return h ? h->lastMessage + h->stepSeconds : next_.due;
+}
+
 // How the next round will run: as the start-up steps of the running play
 // will compute it when the loop gets there (player_start.cpp), or nothing
 // when no next round comes.
@@ -290,8 +295,13 @@ const HandedColumn& HandOver::Step(int64_t column) {
 
 void HandOver::HandAhead(double until) {
     if (!started_ || !timer_.Timed() || held_) return;
-    const auto playing = [this] { return env_.run.ScorePlaying != 0 && env_.run.PauseRequested == 0; };
-    while (playing() && !Quitting(env_) && nextInRange() && next_.due <= until)
+    // The columns the loop has stepped go out again after a take-back even
+    // when the play has reached its end: they are the play's last ones.
+    const auto stepped = [this] { return next_.step < loopStep_; };
+    const auto handing = [&] {
+        return env_.run.PauseRequested == 0 && (env_.run.ScorePlaying != 0 || stepped()) && !Quitting(env_);
+    };
+    while (handing() && nextInRange() && (stepped() || next_.due <= until))
         handOver(std::max(next_.due, timer_.Now()));
 }
 
@@ -365,12 +375,12 @@ bool HandOver::Changed() {
 // column still). A column caught inside its strum keeps the messages still
 // to come of the tracks `keep` holds, and the sounding record follows what
 // really went out.
-void HandOver::retract(const std::function<bool(int track)>& keep) {
+void HandOver::retract(const std::function<bool(int track)>& keep, size_t from) {
     const double now = timer_.Now();
     const std::optional<Intervals> setMeanwhile = intervalsSetMeanwhile();
     size_t stays = columns_.size();  // columns [0, stays) are kept
     std::optional<Sounding> soundsAfter;  // what a column inside its strum leaves sounding
-    for (size_t i = columns_.size(); i-- > 0;) {
+    for (size_t i = columns_.size(); i-- > from;) {
         HandedColumn& h = columns_[i];
         if (h.sent.empty()) {
             if (h.due > now) stays = i;
@@ -416,7 +426,7 @@ void HandOver::retract(const std::function<bool(int track)>& keep) {
         columns_.erase(columns_.begin() + static_cast<std::ptrdiff_t>(stays), columns_.end());
     }
     if (soundsAfter) sounding_ = std::move(*soundsAfter);
-    for (HandedColumn& h : columns_) h.settled = true;
+    for (size_t i = from; i < columns_.size(); ++i) columns_[i].settled = true;
 }
 
 // The notes of the tracks `which` holds end now and are forgotten.
@@ -464,9 +474,11 @@ void HandOver::Resume(double now) {
 }
 
 void HandOver::DropAheadOfLoop() {
-    const bool aheadOfTheLoop = std::any_of(columns_.begin(), columns_.end(),
-                                            [this](const HandedColumn& h) { return h.round > loopRound_; });
-    if (aheadOfTheLoop) retract([](int) { return false; });
+    const auto ahead = std::find_if(columns_.begin(), columns_.end(),
+                                    [this](const HandedColumn& h) { return h.round > loopRound_; });
+    if (ahead == columns_.end()) return;
+    // The loop's own round sounds to its end, as it was handed over.
+    retract([](int) { return false; }, static_cast<size_t>(ahead - columns_.begin()));
 }
 
 void HandOver::EndAll() {

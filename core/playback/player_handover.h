@@ -41,6 +41,14 @@
 // is, so the next column after the change sounds it. A new play takes back
 // all the running play handed over and ends every note it started.
 //
+// Where a play ends. A play that ends at its range's end (Loop unticked in
+// a looped play's last round included) takes back only what it handed over
+// for a round that will not come: its last round sounds to its end as it
+// was handed over (a take-back after its last step hands the columns the
+// loop stepped over again), and its finishing wait runs until a step after
+// the last column the loop stepped, so its last notes end where the score
+// ends them.
+//
 // A modal window opened while the play waits holds the play: what it handed
 // over and has not sounded is taken back and every key it sounds ends, so
 // nothing drones under the window; when the window closes the play goes on
@@ -138,13 +146,18 @@ public:
     bool Started() const { return started_; }
     // When the loop's next step is due: its place on the grid.
     double DueOfStep() const;
+    // When the column after the loop's last step would be due: a step after
+    // that column's last message, whatever was taken back after it. The
+    // play's finishing wait ends there.
+    double DueAfterLastStep() const;
     // The loop's next step, at `column`: the column as it was handed over,
     // or handed over now (at its place on the grid, or at once when that has
     // passed).
     const HandedColumn& Step(int64_t column);
     // Hands over the columns after the last one handed over that are due by
     // `until`, while the play runs; a looped play's across the end of its
-    // range.
+    // range. Those of the steps the loop took go out whenever they are not
+    // handed over (a take-back after a play's last step), unless it pauses.
     void HandAhead(double until);
     // A looped play went back to the start of its range (`column`, with the
     // range's end and the step its start-up steps computed) and the model's
@@ -177,8 +190,8 @@ public:
     // sounded, a step from `now`.
     void Resume(double now);
     // Loop was unticked in the last round: what was handed over for the
-    // round that will not come is taken back (the wait for the last step
-    // still ends when that round would have started).
+    // round that will not come is taken back; the loop's own round sounds
+    // to its end as it was handed over.
     void DropAheadOfLoop();
     // The play ends: every note it started ends now, and nothing it handed
     // over for a round that will not come sounds.
@@ -226,7 +239,9 @@ private:
     bool nextInRange();
     const HandedColumn* stepEntry(int64_t step) const;
     bool scoreChanged();
-    void retract(const std::function<bool(int track)>& keep);
+    // Takes back what has not sounded, newest first, down to the `from`-th
+    // column handed over.
+    void retract(const std::function<bool(int track)>& keep, size_t from = 0);
     void endNotes(const std::function<bool(int track)>& which);
 
     const PlayerEnv& env_;
