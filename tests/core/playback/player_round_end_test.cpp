@@ -1,6 +1,8 @@
-// A play that ends at a round's edge: Loop unticked in a looped selection's
-// last half second ends the play at the round's end with its notes as long
-// as the score makes them.
+// A play that ends or pauses at a round's edge: Loop unticked in a looped
+// selection's last half second ends the play at the round's end with its
+// notes as long as the score makes them, and a Pause at any moment around a
+// seam, with a change before or after it in the same wake, keeps a column of
+// the score to resume at.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -139,6 +141,104 @@ TEST_F(PlayerRoundEdges, LoopUntickedInALoopedSelectionsLastHalfSecondLeavesTheL
         EXPECT_EQ(notesStartedIn(2.28, 1e9), std::vector<HeardNote>{});
         EXPECT_EQ(soundingAt(1e9), std::set<std::string>{});
         EXPECT_EQ(restartedWhileSounding(), "");
+    }
+}
+
+// The whole score looped, columns 0-20 at 138 ms a step: column 20 of the
+// first round is due at 2.898 s, the second round's column 0 (the seam) at
+// 3.036 s, its column 1 at 3.174 s. The thread held until just before the
+// seam (the loop still in the wait for column 20, which ended at 2.848 s);
+// then, in that one wake, Pause and a track hidden. The Play after it,
+// without Loop, resumes at the seam's column: it sounds what a play of the
+// whole score sounds.
+TEST_F(PlayerRoundEdges, APauseAfterALateSeamThenAChangeResumesAtTheNextColumn) {
+    SetUp();
+    run.LoopPlayback = 0;
+    hidden.insert(1);
+    player::PlayAndStop(env(), 0);
+    hearUpTo(1e9);
+    const std::vector<std::string> wholeScore = heardNoteOns();
+    ASSERT_FALSE(wholeScore.empty());
+
+    SetUp();
+    playWithInputIn(21, 3.0, [this] {
+        run.PauseRequested = -1;
+        hidden.insert(1);
+        player::PlayChanged();
+    });
+    ASSERT_EQ(run.PauseRequested, -1);
+    EXPECT_EQ(main.InsertPosition, 0);
+    run.LoopPlayback = 0;
+    heard.clear();
+    playOnToTheEnd();
+    EXPECT_EQ(heardNoteOns(), wholeScore);
+}
+
+// Pause at moments around a seam, the thread on time (the input comes in
+// the wait it falls in) or late (the loop still in an earlier wait), with
+// no change, a change before it or one after it in the same wake: the play
+// resumes at the first column that had not sounded, a column of the score.
+// The whole score: the seam (the second round's column 0) at 3.036 s, its
+// column 1 at 3.174 s; waits 21 to 24 span 2.710-2.848-2.986-3.124-3.262 s.
+// The selection 8..13: the seam at 0.84 s, its column 9 at 0.96 s; waits 6
+// to 8 span 0.55-0.67-0.79-0.91 s. Without Loop the whole score ends after
+// column 20, and a Pause once that has sounded keeps the column after it,
+// where a Play sounds nothing more.
+TEST_F(PlayerRoundEdges, APauseAtAnyMomentAroundASeamResumesAtAColumnOfTheScore) {
+    struct Case {
+        const char* name;
+        bool selection;
+        bool loop;
+        size_t wait;
+        double at;
+        int16_t resume;
+        // When a change before the Pause handed column 2 over at once, late
+        // past its time: it sounds then, and the play resumes after it.
+        int16_t resumeAfterAChangeBefore = -1;
+    };
+    const Case cases[] = {
+        {"the whole score, before the seam, on time", false, true, 22, 2.95, 0},
+        {"the whole score, before the seam, late", false, true, 21, 3.0, 0},
+        {"the whole score, before the seam, late from the round's last but one column", false, true, 20, 3.0, 0},
+        {"the whole score, at the seam, on time", false, true, 23, 3.04, 1},
+        {"the whole score, at the seam, late", false, true, 21, 3.04, 1},
+        {"the whole score, after the seam, on time", false, true, 24, 3.2, 2},
+        {"the whole score, after the seam, late", false, true, 21, 3.2, 2},
+        {"the whole score, after the seam, late past the lead", false, true, 21, 3.6, 2, 3},
+        {"a selection, before the seam, on time", true, true, 7, 0.8, 8},
+        {"a selection, before the seam, late", true, true, 6, 0.8, 8},
+        {"a selection, at the seam, late", true, true, 6, 0.85, 9},
+        {"a selection, after the seam, late", true, true, 6, 1.0, 10},
+        {"the whole score without Loop, its last column sounded, late", false, false, 21, 3.0, 21},
+    };
+    struct Change {
+        const char* name;
+        bool before, after;
+    };
+    const Change changes[] = {{"no change", false, false}, {"a change before", true, false}, {"a change after", false, true}};
+    for (const Case& c : cases) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(c.name) + ", " + change.name);
+            SetUp();
+            run.LoopPlayback = c.loop ? -1 : 0;
+            const auto hide = [this] {
+                hidden.insert(2);
+                player::PlayChanged();
+            };
+            playWithInputIn(
+                c.wait, c.at,
+                [&] {
+                    if (change.before) hide();
+                    run.PauseRequested = -1;
+                    if (change.after) hide();
+                },
+                c.selection ? 8 : 0, c.selection ? 13 : 0);
+            ASSERT_EQ(run.PauseRequested, -1);
+            EXPECT_EQ(main.InsertPosition,
+                      change.before && c.resumeAfterAChangeBefore >= 0 ? c.resumeAfterAChangeBefore : c.resume);
+            EXPECT_GE(main.InsertPosition, 0);
+            EXPECT_LT(main.InsertPosition, model.SongLength);
+        }
     }
 }
 
