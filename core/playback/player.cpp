@@ -126,10 +126,12 @@ void finishPlay(const PlayerEnv& env, detail::StepTimer* timer, detail::HandOver
     const bool wholeScore = m.RunningPlay == PlayKind::WholeScore;
     m.RunningPlay = PlayKind::None;
     // Taken back before the wait, not after it: the output would deliver
-    // the next round's first column at the very moment the wait ends.
+    // the next round's first column at the very moment the wait ends. The
+    // wait runs a step past the last column the loop stepped, however much
+    // of the next round went back.
     if (handed) handed->DropAheadOfLoop();
     if (timer)
-        timer->WaitUntil(handed && handed->Started() ? handed->DueOfStep() : timer->Now() + run.StepSeconds);
+        timer->WaitUntil(handed && handed->Started() ? handed->DueAfterLastStep() : timer->Now() + run.StepSeconds);
     // A track hidden during the last wait ends its note too.
     if (handed && handed->Changed()) handed->Amend();
     if (handed) handed->EndAll();

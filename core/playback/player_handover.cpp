@@ -35,10 +35,6 @@ bool listed(const std::vector<uint64_t>& tags, uint64_t tag) {
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
-// Where the hand-over stands after taking back a round's first column: past
-// the end of the round before, so that the next round is planned again.
-constexpr int64_t kPastTheEnd = INT64_MAX / 2;
-
 // The play's own writes (a column handed over, a take-back) are no edit of
 // the score: when the record agreed with the score before them, it still
 // does after.
@@ -162,24 +158,40 @@ double HandOver::DueOfStep() const {
     return h ? h->due : next_.due;
 }
 
+double HandOver::DueAfterLastStep() const {
+    const HandedColumn* h = loopStep_ > 0 ? stepEntry(loopStep_ - 1) : nullptr;
+    return h ? h->lastMessage + h->stepSeconds : next_.due;
+}
+
 // How the next round will run: as the start-up steps of the running play
 // will compute it when the loop gets there (player_start.cpp), or nothing
 // when no next round comes.
 std::optional<HandOver::RoundPlan> HandOver::nextRoundPlan() const {
     const RunState& run = env_.run;
-    const MainWindowFields& m = env_.main;
     if (run.LoopPlayback == 0) return std::nullopt;
     // Without the play position shown the loop only goes back to column 0.
     if (run.ShowPlayPosition == 0) return RoundPlan{0, env_.model.UsedColumns, run.StepSeconds, false};
-    if (m.RunningPlay == PlayKind::Selection) {
-        if (!SelectionPlayable(env_)) return std::nullopt;
-        const auto step = UsableStep(env_, kSelectionStepFactor);
-        if (!step) return std::nullopt;
-        return RoundPlan{m.InsertPosition, m.PlaySelectionEnd, *step, true};
-    }
-    const auto step = UsableStep(env_, kWholeScoreStepFactor);
+    const std::optional<PlayPlan> start = PlanOf(env_, env_.main.RunningPlay, false);
+    if (!start) return std::nullopt;
+    const auto step = UsableStep(env_, start->stepFactor);
     if (!step) return std::nullopt;
-    return RoundPlan{0, SongLengthOfShownTracks(env_), *step, true};
+    return RoundPlan{start->first, start->last, *step, true};
+}
+
+// The last column of `round`'s range: the round before the loop's as it
+// ran, the loop's as it runs, the next one as planned.
+int64_t HandOver::roundEnd(int64_t round) const {
+    if (round < loopRound_) return lastRoundEnd_;
+    if (round == loopRound_) return env_.model.UsedColumns;
+    return plan_ ? plan_->end : -1;
+}
+
+// How the round after `round` runs: the loop's round, the one after it as
+// planned (or as it would be planned now), or nothing when none comes.
+std::optional<HandOver::RoundPlan> HandOver::roundAfter(int64_t round) const {
+    if (round < loopRound_) return thisRound_;
+    if (round == loopRound_ && plan_) return plan_;
+    return nextRoundPlan();
 }
 
 // Whether the column the hand-over stands at lies in its round's range; at
@@ -187,19 +199,20 @@ std::optional<HandOver::RoundPlan> HandOver::nextRoundPlan() const {
 // loop's round, after a take-back reached back into the round before it,
 // or the round after the loop's, as planned now).
 bool HandOver::nextInRange() {
-    const auto endOf = [this](int64_t round) -> int64_t {
-        if (round < loopRound_) return lastRoundEnd_;
-        if (round == loopRound_) return env_.model.UsedColumns;
-        return plan_ ? plan_->end : -1;
-    };
-    if (next_.column <= endOf(next_.round)) return true;
-    std::optional<RoundPlan> plan;
-    if (next_.round < loopRound_) plan = thisRound_;
-    else if (next_.round == loopRound_) plan = nextRoundPlan();
+    if (next_.column && *next_.column <= roundEnd(next_.round)) return true;
+    // Only the loop's round and the next one are handed over.
+    if (next_.round > loopRound_) return false;
+    const std::optional<RoundPlan> plan = next_.round < loopRound_ ? thisRound_ : nextRoundPlan();
     if (!plan || plan->start > plan->end) return false;
     if (next_.round == loopRound_) plan_ = plan;
     next_ = {plan->start, lastMessage_ + plan->step, next_.step, next_.round + 1, true, plan->fresh};
     return true;
+}
+
+int64_t HandOver::ColumnAfter(const HandedColumn& h) const {
+    if (h.column < roundEnd(h.round)) return h.column + 1;
+    const std::optional<RoundPlan> next = roundAfter(h.round);
+    return next && next->start <= next->end ? next->start : h.column + 1;
 }
 
 // The note changes of `column` at `due`, each message given to `out` with
@@ -250,7 +263,7 @@ HandedColumn& HandOver::handOver(double due) {
     OwnWrites own(revisionSeen_);
     ScopedValue<bool> busy(busy_, true);
     const float step = next_.round > loopRound_ && plan_ ? plan_->step : env_.run.StepSeconds;
-    HandedColumn h{next_.step, next_.column, next_.round, next_.roundStart, next_.freshRound, step, due, due, {},
+    HandedColumn h{next_.step, next_.column.value(), next_.round, next_.roundStart, next_.freshRound, step, due, due, {},
                    state()};
     h.lastMessage = writeColumn(
         h,
@@ -295,8 +308,13 @@ const HandedColumn& HandOver::Step(int64_t column) {
 
 void HandOver::HandAhead(double until) {
     if (!started_ || !timer_.Timed() || held_) return;
-    const auto playing = [this] { return env_.run.ScorePlaying != 0 && env_.run.PauseRequested == 0; };
-    while (playing() && !Quitting(env_) && nextInRange() && next_.due <= until)
+    // The columns the loop has stepped go out again after a take-back even
+    // when the play has reached its end: they are the play's last ones.
+    const auto stepped = [this] { return next_.step < loopStep_; };
+    const auto handing = [&] {
+        return env_.run.PauseRequested == 0 && (env_.run.ScorePlaying != 0 || stepped()) && !Quitting(env_);
+    };
+    while (handing() && nextInRange() && (stepped() || next_.due <= until))
         handOver(std::max(next_.due, timer_.Now()));
 }
 
@@ -370,12 +388,12 @@ bool HandOver::Changed() {
 // column still). A column caught inside its strum keeps the messages still
 // to come of the tracks `keep` holds, and the sounding record follows what
 // really went out.
-void HandOver::retract(const std::function<bool(int track)>& keep) {
+void HandOver::retract(const std::function<bool(int track)>& keep, size_t from) {
     const double now = timer_.Now();
     const std::optional<Intervals> setMeanwhile = intervalsSetMeanwhile();
     size_t stays = columns_.size();  // columns [0, stays) are kept
     std::optional<Sounding> soundsAfter;  // what a column inside its strum leaves sounding
-    for (size_t i = columns_.size(); i-- > 0;) {
+    for (size_t i = columns_.size(); i-- > from;) {
         HandedColumn& h = columns_[i];
         if (h.sent.empty()) {
             if (h.due > now) stays = i;
@@ -414,14 +432,14 @@ void HandOver::retract(const std::function<bool(int track)>& keep) {
         // A round's first column taken back: the hand-over stands at the end
         // of the round before, and plans the next round again.
         next_ = oldest.roundStart
-                    ? Next{kPastTheEnd, oldest.due, oldest.step, oldest.round - 1, false, false}
+                    ? Next{std::nullopt, oldest.due, oldest.step, oldest.round - 1, false, false}
                     : Next{oldest.column, oldest.due, oldest.step, oldest.round, false, false};
         if (oldest.roundStart && oldest.round - 1 == loopRound_) plan_.reset();
         putBack(oldest.before, setMeanwhile);
         columns_.erase(columns_.begin() + static_cast<std::ptrdiff_t>(stays), columns_.end());
     }
     if (soundsAfter) sounding_ = std::move(*soundsAfter);
-    for (HandedColumn& h : columns_) h.settled = true;
+    for (size_t i = from; i < columns_.size(); ++i) columns_[i].settled = true;
 }
 
 // The notes of the tracks `which` holds end now and are forgotten.
@@ -469,9 +487,11 @@ void HandOver::Resume(double now) {
 }
 
 void HandOver::DropAheadOfLoop() {
-    const bool aheadOfTheLoop = std::any_of(columns_.begin(), columns_.end(),
-                                            [this](const HandedColumn& h) { return h.round > loopRound_; });
-    if (aheadOfTheLoop) retract([](int) { return false; });
+    const auto ahead = std::find_if(columns_.begin(), columns_.end(),
+                                    [this](const HandedColumn& h) { return h.round > loopRound_; });
+    if (ahead == columns_.end()) return;
+    // The loop's own round sounds to its end, as it was handed over.
+    retract([](int) { return false; }, static_cast<size_t>(ahead - columns_.begin()));
 }
 
 void HandOver::EndAll() {
@@ -489,15 +509,15 @@ void HandOver::Retire() {
 
 PausePoint PausePointOf(double now, const HandOver& handed, int16_t next) {
     const auto& columns = handed.Columns();
-    const auto after = [&](size_t i) {  // the column after the i-th one handed over
-        return NarrowColumn(i + 1 < columns.size() ? columns[i + 1].column : handed.NextColumn());
+    const auto after = [&](size_t i) {  // the column the play sounds after the i-th one handed over
+        return NarrowColumn(i + 1 < columns.size() ? columns[i + 1].column : handed.ColumnAfter(columns[i]));
     };
     for (size_t i = 0; i < columns.size(); ++i) {
         const HandedColumn& h = columns[i];
         if (now < h.due) return {NarrowColumn(h.column), -1};
         if (now < h.lastMessage) return {after(i), h.lastMessage};
     }
-    return {columns.empty() ? next : NarrowColumn(handed.NextColumn()), -1};
+    return {columns.empty() ? next : after(columns.size() - 1), -1};
 }
 
 }  // namespace zl::player::detail

@@ -41,6 +41,17 @@
 // is, so the next column after the change sounds it. A new play takes back
 // all the running play handed over and ends every note it started.
 //
+// Where a play ends or pauses. A play that ends at its range's end (Loop
+// unticked in a looped play's last round included) takes back only what it
+// handed over for a round that will not come: its last round sounds to its
+// end as it was handed over (a take-back after its last step hands the
+// columns the loop stepped over again), and its finishing wait runs until a
+// step after the last column the loop stepped, so its last notes end where
+// the score ends them. A pause resumes at the next column the play would
+// sound, taken from the columns that sounded (PausePointOf), never from
+// where the hand-over stands: a take-back in the same wake as the Pause may
+// have left nothing handed over past a round's end.
+//
 // A modal window opened while the play waits holds the play: what it handed
 // over and has not sounded is taken back and every key it sounds ends, so
 // nothing drones under the window; when the window closes the play goes on
@@ -138,13 +149,18 @@ public:
     bool Started() const { return started_; }
     // When the loop's next step is due: its place on the grid.
     double DueOfStep() const;
+    // When the column after the loop's last step would be due: a step after
+    // that column's last message, whatever was taken back after it. The
+    // play's finishing wait ends there.
+    double DueAfterLastStep() const;
     // The loop's next step, at `column`: the column as it was handed over,
     // or handed over now (at its place on the grid, or at once when that has
     // passed).
     const HandedColumn& Step(int64_t column);
     // Hands over the columns after the last one handed over that are due by
     // `until`, while the play runs; a looped play's across the end of its
-    // range.
+    // range. Those of the steps the loop took go out whenever they are not
+    // handed over (a take-back after a play's last step), unless it pauses.
     void HandAhead(double until);
     // A looped play went back to the start of its range (`column`, with the
     // range's end and the step its start-up steps computed) and the model's
@@ -155,9 +171,10 @@ public:
     // The play's state as the columns handed over left it.
     RememberedState Writing() const { return state(); }
     const std::deque<HandedColumn>& Columns() const { return columns_; }
-    // The column after the last one handed over (the round's start when the
-    // last one ended the round before).
-    int64_t NextColumn() const { return next_.round < loopRound_ ? thisRound_.start : next_.column; }
+    // The column the play sounds after `h`: the next one of its round, or
+    // at its round's end the next round's start when another round comes;
+    // the column after the range when none comes (the play ends there).
+    int64_t ColumnAfter(const HandedColumn& h) const;
     const Sounding& Sounds() const { return sounding_; }
 
     // A track was hidden or shown, a change was reported, or the score now
@@ -177,8 +194,8 @@ public:
     // sounded, a step from `now`.
     void Resume(double now);
     // Loop was unticked in the last round: what was handed over for the
-    // round that will not come is taken back (the wait for the last step
-    // still ends when that round would have started).
+    // round that will not come is taken back; the loop's own round sounds
+    // to its end as it was handed over.
     void DropAheadOfLoop();
     // The play ends: every note it started ends now, and nothing it handed
     // over for a round that will not come sounds.
@@ -198,7 +215,9 @@ public:
 
 private:
     struct Next {
-        int64_t column = 0;
+        // Empty after a take-back of a round's first column: the round
+        // `round` ended, and the next one is not handed over yet.
+        std::optional<int64_t> column = 0;
         double due = 0;
         int64_t step = 0;
         int64_t round = 0;
@@ -223,10 +242,14 @@ private:
     double writeColumn(const HandedColumn& at, const Out& out, bool dryRun);
     HandedColumn& handOver(double due);
     std::optional<RoundPlan> nextRoundPlan() const;
+    int64_t roundEnd(int64_t round) const;
+    std::optional<RoundPlan> roundAfter(int64_t round) const;
     bool nextInRange();
     const HandedColumn* stepEntry(int64_t step) const;
     bool scoreChanged();
-    void retract(const std::function<bool(int track)>& keep);
+    // Takes back what has not sounded, newest first, down to the `from`-th
+    // column handed over.
+    void retract(const std::function<bool(int track)>& keep, size_t from = 0);
     void endNotes(const std::function<bool(int track)>& which);
 
     const PlayerEnv& env_;
@@ -252,10 +275,14 @@ private:
     Intervals leftIntervals_;  // as the play last wrote them
 };
 
-// Where a pause resumes: at the first column handed over whose last message
-// has not sounded at `now`. One none of whose messages sounded yet resumes
+// Where a pause resumes: at the next column the play would sound, taken
+// from what it sounded: the first column handed over whose last message has
+// not sounded at `now`. One none of whose messages sounded yet resumes
 // there, since the pause's reset drops it; one inside its strum sounds to
-// its end first (`soundUntil`), and the play resumes after it.
+// its end first (`soundUntil`), and the play resumes after it. When every
+// column handed over has sounded (a take-back in the pause's wake left none
+// ahead), the play resumes at the column it sounds after the newest one
+// (HandOver::ColumnAfter); with none handed over, at `next`.
 struct PausePoint {
     int16_t column;
     double soundUntil;

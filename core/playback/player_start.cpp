@@ -55,18 +55,14 @@ std::optional<float> UsableStep(const PlayerEnv& env, double factor) {
     return step;
 }
 
-bool SelectionPlayable(const PlayerEnv& env) {
+std::optional<PlayPlan> PlanOf(const PlayerEnv& env, PlayKind kind, bool resuming) {
     const MainWindowFields& m = env.main;
-    return m.PlaySelectionEnd >= 1 && m.PlaySelectionEnd - m.SelectionViewColumn >= 1;
-}
-
-int64_t SongLengthOfShownTracks(const PlayerEnv& env) {
-    int64_t used = 0;
-    for (int t = 0; t < kTrackCount; ++t) {
-        if (!TrackShown(env, t)) continue;
-        if (const auto last = LastNoteColumn(env.model, t)) used = std::max<int64_t>(used, *last + 1);
+    if (kind == PlayKind::Selection) {
+        if (m.PlaySelectionEnd < 1 || m.PlaySelectionEnd - m.SelectionViewColumn < 1) return std::nullopt;
+        return PlayPlan{m.InsertPosition, m.PlaySelectionEnd, kSelectionStepFactor};
     }
-    return used;
+    const int32_t used = UsedColumnsOf(env.model, [&env](int t) { return !TrackShown(env, t); });
+    return PlayPlan{resuming ? m.InsertPosition : 0, used, kWholeScoreStepFactor};
 }
 
 void ClampViewToSong(const PlayerEnv& env) {
@@ -89,16 +85,18 @@ bool StartWholeScorePlay(const PlayerEnv& env) {
     MainWindowFields& m = env.main;
     bringPositionIntoView(env);
     ClampViewToSong(env);
-    m.PlayColumn = env.run.PauseRequested != 0 ? m.InsertPosition : int16_t{0};
+    const PlayPlan plan = PlanOf(env, PlayKind::WholeScore, env.run.PauseRequested != 0).value();
+    m.PlayColumn = NarrowColumn(plan.first);
     env.run.PauseRequested = 0;
     prepareView(env);
-    ComputeSongLength(env.model, [&env](int t) { return !TrackShown(env, t); });
-    return computeStep(env, kWholeScoreStepFactor);
+    env.model.UsedColumns = static_cast<int32_t>(plan.last);  // the song's length (ComputeSongLength)
+    return computeStep(env, plan.stepFactor);
 }
 
 bool StartSelectionPlay(const PlayerEnv& env) {
     MainWindowFields& m = env.main;
-    if (!SelectionPlayable(env)) return false;
+    const std::optional<PlayPlan> plan = PlanOf(env, PlayKind::Selection, false);
+    if (!plan) return false;
     env.run.PauseRequested = 0;
     m.SelectionPlay = -1;
     bringPositionIntoView(env);
@@ -108,10 +106,10 @@ bool StartSelectionPlay(const PlayerEnv& env) {
         m.FirstVisibleColumn = NarrowColumn(std::max<int64_t>(0, lastFullPage));
         m.LastVisibleColumn = NarrowColumn(int64_t{env.model.SongLength} - 1);
     }
-    m.PlayColumn = m.InsertPosition;
+    m.PlayColumn = NarrowColumn(plan->first);
     prepareView(env);
-    env.model.UsedColumns = m.PlaySelectionEnd;
-    return computeStep(env, kSelectionStepFactor);
+    env.model.UsedColumns = static_cast<int32_t>(plan->last);
+    return computeStep(env, plan->stepFactor);
 }
 
 }  // namespace zl::player::detail

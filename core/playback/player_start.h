@@ -41,11 +41,19 @@ void ScrollToView(const PlayerEnv& env);
 // The step of a play at the score's tempo (`factor`: kWholeScoreStepFactor
 // or kSelectionStepFactor), when a play can use it.
 std::optional<float> UsableStep(const PlayerEnv& env, double factor);
-// Whether the selection has a range a play can run.
-bool SelectionPlayable(const PlayerEnv& env);
-// The song's length as a whole-score play computes it: the column after the
-// last note of the shown tracks.
-int64_t SongLengthOfShownTracks(const PlayerEnv& env);
+
+// Where a play of `kind` runs, as its start-up steps compute it from the
+// state as it is now: a whole-score play from 0 (from the play position when
+// `resuming`) to the column after the last note of the shown tracks, a
+// selection play from the play position to PlaySelectionEnd. Nothing for a
+// selection with no range a play can run. The start-up steps set the play
+// up from it, and a looped play's hand-over plans its next round with it.
+struct PlayPlan {
+    int64_t first;      // the column it starts at
+    int64_t last;       // its range's last column (UsedColumns)
+    double stepFactor;  // kWholeScoreStepFactor or kSelectionStepFactor
+};
+std::optional<PlayPlan> PlanOf(const PlayerEnv& env, PlayKind kind, bool resuming);
 
 // The start-up steps of a whole-score play: the view, the start column
 // (the play position when resuming a pause, else 0), the scroll bar and a

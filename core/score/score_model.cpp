@@ -104,14 +104,18 @@ std::optional<int64_t> LastNoteColumn(const ScoreModel& model, int track) {
     return std::nullopt;
 }
 
-int32_t ComputeSongLength(ScoreModel& model, const TrackHiddenFn& isHidden) {
+int32_t UsedColumnsOf(const ScoreModel& model, const TrackHiddenFn& isHidden) {
     int32_t used = 0;
     for (int t = 0; t < kTrackCount; ++t) {
         if (isHidden && isHidden(t)) continue;
         if (const auto last = LastNoteColumn(model, t)) used = std::max<int32_t>(used, static_cast<int32_t>(*last + 1));
     }
-    model.UsedColumns = used;
     return used;
+}
+
+int32_t ComputeSongLength(ScoreModel& model, const TrackHiddenFn& isHidden) {
+    model.UsedColumns = UsedColumnsOf(model, isHidden);
+    return model.UsedColumns;
 }
 
 int32_t ComputeSongLength(ScoreModel& model, const TrackHideFlags& hidden) {

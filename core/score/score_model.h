@@ -195,9 +195,11 @@ std::optional<int64_t> LastNoteColumn(const ScoreModel& model, int track);
 // Whether track t (0..12) is hidden; the Setup toolbar's TrackHide boxes.
 using TrackHiddenFn = std::function<bool(int track)>;
 using TrackHideFlags = std::array<bool, kTrackCount>;
-// Sets and returns UsedColumns: 1 + the greatest column holding a note cell
-// (onset or held) over the tracks 0..12 that are not hidden, 0 when none of
-// them holds a note. An empty `isHidden` hides no track.
+// 1 + the greatest column holding a note cell (onset or held) over the
+// tracks 0..12 that are not hidden, 0 when none of them holds a note. An
+// empty `isHidden` hides no track.
+int32_t UsedColumnsOf(const ScoreModel& model, const TrackHiddenFn& isHidden = {});
+// Sets UsedColumns to UsedColumnsOf and returns it.
 int32_t ComputeSongLength(ScoreModel& model, const TrackHiddenFn& isHidden = {});
 int32_t ComputeSongLength(ScoreModel& model, const TrackHideFlags& hidden);
 

@@ -33,6 +33,19 @@
 #           the last step of a round (aimed from the log's clock, the
 #           release at a moment of the step); nothing of track 1 sounds
 #           after the click while the play goes on
+#   loop-untick
+#           tempo 100: columns 2 to 7 selected as in selection-hide (column 6
+#           strikes notes two columns long) and played with Loop song on;
+#           Loop song unticked 0.13 to 0.45 s before the end of the third
+#           round or a later one; the play ends at that round's end and the
+#           notes struck at its column 6 last their two columns
+#   late-pause
+#           tempo 100: a looped play of a 24-column score; the
+#           user-interface thread held from 0.42 s until 0.05 s before a
+#           seam, the Editing toolbar's Pause and track 1's hide box clicked
+#           meanwhile (held_clicks.py, one process with hold_thread.py's
+#           hold, so the thread handles both in one wake), then Loop song
+#           unticked and Play; the Play sounds the score again
 #   dialog  tempo 100: 2 s into a play, the Setup toolbar's instrument
 #           chooser opened (its Inst button) and cancelled 3 s later, then the
 #           Editing toolbar's Open dialog opened and cancelled (Escape) 3 s
@@ -59,7 +72,7 @@ case $mode in
   hide) tempo=300; columns=96 ;;
   # A play long enough that the edit comes inside it on a loaded machine.
   edit-*) tempo=100; columns=96 ;;
-  seam) tempo=100; columns=24 ;;
+  seam|late-pause) tempo=100; columns=24 ;;
   selection-hide) tempo=100; columns=40 ;;
   dialog) tempo=100; columns=160 ;;
   *) tempo=100; columns=40 ;;
@@ -105,6 +118,74 @@ hide_state() {
     *'#FFFFFF'*) echo "state shown" >>"$log" ;;
     *) echo "state unknown" >>"$log" ;;
   esac
+}
+edit='^Editing Toolbar$'
+sel_step=$(python3 -c "print(300.0 / $tempo * 0.04)")   # a selection play's step
+export ZL_HERE=$here
+# place WINDOW-NAME X Y: the screen position of a place inside that window.
+place() {
+  local w; w=$(win "$1")
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  echo "$((X + $2)) $((Y + $3))"
+}
+# loop_click [KIND [RELEASE_AT]]: the Editing toolbar's Loop song. A second
+# click on a command bar's button is lost unless the pointer went over
+# another of its icons in between, so it passes over Play Selection first.
+loop_click() {
+  local w; w=$(win "$edit"); eval "$(xdotool getwindowgeometry --shell "$w")"
+  xdotool mousemove $((X + 143)) $((Y + 40)); sleep 0.2
+  click "$edit" 291 40 "$@"
+}
+# at WALL: sleeps until that wall clock.
+at() { python3 -c "import sys, time; time.sleep(max(0.0, float(sys.argv[1]) - time.time()))" "$1"; }
+# select_columns FIRST LAST: the selection dragged on the grid in the command
+# strip's select mode (12 pixels a column), from the middle of its first
+# column to the middle of its last.
+select_columns() {
+  click "$main" 681 48; sleep 0.5
+  local w; w=$(win "$main"); eval "$(xdotool getwindowgeometry --shell "$w")"
+  xdotool mousemove $((X + 63 + 12 * $1)) $((Y + 217)); sleep 0.1
+  xdotool mousedown 1; sleep 0.1
+  for c in $(seq $(($1 + 1)) "$2"); do xdotool mousemove $((X + 63 + 12 * c)) $((Y + 217)); sleep 0.05; done
+  sleep 0.1; xdotool mouseup 1; sleep 0.5
+}
+# aim_before_round_end FIRST LAST ROUND MIN MAX: the wall clock of a moment
+# MIN to MAX seconds (at random) before the end of a round of the looped
+# Play Selection of FIRST..LAST just started, the ROUND-th after the first
+# or a later one: track 1's first note-on of the play (its first column) in
+# the log's clock, turned into the wall clock with the log's samples.
+# Printed as AT+ROUND_LENGTH, so a click that starts late goes a round later.
+aim_before_round_end() {
+  python3 - "$log" "$1" "$2" "$sel_step" "$3" "$4" "$5" <<'PY'
+import os, random, sys, time
+sys.path.insert(0, os.environ["ZL_HERE"])
+from x_click import offset_samples
+from play_changes_judge import is_on
+log, first, last, step = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4])
+k, least, most = int(sys.argv[5]), float(sys.argv[6]), float(sys.argv[7])
+steps = last - first + 1
+t0 = None
+for _ in range(200):
+    lines = open(log).read().splitlines()
+    start = max(i for i, l in enumerate(lines) if l.startswith("mark selection"))
+    ons = [float(p[0]) for p in (l.split() for l in lines[start + 1:])
+           if len(p) == 5 and is_on(p[1:]) and p[2][1] == "0"]
+    if ons:
+        t0 = ons[0]
+        break
+    time.sleep(0.05)
+if t0 is None:
+    sys.exit("no note of track 1 in the play")
+samples = sorted(offset_samples(log, 9))
+middle = samples[len(samples) // 2]
+offset = max(o for o in samples if abs(o - middle) < 0.010)
+while True:
+    at = offset + t0 + (k + 1) * steps * step - random.uniform(least, most)
+    if at > time.time() + 1.0:  # time for the click's own start
+        break
+    k += 1
+print(f"{at:.6f}+{steps * step:.6f}")
+PY
 }
 play_once() {  # the Play click, marked in the log
   click "$main" 191 48 play
@@ -162,7 +243,6 @@ case $mode in
     click "$main" 314 49; sleep 1         # the Editing toolbar
     click '^Editing Toolbar$' 291 40; sleep 0.5   # Loop song on
     round=$(python3 -c "print(25 * 0.138)")
-    at() { python3 -c "import sys, time; time.sleep(max(0.0, float(sys.argv[1]) - time.time()))" "$1"; }
     for i in $(seq "$tries"); do
       play_once
       start=$(python3 -c "import time; print(time.time() + 0.138)")  # column 0 is due a step after the click
@@ -177,58 +257,80 @@ case $mode in
       wait_end
     done ;;
   selection-hide)
-    export ZL_HERE=$here
     first=2; last=10   # the selection's columns; 10 starts a note of track 1
     click "$main" 314 49; sleep 1           # the Editing toolbar
-    click "$main" 681 48; sleep 0.5         # the command strip's select mode
-    # The selection dragged on the grid (12 pixels a column) from the middle
-    # of its first column to the middle of its last.
-    w=$(win "$main"); eval "$(xdotool getwindowgeometry --shell "$w")"
-    xdotool mousemove $((X + 63 + 12 * first)) $((Y + 217)); sleep 0.1
-    xdotool mousedown 1; sleep 0.1
-    for c in $(seq $((first + 1)) "$last"); do xdotool mousemove $((X + 63 + 12 * c)) $((Y + 217)); sleep 0.05; done
-    sleep 0.1; xdotool mouseup 1; sleep 0.5
-    click '^Editing Toolbar$' 291 40; sleep 0.5   # Loop song on
-    # The wall clock of a moment in the last step of a round after the
-    # first: track 1's first note-on of the play (its first column) in the
-    # log's clock, turned into the wall clock with the log's samples.
-    aim_last_step() {
-      python3 - "$log" "$first" "$last" "$tempo" <<'PY'
-import os, random, sys, time
+    select_columns "$first" "$last"
+    click "$edit" 291 40; sleep 0.5         # Loop song on
+    for i in $(seq "$tries"); do
+      click '^Editing Toolbar$' 143 40 selection   # Play Selection
+      # In the last step of a round after the first.
+      at=$(aim_before_round_end "$first" "$last" 1 "$(python3 -c "print(0.25 * $sel_step)")" \
+           "$(python3 -c "print(0.75 * $sel_step)")") && click "$setup" 22 108 hide "$at"
+      sleep 2
+      click "$main" 220 48 stop
+      wait_end
+      click "$setup" 22 108 show; sleep 0.5   # shown again for the next play
+    done ;;
+  loop-untick)
+    first=2; last=7   # column 6 strikes notes two columns long
+    click "$main" 314 49; sleep 1           # the Editing toolbar
+    select_columns "$first" "$last"
+    for i in $(seq "$tries"); do
+      loop_click; sleep 0.5                 # Loop song on
+      click "$edit" 143 40 selection        # Play Selection
+      # Loop song off 0.13 to 0.45 s before the end of the third round or a
+      # later one.
+      at=$(aim_before_round_end "$first" "$last" 2 0.13 0.45) && loop_click untick "$at"
+      wait_end
+    done ;;
+  late-pause)
+    click "$main" 314 49; sleep 1           # the Editing toolbar
+    round=$(python3 -c "print(($columns + 1) * 300.0 / $tempo * 0.046)")
+    for i in $(seq "$tries"); do
+      loop_click; sleep 0.5                 # Loop song on
+      play_once
+      # The user-interface thread held from 0.42 s before a seam at least 4 s
+      # ahead until 0.05 s before it; Pause and track 1's hide box clicked
+      # meanwhile, so the thread handles both in the wake that ends the
+      # hold. One process holds and clicks (held_clicks.py), started early:
+      # a process takes a second or more to start on a busy machine. The
+      # seam: the play's first note-on (column 0) in the log's clock, a
+      # whole number of rounds on, turned into the wall clock.
+      pause_at=$(place "$edit" 171 40); hide_at=$(place "$setup" 22 108)
+      read -r hold_at pause_t hide_t < <(python3 - "$log" "$round" <<'PY'
+import os, sys, time
 sys.path.insert(0, os.environ["ZL_HERE"])
 from x_click import offset_samples
 from play_changes_judge import is_on
-log, first, last, tempo = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
-step, steps = 300.0 / tempo * 0.04, last - first + 1
+log, round_ = sys.argv[1], float(sys.argv[2])
 t0 = None
 for _ in range(200):
     lines = open(log).read().splitlines()
-    start = max(i for i, l in enumerate(lines) if l.startswith("mark selection"))
-    ons = [float(p[0]) for p in (l.split() for l in lines[start + 1:])
-           if len(p) == 5 and is_on(p[1:]) and p[2][1] == "0"]
+    start = max(i for i, l in enumerate(lines) if l.startswith("mark play"))
+    ons = [float(p[0]) for p in (l.split() for l in lines[start + 1:]) if len(p) == 5 and is_on(p[1:])]
     if ons:
         t0 = ons[0]
         break
     time.sleep(0.05)
-if t0 is None:
-    sys.exit("no note of track 1 in the play")
-samples = sorted(offset_samples(log, 9))
+samples = []
+for _ in range(40):  # a sample needs a moment without a write
+    samples = sorted(offset_samples(log, 9))
+    if samples:
+        break
+    time.sleep(0.05)
 middle = samples[len(samples) // 2]
 offset = max(o for o in samples if abs(o - middle) < 0.010)
 k = 1
-while True:
-    at = offset + t0 + (k * steps + steps - 1 + random.uniform(0.25, 0.75)) * step
-    if at > time.time() + 1.0:  # time for the click's own start
-        break
+while offset + t0 + k * round_ < time.time() + 4.0:
     k += 1
-print(f"{at:.6f}+{steps * step:.6f}")  # a round later if the click starts late
+seam = offset + t0 + k * round_
+print(f"{seam - 0.42:.6f} {seam - 0.30:.6f} {seam - 0.12:.6f}")
 PY
-    }
-    for i in $(seq "$tries"); do
-      click '^Editing Toolbar$' 143 40 selection   # Play Selection
-      at=$(aim_last_step) && click "$setup" 22 108 hide "$at"
-      sleep 2
-      click "$main" 220 48 stop
+)
+      python3 "$here/held_clicks.py" "$app" "$log" "$hold_at" 0.37 $pause_at pause "$pause_t" $hide_at hide "$hide_t"
+      sleep 1
+      loop_click untick; sleep 0.5          # Loop song off
+      click "$main" 191 48 resume             # Play
       wait_end
       click "$setup" 22 108 show; sleep 0.5   # shown again for the next play
     done ;;

@@ -150,6 +150,15 @@ def judge_holds(lines, marks, step):
     return failures
 
 
+def selection_plays(marks):
+    """Each Play Selection ("selection" click): its number, its mark and the
+    marks after it up to the next one's, in their order (a stop may share
+    its place in the log with the next play's click)."""
+    starts = [i for i, m in enumerate(marks) if m["kind"] == "selection"]
+    for n, i in enumerate(starts):
+        yield n, marks[i], marks[i + 1:starts[n + 1]] if n + 1 < len(starts) else marks[i + 1:]
+
+
 def judge_selection_hides(lines, marks, step):
     """A looped selection play (from its "selection" click to its "stop")
     whose track 1 (channel 0) is hidden by a click ("hide") aimed at the
@@ -161,12 +170,8 @@ def judge_selection_hides(lines, marks, step):
     round's end would end it anyway), none of its notes starts after it,
     and the play goes on (other tracks' note-ons after it)."""
     failures, counted, silent = [], 0, 0
-    plays = [i for i, m in enumerate(marks) if m["kind"] == "selection"]
-    for n, i in enumerate(plays):
-        # The marks in their order: a stop may share its place in the log
-        # with the next play's click.
-        p = marks[i]
-        later = marks[i + 1:plays[n + 1]] if n + 1 < len(plays) else marks[i + 1:]
+    plays = list(selection_plays(marks))
+    for n, p, later in plays:
         stop = next((m for m in later if m["kind"] == "stop"), None)
         end = stop["at"] if stop else len(lines)
         hide = next((m for m in later if m["kind"] == "hide"), None)
@@ -229,6 +234,128 @@ def judge_selection_hides(lines, marks, step):
           f"track 1 silent after the click: {silent} of {counted}")
     if not counted:
         failures.append("no hide click fell in a round's last step")
+    return failures
+
+
+def judge_loop_unticks(lines, marks, step):
+    """A looped Play Selection of columns 2..7 (from its "selection" click)
+    whose Loop song is unticked ("untick") 0.13 to 0.45 s before a round's
+    end: the play ends at that round's end, and the notes struck at its
+    column 6 last their two columns there, as in the round before. The
+    round's length is the time from track 1's first note-on to that key's
+    next one; column 6's notes are those struck with track 1's last note-on
+    of the play. An untick outside that half second is reported and not
+    counted. A note counts as whole when it ends no earlier than 10 ms
+    before its second column's end and no later than 60 ms after it."""
+    failures, counted, whole = [], 0, 0
+    plays = list(selection_plays(marks))
+    for n, p, later in plays:
+        end = plays[n + 1][1]["at"] if n + 1 < len(plays) else len(lines)
+        untick = next((m for m in later if m["kind"] == "untick"), None)
+        track1 = [(t, m[2]) for t, m in lines[p["at"]:end] if is_on(m) and m[1][1] == "0"]
+        if untick is None or len(track1) < 4:
+            failures.append(f"try {n + 1}: no untick click or too few notes of track 1")
+            continue
+        t0, key = track1[0]
+        again = next((t for t, k in track1[1:] if k == key), None)
+        if again is None:
+            failures.append(f"try {n + 1}: the play never started a second round")
+            continue
+        steps = round((again - t0) / step)
+        t6 = track1[-1][0]
+        round_end = t6 + 2 * step
+        before = round_end - untick["time"]
+        if not 0.12 <= before <= 0.46:
+            print(f"try {n + 1}: untick {1000 * before:.0f} ms before the round's end: not counted")
+            continue
+        counted += 1
+
+        def lengths(at):
+            """The notes struck at `at` (within 5 ms), with how long each sounded (ms)."""
+            out = []
+            for j in range(p["at"], end):
+                t, m = lines[j]
+                if not (is_on(m) and abs(t - at) < 0.005):
+                    continue
+                off = next((tt for tt, mm in lines[j + 1:end] if mm[0] == "reset" or
+                            (is_off(mm) and mm[1][1] == m[1][1] and mm[2] == m[2])), None)
+                out.append((f"ch{m[1][1]} {m[2]}", 1000 * (off - t) if off is not None else float("inf")))
+            return sorted(out)
+
+        # The round before on its own grid: a late user-interface thread may
+        # have moved the grid on since.
+        t6_before = next((t for t, k in reversed(track1[:-1]) if k == track1[-1][1]), t6 - steps * step)
+        last, before_last = lengths(t6), lengths(t6_before)
+        after = [t for t, m in lines[p["at"]:end] if is_on(m) and t > round_end - 0.005]
+        print(f"try {n + 1}: untick {1000 * before:.0f} ms before the end of round "
+              f"{round((t6 - t0) / (steps * step)) + 1}; column 6's notes lasted "
+              + ", ".join(f"{k} {d:.0f} ms" for k, d in last)
+              + " (the round before: " + ", ".join(f"{k} {d:.0f} ms" for k, d in before_last) + ")"
+              + f"; note-ons after the round's end: {len(after)}")
+        # Not cut short; the notes end as the finishing wait ends, which a
+        # busy user-interface thread may make a little late.
+        bad = [f"{k} lasted {d:.0f} ms, not {2000 * step:.0f}" for k, d in last
+               if not -10 <= d - 2000 * step <= 60]
+        if len(last) < 3:
+            bad.append(f"only {len(last)} note(s) struck at column 6")
+        if [k for k, _ in last] != [k for k, _ in before_last]:
+            bad.append("column 6 struck other notes than in the round before")
+        if after:
+            bad.append(f"{len(after)} note-on(s) after the round's end")
+        failures += [f"try {n + 1}: {b}" for b in bad]
+        whole += not bad
+    print(f"unticks in a round's last half second: {counted} of {len(plays)}; "
+          f"column 6's notes whole: {whole} of {counted}")
+    if not counted:
+        failures.append("no untick fell in a round's last half second")
+    return failures
+
+
+def judge_late_pauses(lines, marks, step, round_steps=25):
+    """A looped play of the whole score (its "play" click) whose
+    user-interface thread was held ("hold") until just before a seam, with
+    Pause and track 1's hide box clicked during the hold; then Loop song
+    unticked and Play ("resume"). The Play after the pause sounds the score
+    again. The seam is read on the play's grid: its first note-on is column
+    0, a round is `round_steps` steps."""
+    failures, tries, sounded = [], 0, 0
+    for r_i, r in enumerate(marks):
+        if r["kind"] != "resume":
+            continue
+        tries += 1
+        earlier = marks[:r_i]
+        play = next((m for m in reversed(earlier) if m["kind"] == "play"), None)
+        hold = next((m for m in reversed(earlier) if m["kind"] == "hold"), None)
+        pause = next((m for m in reversed(earlier) if m["kind"] == "pause"), None)
+        hide = next((m for m in reversed(earlier) if m["kind"] == "hide"), None)
+        if not (play and hold and pause and hide):
+            failures.append(f"try {tries}: a click or the hold is missing")
+            continue
+        t0 = next((t for t, m in lines[play["at"]:] if is_on(m)), None)
+        rnd = round_steps * step
+        seam = t0 + round((hold["time"] - t0) / rnd) * rnd
+        end = next((m["at"] for m in marks[r_i + 1:] if m["kind"] == "play"), len(lines))
+        reset = next((t for t, m in lines[play["at"]:r["at"]] if m[0] == "reset" and t >= hold["press"]), None)
+        ons = [(t, m) for t, m in lines[r["at"]:end] if is_on(m)]
+        first = [m for t, m in ons if ons and t - ons[0][0] < 0.005]
+        in_hold = hold["press"] < pause["time"] < hide["time"] < hold["time"]
+        print(f"try {tries}: held {1000 * (hold['press'] - seam):+.0f} to {1000 * (hold['time'] - seam):+.0f} ms "
+              f"from the seam, Pause {1000 * (pause['time'] - seam):+.0f} ms and hide "
+              f"{1000 * (hide['time'] - seam):+.0f} ms (" + ("both" if in_hold else "not both") + " in the hold); "
+              + (f"the pause's reset {1000 * (reset - seam):+.0f} ms; " if reset is not None else "no reset; ")
+              + f"the Play sounded {len(ons)} note-on(s)"
+              + (f", the first {1000 * (ons[0][0] - r['time']):+.0f} ms after it: "
+                 + " ".join(f"ch{m[1][1]} {m[2]}" for m in first) if ons else ""))
+        if not in_hold:
+            failures.append(f"try {tries}: the clicks did not both fall in the hold")
+            continue
+        if not ons:
+            failures.append(f"try {tries}: the Play after the pause sounded no note")
+            continue
+        sounded += 1
+    print(f"Plays after a Pause at a late seam that sounded notes: {sounded} of {tries}")
+    if not tries:
+        failures.append("no Play after a pause")
     return failures
 
 
@@ -421,6 +548,10 @@ def main():
         failures += judge_dialogs(lines, marks)
     if mode == "selection-hide":
         failures += judge_selection_hides(lines, marks, 300.0 / tempo * 0.04)
+    if mode == "loop-untick":
+        failures += judge_loop_unticks(lines, marks, 300.0 / tempo * 0.04)
+    if mode == "late-pause":
+        failures += judge_late_pauses(lines, marks, step)
     for f in failures:
         print("FAIL", f)
     print("PASS" if not failures else f"FAILED ({len(failures)})")

@@ -58,6 +58,54 @@ def offset_samples(log, count=5):
     return samples
 
 
+class Pointer:
+    """The X server's test extension on the display in $DISPLAY."""
+
+    def __init__(self):
+        self.xlib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.xtst = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
+        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = self.xlib.XOpenDisplay(None)
+
+    def click(self, x, y, log=None, label=None, release_at=None):
+        """A click at (x, y), released at `release_at` (wall clock) when
+        given, marked in `log` as the module's docstring says."""
+        xlib, xtst, display = self.xlib, self.xtst, self.display
+        xtst.XTestFakeMotionEvent(display, -1, x, y, 0)
+        xlib.XSync(display, 0)
+        time.sleep(0.05)
+        if release_at is not None:
+            # The press, the 30 ms and the log's samples (some 15 ms) before it.
+            time.sleep(max(0.0, release_at - 0.05 - time.time()))
+        xtst.XTestFakeButtonEvent(display, 1, 1, 0)
+        xlib.XSync(display, 0)
+        press = time.time()
+        time.sleep(0.03)
+        offsets = offset_samples(log) if log else []
+        if release_at is not None:
+            late = time.time() - release_at
+            if late > 0.002:
+                print(f"x_click: the release {1000 * late:.0f} ms later than asked", file=sys.stderr)
+            time.sleep(max(0.0, -late))
+        before = time.time()
+        xtst.XTestFakeButtonEvent(display, 1, 0, 0)
+        xlib.XSync(display, 0)
+        after = time.time()
+        if log:
+            with open(log, "a") as f:
+                f.write(f"mark {label} {press:.6f} {before:.6f} {after:.6f} "
+                        + " ".join(f"{o:.6f}" for o in offsets) + "\n")
+
+    def close(self):
+        self.xlib.XCloseDisplay(self.display)
+
+
 def main():
     x, y = int(sys.argv[1]), int(sys.argv[2])
     log = sys.argv[3] if len(sys.argv) > 4 else None
@@ -68,42 +116,12 @@ def main():
         release_at = float(at)
         while period and release_at < time.time() + 0.15:
             release_at += float(period)
-    xlib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
-    xtst = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xtst") or "libXtst.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
-    xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-    display = xlib.XOpenDisplay(None)
-    if not display:
+    pointer = Pointer()
+    if not pointer.display:
         print("x_click: cannot open the display", file=sys.stderr)
         return 1
-    xtst.XTestFakeMotionEvent(display, -1, x, y, 0)
-    xlib.XSync(display, 0)
-    time.sleep(0.05)
-    if release_at is not None:
-        # The press, the 30 ms and the log's samples (some 15 ms) before it.
-        time.sleep(max(0.0, release_at - 0.05 - time.time()))
-    xtst.XTestFakeButtonEvent(display, 1, 1, 0)
-    xlib.XSync(display, 0)
-    press = time.time()
-    time.sleep(0.03)
-    offsets = offset_samples(log) if log else []
-    if release_at is not None:
-        late = time.time() - release_at
-        if late > 0.002:
-            print(f"x_click: the release {1000 * late:.0f} ms later than asked", file=sys.stderr)
-        time.sleep(max(0.0, -late))
-    before = time.time()
-    xtst.XTestFakeButtonEvent(display, 1, 0, 0)
-    xlib.XSync(display, 0)
-    after = time.time()
-    if log:
-        with open(log, "a") as f:
-            f.write(f"mark {label} {press:.6f} {before:.6f} {after:.6f} " + " ".join(f"{o:.6f}" for o in offsets) + "\n")
-    xlib.XCloseDisplay(display)
+    pointer.click(x, y, log, label, release_at)
+    pointer.close()
     return 0
 
 
