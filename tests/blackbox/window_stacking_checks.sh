@@ -73,6 +73,15 @@ keyboard_after_press() {
   sleep 1.5; has_keyboard "$1" && last=yes
   echo "$first/$last"
 }
+# A new session and a fresh start of the program, its main window and the
+# Setup toolbar shown.
+fresh_start() {
+  zl_x_session "$display" 1024x768
+  export ZEMBRIO_MIDI_LOG="$home/midi.log"
+  start_with
+  wait_window "Setup Toolbar"
+  sleep 1
+}
 # Whether the window with the keyboard is one of the program's: its name
 # on stdout.
 ours_focused() {
@@ -123,11 +132,7 @@ for button in "71:Open Score File" "101:Save music file"; do
   IFS=: read -r left title <<<"$button"
   good=0
   for run in 1 2 3 4; do
-    zl_x_session "$display" 1024x768
-    export ZEMBRIO_MIDI_LOG="$home/midi.log"
-    start_with
-    wait_window "Setup Toolbar"
-    sleep 1
+    fresh_start
     # One quick click, the pointer coming straight from elsewhere: its
     # activation of the main window reaches the program after the dialog
     # showed.
@@ -158,11 +163,7 @@ echo "== the tool windows after a visit to the synthesizer"
 tools=("Setup Toolbar" "Editing Toolbar" "Sound Recorder" "Zembrio Wizard")
 good=0 along=0
 for run in 1 2 3 4 5; do
-  zl_x_session "$display" 1024x768
-  export ZEMBRIO_MIDI_LOG="$home/midi.log"
-  start_with
-  wait_window "Setup Toolbar"
-  sleep 1
+  fresh_start
   for left in 314 343 403; do press_in "$main" "$left" 49; done
   recorder=$(window "Sound Recorder")
   # The recorder's Preferences tab and its Show Log button.
@@ -254,11 +255,7 @@ for tool in "175:Zembrio Lumo Help" "145:Sound Recorder"; do
   IFS=: read -r left title <<<"$tool"
   good=0
   for run in 1 2 3; do
-    zl_x_session "$display" 1024x768
-    export ZEMBRIO_MIDI_LOG="$home/midi.log"
-    start_with
-    wait_window "Setup Toolbar"
-    sleep 1
+    fresh_start
     press_in "$main" 373 48
     wait_window "Zembrio Keyboard"
     sleep 1
@@ -297,11 +294,7 @@ echo "== the keyboard after one of the program's own modal windows closes"
 synth_ok=0 synth_cancel=0 setup_good=0 tip_good=0 nested_good=0
 gaps=(0.3 0.45 0.6)
 for run in 1 2 3; do
-  zl_x_session "$display" 1024x768
-  export ZEMBRIO_MIDI_LOG="$home/midi.log"
-  start_with
-  wait_window "Setup Toolbar"
-  sleep 1
+  fresh_start
   press_in "$main" 373 48
   wait_window "Zembrio Keyboard"
   sleep 1
@@ -414,11 +407,7 @@ inst_then_cancel() {
 }
 grid_good=0 grid_tries=0 title_good=0 stay_good=0
 for run in 1 2; do
-  zl_x_session "$display" 1024x768
-  export ZEMBRIO_MIDI_LOG="$home/midi.log"
-  start_with
-  wait_window "Setup Toolbar"
-  sleep 1
+  fresh_start
   press_in "$main" 314 49  # the Editing toolbar
   wait_window "Editing Toolbar"
   sleep 1
@@ -468,11 +457,7 @@ echo "== the keyboard after the recorder's Open File"
 for how in Escape Cancel; do
   good=0
   for run in 1 2 3; do
-    zl_x_session "$display" 1024x768
-    export ZEMBRIO_MIDI_LOG="$home/midi.log"
-    start_with
-    wait_window "Setup Toolbar"
-    sleep 1
+    fresh_start
     press_in "$main" 343 49  # the Recording toolbar
     wait_window "Sound Recorder"
     sleep 1
