@@ -122,11 +122,11 @@ public:
             });
         }
         app->installEventFilter(this);
-        // Posted, so that it comes after the key events the window system
-        // sent before it.
         // A press or key of the user's, as the window system first sees it:
         // ahead of the activation a window manager makes of it.
         WatchUserInput([] { Rule().UserInput(); });
+        // Posted, so that it comes after the key events the window system
+        // sent before it.
         WatchKeyboardLoss([](WId window) {
             for (Form* f : LoadedForms())
                 if (f->internalWinId() == window) QCoreApplication::postEvent(f, new QEvent(KeyboardLostEvent()));
@@ -443,10 +443,13 @@ void Form::Show(int modal, Form* owner) {
     }
     if (modal != kModeless && isVisible()) return;  // a shown window cannot become modal
     // The window a modal window hands the keyboard back to when it goes:
-    // its owner, else the one active now, before this one takes over.
-    QPointer<Form> opener = nullptr;
-    if (modal != kModeless) opener = NamedOpenerNow();
-    if (modal != kModeless && !opener) opener = owner ? owner : Rule().LastActive();
+    // the one a ModalOpener names, else its owner, else the one active now,
+    // before this one takes over.
+    QPointer<Form> opener;
+    if (modal != kModeless) {
+        opener = NamedOpenerNow();
+        if (!opener) opener = owner ? owner : Rule().LastActive();
+    }
     if (opener == this) opener = nullptr;
     ApplyOwner(owner, modal != kModeless);
     const bool wasHidden = !isVisible();

@@ -281,9 +281,9 @@ void ForgetActivation();
 void NotifyModalReturned(Form& form);
 
 // Lives as long as such a dialog is up: made before it opens, it remembers
-// the window to come back to (`owner`'s window when that is one of ours,
-// else the active one) and, when it goes, makes that window active again
-// with NotifyModalReturned.
+// the window to come back to (the one a ModalOpener names, else `owner`'s
+// window when that is one of ours, else the active one) and, when it goes,
+// makes that window active again with NotifyModalReturned.
 class ModalReturn {
 public:
     explicit ModalReturn(QObject* owner);
