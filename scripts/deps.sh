@@ -16,8 +16,9 @@ ZL_PACKAGES=(
   # Real-time scheduling asked of the desktop's service on the system bus;
   # the tests start a bus of their own.
   libdbus-1-dev dbus-daemon
-  # Xlib for the keyboard's auto-repeat setting; XTest for the key benchmark.
-  libx11-dev libxtst-dev
+  # Xlib for the keyboard's auto-repeat setting; XTest for the key benchmark;
+  # the input extension for the user's presses as the server first sees them.
+  libx11-dev libxtst-dev libxi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # The faces the windows draw with: DejaVu Sans everywhere, DejaVu Sans
   # Condensed for the pitch ruler's small labels.

@@ -16,6 +16,7 @@ ActivationRule::Outcome ActivationRule::Returned(Form* w, bool previousShown) {
     Outcome out;
     if (!w) return out;
     appActive_ = true;
+    returnTo_ = nullptr;
     if (last_ && last_ != w && previousShown) out.deactivate = last_;
     out.activate = w;
     last_ = w;
@@ -25,6 +26,13 @@ ActivationRule::Outcome ActivationRule::Returned(Form* w, bool previousShown) {
 void ActivationRule::Gone(Form* w) {
     if (w && w == last_) last_ = nullptr;
     if (w && w == settleTo_) settleTo_ = nullptr;
+    if (w && w == returnTo_) returnTo_ = nullptr;
+}
+
+bool ActivationRule::TakeReturn(Form* w) {
+    if (!w || w != returnTo_) return false;
+    returnTo_ = nullptr;
+    return true;
 }
 
 Form* ActivationRule::SettleInstead(Form* w, int64_t nowMs) {

@@ -24,8 +24,16 @@
 // manager's choice is no activation by the user, and running its Activate
 // would act on it (the main window's stops a play). So for a short while
 // after such a return the platform's reports of another window becoming
-// active are answered by asking for the opener again; a press of the user's,
-// or a window the program shows, ends that at once.
+// active are answered by asking for the opener again; a press or key of the
+// user's, or a window the program shows, ends that at once. The user's press
+// is known from the window system's first word of it (user_input.h), which
+// comes before the activation the manager makes of it: a click-to-focus
+// manager activates the pressed window before it lets the press through, and
+// a press on a title bar never reaches the program at all.
+//
+// A modal window may be opened from a window that its caller hides for it
+// (the recorder's Open File puts the tool windows away, itself among them):
+// the keyboard goes back to that window when it shows again.
 //
 // Free of widgets: the window class feeds it and runs the events it returns.
 
@@ -60,9 +68,22 @@ public:
     // The platform reports `w` active at `nowMs`: the window to ask for
     // instead when that report is the manager's fallback, else nullptr.
     Form* SettleInstead(Form* w, int64_t nowMs);
-    // The user pressed on a window, or the program shows one: whatever is
-    // activated next is meant.
+    // The program shows a window: whatever is activated next is meant.
     void EndSettle() { settleTo_ = nullptr; }
+    // The window system saw a press or a key of the user's, wherever it
+    // went: what is activated next is the user's choice, also when its
+    // report comes before the press reaches the window, or the press never
+    // does (a title bar). A return still waiting for its window is dropped.
+    void UserInput() {
+        settleTo_ = nullptr;
+        returnTo_ = nullptr;
+    }
+    // A modal window opened from `w` closed while `w` was hidden: `w` gets
+    // the keyboard back when it shows again, unless the user chose meanwhile.
+    void ReturnWhenShown(Form* w) { returnTo_ = w; }
+    // `w` shows: whether a modal window's return waits for it (answered
+    // true once).
+    bool TakeReturn(Form* w);
     static constexpr int64_t kSettleMs = 1000;
     void SetApplicationActive(bool active) { appActive_ = active; }
     bool ApplicationActive() const { return appActive_; }
@@ -73,6 +94,7 @@ private:
     bool appActive_ = true;
     Form* settleTo_ = nullptr;
     int64_t settleSince_ = 0;
+    Form* returnTo_ = nullptr;
 };
 
 }  // namespace zl::ui

@@ -21,6 +21,7 @@
 #include "platform/ui/readable_text.h"
 #include "platform/ui/round_region.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/user_input.h"
 #include "platform/ui/virtual_keys.h"
 #include "platform/ui/window_system.h"
 
@@ -121,6 +122,9 @@ public:
             });
         }
         app->installEventFilter(this);
+        // A press or key of the user's, as the window system first sees it:
+        // ahead of the activation a window manager makes of it.
+        WatchUserInput([] { Rule().UserInput(); });
         // Posted, so that it comes after the key events the window system
         // sent before it.
         WatchKeyboardLoss([](WId window) {
@@ -163,7 +167,7 @@ public:
     static void ActivateBeforePress(QObject* watched) {
         auto* w = qobject_cast<QWidget*>(watched);
         Form* form = w ? dynamic_cast<Form*>(w->window()) : nullptr;
-        if (form) Rule().EndSettle();  // what the user presses is theirs
+        if (form) Rule().UserInput();  // what the user presses is theirs
         if (!form || form == Rule().LastActive() || !form->Loaded() || !form->isVisible() || !form->isEnabled())
             return;
         // A window a press activates comes to the front, as a window manager
@@ -260,11 +264,17 @@ void NotifyWindowActivated(Form& form) {
 void NotifyApplicationActive(bool active) { Rule().SetApplicationActive(active); }
 
 void NotifyModalReturned(Form& form) {
-    if (!form.Loaded() || !form.isVisible() || zl::clock::Quitting()) return;
+    if (!form.Loaded() || zl::clock::Quitting()) return;
     // Closed while the user is in another application (by the program, not
     // by the user): that application keeps the keyboard, and the window's
     // activation runs when the user comes back to it.
     if (!Rule().ApplicationActive()) return;
+    // Hidden for the dialog by its caller: the keyboard waits for it to show
+    // again (Form::ShowWithoutActivating and Show take it up).
+    if (!form.isVisible()) {
+        Rule().ReturnWhenShown(&form);
+        return;
+    }
     Form* last = Rule().LastActive();
     const bool lastShown = last && last->isVisible() && last->Loaded();
     const ActivationRule::Outcome out = Rule().Returned(&form, lastShown);
@@ -275,9 +285,29 @@ void NotifyModalReturned(Form& form) {
     if (out.activate) out.activate->Form_Activate();
 }
 
+namespace {
+
+// The window a ModalOpener names, while one lives.
+QPointer<Form>& NamedOpener() {
+    static QPointer<Form> opener;
+    return opener;
+}
+
+// The window named to be the opener of the modal window about to open: only
+// the first of a chain of modal windows (a box a dialog opens goes back to
+// the dialog).
+Form* NamedOpenerNow() { return QApplication::activeModalWidget() ? nullptr : NamedOpener().data(); }
+
+}  // namespace
+
+ModalOpener::ModalOpener(Form* window) : previous_(NamedOpener()) { NamedOpener() = window; }
+
+ModalOpener::~ModalOpener() { NamedOpener() = previous_; }
+
 ModalReturn::ModalReturn(QObject* owner) {
+    back_ = NamedOpenerNow();
     const auto* widget = qobject_cast<QWidget*>(owner);
-    back_ = widget ? dynamic_cast<Form*>(widget->window()) : nullptr;
+    if (!back_ && widget) back_ = dynamic_cast<Form*>(widget->window());
     if (!back_) back_ = Rule().LastActive();
 }
 
@@ -413,8 +443,13 @@ void Form::Show(int modal, Form* owner) {
     }
     if (modal != kModeless && isVisible()) return;  // a shown window cannot become modal
     // The window a modal window hands the keyboard back to when it goes:
-    // its owner, else the one active now, before this one takes over.
-    QPointer<Form> opener = modal != kModeless ? (owner ? owner : Rule().LastActive()) : nullptr;
+    // the one a ModalOpener names, else its owner, else the one active now,
+    // before this one takes over.
+    QPointer<Form> opener;
+    if (modal != kModeless) {
+        opener = NamedOpenerNow();
+        if (!opener) opener = owner ? owner : Rule().LastActive();
+    }
     if (opener == this) opener = nullptr;
     ApplyOwner(owner, modal != kModeless);
     const bool wasHidden = !isVisible();
@@ -428,7 +463,12 @@ void Form::Show(int modal, Form* owner) {
     RaiseOwnedWindows();
     activateWindow();
     if (wasHidden) CheckResize(true);
-    if (isVisible() && state_ != kStateMinimized) NotifyWindowActivated(*this);
+    if (isVisible() && state_ != kStateMinimized) {
+        if (Rule().TakeReturn(this))
+            NotifyModalReturned(*this);
+        else
+            NotifyWindowActivated(*this);
+    }
     if (modal == kModeless || !isVisible()) return;
     // However the window goes (Ok, Cancel, its close box, a key, hidden by
     // code), the window it was opened from is active again when the Show
@@ -509,6 +549,9 @@ void Form::ShowWithoutActivating() {
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     RestateOwnedWindows();
     CheckResize(true);
+    // The window a modal window was opened from, hidden for it meanwhile,
+    // takes the keyboard it had back.
+    if (Rule().TakeReturn(this)) NotifyModalReturned(*this);
 }
 
 void Form::Hide() { hide(); }

@@ -80,7 +80,7 @@ public:
     void Show(int modal = kModeless, Form* owner = nullptr);
     // Shows a loaded window that was hidden again without making it the
     // active one: the active window stays so (tool windows coming back after
-    // a dialog).
+    // a dialog), unless this is the window the dialog was opened from.
     void ShowWithoutActivating();
     void Hide();
     // Whether the window is shown.
@@ -274,14 +274,16 @@ void ForgetActivation();
 // box) closed, and `form`, the window it was opened from, is active again: its
 // Activate runs now, even when it was the last active window, and the
 // platform is asked to activate it too, so the platform's report of the same
-// return, which arrives later, runs nothing. Nothing happens for a window
-// that is no longer loaded and shown, or while the program is quitting.
+// return, which arrives later, runs nothing. A window hidden meanwhile (by
+// the dialog's caller) gets all that when it shows again, unless the user
+// pressed or typed in between. Nothing happens for a window that is no
+// longer loaded, or while the program is quitting.
 void NotifyModalReturned(Form& form);
 
 // Lives as long as such a dialog is up: made before it opens, it remembers
-// the window to come back to (`owner`'s window when that is one of ours,
-// else the active one) and, when it goes, makes that window active again
-// with NotifyModalReturned.
+// the window to come back to (the one a ModalOpener names, else `owner`'s
+// window when that is one of ours, else the active one) and, when it goes,
+// makes that window active again with NotifyModalReturned.
 class ModalReturn {
 public:
     explicit ModalReturn(QObject* owner);
@@ -291,6 +293,22 @@ public:
 
 private:
     QPointer<Form> back_;
+};
+
+// Lives while a window's command has a window of its owner open a dialog or
+// a modal window for it (the Editing toolbar's Open, which the main window
+// carries out): that modal window counts as opened from `window`, which gets
+// the keyboard back when it goes (or, hidden for it meanwhile, when it shows
+// again), whichever window owns it.
+class ModalOpener {
+public:
+    explicit ModalOpener(Form* window);
+    ~ModalOpener();
+    ModalOpener(const ModalOpener&) = delete;
+    ModalOpener& operator=(const ModalOpener&) = delete;
+
+private:
+    QPointer<Form> previous_;
 };
 
 // ---- modal windows

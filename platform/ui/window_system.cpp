@@ -1,5 +1,7 @@
 #include "platform/ui/window_system.h"
 
+#include "platform/ui/x_display.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QtGlobal>
@@ -11,22 +13,19 @@
 #include <X11/Xlib.h>
 
 namespace zl::ui {
-namespace {
 
-Display* display() {
+Display* ToolkitDisplay() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->display() : nullptr;
 }
-
-}  // namespace
 
 void PrepareWindowSystem() {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", QByteArray("1"));
 }
 
 bool WindowManagerRunning() {
-    Display* d = display();
+    Display* d = ToolkitDisplay();
     if (!d) return false;
     // A window manager names a window of its own in this property of the
     // root window, and the same property of that window names it again; a
@@ -57,7 +56,7 @@ bool WindowManagerRunning() {
 }
 
 void RestateOwner(WId owned, WId owner) {
-    Display* d = display();
+    Display* d = ToolkitDisplay();
     if (!d || owned == 0 || owner == 0) return;
     const Window value = static_cast<Window>(owner);
     XChangeProperty(d, static_cast<Window>(owned), XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, PropModeReplace,

@@ -28,8 +28,9 @@
 # a fresh start, the tool windows after a visit to the synthesizer and with
 # the main window minimised, stored heights too small to use, the
 # keyboard after a tool window of the synthesizer closes, the keyboard after
-# each of the program's own modal windows closes, and two tutorial steps
-# clicked in quick succession.
+# each of the program's own modal windows closes, two tutorial steps
+# clicked in quick succession, a press on another window right after a
+# modal window closed, and the keyboard after the recorder's Open File.
 # Not part of ctest: it takes about twelve minutes.
 #
 # usage: [ZL_WM=openbox|metacity] [ZL_SECTIONS="places main stacking"]

@@ -40,8 +40,18 @@
 #   place beside its step, and no empty pop-up at the pop-up's designed
 #   place; a screenshot of each tip.
 #
-# ZL_PARTS (any of: dialogs synthesizer sizes keyboard modal) runs only
-# those.
+# - Two starts with the Editing toolbar open: the Setup toolbar's Inst, the
+#   chooser's Cancel, then a press on the main window's grid 0.2, 0.4, 0.6
+#   and 0.8 s after it: the main window has the keyboard 0.2 s and 1.7 s
+#   after the press, every time; a press on the Editing toolbar's title
+#   strip 0.3 and 0.8 s after it: the toolbar has the keyboard; no press:
+#   the Setup toolbar has it.
+# - Three starts each: the Recording toolbar's folder image, its "Open File"
+#   closed by Escape and by Cancel: the Recording toolbar, hidden for the
+#   dialog and shown again, has the keyboard 0.2 s and 1.7 s after.
+#
+# ZL_PARTS (any of: dialogs synthesizer sizes keyboard modal choice
+# recorder) runs only those.
 part() { [ -z "${ZL_PARTS:-}" ] || [[ " $ZL_PARTS " == *" $1 "* ]]; }
 
 # The window that has the keyboard is `1`, or one of its own.
@@ -54,6 +64,23 @@ has_keyboard() {
     inside && index($0, $1) <= depth { inside = 0 }
     inside && $1 == f { found = 1 }
     END { exit !found }'
+}
+# The window with the keyboard 0.2 s and 1.7 s after a press: "yes" twice
+# when it is $1 (or one of its own) both times.
+keyboard_after_press() {
+  local first=no last=no
+  sleep 0.2; has_keyboard "$1" && first=yes
+  sleep 1.5; has_keyboard "$1" && last=yes
+  echo "$first/$last"
+}
+# A new session and a fresh start of the program, its main window and the
+# Setup toolbar shown.
+fresh_start() {
+  zl_x_session "$display" 1024x768
+  export ZEMBRIO_MIDI_LOG="$home/midi.log"
+  start_with
+  wait_window "Setup Toolbar"
+  sleep 1
 }
 # Whether the window with the keyboard is one of the program's: its name
 # on stdout.
@@ -105,11 +132,7 @@ for button in "71:Open Score File" "101:Save music file"; do
   IFS=: read -r left title <<<"$button"
   good=0
   for run in 1 2 3 4; do
-    zl_x_session "$display" 1024x768
-    export ZEMBRIO_MIDI_LOG="$home/midi.log"
-    start_with
-    wait_window "Setup Toolbar"
-    sleep 1
+    fresh_start
     # One quick click, the pointer coming straight from elsewhere: its
     # activation of the main window reaches the program after the dialog
     # showed.
@@ -140,11 +163,7 @@ echo "== the tool windows after a visit to the synthesizer"
 tools=("Setup Toolbar" "Editing Toolbar" "Sound Recorder" "Zembrio Wizard")
 good=0 along=0
 for run in 1 2 3 4 5; do
-  zl_x_session "$display" 1024x768
-  export ZEMBRIO_MIDI_LOG="$home/midi.log"
-  start_with
-  wait_window "Setup Toolbar"
-  sleep 1
+  fresh_start
   for left in 314 343 403; do press_in "$main" "$left" 49; done
   recorder=$(window "Sound Recorder")
   # The recorder's Preferences tab and its Show Log button.
@@ -236,11 +255,7 @@ for tool in "175:Zembrio Lumo Help" "145:Sound Recorder"; do
   IFS=: read -r left title <<<"$tool"
   good=0
   for run in 1 2 3; do
-    zl_x_session "$display" 1024x768
-    export ZEMBRIO_MIDI_LOG="$home/midi.log"
-    start_with
-    wait_window "Setup Toolbar"
-    sleep 1
+    fresh_start
     press_in "$main" 373 48
     wait_window "Zembrio Keyboard"
     sleep 1
@@ -279,11 +294,7 @@ echo "== the keyboard after one of the program's own modal windows closes"
 synth_ok=0 synth_cancel=0 setup_good=0 tip_good=0 nested_good=0
 gaps=(0.3 0.45 0.6)
 for run in 1 2 3; do
-  zl_x_session "$display" 1024x768
-  export ZEMBRIO_MIDI_LOG="$home/midi.log"
-  start_with
-  wait_window "Setup Toolbar"
-  sleep 1
+  fresh_start
   press_in "$main" 373 48
   wait_window "Zembrio Keyboard"
   sleep 1
@@ -377,5 +388,106 @@ for c in "synth_ok:the synthesizer's chooser closed by Ok gives the keyboard bac
          "nested_good:two steps clicked in quick succession show both tips, each at its place"; do
   IFS=: read -r var what <<<"$c"
   [ "${!var}" -eq 3 ] && ok "${!var} of 3: $what" || fail "${!var} of 3: $what"
+done
+fi
+
+if part choice; then
+echo "== the user's choice of window right after a modal window closed"
+# The Setup toolbar's Inst, then the chooser's Cancel released; the pointer
+# stays on Cancel.
+inst_then_cancel() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW chooser
+  press_in "$setup" 390 239
+  wait_window "Instruments" || return 1
+  sleep 0.5
+  chooser=$(window "Instruments")
+  eval "$(xdotool getwindowgeometry --shell "$chooser")"
+  xdotool mousemove $((X + 369)) $((Y + 306)); sleep 0.4
+  xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
+}
+grid_good=0 grid_tries=0 title_good=0 stay_good=0
+for run in 1 2; do
+  fresh_start
+  press_in "$main" 314 49  # the Editing toolbar
+  wait_window "Editing Toolbar"
+  sleep 1
+  setup=$(window "Setup Toolbar") editing=$(window "Editing Toolbar")
+  press_in "$setup" 200 8  # its title strip: on top, clear of the Editing toolbar
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  mx=$X my=$Y
+  i=0
+  for delay in 0.2 0.4 0.6 0.8; do
+    inst_then_cancel || { echo "     start $run: no chooser"; continue; }
+    # A press on the grid's top band, a column further each time.
+    sleep "$delay"; xdotool mousemove $((mx + 640 + 24 * i)) $((my + 147)) click 1
+    got=$(keyboard_after_press "$main")
+    i=$((i + 1)) grid_tries=$((grid_tries + 1))
+    [ "$got" = yes/yes ] && grid_good=$((grid_good + 1))
+    echo "     start $run, a press on the grid $delay s after Cancel: the main window has the keyboard (0.2 s/1.7 s after) $got"
+    [ "$run$delay" = 10.4 ] && import -window root "$out/grid-press-after-cancel.png"
+  done
+  for delay in 0.3 0.8; do
+    inst_then_cancel || continue
+    eval "$(xdotool getwindowgeometry --shell "$editing")"
+    sleep "$delay"; xdotool mousemove $((X + 60)) $((Y + 8)) mousedown 1; sleep 0.1; xdotool mouseup 1
+    got=$(keyboard_after_press "$editing")
+    [ "$got" = yes/yes ] && title_good=$((title_good + 1))
+    echo "     start $run, a press on the Editing toolbar's title strip $delay s after Cancel: it has the keyboard $got"
+  done
+  for try in 1 2; do
+    inst_then_cancel || continue
+    sleep 0.3; xdotool mousemove 1023 767
+    got=$(keyboard_after_press "$setup")
+    [ "$got" = yes/yes ] && stay_good=$((stay_good + 1))
+    echo "     start $run, no press after Cancel: the Setup toolbar has the keyboard (0.5 s/2 s after) $got"
+  done
+  end_program
+  stop_session
+done
+[ "$grid_good" -eq 8 ] && [ "$grid_tries" -eq 8 ] && ok "$grid_good of 8: a press on the grid 0.2-0.8 s after the chooser's Cancel keeps the keyboard on the main window" \
+  || fail "$grid_good of $grid_tries (of 8): a press on the grid 0.2-0.8 s after the chooser's Cancel keeps the keyboard on the main window"
+[ "$title_good" -eq 4 ] && ok "$title_good of 4: a press on the Editing toolbar's title strip after Cancel keeps the keyboard there" \
+  || fail "$title_good of 4: a press on the Editing toolbar's title strip after Cancel keeps the keyboard there"
+[ "$stay_good" -eq 4 ] && ok "$stay_good of 4: without a press the keyboard goes back to the Setup toolbar" \
+  || fail "$stay_good of 4: without a press the keyboard goes back to the Setup toolbar"
+fi
+
+if part recorder; then
+echo "== the keyboard after the recorder's Open File"
+for how in Escape Cancel; do
+  good=0
+  for run in 1 2 3; do
+    fresh_start
+    press_in "$main" 343 49  # the Recording toolbar
+    wait_window "Sound Recorder"
+    sleep 1
+    recorder=$(window "Sound Recorder")
+    press_in "$recorder" 27 160  # its folder image
+    wait_window "Open File" || { echo "     $how, start $run: no Open File"; end_program; stop_session; continue; }
+    sleep 1
+    dialog=$(window "Open File")
+    [ "$run" = 1 ] && import -window root "$out/recorder-open-file.png"
+    if [ "$how" = Escape ]; then
+      xdotool key Escape
+    else
+      # The server's own word on where the dialog lies (inside a window
+      # manager's frame too), its Cancel button in the bottom right corner.
+      read -r X Y WIDTH HEIGHT <<<"$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ { x = $NF }
+        /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')"
+      xdotool mousemove $((X + WIDTH - 50)) $((Y + HEIGHT - 22)); sleep 0.4
+      xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
+    fi
+    got=$(keyboard_after_press "$recorder")
+    focus=$(ours_focused)
+    shown=no; [ -n "$(window "Sound Recorder")" ] && shown=yes
+    [ -z "$(window "Open File")" ] || got="$got (the dialog is still up)"
+    echo "     $how, start $run: the Recording toolbar shows $shown, has the keyboard (0.2 s/1.7 s after) $got; the keyboard with \"$focus\""
+    [ "$got" = yes/yes ] && good=$((good + 1))
+    [ "$run" = 1 ] && import -window root "$out/recorder-after-open-file-$how.png"
+    end_program
+    stop_session
+  done
+  [ "$good" -eq 3 ] && ok "$good of 3: the Recording toolbar has the keyboard after Open File closed by $how" \
+    || fail "$good of 3: the Recording toolbar has the keyboard after Open File closed by $how"
 done
 fi

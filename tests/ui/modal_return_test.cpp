@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 #include "platform/ui/activation.h"
 #include "platform/ui/buttons.h"
@@ -78,29 +80,97 @@ TEST(ModalReturn, RuleActivatesTheReturnedWindowEvenWhenItWasTheLastActive) {
 // A window manager gives the keyboard to a window of its own choosing when a
 // modal window goes: for a while after the return, a report of another
 // window is answered by asking for the opener again (and runs nothing); the
-// opener's own report, a press of the user's, or the while's end lets
-// reports through again.
-TEST(ModalReturn, RuleAnswersTheManagersFallbackAfterAReturnForAWhile) {
-    ActivationRule rule;
+// opener's own report, a window the program shows, the while's end, or a
+// press or key of the user's lets reports through again. The window system's
+// word of a press comes before the activation a click-to-focus manager makes
+// of it (and a press on a title bar never reaches the program), so the
+// report that follows a press is the user's choice and stands.
+TEST(ModalReturn, RuleAnswersOnlyTheManagersOwnFallbackAfterAReturn) {
     auto* opener = reinterpret_cast<Form*>(0x10);
     auto* main = reinterpret_cast<Form*>(0x20);
-    rule.Returned(opener, true);
-    EXPECT_EQ(rule.SettleInstead(main, 5), nullptr) << "nothing to settle without a manager";
+    auto* toolbar = reinterpret_cast<Form*>(0x30);
+    enum Kind { kReturn, kReturnWithoutManager, kInput, kShow, kGone, kReport };
+    struct Step {
+        Kind kind;
+        Form* window = nullptr;
+        int64_t ms = 0;
+        Form* instead = nullptr;  // kReport: the window asked for instead
+    };
+    const int64_t end = 1000 + ActivationRule::kSettleMs;
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"the manager's fallback is answered for a while, the opener's own report is not",
+         {{kReturn, opener, 1000},
+          {kReport, main, 1010, opener},
+          {kReport, opener, 1020},
+          {kReport, main, 1030, opener},
+          {kReport, main, end + 1},
+          {kReport, main, 1010}}},
+        {"nothing to settle without a manager", {{kReturnWithoutManager, opener, 0}, {kReport, main, 5}}},
+        {"a window the program shows is meant", {{kReturn, opener, 5000}, {kShow}, {kReport, main, 5001}}},
+        {"an opener that went is not asked for", {{kReturn, opener, 6000}, {kGone, opener}, {kReport, main, 6001}}},
+        {"a press on another window: its activation comes before the press and stands",
+         {{kReturn, opener, 1000}, {kInput}, {kReport, main, 1200}, {kReport, main, 1700}}},
+        {"a press on a title bar, which never reaches the program",
+         {{kReturn, opener, 1000}, {kInput}, {kReport, toolbar, 1400}}},
+        {"a press after the fallback was answered",
+         {{kReturn, opener, 1000},
+          {kReport, main, 1005, opener},
+          {kReport, opener, 1010},
+          {kInput},
+          {kReport, main, 1600}}},
+        {"the press or key that closed the modal window chooses nothing",
+         {{kInput}, {kReturn, opener, 1000}, {kReport, main, 1010, opener}}},
+    };
+    for (const auto& c : cases) {
+        ActivationRule rule;
+        int n = 0;
+        for (const Step& step : c.steps) {
+            ++n;
+            switch (step.kind) {
+                case kReturn:
+                    rule.Returned(step.window, true);
+                    rule.SettleOn(step.window, step.ms);
+                    break;
+                case kReturnWithoutManager: rule.Returned(step.window, true); break;
+                case kInput: rule.UserInput(); break;
+                case kShow: rule.EndSettle(); break;
+                case kGone: rule.Gone(step.window); break;
+                case kReport:
+                    EXPECT_EQ(rule.SettleInstead(step.window, step.ms), step.instead) << c.what << ", step " << n;
+                    break;
+            }
+        }
+    }
+}
 
-    rule.SettleOn(opener, 1000);
-    EXPECT_EQ(rule.SettleInstead(main, 1010), opener);
-    EXPECT_EQ(rule.SettleInstead(opener, 1020), nullptr);
-    EXPECT_EQ(rule.SettleInstead(main, 1030), opener) << "the manager moving it on again";
-    EXPECT_EQ(rule.SettleInstead(main, 1000 + ActivationRule::kSettleMs + 1), nullptr);
-    EXPECT_EQ(rule.SettleInstead(main, 1000 + 10), nullptr) << "the while has ended";
-
-    rule.SettleOn(opener, 5000);
-    rule.EndSettle();  // the user pressed on a window
-    EXPECT_EQ(rule.SettleInstead(main, 5001), nullptr);
-
-    rule.SettleOn(opener, 6000);
-    rule.Gone(opener);
-    EXPECT_EQ(rule.SettleInstead(main, 6001), nullptr) << "an opener that went is not asked for";
+// A modal window opened from a window that its caller hides meanwhile: the
+// return waits for that window to show again, once; a newer return, the
+// window's going, or a press or key of the user's in between drops it.
+TEST(ModalReturn, RuleKeepsAReturnToAHiddenOpenerUntilItShows) {
+    auto* opener = reinterpret_cast<Form*>(0x10);
+    auto* main = reinterpret_cast<Form*>(0x20);
+    const struct {
+        const char* what;
+        void (*between)(ActivationRule&, Form* opener, Form* main);
+        bool returns;
+    } cases[] = {
+        {"shown again", [](ActivationRule&, Form*, Form*) {}, true},
+        {"another window shown first", [](ActivationRule& r, Form*, Form*) { r.EndSettle(); }, true},
+        {"the user chose meanwhile", [](ActivationRule& r, Form*, Form*) { r.UserInput(); }, false},
+        {"unloaded meanwhile", [](ActivationRule& r, Form* o, Form*) { r.Gone(o); }, false},
+        {"a newer return", [](ActivationRule& r, Form*, Form* m) { r.Returned(m, true); }, false},
+    };
+    for (const auto& c : cases) {
+        ActivationRule rule;
+        rule.ReturnWhenShown(opener);
+        c.between(rule, opener, main);
+        EXPECT_FALSE(rule.TakeReturn(main)) << c.what;
+        EXPECT_EQ(rule.TakeReturn(opener), c.returns) << c.what;
+        EXPECT_FALSE(rule.TakeReturn(opener)) << c.what << ": once";
+    }
 }
 
 TEST(ModalReturn, AToolWindowShownWithoutActivatingLeavesTheActiveWindow) {
@@ -295,6 +365,62 @@ TEST(ModalReturn, AToolWindowHiddenWhileAnotherApplicationIsActiveActivatesNothi
     EXPECT_NE(QApplication::activeWindow(), &played);
     NotifyApplicationActive(true);
     played.Unload();
+}
+
+// A dialog opened from a window that the dialog's caller hides for it (the
+// recorder's Open File puts the tool windows away, the recorder among them)
+// gives the keyboard back to that window when the caller shows it again,
+// however it shows and whatever kind the modal window is. A press of the
+// user's on another window in between keeps the keyboard there.
+TEST(ModalReturn, AModalWindowOpenedFromAWindowHiddenForItReturnsWhenItShowsAgain) {
+    Counting main(QStringLiteral("HidMain")), opener(QStringLiteral("HidOpener")), modal(QStringLiteral("HidModal"));
+    auto* button = main.Add<CommandButton>(QStringLiteral("Command1"));
+    button->Move(0, 0, 600, 300);
+    // A dialog's own loop runs events while it is up.
+    const auto dialog = [](Form& from) {
+        const ModalReturn back(&from);
+        QCoreApplication::processEvents();
+    };
+    const auto formModal = [&](Form& from) {
+        SetModalHook([](Form& shown) { shown.Unload(); });
+        modal.Show(kModal, &from);
+        SetModalHook(nullptr);
+    };
+    const auto again = [](Form& f) { f.ShowWithoutActivating(); };
+    const auto shown = [](Form& f) { f.Show(); };
+    const struct {
+        const char* what;
+        std::function<void(Form&)> modalWindow;
+        std::function<void(Form&)> show;
+        bool pressBetween;
+    } cases[] = {
+        {"a file dialog, the window shown again without activating", dialog, again, false},
+        {"a file dialog, the window shown", dialog, shown, false},
+        {"a window of ours shown modally", formModal, again, false},
+        {"a press on another window in between", dialog, again, true},
+    };
+    for (const auto& c : cases) {
+        main.Show();
+        opener.Show();
+        QCoreApplication::processEvents();
+        NotifyWindowActivated(main);
+        NotifyWindowActivated(opener);
+        opener.Hide();  // the dialog's caller puts it away
+        c.modalWindow(opener);
+        if (c.pressBetween) {
+            testing::Press(button, QPoint(5, 5));
+            testing::Release(button, QPoint(5, 5));
+        }
+        const int before = opener.activates;
+        c.show(opener);
+        Form* const want = c.pressBetween ? static_cast<Form*>(&main) : &opener;
+        EXPECT_EQ(LastActiveForm(), want) << c.what;
+        EXPECT_EQ(opener.activates, before + (c.pressBetween ? 0 : 1)) << c.what;
+        EXPECT_TRUE(Eventually([&] { return QApplication::activeWindow() == want; })) << c.what;
+        opener.Unload();
+        main.Unload();
+        modal.Unload();
+    }
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ void HideOpenToolbars();
 // Shows the same windows again, lowest first in the stacking order they had,
 // each only while its flag is set
 // (a window closed in between is left alone). They come back without taking
-// the activation: the window the dialog was opened from stays the active one.
+// the activation, but for the window the dialog was opened from, which gets
+// the keyboard back (the recorder's Open File).
 void ShowOpenToolbars();
 
 }  // namespace zl

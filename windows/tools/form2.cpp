@@ -99,16 +99,21 @@ void Form2::Cmd2_Click(int Index) {
     Form1& main = form1();
     switch (Index) {
         case kClear: main.Cmd2_Click(1); break;
-        case kOpen:
+        // The main window opens the dialog; the keyboard comes back here.
+        case kOpen: {
+            const ui::ModalOpener from(this);
             HideOpenToolbars();
             main.Command33_Click();
             ShowOpenToolbars();
             break;
-        case kSaveAs:
+        }
+        case kSaveAs: {
+            const ui::ModalOpener from(this);
             HideOpenToolbars();
             main.mSaveAs_Click();
             ShowOpenToolbars();
             break;
+        }
         case kPlay: main.PlayAndStop_Click(0); break;
         case kPlaySelection:
             // Returns when the selection has played or the play was stopped.

@@ -9,9 +9,12 @@
 #include "support/main_window_fixture.h"
 #include "support/play_probe.h"
 #include "core/base/message_box.h"
+#include "core/editing/editing_toolbar_rules.h"
 #include "core/score/command_bar_tables.h"
 #include "windows/shell/file_dialog.h"
+#include "windows/recorder/record.h"
 #include "windows/shell/message_box_dialog.h"
+#include "windows/tools/form2.h"
 #include "windows/tools/form3.h"
 #include "windows/tools/form5.h"
 
@@ -123,6 +126,44 @@ TEST_F(DialogReturn, TheToolWindowsComeBackWithoutTakingTheActivation) {
     EXPECT_FALSE(setupShownDuring);
     EXPECT_TRUE(form3().isVisible());
     EXPECT_EQ(ui::LastActiveForm(), &form1());
+}
+
+// A tool window's own command that puts the tool windows, itself among them,
+// away around a file dialog: once the dialog is cancelled and the window
+// shows again it has the keyboard back, as it had before.
+TEST_F(DialogReturn, AToolWindowHiddenForItsOwnDialogGetsTheKeyboardBackWhenItShowsAgain) {
+    const struct {
+        const char* what;
+        ui::Form& (*window)();
+        void (*command)();
+    } cases[] = {
+        {"the Recording toolbar's Open File", [] () -> ui::Form& { return record(); },
+         [] { record().Cmd2_Click(0); }},
+        {"the Editing toolbar's Open", [] () -> ui::Form& { return form2(); },
+         [] { form2().Cmd2_Click(editbar::kOpen); }},
+        {"the Editing toolbar's Save As", [] () -> ui::Form& { return form2(); },
+         [] { form2().Cmd2_Click(editbar::kSaveAs); }},
+    };
+    for (const auto& c : cases) {
+        ui::Form& tool = c.window();
+        tool.Show(ui::kModeless, &form1());
+        ui::NotifyWindowActivated(tool);  // the user presses on it
+        ScopedFileDialogScript script;
+        bool shownDuring = true;
+        script.during = [&](const FileDialogRequest&) {
+            shownDuring = tool.isVisible();
+            QCoreApplication::processEvents();  // as the dialog's own loop does
+        };
+        script.cancel();
+        c.command();
+        EXPECT_FALSE(shownDuring) << c.what;
+        EXPECT_TRUE(tool.isVisible()) << c.what;
+        EXPECT_EQ(ui::LastActiveForm(), &tool) << c.what;
+        for (int i = 0; i < 200 && QApplication::activeWindow() != &tool; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_EQ(QApplication::activeWindow(), &tool) << c.what;
+        tool.Unload();
+    }
 }
 
 }  // namespace
