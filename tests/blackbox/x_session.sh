@@ -7,6 +7,14 @@
 # program reads.
 zl_x_session() {
   export DISPLAY=$1
+  # A display another live server holds would answer for ours, and the
+  # checks would drive someone else's session: refuse it.
+  local lock="/tmp/.X${1#:}-lock" holder
+  holder=$(tr -dc '0-9' 2>/dev/null <"$lock" || true)
+  if [ -n "$holder" ] && kill -0 "$holder" 2>/dev/null; then
+    echo "FAIL display $1 is held by another X server (process $holder); choose another (ZL_DISPLAY)" >&2
+    exit 1
+  fi
   # A server started right after the last one on this display ended may
   # find the display still held and give up: it is started again then.
   local try
@@ -14,12 +22,13 @@ zl_x_session() {
     Xvfb "$1" -screen 0 "${2:-1600x1000}x24" -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     for _ in $(seq 300); do
-      xdpyinfo >/dev/null 2>&1 && break 2
       kill -0 "$xvfb" 2>/dev/null || break
+      xdpyinfo >/dev/null 2>&1 && kill -0 "$xvfb" 2>/dev/null && break 2
       sleep 0.1
     done
     kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
   done
+  kill -0 "$xvfb" 2>/dev/null || { echo "FAIL no X server started on $1" >&2; exit 1; }
   home=$(mktemp -d)
   export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
