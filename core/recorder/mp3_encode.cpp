@@ -100,7 +100,7 @@ QString IncompleteText(const QString& wavPath, const wav::PcmLayout& layout, int
 // how much was not read, in bytes and in time at its rate.
 QString StrayText(const QString& wavPath, const wav::PcmLayout& layout) {
     return "Finished Encoding " + wavPath + ", but its last " + QString::number(layout.strayBytes) + " bytes (" +
-           Duration(layout, layout.strayBytes) + " at its rate) after its sound were not read; the WAV file is kept.";
+           Duration(layout, layout.strayBytes) + ") were not read; the WAV file is kept.";
 }
 
 // A stop between chunks: how much went into the MP3.
@@ -113,8 +113,8 @@ QString StoppedText(const QString& wavPath, const wav::PcmLayout& layout, int64_
 // moved onto the file it names): renaming the MP3 there would destroy the
 // source.
 QString TargetBecameSourceText(const QString& mp3Path) {
-    return "Encoding Cancelled: " + mp3Path + " now leads to the WAV file itself; the new MP3 was dropped and the "
-           "WAV file is kept.";
+    return "Encoding Cancelled: " + mp3Path + " now leads to the WAV file itself; the MP3 was dropped, the WAV "
+           "file kept.";
 }
 
 std::optional<wav::PcmLayout> ReadLayout(SourceFile& source) {
@@ -321,17 +321,18 @@ SourceDeletion DeleteEncodedSource(const EncodeOutcome& outcome) {
     if (deletion.deleted) return {true, QString()};
     const QString finished = "Finished Encoding " + outcome.source->Path();
     switch (deletion.state.change) {
+    // The status line holds two short lines: the texts say only what kept
+    // the file.
     case SourceFile::Change::Gone:
-        return {false, finished + "; the WAV file left its name during the encoding and was not deleted."};
+        return {false, finished + ", but the WAV file was moved away meanwhile; nothing was deleted."};
     case SourceFile::Change::Replaced:
-        return {false, finished + ", but another file was saved under its name during the encoding; that file was "
-                                  "not read and is kept."};
+        return {false, finished + ", but another file took its name meanwhile; that file is kept."};
     case SourceFile::Change::Grew:
-        return {false, finished + ", but the WAV file grew by " + QString::number(deletion.state.grewBy) +
-                           " bytes (" + Duration(outcome.layout, deletion.state.grewBy) +
-                           " at its rate) during the encoding that were not read; the WAV file is kept."};
+        return {false, finished + ", but it grew by " + QString::number(deletion.state.grewBy) + " bytes (" +
+                           Duration(outcome.layout, deletion.state.grewBy) +
+                           ") that were not read; the WAV file is kept."};
     case SourceFile::Change::Rewritten:
-        return {false, finished + ", but the WAV file was written to during the encoding; the WAV file is kept."};
+        return {false, finished + ", but it was written to meanwhile; the WAV file is kept."};
     case SourceFile::Change::None:
         break;
     }

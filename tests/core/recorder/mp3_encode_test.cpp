@@ -567,8 +567,7 @@ TEST_F(Encode, ASourceMayGoOnlyWhenEveryByteOfItWasRead) {
     const QByteArray tone = riff(fmt + data(size) + samples);
     const QString finished = "Finished Encoding %1";
     const auto notRead = [](const QString& what) {
-        return "Finished Encoding %1, but its last " + what + " at its rate) after its sound were not read; the WAV "
-               "file is kept.";
+        return "Finished Encoding %1, but its last " + what + ") were not read; the WAV file is kept.";
     };
     const struct Case {
         const char* name;
@@ -636,16 +635,15 @@ TEST_F(Encode, OnlyTheFileThatWasReadUnchangedIsDeleted) {
         {"left alone", [] {}, true, "Finished Encoding %1"},
         {"another take saved over its name",
          [&] { ASSERT_EQ(::rename(QFile::encodeName(other), QFile::encodeName(wav)), 0); },
-         false, "Finished Encoding %1, but another file was saved under its name during the encoding; that file was "
-                "not read and is kept.", true},
+         false, "Finished Encoding %1, but another file took its name meanwhile; that file is kept.", true},
         {"a second of sound appended",
          [&] {
              QFile f(wav);
              ASSERT_TRUE(f.open(QIODevice::Append));
              f.write(QByteArray(176400, '\x11'));
          },
-         false, "Finished Encoding %1, but the WAV file grew by 176400 bytes (1.0 seconds at its rate) during the "
-                "encoding that were not read; the WAV file is kept."},
+         false, "Finished Encoding %1, but it grew by 176400 bytes (1.0 seconds) that were not read; the WAV file is "
+                "kept."},
         {"written to in place",
          [&] {
              QFile f(wav);
@@ -657,9 +655,9 @@ TEST_F(Encode, OnlyTheFileThatWasReadUnchangedIsDeleted) {
              // not hide it.
              f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
          },
-         false, "Finished Encoding %1, but the WAV file was written to during the encoding; the WAV file is kept."},
+         false, "Finished Encoding %1, but it was written to meanwhile; the WAV file is kept."},
         {"moved away", [&] { ASSERT_TRUE(QFile::rename(wav, dir.filePath("moved.wav"))); }, false,
-         "Finished Encoding %1; the WAV file left its name during the encoding and was not deleted."},
+         "Finished Encoding %1, but the WAV file was moved away meanwhile; nothing was deleted."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -709,8 +707,8 @@ TEST_F(Encode, AnMp3NameThatCameToLeadToTheWavIsNotWritten) {
     const EncodeOutcome out = EncodeWavFile(req, io);
     EXPECT_EQ(out.end, EncodeEnd::Refused);
     EXPECT_FALSE(out.SourceMayGo());
-    EXPECT_EQ(out.status, "Encoding Cancelled: " + mp3 +
-                              " now leads to the WAV file itself; the new MP3 was dropped and the WAV file is kept.");
+    EXPECT_EQ(out.status,
+              "Encoding Cancelled: " + mp3 + " now leads to the WAV file itself; the MP3 was dropped, the WAV file kept.");
     EXPECT_EQ(ReadAll(kept), wavBytes);
     EXPECT_EQ(QFileInfo(mp3).symLinkTarget(), kept);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),

@@ -178,13 +178,13 @@ TEST_F(RecordPlayer, EncodeFileDeletesOnlyTheFileItReadWhole) {
         {"two takes joined", true, [] {}, "Finished Encoding %1, but its last "},
         {"another take saved over the name", false,
          [&] { std::rename(QFile::encodeName(other).constData(), QFile::encodeName(wav).constData()); },
-         "Finished Encoding %1, but another file was saved under its name"},
+         "Finished Encoding %1, but another file took its name"},
         {"sound appended", false,
          [&] {
              QFile f(wav);
              if (f.open(QIODevice::Append)) f.write(QByteArray(17640, '\x05'));
          },
-         "Finished Encoding %1, but the WAV file grew by 17640 bytes (0.1 seconds"},
+         "Finished Encoding %1, but it grew by 17640 bytes (0.1 seconds)"},
         {"stopped", false, [&] { r.Command20_Click(); }, "Encoding stopped: "},
     };
     for (const Case& c : cases) {
