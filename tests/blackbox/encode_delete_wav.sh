@@ -11,7 +11,7 @@
 # byte for byte. The status line of each is left as a screenshot to look
 # at. Not part of ctest.
 #
-# usage: [ZL_WM=openbox] [ZL_RUNS=N] tests/blackbox/encode_delete_wav.sh BUILD_DIR [OUTPUT_DIR]
+# usage: [ZL_WM=openbox] [ZL_RUNS=N] [ZL_USER=UID] tests/blackbox/encode_delete_wav.sh BUILD_DIR [OUTPUT_DIR]
 #
 # Prints "ok <what>" or "FAIL <what>" and a tally, and exits non-zero when a
 # check failed; screenshots go to OUTPUT_DIR (default
@@ -48,9 +48,18 @@ sox -n -r 44100 -c 2 -b 16 "$files/b.wav" synth 2 pluck G3 pluck B3 fade 0 2 0.3
 sox -n -r 44100 -c 2 -b 16 "$files/new.wav" synth 3 sine 660 norm -6
 # A long take, so an encoding lasts a few seconds.
 sox -n -r 44100 -c 2 -b 16 "$files/long.wav" synth 240 sine 220 sine 330 norm -6
+cp "$files/a.wav" "$files/linked take.wav"
+cp "$files/a.wav" "$home/linked take.copy"
+ln -s "linked take.wav" "$files/linked take.mp3"
 a_samples=$(soxi -s "$files/a.wav")
 b_samples=$(soxi -s "$files/b.wav")
 
+# As root, ZL_USER=UID runs the program as that user, who owns the files.
+run_as=()
+if [ -n "${ZL_USER:-}" ]; then
+  chmod 755 "$home"; chown -R "$ZL_USER:$ZL_USER" "$home"
+  run_as=(setpriv --reuid="$ZL_USER" --regid="$ZL_USER" --clear-groups)
+fi
 zl_open_recorder "$program" "$out"
 
 # scratch NAME: whether the encoder's scratch MP3 for NAME.mp3 is there,
@@ -162,31 +171,8 @@ PY
   fi
 done
 
-# ---- a WAV whose MP3 name is a symbolic link to it: refused at once, no
-# "replace?" question (a message box: a window of the program's title other
-# than the main one)
-cp "$files/a.wav" "$files/linked take.wav"
-cp "$files/a.wav" "$home/linked take.copy"
-ln -s "linked take.wav" "$files/linked take.mp3"
-main_window=$(window "Zembrio Lumo")
-start_encode "$files/linked take.wav"
-box=""
-for _ in $(seq 30); do
-  box=$(xdotool search --onlyvisible --name '^Zembrio Lumo$' 2>/dev/null | grep -vx "$main_window" | head -1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-if [ -n "$box" ]; then
-  fail "no replace question before the refusal"
-  import -window root "$out/linked-take-question.png"
-  xdotool key --window "$box" Escape; sleep 1
-else
-  ok "no replace question before the refusal"
-fi
-sleep 1
-screenshots linked-take
-cmp -s "$files/linked take.wav" "$home/linked take.copy" && ok "linked take.wav stays byte for byte" || fail "linked take.wav stays byte for byte"
-[ "$(readlink "$files/linked take.mp3")" = "linked take.wav" ] && ok "linked take.mp3 is still the link" || fail "linked take.mp3 is still the link"
+# ---- a WAV whose MP3 name is a symbolic link to it: refused at once
+refused_at_once "$files/linked take.wav" linked-take
 
 for kind in joined over growing; do echo "tally $kind: ${passed[$kind]:-0} of ${tried[$kind]:-0}"; done
 echo "look at $out/joined-*.png (the bytes not read), over-*.png (another file under the name), growing-*.png (grew), linked-take.png (refused), plain.png (finished)"

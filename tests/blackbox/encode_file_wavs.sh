@@ -205,28 +205,8 @@ encode "$files/odd take.wav" odd-take
 [ ! -e "$files/odd take.wav" ] && ok "odd take.wav (an odd data size) is deleted" || fail "odd take.wav (an odd data size) is deleted"
 decoded_length "$files/odd take.mp3" "$source_samples"
 
-# The linked MP3 name: refused at once, with no "already exists. Do you
-# want to replace the file?" (a message box: the window of that title other
-# than the main one). Should one show, No is clicked to close it.
-main_window=$(window "Zembrio Lumo")
-start_encode "$files/linked take.wav"
-box=""
-for _ in $(seq 30); do
-  box=$(xdotool search --onlyvisible --name '^Zembrio Lumo$' 2>/dev/null | grep -vx "$main_window" | head -1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-if [ -n "$box" ]; then
-  fail "no replace question before the refusal"
-  import -window root "$out/linked-take-question.png"
-  xdotool key --window "$box" Escape; sleep 1
-else
-  ok "no replace question before the refusal"
-fi
-sleep 2
-screenshots linked-take
-cmp -s "$files/linked take.wav" "$home/linked take.copy" && ok "linked take.wav stays byte for byte" || fail "linked take.wav stays byte for byte"
-[ "$(readlink "$files/linked take.mp3")" = "linked take.wav" ] && ok "linked take.mp3 is still the link" || fail "linked take.mp3 is still the link"
+# The linked MP3 name: refused at once.
+refused_at_once "$files/linked take.wav" linked-take
 
 # mp3_samples MP3: the samples its frames hold (1152 each), walked frame
 # by frame: a decode of hours of sound would fill the disk.

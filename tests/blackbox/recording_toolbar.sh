@@ -67,3 +67,34 @@ decoded_length() {
     fail "$(basename "$1") decodes to $decoded samples for $2"
   fi
 }
+
+# refused_at_once WAV SHOT: Encode File on WAV, whose MP3 name is a symbolic
+# link to it, is refused with no "already exists ... replace?" question (a
+# message box: a window of the program's title other than the main one;
+# should one show, it is closed with Escape); the toolbar is left as
+# SHOT.png, the WAV must stay as $home/<its name>.copy holds it and the
+# link a link. Reports through ok and fail.
+refused_at_once() {
+  local main box name link
+  name=$(basename "$1" .wav)
+  link=$(readlink "${1%.wav}.mp3")
+  main=$(window "Zembrio Lumo")
+  start_encode "$1"
+  box=""
+  for _ in $(seq 30); do
+    box=$(xdotool search --onlyvisible --name '^Zembrio Lumo$' 2>/dev/null | grep -vx "$main" | head -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  if [ -n "$box" ]; then
+    fail "no replace question before the refusal"
+    import -window root "$out/$2-question.png"
+    xdotool key --window "$box" Escape; sleep 1
+  else
+    ok "no replace question before the refusal"
+  fi
+  sleep 1
+  screenshots "$2"
+  cmp -s "$1" "$home/$name.copy" && ok "$name.wav stays byte for byte" || fail "$name.wav stays byte for byte"
+  [ "$(readlink "${1%.wav}.mp3")" = "$link" ] && ok "$name.mp3 is still the link" || fail "$name.mp3 is still the link"
+}
