@@ -32,10 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The walk asks for chunk headers only: small reads inside the file, a
     // bounded number of them, however the sizes chain (the chunks before the
-    // data and after it share one bound).
+    // data and after it share one bound; the few that vouch for a chunk
+    // where a data size ends come on top).
     int reads = 0;
     const auto read = [&](int64_t offset, int count) {
-        if (offset < 0 || count < 0 || count > 40 || offset > fileSize || ++reads > 20002) __builtin_trap();
+        if (offset < 0 || count < 0 || count > 40 || offset > fileSize || ++reads > 20002 + 65) __builtin_trap();
         return offset < head.size() ? head.mid(static_cast<qsizetype>(offset), count) : QByteArray();
     };
     CheckLayout(zl::wav::ReadWaveLayout(read, fileSize), fileSize);

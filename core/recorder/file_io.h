@@ -49,6 +49,8 @@ public:
     uint32_t LastCount() const { return lastCount_; }
     const QString& FileName() const { return name_; }
     bool IsOpen() const { return fd_ >= 0; }
+    // The open file's descriptor, -1 when none is open.
+    int Handle() const { return fd_; }
 
 private:
     int fd_ = -1;

@@ -4,6 +4,7 @@
 #include "core/recorder/file_io.h"
 #include "core/recorder/lame_error_text.h"
 #include "core/recorder/mp3_settings.h"
+#include "core/recorder/source_file.h"
 #include "platform/files/atomic_file.h"
 #include "platform/media/wav_header.h"
 
@@ -12,6 +13,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace zl::recorder {
@@ -26,10 +29,14 @@ struct Run {
     const Mp3StreamApi& api;
     lame::HBE_STREAM stream = 0;
     bool streamOpen = false;
-    FileIo wav;
+    // The WAV stays open past the run when it ends well, for the decision
+    // whether it may be deleted (EncodeOutcome::source).
+    std::shared_ptr<SourceFile> source;
+    FileIo& wav;
     fileio::AtomicFile mp3;
 
-    Run(const Mp3StreamApi& a, const QString& mp3Path) : api(a), mp3(mp3Path) {}
+    Run(const Mp3StreamApi& a, std::shared_ptr<SourceFile> wavFile, const QString& mp3Path)
+        : api(a), source(std::move(wavFile)), wav(source->Io()), mp3(mp3Path) {}
     ~Run() { CloseStream(); }
     void CloseStream() {
         if (streamOpen) api.close(stream);
@@ -60,11 +67,25 @@ QString WriteFailure(const Run& run) {
     return "the MP3 file " + run.mp3.Target() + " could not be written: " + run.mp3.Reason();
 }
 
+double BytesPerSecond(const wav::PcmLayout& layout) {
+    return std::max(1.0, static_cast<double>(layout.sampleRate) * layout.channels *
+                             std::max(1, layout.bitsPerSample / 8));
+}
+
 // `bytes` of the WAV's samples in seconds of its sound, one decimal.
 QString Seconds(const wav::PcmLayout& layout, int64_t bytes) {
-    const double bytesPerSecond =
-        static_cast<double>(layout.sampleRate) * layout.channels * std::max(1, layout.bitsPerSample / 8);
-    return QString::number(static_cast<double>(bytes) / bytesPerSecond, 'f', 1);
+    return QString::number(static_cast<double>(bytes) / BytesPerSecond(layout), 'f', 1);
+}
+
+// How long `bytes` of the WAV's sound last, in words that never round a
+// few thousand bytes down to nothing: seconds with one decimal from a
+// tenth of a second on, milliseconds below.
+QString Duration(const wav::PcmLayout& layout, int64_t bytes) {
+    const double seconds = static_cast<double>(bytes) / BytesPerSecond(layout);
+    if (seconds >= 0.05) return QString::number(seconds, 'f', 1) + " seconds";
+    const auto ms = static_cast<qint64>(seconds * 1000.0 + 0.5);
+    if (ms < 1) return QStringLiteral("less than a millisecond");
+    return QString::number(ms) + (ms == 1 ? " millisecond" : " milliseconds");
 }
 
 // How much of the WAV went into the MP3, and why no more.
@@ -74,22 +95,52 @@ QString IncompleteText(const QString& wavPath, const wav::PcmLayout& layout, int
            " seconds of " + wavPath + " could be read (" + why + "); the WAV file is kept.";
 }
 
-// Every sample went into the MP3, but the file holds more than its chunks:
-// how much was not read, in bytes and in seconds of sound at its rate.
+// Every sample of the data went into the MP3, but bytes after it are no
+// metadata (more sound, another take joined on, bytes that are no chunk):
+// how much was not read, in bytes and in time at its rate.
 QString StrayText(const QString& wavPath, const wav::PcmLayout& layout) {
     return "Finished Encoding " + wavPath + ", but its last " + QString::number(layout.strayBytes) + " bytes (" +
-           Seconds(layout, layout.strayBytes) +
-           " seconds at its rate) lie past its last chunk and were not read; the WAV file is kept.";
+           Duration(layout, layout.strayBytes) + ") were not read; the WAV file is kept.";
 }
 
-// The MP3 name leads to the file being encoded: writing it would destroy
-// the source.
+// A stop between chunks: how much went into the MP3.
+QString StoppedText(const QString& wavPath, const wav::PcmLayout& layout, int64_t encoded) {
+    return "Encoding stopped: " + Seconds(layout, encoded) + " of " + Seconds(layout, layout.dataBytes) +
+           " seconds of " + wavPath + " were encoded; the WAV file is kept.";
+}
+
+// The MP3's name came to lead to the WAV while it was encoded (the WAV
+// moved onto the file it names): renaming the MP3 there would destroy the
+// source.
+QString TargetBecameSourceText(const QString& mp3Path) {
+    return "Encoding Cancelled: " + mp3Path + " now leads to the WAV file itself; the MP3 was dropped, the WAV "
+           "file kept.";
+}
+
+std::optional<wav::PcmLayout> ReadLayout(SourceFile& source) {
+    struct stat st {};
+    if (::fstat(source.Io().Handle(), &st) != 0) return std::nullopt;
+    return wav::ReadWaveLayout([&source](int64_t offset, int count) { return source.ReadAt(offset, count); },
+                               st.st_size);
+}
+
+// What the encoder makes of the open WAV: its layout, or why not.
+WavSource Encodable(SourceFile& source) {
+    const std::optional<wav::PcmLayout> layout = ReadLayout(source);
+    if (!layout) return {std::nullopt, EncodeEnd::NotWave, kNotWaveText};
+    if (const std::optional<QString> why = FormatRefusal(*layout))
+        return {std::nullopt, EncodeEnd::FormatNotSupported, *why};
+    if (!lame::SampleRateSupported(layout->sampleRate))
+        return {std::nullopt, EncodeEnd::RateNotSupported, RateNotSupportedText(layout->sampleRate)};
+    return {layout, EncodeEnd::Finished, QString()};
+}
+
+}  // namespace
+
 QString TargetIsSourceText(const QString& mp3Path) {
     return "Encoding Cancelled: " + mp3Path + " is the WAV file itself (a link or another name for it); the WAV "
            "file is kept.";
 }
-
-}  // namespace
 
 std::optional<QString> FormatRefusal(const wav::PcmLayout& layout) {
     // The first thing the encoder cannot take, in words short enough for the
@@ -124,19 +175,13 @@ std::optional<QString> FormatRefusal(const wav::PcmLayout& layout) {
 }
 
 WavSource ReadEncodableWav(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    SourceFile source;
+    if (!source.Open(path)) {
         // A file that cannot be opened is no proof that it is no Wave file.
-        if (!QFileInfo::exists(path)) return {std::nullopt, EncodeEnd::SourceMissing, kSourceMissingText};
-        return {std::nullopt, EncodeEnd::Refused, "Encoding failed: the WAV file could not be read: " + f.errorString()};
+        if (errno == ENOENT) return {std::nullopt, EncodeEnd::SourceMissing, kSourceMissingText};
+        return {std::nullopt, EncodeEnd::Refused, "Encoding failed: " + ReadFailure()};
     }
-    const std::optional<wav::PcmLayout> layout = wav::ReadWaveLayout(f);
-    if (!layout) return {std::nullopt, EncodeEnd::NotWave, kNotWaveText};
-    if (const std::optional<QString> why = FormatRefusal(*layout))
-        return {std::nullopt, EncodeEnd::FormatNotSupported, *why};
-    if (!lame::SampleRateSupported(layout->sampleRate))
-        return {std::nullopt, EncodeEnd::RateNotSupported, RateNotSupportedText(layout->sampleRate)};
-    return {layout, EncodeEnd::Finished, QString()};
+    return Encodable(source);
 }
 
 QString RateNotSupportedText(int rate) {
@@ -161,27 +206,27 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
     if (request.bitrateText.isEmpty()) ui::MessageBox("You didn't select Bitrate...", ui::kMbOkOnly, ui::kAppTitle);
     const uint32_t bitrate = request.bitrateText.trimmed().toUInt();
 
-    const WavSource source = ReadEncodableWav(request.wavPath);
+    // The WAV is opened once: its header, its samples and the decision
+    // whether it may be deleted all concern this one file, whatever is
+    // saved under its name meanwhile.
+    auto wavFile = std::make_shared<SourceFile>();
+    if (!wavFile->Open(request.wavPath)) {
+        // Gone since it was looked at: as if it had never been there. A file
+        // the system refuses says why, in the system's words.
+        if (errno == ENOENT) return {EncodeEnd::SourceMissing, 0, kSourceMissingText};
+        return {EncodeEnd::Refused, 0, "Encoding failed: " + ReadFailure()};
+    }
+    const WavSource source = Encodable(*wavFile);
     if (!source.layout) return {source.refusal, 0, source.why};
     const wav::PcmLayout layout = *source.layout;
     const lame::BE_CONFIG config = MakeEncoderConfig(layout.sampleRate, layout.channels, bitrate, *preset);
 
-    Run run(io.stream, request.mp3Path);
+    Run run(io.stream, wavFile, request.mp3Path);
     uint32_t chunkSamples = 0, outSize = 0;
     if (const uint32_t code = io.stream.init(&config, &chunkSamples, &outSize, &run.stream))
         return {EncodeEnd::Refused, code, QString()};
     run.streamOpen = true;
 
-    // A file the system refuses says why, in the system's words: the user
-    // cancelled nothing.
-    if (!run.wav.OpenFile(request.wavPath, FileIo::Access::Read)) {
-        // Gone since it was looked at: as if it had never been there.
-        if (errno == ENOENT) {
-            run.Discard();
-            return {EncodeEnd::SourceMissing, 0, kSourceMissingText};
-        }
-        return Failed(run, EncodeEnd::Refused, 0, ReadFailure());
-    }
     // Whatever link or path leads there, the MP3 never takes the place of
     // the file it is made from.
     if (run.wav.IsFileAt(request.mp3Path)) {
@@ -241,22 +286,58 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
     if (produced > 0 && !run.Write(out.data(), produced))
         return Failed(run, EncodeEnd::WriteFailed, 0, WriteFailure(run));
     run.CloseStream();
-    run.wav.CloseFile();
+    // The name the MP3 takes was resolved when the encoding began; the WAV
+    // may have been moved onto that file since. Renaming over it now would
+    // leave only the lossy copy of its sound.
+    if (run.wav.IsFileAt(run.mp3.FinalPath())) {
+        run.Discard();
+        return {EncodeEnd::Refused, 0, TargetBecameSourceText(request.mp3Path)};
+    }
     if (!run.mp3.Commit()) return Failed(run, EncodeEnd::WriteFailed, 0, WriteFailure(run));
-    EncodeOutcome outcome{stopped ? EncodeEnd::Stopped : EncodeEnd::Finished, 0, "Finished Encoding " + request.wavPath};
+    EncodeOutcome outcome{EncodeEnd::Finished, 0, "Finished Encoding " + request.wavPath};
     // Finished means every byte of the file was read: the data's whole
     // samples went into the MP3 (a part of one after them is no sound) and
-    // the rest are chunks the reader walked. Anything less is said as it
-    // is, and the source stays.
+    // the rest are metadata chunks the reader walked. Anything less is said
+    // as it is, and the source stays.
     if (cutShort) {
         outcome.end = EncodeEnd::Incomplete;
         outcome.status = IncompleteText(request.wavPath, layout, encoded, shortBy);
-    } else if (!stopped && layout.strayBytes > 0) {
+    } else if (stopped) {
+        outcome.end = EncodeEnd::Stopped;
+        outcome.status = StoppedText(request.wavPath, layout, encoded);
+    } else if (layout.strayBytes > 0) {
         outcome.end = EncodeEnd::StrayBytes;
         outcome.status = StrayText(request.wavPath, layout);
     }
     outcome.wroteFrame = run.wroteFrame;
+    outcome.layout = layout;
+    outcome.source = run.source;
     return outcome;
+}
+
+SourceDeletion DeleteEncodedSource(const EncodeOutcome& outcome) {
+    if (!outcome.SourceMayGo() || !outcome.source) return {};
+    const SourceFile::Deletion deletion = outcome.source->DeleteIfUnchanged();
+    if (deletion.deleted) return {true, QString()};
+    const QString finished = "Finished Encoding " + outcome.source->Path();
+    switch (deletion.state.change) {
+    // The status line holds two short lines: the texts say only what kept
+    // the file.
+    case SourceFile::Change::Gone:
+        return {false, finished + ", but the WAV file was moved away meanwhile; nothing was deleted."};
+    case SourceFile::Change::Replaced:
+        return {false, finished + ", but another file took its name meanwhile; that file is kept."};
+    case SourceFile::Change::Grew:
+        return {false, finished + ", but it grew by " + QString::number(deletion.state.grewBy) + " bytes (" +
+                           Duration(outcome.layout, deletion.state.grewBy) +
+                           ") that were not read; the WAV file is kept."};
+    case SourceFile::Change::Rewritten:
+        return {false, finished + ", but it was written to meanwhile; the WAV file is kept."};
+    case SourceFile::Change::None:
+        break;
+    }
+    return {false, finished + ", but the WAV file could not be deleted: " +
+                       QString::fromLocal8Bit(std::strerror(deletion.error))};
 }
 
 }  // namespace zl::recorder

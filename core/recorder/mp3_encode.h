@@ -15,9 +15,12 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace zl::recorder {
+
+class SourceFile;
 
 // The four stream calls; tests replace one to make it fail.
 struct Mp3StreamApi {
@@ -43,19 +46,21 @@ struct EncodeIo {
 
 enum class EncodeEnd {
     Finished,       // every sample encoded, the MP3 ended properly
-    Stopped,        // a stop between chunks: the MP3 ends properly where it stopped
+    Stopped,        // a stop between chunks: the MP3 ends properly where it stopped, the WAV stays
     SourceMissing,  // no WAV file: nothing done
     NotWave,        // no RIFF WAVE header with PCM data: nothing done
     FormatNotSupported,  // a WAVE of another format, sample width or channel count: nothing done
     RateNotSupported,  // a sample rate the encoder does not take: nothing done
     NoQuality,      // no quality row: its message box shown, nothing done
     Refused,        // the stream (no status) or a file (status: the system's reason, or the MP3 name
-                    // leading to the WAV itself) could not be opened: nothing written
+                    // leading to the WAV itself, also when it came to lead there while the WAV was
+                    // read) could not be opened: nothing written
     ChunkFailed,    // the library failed on a chunk: the partial MP3 dropped, an old one kept
     WriteFailed,    // the MP3 could not be written (a full disk): likewise
     Incomplete,     // the WAV gave fewer samples than its data holds: the MP3 ends properly after them
-    StrayBytes,     // every sample encoded, but the file runs on past its last chunk: the MP3 ends
-                    // properly, the bytes there were not read, and the WAV stays
+    StrayBytes,     // every sample of the data encoded, but bytes after it are no metadata (bytes
+                    // that are no chunk, more sound, another take): the MP3 ends properly, those
+                    // bytes were not read, and the WAV stays
 };
 
 struct EncodeOutcome {
@@ -63,6 +68,10 @@ struct EncodeOutcome {
     uint32_t lameCode = 0;  // for Refused by the stream and ChunkFailed
     QString status;         // the status line's new text; empty: leave it
     bool wroteFrame = false;  // the MP3 holds at least one frame
+    // When an MP3 was written: the WAV's layout, and the WAV itself, still
+    // open as it was read (DeleteEncodedSource).
+    wav::PcmLayout layout{};
+    std::shared_ptr<SourceFile> source{};
     bool WroteThrough() const { return end == EncodeEnd::Finished; }
     // The source may be deleted: every byte of it was accounted for (its
     // samples in an MP3 that holds sound, the rest chunks the reader walked).
@@ -72,6 +81,9 @@ struct EncodeOutcome {
                end == EncodeEnd::StrayBytes;
     }
 };
+
+// The status line's text when the MP3 name leads to the WAV itself.
+QString TargetIsSourceText(const QString& mp3Path);
 
 // The text of a source that is not there.
 inline constexpr const char* kSourceMissingText = "Source File not found...";
@@ -113,5 +125,18 @@ QString EncodeProgressText(int64_t done, int64_t total);
 // the message box interface when the lists have no choice (no bitrate goes
 // on with the library's default).
 EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io);
+
+// "Delete WAV file" after an encoding: the WAV goes only when the encoding
+// let it (SourceMayGo) and the file at its name is still the very file that
+// was read, its size and modification time as they were when the read
+// began. A missing file is never made to be deleted. `status` is the
+// status line's new text when the WAV stays for a reason the encoding's
+// text does not give (another file took its name, it grew or was written
+// to, it is gone, or the system refused), empty otherwise.
+struct SourceDeletion {
+    bool deleted = false;
+    QString status;
+};
+SourceDeletion DeleteEncodedSource(const EncodeOutcome& outcome);
 
 }  // namespace zl::recorder

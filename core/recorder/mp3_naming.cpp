@@ -3,6 +3,7 @@
 #include "core/base/file_helpers.h"
 #include "core/base/message_box.h"
 #include "core/base/text_helpers.h"
+#include "core/recorder/file_io.h"
 
 namespace zl::recorder {
 
@@ -19,6 +20,12 @@ EncodeSource CheckEncodeSource(const QString& fileBoxText) {
 Mp3Name ChooseMp3Name(const QString& wavPath, const Mp3SaveDialog& saveDialog) {
     const QString derived = ChangeExtension(wavPath, "mp3");
     if (!PathExists(derived)) return {derived, QString()};
+    // A name that leads to the WAV itself is refused before any question:
+    // no answer could make writing there safe.
+    FileIo wav;
+    if (wav.OpenFile(wavPath, FileIo::Access::Read) && wav.IsFileAt(derived))
+        return {QString(), TargetIsSourceText(derived)};
+    wav.CloseFile();
     const int answer = ui::MessageBox(derived + " already exists. Do you want to replace the file?",
                                       ui::kMbYesNo + ui::kMbQuestion, ui::kAppTitle);
     // The old file is replaced only by a complete new one (EncodeWavFile).

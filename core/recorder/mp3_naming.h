@@ -32,7 +32,9 @@ struct Mp3Name {
     QString status;  // the status line's text when not encoding
 };
 
-// The MP3 name for `wavPath`: the same name with "mp3" when free; when taken,
+// The MP3 name for `wavPath`: the same name with "mp3" when free; when it
+// leads to the WAV itself (a link, a hard link), refused with
+// TargetIsSourceText and no question; when taken by another file,
 // asks "<name> already exists. Do you want to replace the file?" (Yes
 // keeps the name, and the encoding replaces the file once it is done; No
 // opens the save dialog).

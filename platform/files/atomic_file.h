@@ -43,6 +43,9 @@ public:
     QString Reason() const { return reason_; }
     int ErrorCode() const { return errorCode_; }
     QString Target() const { return target_; }
+    // The file Commit() replaces: the target with its links followed when
+    // open() ran; empty before.
+    QString FinalPath() const { return final_; }
     QString ScratchPath() const { return scratch_; }
     bool isSequential() const override { return true; }
 

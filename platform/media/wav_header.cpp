@@ -43,9 +43,11 @@ constexpr int kMostChunks = 10000;
 constexpr int64_t k4GiB = int64_t{1} << 32;
 
 // The end of the chunk whose header is at `at` (its pad byte included),
-// when a chunk is there: a tag of four printable characters and a body that
-// the file holds (only the pad byte of a last chunk may be missing).
-std::optional<int64_t> ChunkEnd(const ReadBytesAt& read, int64_t at, int64_t fileSize) {
+// when a chunk may be there: a tag of four printable characters and a body
+// that the file holds (only the pad byte of a last chunk may be missing).
+// Loud samples pass this test now and then, so it never decides alone where
+// sound ends.
+std::optional<int64_t> ChunkEnd(const ReadBytesAt& read, int64_t at, int64_t fileSize, QByteArray* tag = nullptr) {
     if (at < 0 || at + 8 > fileSize) return std::nullopt;
     const QByteArray header = read(at, 8);
     if (header.size() < 8) return std::nullopt;
@@ -53,6 +55,7 @@ std::optional<int64_t> ChunkEnd(const ReadBytesAt& read, int64_t at, int64_t fil
         if (header[i] < 0x20 || header[i] > 0x7E) return std::nullopt;
     const int64_t size = GetU32(header, 4);
     if (at + 8 + size > fileSize) return std::nullopt;
+    if (tag) *tag = header.left(4);
     return at + 8 + size + (size & 1);
 }
 
@@ -67,23 +70,80 @@ int64_t WalkChunks(const ReadBytesAt& read, int64_t at, int64_t fileSize, int bu
     return std::min(at, fileSize);
 }
 
+// The tags WAVE writers put beside the format and the data. Four samples
+// spell one of them at an even offset about once in a billion starts.
+bool KnownTag(const QByteArray& tag) {
+    static const char* const kTags[] = {"LIST", "JUNK", "junk", "PAD ", "FLLR", "fact", "cue ", "plst", "smpl",
+                                        "inst", "bext", "iXML", "axml", "cart", "umid", "acid", "DISP", "id3 ",
+                                        "ID3 ", "_PMX", "levl", "labl", "note", "ltxt", "data", "fmt ", "ds64"};
+    for (const char* known : kTags)
+        if (tag == QByteArray::fromRawData(known, 4)) return true;
+    return false;
+}
+
+// A walk that vouches for a chunk need go no further than the few chunks
+// real files put after their sound.
+constexpr int kMostChunksVouched = 64;
+
+// Whether a chunk really starts at `at`, not samples that look like one: a
+// known tag at an even offset, or chunks from there that end exactly where
+// the file ends.
+bool RealChunkAt(const ReadBytesAt& read, int64_t at, int64_t fileSize) {
+    QByteArray tag;
+    const std::optional<int64_t> end = ChunkEnd(read, at, fileSize, &tag);
+    if (!end) return false;
+    if (at % 2 == 0 && KnownTag(tag)) return true;
+    return WalkChunks(read, at, fileSize, kMostChunksVouched) == fileSize;
+}
+
+// The most a chunk after the sound may hold and still be taken for
+// metadata (names, markers, a description, padding); tags with pictures may
+// hold more. Anything larger may be sound.
+constexpr int64_t kMostMetadataBytes = 64 * 1024;
+constexpr int64_t kMostPictureTagBytes = 16 * 1024 * 1024;
+
+// The end of the chunk at `at` when it holds no sound: a chunk by
+// ChunkEnd, no second data chunk, no WAVE file of its own (two files joined
+// into one), and no larger than metadata is.
+std::optional<int64_t> MetadataChunkEnd(const ReadBytesAt& read, int64_t at, int64_t fileSize) {
+    QByteArray tag;
+    const std::optional<int64_t> end = ChunkEnd(read, at, fileSize, &tag);
+    if (!end) return std::nullopt;
+    for (const char* sound : {"data", "RIFF", "RF64", "BW64"})
+        if (tag == QByteArray::fromRawData(sound, 4)) return std::nullopt;
+    const bool picture = tag == "id3 " || tag == "ID3 ";
+    if (*end - at - 8 > (picture ? kMostPictureTagBytes : kMostMetadataBytes) + 1) return std::nullopt;
+    return end;
+}
+
+// The bytes from `at` to the file's end that the metadata chunks there do
+// not hold: from the first byte that is no such chunk on, everything.
+int64_t BytesNotRead(const ReadBytesAt& read, int64_t at, int64_t fileSize, int budget) {
+    for (; budget > 0 && at < fileSize; --budget) {
+        const std::optional<int64_t> end = MetadataChunkEnd(read, at, fileSize);
+        if (!end) break;
+        at = *end;
+    }
+    return fileSize - std::min(at, fileSize);
+}
+
 // The bytes of samples of a data chunk whose first sample is at `body` and
 // whose 32-bit size is `size32`, in a file of `fileSize` bytes. A size that
 // cannot be true runs to the end of the file: one past the end (a file cut
-// short), and, when no chunk follows where it says the data ends, 0 (a
-// recording never finished) and in a RIFF file the "too long" mark or the
-// largest size older recorders clamped to, written for files past 4 GiB.
-// RF64's mark takes the size from ds64, which may claim anything: never more
-// than the file holds. A RIFF file whose data chunk is its last and that
-// runs on past it by whole multiples of 4 GiB is a 32-bit writer's long
-// take: the size wrapped, and the data runs to the end.
+// short), and, unless a real chunk (RealChunkAt) follows where it says the
+// data ends, 0 (a recording never finished) and in a RIFF file the "too
+// long" mark or the largest size older recorders clamped to, written for
+// files past 4 GiB. RF64's mark takes the size from ds64, which may claim
+// anything: never more than the file holds. A RIFF file whose data chunk is
+// its last and that runs on past it by whole multiples of 4 GiB is a 32-bit
+// writer's long take: the size wrapped, and the data runs to the end.
 int64_t DataBytes(const ReadBytesAt& read, int64_t fileSize, int64_t body, uint32_t size32, bool rf64,
                   std::optional<uint64_t> ds64Data) {
     const int64_t rest = fileSize - body;
     const uint64_t size = rf64 && size32 == kUnknownSize32 ? ds64Data.value_or(0) : size32;
     if (size > static_cast<uint64_t>(rest)) return rest;
     const auto bytes = static_cast<int64_t>(size);
-    const bool followed = ChunkEnd(read, body + bytes + (bytes & 1), fileSize).has_value();
+    const bool followed = RealChunkAt(read, body + bytes + (bytes & 1), fileSize);
     const bool mark = bytes == 0 || (!rf64 && (size32 == kUnknownSize32 || size32 == kUnknownSize32 - 36));
     if (mark && !followed) return rest;
     if (rf64 || followed) return bytes;
@@ -165,7 +225,7 @@ std::optional<PcmLayout> ReadWaveLayout(const ReadBytesAt& read, int64_t fileSiz
             layout.dataOffset = body;
             layout.dataBytes = DataBytes(read, fileSize, body, static_cast<uint32_t>(size), rf64, ds64Data);
             const int64_t dataEnd = body + layout.dataBytes + (layout.dataBytes & 1);
-            layout.strayBytes = fileSize - WalkChunks(read, dataEnd, fileSize, kMostChunks - chunk);
+            layout.strayBytes = BytesNotRead(read, dataEnd, fileSize, kMostChunks - chunk);
             return layout;
         }
         // Chunks are padded to an even length.

@@ -49,9 +49,11 @@ struct PcmLayout {
     int64_t dataOffset = 0; // first byte of the sample data in the file
     int64_t dataBytes = 0;  // clamped to what the file holds
     int format = kFormatPcm;
-    // Bytes at the end of the file that no chunk holds: the file runs on past
-    // the data and the chunks after it (a pad byte after an odd chunk is no
-    // stray byte). 0 when every byte is accounted for.
+    // Bytes after the data that were not accounted for: from the first
+    // byte after it that is no metadata chunk (bytes that are no chunk, a
+    // second data chunk, a WAVE file joined on, a chunk larger than metadata
+    // is) to the end of the file. A pad byte after an odd chunk is no stray
+    // byte. 0 when every byte is sound or metadata.
     int64_t strayBytes = 0;
 };
 
@@ -70,13 +72,18 @@ using ReadBytesAt = std::function<QByteArray(int64_t offset, int count)>;
 // that runs past the end (a file cut short) means "up to the end of the
 // file", and so does a ds64 size past the end. So do 0 (a recording never
 // finished) and in a RIFF file 0xFFFFFFFF or 0xFFFFFFFF - 36 (what recorders
-// write past 4 GiB), but only when no chunk (a tag of four printable
-// characters and a size the file holds) starts where the size says the data
-// ends: then the size is what it says. A RIFF file whose data chunk is its
-// last and that runs on past it by whole multiples of 4 GiB (a pad byte
-// aside) was written by a 32-bit writer whose data size wrapped: its data
-// runs to the end. The chunks after the data are walked to find the stray
-// bytes; from `head` alone, those beyond it count as stray.
+// write past 4 GiB), unless a real chunk starts where the size says the data
+// ends: a known tag (LIST, JUNK, cue, bext, ...) at an even offset, or
+// chunks from there that end exactly at the end of the file; then the size
+// is what it says. Samples that merely look like a chunk header (four
+// printable bytes and a size the file holds) never end the data. A RIFF
+// file whose data chunk is its last and that runs on past it by whole
+// multiples of 4 GiB (a pad byte aside) was written by a 32-bit writer whose
+// data size wrapped: its data runs to the end. The chunks after the data are
+// walked to find the stray bytes; only metadata chunks (no data chunk, no
+// RIFF, RF64 or BW64 file, none larger than 64 KiB, or 16 MiB for an ID3
+// tag that may hold pictures) count as read. From `head` alone, the bytes
+// beyond it count as stray.
 std::optional<PcmLayout> ReadWaveLayout(const ReadBytesAt& read, int64_t fileSize);
 // The same from an open file, by seeking to each chunk header.
 std::optional<PcmLayout> ReadWaveLayout(QIODevice& file);

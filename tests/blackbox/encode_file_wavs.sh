@@ -11,8 +11,8 @@
 # one with a name of 104 characters in a folder this user cannot write are
 # refused and kept; A-law and mu-law WAVs are refused and kept. With
 # "Delete WAV file" ticked: a WAV whose data chunk has an odd size finishes
-# and goes; a WAV whose MP3 name is a symbolic link to it is refused after
-# Yes to "replace?" (clicked) and kept byte for byte, the link a link; a
+# and goes; a WAV whose MP3 name is a symbolic link to it is refused before
+# any "replace?" question and kept byte for byte, the link a link; a
 # 32-bit writer's long take (its data size wrapped to 3 s, the data chunk
 # last, the file 4 GiB longer: a sparse file) encodes whole, 6.8 hours, and
 # goes (ZL_LONG_TAKE=0 leaves it out: it takes minutes). The status line of
@@ -43,6 +43,7 @@ fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 skip() { echo "skip $*"; }
 export ZEMBRIO_AUDIO=none QT_QPA_PLATFORM=xcb
 source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/recording_toolbar.sh"
 zl_x_session "$display"
 export ZEMBRIO_MIDI_LOG="$home/midi.log"
 app=""
@@ -178,27 +179,8 @@ else
   skip "an immutable WAV: needs root with ZL_USER and a file system that keeps chattr +i"
 fi
 
-# ---- the program, its Recording toolbar (the command bar's button 11)
-"${run_as[@]}" "$program" >"$out/program.log" 2>&1 &
-app=$!
-disown "$app"
-window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-for _ in $(seq 300); do [ -n "$(window "Setup Toolbar")" ] && break; sleep 0.1; done
-sleep 1
-# Presses and releases the left button at x y inside window $1, moving there
-# first as a user does.
-press_in() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + $2 - 2)) $((Y + $3 - 2)); sleep 0.3
-  xdotool mousemove $((X + $2)) $((Y + $3)); sleep 0.3
-  xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; sleep 0.6
-}
-press_in "$(window "Zembrio Lumo")" 343 49
-for _ in $(seq 100); do [ -n "$(window "Sound Recorder")" ] && break; sleep 0.1; done
-rec=$(window "Sound Recorder")
-[ -n "$rec" ] || { import -window root "$out/no-recorder.png"; echo "FAIL the Recording toolbar opens"; exit 1; }
-sleep 1
+# ---- the program, its Recording toolbar
+zl_open_recorder "$program" "$out"
 
 # Types the path into the file box, presses Encode File (start_encode), waits until the
 # MP3 is written and the WAV gone ("Delete WAV file" is ticked at the first
@@ -215,36 +197,6 @@ encode() {
   sleep 1.5
   screenshots "$2"
 }
-start_encode() {
-  press_in "$rec" 196 189
-  xdotool key ctrl+a; sleep 0.2
-  xdotool type --delay 15 "$1"; sleep 0.3
-  press_in "$rec" 289 116
-}
-screenshots() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  xdotool mousemove 1 1; sleep 0.5
-  eval "$(xdotool getwindowgeometry --shell "$rec")"
-  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png"
-  xdotool mousemove $((X + 60)) $((Y + 266)); sleep 0.4
-  xdotool mousemove $((X + 62)) $((Y + 267)); sleep 2.5
-  import -window root "$out/$1-tip.png"
-  xdotool mousemove 1 1; sleep 0.5
-}
-
-# decoded_length MP3 SAMPLES: the MP3 decodes (mpg123) to the source's
-# SAMPLES frames; the encoder's delay (1105 samples) and the rest of the
-# last frame of 1152 samples come on top.
-decoded_length() {
-  if [ ! -s "$1" ]; then fail "$(basename "$1") is written"; return; fi
-  mpg123 -q -w "$home/decoded.wav" "$1" 2>/dev/null
-  local decoded; decoded=$(soxi -s "$home/decoded.wav" 2>/dev/null || echo 0)
-  if [ "$decoded" -ge $(($2 + 1105)) ] && [ "$decoded" -lt $(($2 + 1105 + 1152)) ]; then
-    ok "$(basename "$1") decodes to $decoded samples for $2"
-  else
-    fail "$(basename "$1") decodes to $decoded samples for $2"
-  fi
-}
 for name in "list 9k" "list 4k1"; do
   encode "$files/$name.wav" "${name// /-}"
   decoded_length "$files/$name.mp3" "$source_samples"
@@ -253,42 +205,8 @@ encode "$files/odd take.wav" odd-take
 [ ! -e "$files/odd take.wav" ] && ok "odd take.wav (an odd data size) is deleted" || fail "odd take.wav (an odd data size) is deleted"
 decoded_length "$files/odd take.mp3" "$source_samples"
 
-# The linked MP3 name: Yes to "already exists. Do you want to replace the
-# file?", clicked in the message box (the window of that title other than
-# the main one).
-main_window=$(window "Zembrio Lumo")
-start_encode "$files/linked take.wav"
-box=""
-for _ in $(seq 100); do
-  box=$(xdotool search --onlyvisible --name '^Zembrio Lumo$' 2>/dev/null | grep -vx "$main_window" | head -1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-if [ -n "$box" ]; then
-  # Where the box's own area lies on the screen once a window manager has
-  # framed and placed it.
-  sleep 1
-  geometry=$(xwininfo -id "$box")
-  BOX_X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
-  BOX_Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
-  BOX_WIDTH=$(sed -n 's/.*Width: *//p' <<<"$geometry")
-  BOX_HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$geometry")
-  import -window root -crop "${BOX_WIDTH}x${BOX_HEIGHT}+${BOX_X}+${BOX_Y}" +repage "$out/linked-take-question.png"
-  # Yes is the left one of the two buttons at the box's bottom right.
-  xdotool mousemove $((BOX_X + BOX_WIDTH - 147)) $((BOX_Y + BOX_HEIGHT - 26)); sleep 0.3
-  xdotool mousemove $((BOX_X + BOX_WIDTH - 145)) $((BOX_Y + BOX_HEIGHT - 24)); sleep 0.3
-  xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; sleep 0.6
-  ok "the replace question shows (${BOX_WIDTH}x${BOX_HEIGHT})"
-else
-  fail "the replace question shows"
-fi
-for _ in $(seq 50); do [ -n "$(xdotool search --onlyvisible --name '^Zembrio Lumo$' 2>/dev/null | grep -vx "$main_window")" ] || break; sleep 0.1; done
-[ -z "$(xdotool search --onlyvisible --name '^Zembrio Lumo$' 2>/dev/null | grep -vx "$main_window")" ] &&
-  ok "Yes closes the question" || fail "Yes closes the question"
-sleep 2
-screenshots linked-take
-cmp -s "$files/linked take.wav" "$home/linked take.copy" && ok "linked take.wav stays byte for byte" || fail "linked take.wav stays byte for byte"
-[ "$(readlink "$files/linked take.mp3")" = "linked take.wav" ] && ok "linked take.mp3 is still the link" || fail "linked take.mp3 is still the link"
+# The linked MP3 name: refused at once.
+refused_at_once "$files/linked take.wav" linked-take
 
 # mp3_samples MP3: the samples its frames hold (1152 each), walked frame
 # by frame: a decode of hours of sound would fill the disk.

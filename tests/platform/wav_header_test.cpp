@@ -305,16 +305,25 @@ struct VirtualFile {
 };
 
 // Where the data ends decides what is sound, and every byte after it is
-// either a chunk or a stray byte the caller hears of: a size of 0 or the
-// "too long" mark is taken as it says when a chunk follows it; a 32-bit
-// writer's wrapped size, the data chunk last and whole multiples of 4 GiB
-// after it, runs to the end; anything else past the last chunk is stray.
+// either metadata or a stray byte the caller hears of: a size of 0 or the
+// "too long" mark is taken as it says when a real chunk follows it (a known
+// tag, or chunks that end where the file ends), never when samples merely
+// look like a chunk header; a 32-bit writer's wrapped size, the data chunk
+// last and whole multiples of 4 GiB after it, runs to the end; anything
+// else after the data that is not metadata is stray: bytes that are no
+// chunk, a second data chunk, another take joined on, a chunk too large for
+// metadata.
 TEST(WavHeader, WhatFollowsTheDataDecidesItsLengthAndTheStrayBytes) {
     constexpr int64_t k4GiB = int64_t{1} << 32;
     const QByteArray fmt = FmtChunk(1, 2, 44100, 16);
     const auto riff = [&](uint32_t dataSize) { return "RIFF" + Le32(0) + "WAVE" + fmt + "data" + Le32(dataSize); };
     const QByteArray list = "LIST" + Le32(9000) + "INFO" + QByteArray(8996, 'm');
     const QByteArray samples(4000, 's');
+    // Samples whose first frame reads as a chunk header: four printable
+    // bytes and a size the file holds.
+    const QByteArray chunkLike = "Wq3Z" + Le32(40) + samples.left(3992);
+    const QByteArray take = PcmHeader(44100, 2, 16, 4000) + samples;
+    const auto junk = [](int size) { return "JUNK" + Le32(static_cast<uint32_t>(size)) + QByteArray(size, 'j'); };
     const struct Case {
         const char* name;
         QByteArray head;  // from offset 0
@@ -349,6 +358,22 @@ TEST(WavHeader, WhatFollowsTheDataDecidesItsLengthAndTheStrayBytes) {
          44 + 0xFFFFFFFFll + 1, 0xFFFFFFFFll, 0},
         {"0xFFFFFFFF and no chunk where it ends: to the end", riff(0xFFFFFFFFu), 44 + 6'000'000'000, {}, 0,
          6'000'000'000, 0},
+        {"a size of 0, the first frame like a chunk header: to the end", riff(0) + chunkLike, 4044, {}, 0, 4000, 0},
+        {"0xFFFFFFFF, samples like a chunk header where it ends: to the end", riff(0xFFFFFFFFu),
+         44 + 0xFFFFFFFFll + 1 + 4000, chunkLike, 44 + 0xFFFFFFFFll + 1, 0xFFFFFFFFll + 1 + 4000, 0},
+        {"a size of 0 before an unknown chunk that ends the file", riff(0) + "abcd" + Le32(100) + QByteArray(100, 'm'),
+         44 + 108, {}, 0, 0, 0},
+        {"a wrapped size, samples like a chunk header after it", riff(4000) + samples, 4044 + k4GiB, chunkLike, 4044,
+         4000 + k4GiB, 0},
+        {"two takes joined: the second is not read", take + take, 2 * 4044, {}, 0, 4000, 4044},
+        {"a second data chunk is not read", riff(4000) + samples + "data" + Le32(4000) + samples, 4044 + 4008, {}, 0,
+         4000, 4008},
+        {"a JUNK chunk holding the rest of the take is not read", riff(4000) + samples + junk(100000),
+         4044 + 100008, {}, 0, 4000, 100008},
+        {"a LIST, then a second data chunk: from the data on", riff(4000) + samples + list + "data" + Le32(4000) +
+         samples, 4044 + 9008 + 4008, {}, 0, 4000, 4008},
+        {"4 KiB of JUNK padding after the data is metadata", riff(4000) + samples + junk(4096), 4044 + 4104, {}, 0,
+         4000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

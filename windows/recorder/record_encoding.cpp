@@ -72,10 +72,14 @@ void Record::Command20_Click() {
         const recorder::EncodeToMp3Result result = recorder::EncodeToMp3(request, io, saveDialog);
         if (!result.status.isEmpty()) Erbox->SetCaption(result.status);
         if (!result.fileBoxText.isEmpty()) Text6->SetText(result.fileBoxText);
-        // Only a WAV whose every sample reached an MP3 that holds sound is
-        // removed.
-        if (Check3->Value() == 1 && result.outcome.SourceMayGo() && FileExists(source.path))
-            DeleteFileAndWait(source.path);
+        // Only the very file that was read, unchanged, every byte of it
+        // sound in an MP3 that holds it or metadata, is removed; the folder
+        // is given its moment to settle as after any deletion.
+        if (Check3->Value() == 1) {
+            const recorder::SourceDeletion deletion = recorder::DeleteEncodedSource(result.outcome);
+            if (!deletion.status.isEmpty()) Erbox->SetCaption(deletion.status);
+            if (deletion.deleted) WaitTimeOfDay(0.2);
+        }
     }
     run.EncodeCancel = -1;
     idle();

@@ -7,6 +7,7 @@
 #include "core/base/message_box.h"
 #include "core/recorder/mp3_encode.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -16,6 +17,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <cstdio>
 
 #include "platform/files/atomic_file.h"
 #include "support/file_bytes.h"
@@ -147,7 +150,9 @@ TEST_F(Encode, StopBetweenChunksEndsTheMp3Properly) {
     const EncodeOutcome out = EncodeWavFile(req, io);
     EXPECT_EQ(out.end, EncodeEnd::Stopped);
     EXPECT_FALSE(out.WroteThrough());
-    EXPECT_EQ(out.status, "Finished Encoding " + wav);
+    EXPECT_FALSE(out.SourceMayGo());
+    // 20 chunks of 1152 stereo frames: 0.5 s of the tone.
+    EXPECT_EQ(out.status, "Encoding stopped: 0.5 of 3.0 seconds of " + wav + " were encoded; the WAV file is kept.");
     EXPECT_EQ(progress.size(), 20u);
     EXPECT_EQ(pumps, 19);  // no pump after the chunk that saw the stop
     EXPECT_TRUE(QFileInfo::exists(wav));
@@ -536,8 +541,10 @@ TEST_F(Encode, AnEncodeThatFallsShortIsNotFinishedAndKeepsTheSource) {
 // a part of a sample after the last whole one is no sound (the encode is
 // finished and the source may go); an empty data chunk before a LIST chunk
 // encodes nothing of the LIST; bytes past the last chunk that are no chunk
-// are not sound anyone can vouch for: the data encodes as its header says,
-// the status line says how much was not read, and the source stays.
+// are not sound anyone can vouch for, and neither are a second take joined
+// on, a second data chunk or a chunk larger than metadata: the data encodes
+// as its header says, the status line says how much was not read, and the
+// source stays.
 TEST_F(Encode, ASourceMayGoOnlyWhenEveryByteOfItWasRead) {
     const auto [reference, fmt, samples] = EncodePlainTone();
     ASSERT_FALSE(reference.isEmpty());
@@ -557,7 +564,11 @@ TEST_F(Encode, ASourceMayGoOnlyWhenEveryByteOfItWasRead) {
     for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
     const QByteArray list = "LIST" + zl::testing::LeBytes32(9004) + "INFO" + noise;
     const QByteArray stray(88200, '\x80');
+    const QByteArray tone = riff(fmt + data(size) + samples);
     const QString finished = "Finished Encoding %1";
+    const auto notRead = [](const QString& what) {
+        return "Finished Encoding %1, but its last " + what + ") were not read; the WAV file is kept.";
+    };
     const struct Case {
         const char* name;
         QByteArray bytes;
@@ -577,13 +588,18 @@ TEST_F(Encode, ASourceMayGoOnlyWhenEveryByteOfItWasRead) {
         {"an empty data chunk before a LIST", riff(fmt + data(0) + list), nothing, EncodeEnd::Finished, finished,
          emptyOut.SourceMayGo()},
         {"half a second's bytes past the data that are no chunk", riff(fmt + data(size) + samples + stray), reference,
-         EncodeEnd::StrayBytes,
-         "Finished Encoding %1, but its last 88200 bytes (0.5 seconds at its rate) lie past its last chunk and were "
-         "not read; the WAV file is kept.", false},
+         EncodeEnd::StrayBytes, notRead("88200 bytes (0.5 seconds"), false},
         {"a LIST and half a second's bytes that are no chunk", riff(fmt + data(size) + samples + list + stray), reference,
-         EncodeEnd::StrayBytes,
-         "Finished Encoding %1, but its last 88200 bytes (0.5 seconds at its rate) lie past its last chunk and were "
-         "not read; the WAV file is kept.", false},
+         EncodeEnd::StrayBytes, notRead("88200 bytes (0.5 seconds"), false},
+        {"3000 bytes that are no chunk", riff(fmt + data(size) + samples + stray.left(3000)), reference,
+         EncodeEnd::StrayBytes, notRead("3000 bytes (17 milliseconds"), false},
+        {"two takes joined", tone + tone, reference, EncodeEnd::StrayBytes,
+         notRead(QString::number(tone.size()) + " bytes (0.5 seconds"), false},
+        {"a second data chunk", riff(fmt + data(size) + samples + data(size) + samples), reference,
+         EncodeEnd::StrayBytes, notRead(QString::number(size + 8) + " bytes (0.5 seconds"), false},
+        {"a JUNK chunk holding more of the take", riff(fmt + data(size) + samples + "JUNK" + zl::testing::LeBytes32(size) +
+         samples), reference, EncodeEnd::StrayBytes,
+         notRead(QString::number(size + 8) + " bytes (0.5 seconds"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -598,6 +614,105 @@ TEST_F(Encode, ASourceMayGoOnlyWhenEveryByteOfItWasRead) {
         EXPECT_EQ(ReadAll(dir.filePath("out.mp3")), c.mp3);
         EXPECT_EQ(ReadAll(wav), c.bytes);
     }
+}
+
+// "Delete WAV file" removes the very file that was read and nothing else:
+// the file at the WAV's name when the encoding ends must be the one opened,
+// its size and modification time as they were. A take saved over the name,
+// a take that grew or was written to while it was read, and a name left
+// empty are kept as they are (nothing is made to be deleted), each with
+// its reason on the status line.
+TEST_F(Encode, OnlyTheFileThatWasReadUnchangedIsDeleted) {
+    const QString wav = dir.filePath("take.wav");
+    const QString other = dir.filePath("other.wav");
+    const struct Case {
+        const char* name;
+        std::function<void()> change;  // while the encoding reads the WAV
+        bool deleted;
+        QString status;  // %1: the WAV
+        bool replaced = false;
+    } cases[] = {
+        {"left alone", [] {}, true, "Finished Encoding %1"},
+        {"another take saved over its name",
+         [&] { ASSERT_EQ(::rename(QFile::encodeName(other), QFile::encodeName(wav)), 0); },
+         false, "Finished Encoding %1, but another file took its name meanwhile; that file is kept.", true},
+        {"a second of sound appended",
+         [&] {
+             QFile f(wav);
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write(QByteArray(176400, '\x11'));
+         },
+         false, "Finished Encoding %1, but it grew by 176400 bytes (1.0 seconds) that were not read; the WAV file is "
+                "kept."},
+        {"written to in place",
+         [&] {
+             QFile f(wav);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(100000);
+             f.write(QByteArray(4000, '\x22'));
+             f.close();
+             // A clock too coarse to tell the write from the opening must
+             // not hide it.
+             f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+         },
+         false, "Finished Encoding %1, but it was written to meanwhile; the WAV file is kept."},
+        {"moved away", [&] { ASSERT_TRUE(QFile::rename(wav, dir.filePath("moved.wav"))); }, false,
+         "Finished Encoding %1, but the WAV file was moved away meanwhile; nothing was deleted."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteToneWav(wav, 44100, 2, 16, 1.0, 441.0);
+        WriteToneWav(other, 44100, 2, 16, 0.5, 882.0);
+        const QByteArray otherBytes = ReadAll(other);
+        QFile::remove(dir.filePath("moved.wav"));
+        EncodeIo io = Io();
+        int chunks = 0;
+        io.showProgress = [&](const QString&) {
+            if (++chunks == 5) c.change();
+        };
+        const EncodeOutcome out = EncodeWavFile(Request(wav), io);
+        ASSERT_EQ(out.end, EncodeEnd::Finished);
+        ASSERT_TRUE(out.SourceMayGo());
+        const QByteArray before = ReadAll(wav);
+        const SourceDeletion deletion = DeleteEncodedSource(out);
+        EXPECT_EQ(deletion.deleted, c.deleted);
+        EXPECT_EQ(deletion.status.isEmpty() ? out.status : deletion.status, c.status.arg(wav));
+        // Whatever the name held stays as it was; a name left empty stays
+        // empty.
+        EXPECT_EQ(QFileInfo::exists(wav), !c.deleted && !before.isEmpty());
+        EXPECT_EQ(ReadAll(wav), c.deleted ? QByteArray() : before);
+        if (c.replaced) {
+            EXPECT_EQ(before, otherBytes);
+        }
+    }
+}
+
+// An MP3 name whose file the WAV is moved onto while it is read: the new
+// MP3 is dropped rather than renamed over the source, which stays whole.
+TEST_F(Encode, AnMp3NameThatCameToLeadToTheWavIsNotWritten) {
+    const QString wav = dir.filePath("take.wav"), mp3 = dir.filePath("take.mp3"), kept = dir.filePath("kept.mp3");
+    WriteToneWav(wav, 44100, 2, 16, 1.0, 441.0);
+    const QByteArray wavBytes = ReadAll(wav);
+    ASSERT_TRUE(zl::testing::WriteFileBytes(kept, "an old MP3"));
+    ASSERT_TRUE(QFile::link("kept.mp3", mp3));
+    EncodeIo io = Io();
+    int chunks = 0;
+    io.showProgress = [&](const QString&) {
+        if (++chunks == 5) {
+            ASSERT_EQ(::rename(QFile::encodeName(wav), QFile::encodeName(kept)), 0);
+        }
+    };
+    EncodeRequest req = Request(wav);
+    req.mp3Path = mp3;
+    const EncodeOutcome out = EncodeWavFile(req, io);
+    EXPECT_EQ(out.end, EncodeEnd::Refused);
+    EXPECT_FALSE(out.SourceMayGo());
+    EXPECT_EQ(out.status,
+              "Encoding Cancelled: " + mp3 + " now leads to the WAV file itself; the MP3 was dropped, the WAV file kept.");
+    EXPECT_EQ(ReadAll(kept), wavBytes);
+    EXPECT_EQ(QFileInfo(mp3).symLinkTarget(), kept);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{"kept.mp3", "take.mp3"}));
 }
 
 // A stream that encodes nothing: it counts the samples handed to it and

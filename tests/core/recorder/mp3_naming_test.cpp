@@ -317,6 +317,8 @@ TEST(EncodeToMp3, ANameThatLeadsToTheWavItselfIsRefused) {
                                 " is the WAV file itself (a link or another name for it); the WAV file is kept.");
         EXPECT_EQ(r.fileBoxText, wav);
         EXPECT_EQ(progress, 0);
+        // Only a name that leads elsewhere is asked about.
+        EXPECT_EQ(boxes.calls().size(), c.dialog.isEmpty() ? 0u : 1u);
         QFile f(wav);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), wavBytes);

@@ -31,7 +31,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace zl {
 namespace {
@@ -150,9 +152,65 @@ TEST_F(RecordPlayer, EncodeFileDeletesOnlyAWavReadWholeAndNeverWritesOverIt) {
     r.Command20_Click();
     EXPECT_EQ(r.Erbox->Caption(), "Encoding Cancelled: " + mp3 +
                                       " is the WAV file itself (a link or another name for it); the WAV file is kept.");
+    EXPECT_TRUE(boxes.calls().empty()) << "refused before any question";
     EXPECT_EQ(ReadFileBytes(take), odd);
     EXPECT_EQ(QFileInfo(mp3).symLinkTarget(), take);
     EXPECT_EQ(r.Command20->Caption(), "Encode File");
+}
+
+// "Encode File" with "Delete WAV file" ticked, while something happens to
+// the WAV between two chunks (the progress label's third change): the WAV
+// goes only when the file at its name is the one read, unchanged, and every
+// byte of it was read. Two takes joined into one file, another take saved
+// over the name, sound appended and a stop all keep what the name holds,
+// with the reason on the status line.
+TEST_F(RecordPlayer, EncodeFileDeletesOnlyTheFileItReadWhole) {
+    Record& r = record();
+    r.Check3->SetValue(1);
+    const QString wav = dir.filePath("take.wav"), other = dir.filePath("other.wav");
+    const struct Case {
+        const char* name;
+        bool joined;                   // the WAV is two takes joined
+        std::function<void()> during;  // at the third chunk
+        QString status;                // the start of the status line; %1 the WAV
+    } cases[] = {
+        {"left alone", false, [] {}, "Finished Encoding %1"},
+        {"two takes joined", true, [] {}, "Finished Encoding %1, but its last "},
+        {"another take saved over the name", false,
+         [&] { std::rename(QFile::encodeName(other).constData(), QFile::encodeName(wav).constData()); },
+         "Finished Encoding %1, but another file took its name"},
+        {"sound appended", false,
+         [&] {
+             QFile f(wav);
+             if (f.open(QIODevice::Append)) f.write(QByteArray(17640, '\x05'));
+         },
+         "Finished Encoding %1, but it grew by 17640 bytes (0.1 seconds)"},
+        {"stopped", false, [&] { r.Command20_Click(); }, "Encoding stopped: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteWav(wav, 1500));
+        ASSERT_TRUE(WriteWav(other, 700));
+        if (c.joined) {
+            ASSERT_TRUE(zl::testing::WriteFileBytes(wav, ReadFileBytes(wav) + ReadFileBytes(other)));
+        }
+        QFile::remove(dir.filePath("take.mp3"));
+        const QByteArray otherBytes = ReadFileBytes(other);
+        int changes = 0;
+        r.Status->Change = [&] {
+            if (++changes == 3) c.during();
+        };
+        r.Text6->SetText(wav);
+        r.Command20_Click();
+        r.Status->Change = nullptr;
+        EXPECT_TRUE(r.Erbox->Caption().startsWith(c.status.arg(wav))) << r.Erbox->Caption().toStdString();
+        EXPECT_EQ(QFile::exists(wav), c.status != "Finished Encoding %1");
+        if (QString(c.name).startsWith("another")) {
+            EXPECT_EQ(ReadFileBytes(wav), otherBytes) << "the take saved over the name stays whole";
+        }
+        EXPECT_TRUE(QFile::exists(dir.filePath("take.mp3")));
+        EXPECT_EQ(r.Command20->Caption(), "Encode File");
+    }
 }
 
 TEST_F(RecordPlayer, AWavPlaysToItsEndWithItsStatusAndLogEntries) {
