@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -90,15 +91,18 @@ int SpinInChild(const Spin& spin) {
     });
     stage.wait(kStarting);
     const sched_param priority{1};
-    if (spin.policy != SCHED_OTHER && sched_setscheduler(thread, spin.policy, &priority) != 0) {
+    const auto giveUp = [&](const std::string& why) {
         stage = kGivenUp;
         stage.notify_all();
         spinner.join();
-        return Say("the policy cannot be set here (not root, RLIMIT_RTPRIO 0)"), kSkip;
-    }
+        return Say(why), kSkip;
+    };
+    if (spin.policy != SCHED_OTHER && sched_setscheduler(thread, spin.policy, &priority) != 0)
+        return giveUp(std::string("real-time scheduling cannot be set here (no CAP_SYS_NICE, RLIMIT_RTPRIO 0): ") +
+                      std::strerror(errno));
     // The ids of every thread change; without CAP_SYS_NICE from here on.
     if (geteuid() == 0 && (setresgid(kNobody, kNobody, kNobody) != 0 || setresuid(kNobody, kNobody, kNobody) != 0))
-        return Say("uid 65534 cannot be taken"), 1;
+        return giveUp(std::string("root cannot become uid 65534 here: ") + std::strerror(errno));
     stage = kSpinning;
     stage.notify_all();
     spinner.join();
