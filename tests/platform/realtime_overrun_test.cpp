@@ -133,11 +133,14 @@ TEST(RealtimeOverrun, AThreadThatOverrunsGoesOnAtNormalPriorityKeepingItsResetOn
     };
     const Case cases[] = {
         {"RealtimeKit's grant", SCHED_RR | SCHED_RESET_ON_FORK, false},
-        {"RealtimeKit's grant, the signal taken by another thread", SCHED_RR | SCHED_RESET_ON_FORK, true},
         {"the system call's grant", SCHED_FIFO, false},
+        {"RealtimeKit's grant, the signal taken by another thread", SCHED_RR | SCHED_RESET_ON_FORK, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        cpu_set_t cpus;
+        if (c.blocksSigxcpu && (sched_getaffinity(0, sizeof cpus, &cpus) != 0 || CPU_COUNT(&cpus) < 2))
+            GTEST_SKIP() << "one CPU: the thread that takes the signal would wait behind the spinning one";
         Spin spin;
         spin.policy = c.policy;
         spin.blocksSigxcpu = c.blocksSigxcpu;
