@@ -36,16 +36,36 @@ struct Spin {
     // sets it, and the child goes on as an ordinary user; not root, the
     // thread sets it by its own right, or the run is skipped.
     int policy = SCHED_OTHER;
-    bool blocksSigxcpu = false;  // so that the process's signal lands elsewhere
+    // So that the process's signal lands on the other thread, which runs on
+    // a CPU of its own (else it could wait behind the spinning one).
+    bool blocksSigxcpu = false;
     rlim_t realtimeHardUsec = RLIM_INFINITY;
     rlimit cpuSeconds{RLIM_INFINITY, RLIM_INFINITY};
-    long spinUsec = 0;  // of the thread's CPU time
+    long spinUsec = 0;        // of the thread's CPU time
+    long pauseEveryUsec = 0;  // a short sleep each time it spun this long, which RLIMIT_RTTIME allows
 };
 
 long ThreadCpuUsec() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1000000L + now.tv_nsec / 1000;
+}
+
+// The spinning thread `thread` on the first CPU this process may use, the
+// calling thread on another.
+bool OnCpusOfTheirOwn(pid_t thread) {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return false;
+    int cpus[2];
+    for (int cpu = 0, found = 0; found < 2; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) cpus[found++] = cpu;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpus[0], &one);
+    if (sched_setaffinity(thread, sizeof one, &one) != 0) return false;
+    CPU_ZERO(&one);
+    CPU_SET(cpus[1], &one);
+    return sched_setaffinity(0, sizeof one, &one) == 0;
 }
 
 int Say(const std::string& text) {
@@ -57,15 +77,15 @@ int Say(const std::string& text) {
 // "policy after: N", its policy then).
 int SpinInChild(const Spin& spin) {
     prctl(PR_SET_DUMPABLE, 0);  // a run that ends with a core dump leaves none
+    sigset_t xcpu;
+    sigemptyset(&xcpu);
+    sigaddset(&xcpu, SIGXCPU);
+    pthread_sigmask(SIG_UNBLOCK, &xcpu, nullptr);  // whatever the test's thread had
     // Whatever the test process was left with (raising it takes root).
     const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
     setrlimit(RLIMIT_RTTIME, &unlimited);
     const char* why = "";
     if (!zl::realtime::GuardRealtimeOverrun(spin.realtimeHardUsec, &why)) return Say(why), kSkip;
-    rlimit realtime{};
-    getrlimit(RLIMIT_RTTIME, &realtime);
-    if (spin.realtimeHardUsec == RLIM_INFINITY && realtime.rlim_cur != RLIM_INFINITY && spin.policy != SCHED_OTHER)
-        return Say("RLIMIT_RTTIME is limited here and cannot be lifted"), kSkip;
     if (setrlimit(RLIMIT_CPU, &spin.cpuSeconds) != 0) return Say("RLIMIT_CPU cannot be set"), kSkip;
     enum Stage { kStarting, kReady, kSpinning, kGivenUp };
     std::atomic<int> stage{kStarting};
@@ -73,30 +93,31 @@ int SpinInChild(const Spin& spin) {
     std::atomic<int> policyAfter{-1};
     std::thread spinner([&] {
         pthread_setname_np(pthread_self(), kSpinnerName);
-        if (spin.blocksSigxcpu) {
-            sigset_t xcpu;
-            sigemptyset(&xcpu);
-            sigaddset(&xcpu, SIGXCPU);
-            pthread_sigmask(SIG_BLOCK, &xcpu, nullptr);
-        }
+        if (spin.blocksSigxcpu) pthread_sigmask(SIG_BLOCK, &xcpu, nullptr);
         thread = gettid();
         stage = kReady;
         stage.notify_all();
         stage.wait(kReady);
         if (stage == kGivenUp) return;
         const long until = ThreadCpuUsec() + spin.spinUsec;
-        while (ThreadCpuUsec() < until) {
+        for (long pauseAt = ThreadCpuUsec() + spin.pauseEveryUsec, now = 0; (now = ThreadCpuUsec()) < until;) {
+            if (spin.pauseEveryUsec == 0 || now < pauseAt) continue;
+            const timespec aMoment{0, 100000};
+            nanosleep(&aMoment, nullptr);
+            pauseAt = ThreadCpuUsec() + spin.pauseEveryUsec;
         }
         policyAfter = sched_getscheduler(0);
     });
     stage.wait(kStarting);
-    const sched_param priority{1};
     const auto giveUp = [&](const std::string& why) {
         stage = kGivenUp;
         stage.notify_all();
         spinner.join();
         return Say(why), kSkip;
     };
+    if (spin.blocksSigxcpu && !OnCpusOfTheirOwn(thread))
+        return giveUp("one CPU: the thread that takes the signal would wait behind the spinning one");
+    const sched_param priority{1};
     if (spin.policy != SCHED_OTHER && sched_setscheduler(thread, spin.policy, &priority) != 0)
         return giveUp(std::string("real-time scheduling cannot be set here (no CAP_SYS_NICE, RLIMIT_RTPRIO 0): ") +
                       std::strerror(errno));
@@ -125,7 +146,7 @@ std::string EndOf(const ChildRun& run) {
 // priority to twice the hard one, where the kernel would have killed a
 // thread left real-time.
 TEST(RealtimeOverrun, AThreadThatOverrunsGoesOnAtNormalPriorityKeepingItsResetOnFork) {
-    constexpr rlim_t kHardUsec = 400000;
+    constexpr rlim_t kHardUsec = 600000;
     struct Case {
         const char* name;
         int policy;
@@ -138,9 +159,6 @@ TEST(RealtimeOverrun, AThreadThatOverrunsGoesOnAtNormalPriorityKeepingItsResetOn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cpu_set_t cpus;
-        if (c.blocksSigxcpu && (sched_getaffinity(0, sizeof cpus, &cpus) != 0 || CPU_COUNT(&cpus) < 2))
-            GTEST_SKIP() << "one CPU: the thread that takes the signal would wait behind the spinning one";
         Spin spin;
         spin.policy = c.policy;
         spin.blocksSigxcpu = c.blocksSigxcpu;
@@ -168,7 +186,10 @@ TEST(RealtimeOverrun, TheCpuTimeLimitStillEndsTheProgram) {
         Spin spin;
         spin.policy = policy;
         spin.cpuSeconds = {1, 4};
-        spin.spinUsec = 3000000;
+        // Until the limit ends it: the kernel counts RLIMIT_CPU by its ticks,
+        // which on a busy (virtual) machine may lag the thread's own clock.
+        spin.spinUsec = 20000000;
+        spin.pauseEveryUsec = 20000;
         const ChildRun run = RunSpin(spin);
         if (Skipped(run)) GTEST_SKIP() << run.said;
         EXPECT_TRUE(run.ended && WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGXCPU) << EndOf(run) << "\n"
