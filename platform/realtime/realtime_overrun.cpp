@@ -68,7 +68,7 @@ void OnSigxcpu(int) {
     const bool overrun = OverrunByKernel();
     const bool cpuLimit = !overrun && CpuTimeUsedUp();
     // Sent by a process (kill, tgkill) the limits tell nothing: it counts as
-    // an overrun when a real-time thread of ours runs.
+    // an overrun when a real-time thread of the process runs.
     const int found = cpuLimit ? 0 : DropOverrunningThreads();
     if (overrun && found == 0) SayOverrunNotFound();
     if (overrun || found > 0) PutSoftLimitBack();
@@ -104,9 +104,7 @@ bool GuardRealtimeOverrun(rlim_t hardMostUsec, const char** why) {
     }
     const bool set = setrlimit(RLIMIT_RTTIME, &limit) == 0;
     // What holds now, set or not: the handler tells the kernel's raise by it.
-    if (getrlimit(RLIMIT_RTTIME, &limit) == 0) {
-        softLimit.store(limit.rlim_cur);
-    }
+    if (getrlimit(RLIMIT_RTTIME, &limit) == 0) softLimit.store(limit.rlim_cur);
     if (!set) *why = "RLIMIT_RTTIME cannot be set";
     return set;
 }

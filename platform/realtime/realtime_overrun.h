@@ -13,11 +13,12 @@
 // the hard limit if it runs on without a pause.
 //
 // A SIGXCPU that is no overrun keeps its usual meaning: the kernel's for
-// RLIMIT_CPU (`ulimit -t`), or one sent while no real-time thread of ours
-// runs, ends the program with a core dump as it would without the handler.
-// The kernel's two are told apart by the soft limit it raises by a second
-// just before it sends each; one sent by a process counts as an overrun
-// when a real-time thread of ours runs.
+// RLIMIT_CPU (`ulimit -t`), or one sent while no real-time thread of the
+// process runs, ends the program with a core dump as it would without the
+// handler. The kernel's overrun is told by the soft RLIMIT_RTTIME, which it
+// raises by a second just before it sends the signal; RLIMIT_CPU's by the
+// process's CPU time having reached that limit. One sent by a process (kill,
+// tgkill) counts as an overrun when a real-time thread of the process runs.
 #include <sys/resource.h>
 
 namespace zl::realtime {
