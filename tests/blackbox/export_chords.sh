@@ -86,7 +86,7 @@ wait_quiet() {  # until the log has been quiet for a second
 play() {  # LABEL: the Play click, marked in the log, and the play's end
   local w; w=$(win "$main"); origin "$w"
   xdotool mousemove $((X + 378)) $((Y + 48)); sleep 0.2
-  python3 "$here/x_click.py" $((X + 191)) $((Y + 48)) "$log" "$1"
+  /usr/bin/python3 "$here/x_click.py" $((X + 191)) $((Y + 48)) "$log" "$1"
   sleep 1; wait_quiet
 }
 judge() {  # LABEL FILE
@@ -149,7 +149,7 @@ for try in $(seq "$tries"); do
   stop "chord-box-$try"
 
   start
-  python3 "$here/music_score.py" "$home/music.sng" 40 100
+  /usr/bin/python3 "$here/music_score.py" "$home/music.sng" 40 100
   open_score "$home/music.sng"
   play music
   save_as "$home/music.mid"

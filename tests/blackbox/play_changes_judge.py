@@ -359,6 +359,45 @@ def judge_late_pauses(lines, marks, step, round_steps=25):
     return failures
 
 
+def judge_tail_pauses(lines, marks, step, shown_end=40, tail=84):
+    """A play paused ("pause") between the shown tracks' end and the tail
+    note's column, the tail's track hidden, then Play ("resume"): the Play
+    sounds the score from column 0 (track 1's key 60 among its first
+    notes). A pause that missed the tail is not counted."""
+    failures, tries, counted, sounded = [], 0, 0, 0
+    for r_i, r in enumerate(marks):
+        if r["kind"] != "resume":
+            continue
+        tries += 1
+        earlier = marks[:r_i]
+        play = next((m for m in reversed(earlier) if m["kind"] == "play"), None)
+        pause = next((m for m in reversed(earlier) if m["kind"] == "pause"), None)
+        if not (play and pause):
+            failures.append(f"try {tries}: a click is missing")
+            continue
+        t0 = next((t for t, m in lines[play["at"]:] if is_on(m)), None)
+        column = (pause["time"] - t0) / step
+        end = next((m["at"] for m in marks[r_i + 1:] if m["kind"] == "play"), len(lines))
+        ons = [(t, m) for t, m in lines[r["at"]:end] if is_on(m)]
+        first = [m for t, m in ons if t - ons[0][0] < 0.005] if ons else []
+        from_start = any(m[1] == "90" and m[2] == "3C" for m in first)
+        in_tail = shown_end < column < tail
+        print(f"try {tries}: Pause at column {column:.1f}" + ("" if in_tail else " (not in the tail: not counted)")
+              + f"; the Play sounded {len(ons)} note-on(s)"
+              + (", the first " + " ".join(f"ch{m[1][1]} {m[2]}" for m in first) if ons else ""))
+        if not in_tail:
+            continue
+        counted += 1
+        if not ons or not from_start:
+            failures.append(f"try {tries}: the Play after the pause did not sound the score from column 0")
+            continue
+        sounded += 1
+    print(f"Plays after a Pause past the shown song's end that sounded it from column 0: {sounded} of {counted}")
+    if not counted:
+        failures.append("no Pause fell in the tail")
+    return failures
+
+
 def judge_dialogs(lines, marks):
     """A modal dialog opened during a play: nothing sounds from 1 s after
     the opening until the dialog closes, and the play goes on after it."""
@@ -552,6 +591,8 @@ def main():
         failures += judge_loop_unticks(lines, marks, 300.0 / tempo * 0.04)
     if mode == "late-pause":
         failures += judge_late_pauses(lines, marks, step)
+    if mode == "tail-pause":
+        failures += judge_tail_pauses(lines, marks, step)
     for f in failures:
         print("FAIL", f)
     print("PASS" if not failures else f"FAILED ({len(failures)})")
