@@ -156,4 +156,4 @@ for try in $(seq "$tries"); do
   judge music "$home/music.mid"
   stop "music-$try"
 done
-echo "== $(grep -c '^OK' "$out/results.txt") of $(grep -c . "$out/results.txt") exports hold what the play sounds"
+echo "== $(grep -c '^OK' "$out/results.txt") of $(grep -c -E '^(OK|FAIL)' "$out/results.txt") exports hold what the play sounds"
