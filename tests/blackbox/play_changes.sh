@@ -307,30 +307,13 @@ case $mode in
       read -r hold_at pause_t hide_t < <(python3 - "$log" "$round" <<'PY'
 import os, sys, time
 sys.path.insert(0, os.environ["ZL_HERE"])
-from x_click import offset_samples
-from play_changes_judge import is_on
+from play_changes_judge import first_note_wall
 log, round_ = sys.argv[1], float(sys.argv[2])
-t0 = None
-for _ in range(200):
-    lines = open(log).read().splitlines()
-    start = max(i for i, l in enumerate(lines) if l.startswith("mark play"))
-    ons = [float(p[0]) for p in (l.split() for l in lines[start + 1:]) if len(p) == 5 and is_on(p[1:])]
-    if ons:
-        t0 = ons[0]
-        break
-    time.sleep(0.05)
-samples = []
-for _ in range(40):  # a sample needs a moment without a write
-    samples = sorted(offset_samples(log, 9))
-    if samples:
-        break
-    time.sleep(0.05)
-middle = samples[len(samples) // 2]
-offset = max(o for o in samples if abs(o - middle) < 0.010)
+start = first_note_wall(log)
 k = 1
-while offset + t0 + k * round_ < time.time() + 4.0:
+while start + k * round_ < time.time() + 4.0:
     k += 1
-seam = offset + t0 + k * round_
+seam = start + k * round_
 print(f"{seam - 0.42:.6f} {seam - 0.30:.6f} {seam - 0.12:.6f}")
 PY
 )
@@ -351,29 +334,10 @@ PY
       # The system's own interpreter: it starts in a fraction of a second
       # on a busy machine.
       pause_t=$(/usr/bin/python3 - "$log" "$(/usr/bin/python3 -c "print(300.0 / $tempo * 0.046)")" <<'PY'
-import os, sys, time
+import os, sys
 sys.path.insert(0, os.environ["ZL_HERE"])
-from x_click import offset_samples
-from play_changes_judge import is_on
-log, step = sys.argv[1], float(sys.argv[2])
-t0 = None
-for _ in range(200):
-    lines = open(log).read().splitlines()
-    start = max(i for i, l in enumerate(lines) if l.startswith("mark play"))
-    ons = [float(p[0]) for p in (l.split() for l in lines[start + 1:]) if len(p) == 5 and is_on(p[1:])]
-    if ons:
-        t0 = ons[0]
-        break
-    time.sleep(0.05)
-samples = []
-for _ in range(40):
-    samples = sorted(offset_samples(log, 9))
-    if samples:
-        break
-    time.sleep(0.05)
-middle = samples[len(samples) // 2]
-offset = max(o for o in samples if abs(o - middle) < 0.010)
-print(f"{offset + t0 + 62.5 * step:.6f}")
+from play_changes_judge import first_note_wall
+print(f"{first_note_wall(sys.argv[1]) + 62.5 * float(sys.argv[2]):.6f}")
 PY
 )
       read -r px py < <(place "$edit" 171 40)
