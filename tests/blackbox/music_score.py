@@ -27,10 +27,10 @@ def main():
     columns = int(sys.argv[2]) if len(sys.argv) > 2 else 96
     tempo = int(sys.argv[3]) if len(sys.argv) > 3 else 100
     tail = int(sys.argv[4]) if len(sys.argv) > 4 else None
-    length = max(columns, tail + 1) if tail is not None else columns
-    notes = [["-1"] * length for _ in range(13)]
-    instruments = [["0"] * length for _ in range(13)]
-    chords = [["0"] * (length + 2) for _ in range(9)]
+    song = max(columns, tail + 1) if tail is not None else columns
+    notes = [["-1"] * song for _ in range(13)]
+    instruments = [["0"] * song for _ in range(13)]
+    chords = [["0"] * (song + 2) for _ in range(9)]
 
     def note(track, first, length, key):
         for c in range(first, min(first + length, columns)):
@@ -58,7 +58,7 @@ def main():
 
     if tail is not None:
         notes[3][tail] = str(127 - 48)
-    write_score(out, notes, instruments, tempo, length, chords)
+    write_score(out, notes, instruments, tempo, song, chords)
 
 if __name__ == "__main__":
     main()
