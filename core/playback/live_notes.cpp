@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "core/playback/chord_tones.h"
 #include "platform/system/clock.h"
 #include "platform/midi/midi_out.h"
 
@@ -81,24 +82,26 @@ void SendEffects(const LiveNoteEnv& env, int channel, int64_t column) {
         if (const auto v = Cell(*grid, channel, column)) SendController(env.io, channel, controller, *v);
 }
 
-// The chord tones after a root: the first always, the second and third only
-// for offsets above 0, strummed when the track's strum box is ticked (it is
-// read again before each wait).
-void SendChordTones(const LiveNoteEnv& env, int track, const NoteTarget& root) {
+ChordOffsets IntervalsInForce(const RunState& run) {
+    return {run.ChordIntervals.get(0), run.ChordIntervals.get(1), run.ChordIntervals.get(2)};
+}
+
+// The chord tones after a root (chordtones::ChordToneKeys), strummed when the
+// track's strum box is ticked (it is read again before each wait): a wait
+// before the first tone, and after each tone but the third.
+void SendChordTones(const LiveNoteEnv& env, int track, const NoteTarget& root, const ChordOffsets& intervals) {
     const LiveNoteIo& io = env.io;
     const ScoreModel& m = env.model;
     const auto strum = [&](int ms) {
         if (Ticked(io.StrumTicked, track) && io.StrumWait) io.StrumWait(ms);
     };
-    const auto velocity = [&] { return m.TrackVolume.get(track); };
+    const auto keys = chordtones::ChordToneKeys(root.key, intervals);
     strum(kFirstStrumMs);
-    SendNoteOn(io, root.channel, root.key + env.run.ChordIntervals.get(0), velocity());
-    strum(kNextStrumMs);
-    if (env.run.ChordIntervals.get(1) > 0) {
-        SendNoteOn(io, root.channel, root.key + env.run.ChordIntervals.get(1), velocity());
-        strum(kNextStrumMs);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (!keys[i]) continue;
+        SendNoteOn(io, root.channel, *keys[i], m.TrackVolume.get(track));
+        if (i + 1 < keys.size()) strum(kNextStrumMs);
     }
-    if (env.run.ChordIntervals.get(2) > 0) SendNoteOn(io, root.channel, root.key + env.run.ChordIntervals.get(2), velocity());
 }
 
 // The offs of a root's three chord tones, whatever the offsets are.
@@ -136,12 +139,11 @@ void StartNote(const LiveNoteEnv& env, int16_t row, int16_t track) {
     SendEffects(env, target->channel, column + 1);
     SendNoteOn(env.io, target->channel, target->key, m.TrackVolume.get(track));
 
-    if (target->channel == kPercussionChannel) return;
-    const int16_t mark = ChordMark(m, track, column);
-    if (mark == 0) return;
-    if (env.io.SelectChord) env.io.SelectChord(mark);
+    const auto chord = chordtones::ChordOfNote(m, track, column, target->channel, IntervalsInForce(env.run));
+    if (!chord) return;
+    if (env.io.SelectChord) env.io.SelectChord(chord->mark);
     ScaleVelocity(m, track, kChordRootFactor);
-    SendChordTones(env, track, *target);
+    SendChordTones(env, track, *target, chord->intervals);
     m.TrackVolume.set(track, 127);
 }
 
@@ -161,7 +163,7 @@ void StartNoteBtnDn(const LiveNoteEnv& env, int16_t row) {
     if (target->channel == kPercussionChannel || mark == 0) return;
     // The chord type last chosen or last played is the one in force.
     ScaleVelocity(m, track, kPreviewToneFactor);
-    SendChordTones(env, track, *target);
+    SendChordTones(env, track, *target, IntervalsInForce(env.run));
     m.TrackVolume.set(track, 127);
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/base/vb_math.h"
+#include "core/playback/chord_tones.h"
 
 namespace zl::midiexport {
 namespace {
@@ -92,14 +93,12 @@ int16_t exportCell(int16_t v) {
 
 uint8_t clampData(int64_t v) { return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 127)); }
 
-// One voice of a track chunk: the track's own notes or one chord tone.
+// A key a track chunk has started and not yet ended: the root's or a chord
+// tone's. Its note-off names the key and channel that really sound.
 struct Voice {
-    int16_t previous = kEmptyNote;
-    // The note-on written last and not yet ended, so its note-off names the
-    // key and channel that are really sounding.
     bool on = false;
-    uint8_t onKey = 0;
-    uint8_t onChannel = 0;
+    uint8_t key = 0;
+    uint8_t channel = 0;
 };
 
 // The events of one score track chunk.
@@ -133,25 +132,31 @@ public:
         if (instrument >= 0 && instrument <= kMaxDrumInstrument) lastInstrument_ = instrument;
     }
 
-    bool percussion() const { return percussion_; }
+    // The channel a note starting now goes to.
+    uint8_t channel() const { return percussion_ ? kPercussionChannel : static_cast<uint8_t>(track_); }
 
-    // A cell of a voice goes by the track rules: a new onset ends the
-    // sounding note and starts its own, an empty cell ends it, a held cell
-    // continues. The ending half comes first for every voice of a column.
-    void endFor(Voice& voice, int64_t column, int16_t v) {
-        const int16_t p = voice.previous;
-        if (IsNoteCell(p) && (v == kEmptyNote || IsOnset(v))) {
+    // The sounding note ends: its root and every tone it struck, and
+    // nothing else (a run of held cells after a rest struck nothing).
+    void endNote(int64_t column) {
+        for (Voice& voice : voices_) {
+            if (!voice.on) continue;
             delta(column);
-            noteOff(voice, p);
+            out_.raw3(static_cast<uint8_t>(0x80 + voice.channel), voice.key, 0x00);
+            voice.on = false;
         }
     }
-    // The starting half; the cell then becomes the voice's previous one.
-    void startFor(Voice& voice, int64_t column, int16_t v, uint8_t velocity) {
-        if (IsOnset(v)) {
-            delta(column);
-            noteOn(voice, v, velocity);
-        }
-        voice.previous = v;
+
+    // A note of onset cell `v` starts: its root, then the chord tones it
+    // sounds, as the play strikes them; tones beyond the keys are left out.
+    void startNote(int64_t column, int16_t v, uint8_t velocity, const std::optional<chordtones::NoteChord>& chord,
+                   uint8_t toneVelocity) {
+        const uint8_t ch = channel();
+        const int rootKey = percussion_ ? drumKey_ : KeyOfRow(CellRow(v));
+        noteOn(voices_[0], column, ch, rootKey, velocity);
+        if (!chord) return;
+        const auto keys = chordtones::ChordToneKeys(rootKey, chord->intervals);
+        for (std::size_t j = 0; j < keys.size(); ++j)
+            if (keys[j] && *keys[j] >= 0 && *keys[j] <= 127) noteOn(voices_[j + 1], column, ch, *keys[j], toneVelocity);
     }
 
     void end(int64_t usedColumns) {
@@ -160,23 +165,10 @@ public:
     }
 
 private:
-    void noteOn(Voice& voice, int16_t v, uint8_t velocity) {
-        const uint8_t channel = percussion_ ? kPercussionChannel : static_cast<uint8_t>(track_);
-        const uint8_t key = percussion_ ? drumKey_ : static_cast<uint8_t>(KeyOfRow(CellRow(v)));
-        out_.raw3(static_cast<uint8_t>(0x90 + channel), key, velocity);
-        voice.on = true;
-        voice.onKey = key;
-        voice.onChannel = channel;
-    }
-    void noteOff(Voice& voice, int16_t p) {
-        uint8_t channel = voice.onChannel;
-        uint8_t key = voice.onKey;
-        if (!voice.on) {  // a run that began on a held cell: name its own key
-            channel = percussion_ ? kPercussionChannel : static_cast<uint8_t>(track_);
-            key = percussion_ ? drumKey_ : static_cast<uint8_t>(KeyOfRow(CellRow(p)));
-        }
-        out_.raw3(static_cast<uint8_t>(0x80 + channel), key, 0x00);
-        voice.on = false;
+    void noteOn(Voice& voice, int64_t column, uint8_t ch, int key, uint8_t velocity) {
+        delta(column);
+        voice = {true, static_cast<uint8_t>(key), ch};
+        out_.raw3(static_cast<uint8_t>(0x90 + ch), voice.key, velocity);
     }
 
     ByteWriter& out_;
@@ -185,37 +177,8 @@ private:
     int16_t lastInstrument_ = -1;
     bool percussion_ = false;
     uint8_t drumKey_ = 0;
+    std::array<Voice, 4> voices_;  // the root and its three chord tones
 };
-
-// The chord types' offsets, copied once so the per-column lookup is inline.
-const std::array<ChordOffsets, ChordTypes.size()>& chordOffsets() {
-    static const auto table = [] {
-        std::array<ChordOffsets, ChordTypes.size()> t{};
-        for (std::size_t i = 0; i < t.size(); ++i) t[i] = ChordTypes[i].offsets;
-        return t;
-    }();
-    return table;
-}
-
-// The chord tone cells of one column: for each of the three tones, a cell of
-// the root's kind on the tone's row, or -1 where the tone does not sound.
-// Marks 1..7 name chord types; 0 and any other value add nothing.
-std::array<int16_t, 3> chordToneCells(int16_t root, int16_t mark) {
-    std::array<int16_t, 3> cells{kEmptyNote, kEmptyNote, kEmptyNote};
-    if (!IsNoteCell(root) || mark < 1 || mark >= static_cast<int>(ChordTypes.size())) return cells;
-    const ChordOffsets& offsets = chordOffsets()[static_cast<std::size_t>(mark)];
-    const int rootKey = KeyOfRow(CellRow(root));
-    for (std::size_t j = 0; j < cells.size(); ++j) {
-        const int offset = offsets[j];
-        // The first tone always sounds; the others only for an upward interval.
-        if (j > 0 && offset <= 0) continue;
-        const int key = rootKey + offset;
-        if (key < 0 || key > 127) continue;
-        const int row = RowOfKey(key);
-        cells[j] = static_cast<int16_t>(IsHeld(root) ? HeldValue(row) : row);
-    }
-    return cells;
-}
 
 // A chord tone's velocity: the root's stored velocity times 0.65, rounded
 // half to even, as a data byte.
@@ -245,39 +208,35 @@ int16_t cellAt(std::span<const int16_t> row, int64_t c, int16_t empty) {
     return c < static_cast<int64_t>(row.size()) ? row[static_cast<std::size_t>(c)] : empty;
 }
 
+// A track's notes by the play's rules: an onset ends the sounding note and
+// starts its own, a rest ends it, a held cell continues it, and a held cell
+// after a rest starts nothing. A note's chord tones are the ones the player
+// strikes for it (chordtones::ChordOfNote, asked at its onset column) and
+// end with it.
 void writeScoreTrack(ByteWriter& out, const ScoreModel& model, int t, bool hidden, int32_t used) {
     TrackWriter track(out, t);
     if (!hidden) {
-        const bool chords = t < kMelodicTrackCount && t <= model.ChordTracksInUse;
         const auto notes = model.NoteArray.row(t);
         const auto instruments = model.InstrumentArray.row(t);
         const auto velocities = model.VolumeArray.row(t);
-        const auto marks = model.ChordArray.row(t + 1);
         const int16_t defaultVelocity = model.VolumeArray.emptyValue();
-        Voice root;
-        std::array<Voice, 3> tones;
-        const std::array<int16_t, 3> noTones{kEmptyNote, kEmptyNote, kEmptyNote};
+        int16_t previous = kEmptyNote;
         for (int64_t c = 0; c <= used; ++c) {
             const int16_t v = exportCell(cellAt(notes, c, kEmptyNote));
-            const int16_t velocity = IsOnset(v) ? cellAt(velocities, EffectColumn(c), defaultVelocity) : 0;
             const int16_t instrument = IsOnset(v) ? cellAt(instruments, c, 0) : 0;
             if (IsOnset(v)) track.instrument(c, instrument);
-            // Tones sound only with a melodic root, as the live player does.
-            const int16_t mark = !chords || track.percussion() ? 0 : cellAt(marks, EffectColumn(c), 0);
-            const auto toneCells = chords ? chordToneCells(v, mark) : noTones;
-
             // Every note that ends in this column ends before any starts: a
             // chord tone ending on the key the next root starts on must not
             // cut that root.
-            track.endFor(root, c, v);
-            if (chords)
-                for (std::size_t j = 0; j < tones.size(); ++j) track.endFor(tones[j], c, toneCells[j]);
-
-            track.startFor(root, c, v, clampData(velocity));
-            if (IsOnset(v)) track.rememberInstrument(instrument);
-            if (!chords) continue;
-            const uint8_t tonesVelocity = IsOnset(v) ? toneVelocity(velocity) : 0;
-            for (std::size_t j = 0; j < tones.size(); ++j) track.startFor(tones[j], c, toneCells[j], tonesVelocity);
+            if (IsNoteCell(previous) && !IsHeld(v)) track.endNote(c);
+            if (IsOnset(v)) {
+                const int16_t velocity = cellAt(velocities, EffectColumn(c), defaultVelocity);
+                // The file holds no history: a mark no chord type has adds nothing.
+                const auto chord = chordtones::ChordOfNote(model, t, c, track.channel(), std::nullopt);
+                track.startNote(c, v, clampData(velocity), chord, toneVelocity(velocity));
+                track.rememberInstrument(instrument);
+            }
+            previous = v;
         }
     }
     track.end(used);

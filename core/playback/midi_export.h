@@ -13,9 +13,12 @@
 //             only its end of track. At each column a program change comes
 //             first, then every note-off, then every note-on.
 //
-// Chord-marked notes of the melodic tracks carry their chord tones in the
-// root's own chunk and channel, so the header's 14 tracks always hold; each
-// tone is a voice of its own that starts and ends with the root.
+// The file holds the chords the play sounds: a note's chord tones are those
+// the player strikes for it (chordtones::ChordOfNote: the mark in the
+// note's onset column, as a right-click or the Chord box writes it, on any
+// melodic track), written in the root's own chunk and channel, so the
+// header's 14 tracks always hold. Each tone starts with the root and ends
+// with it. A note-off is written only for a key the chunk has started.
 //
 // Values the export cannot put into a valid file are mended here rather than
 // written out: a tempo below 4 is written as 4 (the slowest the 24-bit field

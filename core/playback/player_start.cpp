@@ -62,7 +62,11 @@ std::optional<PlayPlan> PlanOf(const PlayerEnv& env, PlayKind kind, bool resumin
         return PlayPlan{m.InsertPosition, m.PlaySelectionEnd, kSelectionStepFactor};
     }
     const int32_t used = UsedColumnsOf(env.model, [&env](int t) { return !TrackShown(env, t); });
-    return PlayPlan{resuming ? m.InsertPosition : 0, used, kWholeScoreStepFactor};
+    // A pause kept past the song's end (the tracks that made it longer were
+    // hidden since) has nothing left to resume: the play starts over, as a
+    // play after the song's end does.
+    const bool resumable = resuming && m.InsertPosition <= used;
+    return PlayPlan{resumable ? m.InsertPosition : 0, used, kWholeScoreStepFactor};
 }
 
 void ClampViewToSong(const PlayerEnv& env) {

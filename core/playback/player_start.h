@@ -44,7 +44,8 @@ std::optional<float> UsableStep(const PlayerEnv& env, double factor);
 
 // Where a play of `kind` runs, as its start-up steps compute it from the
 // state as it is now: a whole-score play from 0 (from the play position when
-// `resuming`) to the column after the last note of the shown tracks, a
+// `resuming` and that lies within the song) to the column after the last
+// note of the shown tracks, a
 // selection play from the play position to PlaySelectionEnd. Nothing for a
 // selection with no range a play can run. The start-up steps set the play
 // up from it, and a looped play's hand-over plans its next round with it.

@@ -10,8 +10,10 @@ outside: notes of several lengths, rests, held chords and a drum.
   track 3  notes of three, one and two columns with a rest after each;
            keys 72, 76, 74
   track 9  a drum (snare, key 38) every fourth column
+  track 4  with TAIL: one note (key 48) in column TAIL, after the others
+           end, so that the song runs on to it
 
-usage: music_score.py OUT.sng [COLUMNS] [TEMPO]
+usage: music_score.py OUT.sng [COLUMNS] [TEMPO] [TAIL]
 """
 import os
 import sys
@@ -24,9 +26,11 @@ def main():
     out = sys.argv[1]
     columns = int(sys.argv[2]) if len(sys.argv) > 2 else 96
     tempo = int(sys.argv[3]) if len(sys.argv) > 3 else 100
-    notes = [["-1"] * columns for _ in range(13)]
-    instruments = [["0"] * columns for _ in range(13)]
-    chords = [["0"] * (columns + 2) for _ in range(9)]
+    tail = int(sys.argv[4]) if len(sys.argv) > 4 else None
+    song = max(columns, tail + 1) if tail is not None else columns
+    notes = [["-1"] * song for _ in range(13)]
+    instruments = [["0"] * song for _ in range(13)]
+    chords = [["0"] * (song + 2) for _ in range(9)]
 
     def note(track, first, length, key):
         for c in range(first, min(first + length, columns)):
@@ -52,7 +56,9 @@ def main():
         notes[8][c] = "10"
         instruments[8][c] = "131"
 
-    write_score(out, notes, instruments, tempo, columns, chords)
+    if tail is not None:
+        notes[3][tail] = str(127 - 48)
+    write_score(out, notes, instruments, tempo, song, chords)
 
 if __name__ == "__main__":
     main()

@@ -46,6 +46,12 @@
 #           meanwhile (held_clicks.py, one process with hold_thread.py's
 #           hold, so the thread handles both in one wake), then Loop song
 #           unticked and Play; the Play sounds the score again
+#   tail-pause
+#           tempo 100: a score whose notes end at column 40 but for one of
+#           track 4 in column 84; the Editing toolbar's Pause aimed at
+#           column 62.5 of the play (Loop song off), track 4's hide box
+#           ticked, then Play: the song now ends at column 40, and the Play
+#           sounds it from column 0
 #   dialog  tempo 100: 2 s into a play, the Setup toolbar's instrument
 #           chooser opened (its Inst button) and cancelled 3 s later, then the
 #           Editing toolbar's Open dialog opened and cancelled (Escape) 3 s
@@ -73,11 +79,12 @@ case $mode in
   # A play long enough that the edit comes inside it on a loaded machine.
   edit-*) tempo=100; columns=96 ;;
   seam|late-pause) tempo=100; columns=24 ;;
+  tail-pause) tempo=100; columns=40; tail=84 ;;
   selection-hide) tempo=100; columns=40 ;;
   dialog) tempo=100; columns=160 ;;
   *) tempo=100; columns=40 ;;
 esac
-python3 "$here/music_score.py" "$home/music.sng" "$columns" "$tempo"
+python3 "$here/music_score.py" "$home/music.sng" "$columns" "$tempo" ${tail:+"$tail"}
 # With ZL_USER (a user id, run as root) the program runs as that ordinary
 # user, with no supplementary groups.
 run_as=()
@@ -300,30 +307,13 @@ case $mode in
       read -r hold_at pause_t hide_t < <(python3 - "$log" "$round" <<'PY'
 import os, sys, time
 sys.path.insert(0, os.environ["ZL_HERE"])
-from x_click import offset_samples
-from play_changes_judge import is_on
+from play_changes_judge import first_note_wall
 log, round_ = sys.argv[1], float(sys.argv[2])
-t0 = None
-for _ in range(200):
-    lines = open(log).read().splitlines()
-    start = max(i for i, l in enumerate(lines) if l.startswith("mark play"))
-    ons = [float(p[0]) for p in (l.split() for l in lines[start + 1:]) if len(p) == 5 and is_on(p[1:])]
-    if ons:
-        t0 = ons[0]
-        break
-    time.sleep(0.05)
-samples = []
-for _ in range(40):  # a sample needs a moment without a write
-    samples = sorted(offset_samples(log, 9))
-    if samples:
-        break
-    time.sleep(0.05)
-middle = samples[len(samples) // 2]
-offset = max(o for o in samples if abs(o - middle) < 0.010)
+start = first_note_wall(log)
 k = 1
-while offset + t0 + k * round_ < time.time() + 4.0:
+while start + k * round_ < time.time() + 4.0:
     k += 1
-seam = offset + t0 + k * round_
+seam = start + k * round_
 print(f"{seam - 0.42:.6f} {seam - 0.30:.6f} {seam - 0.12:.6f}")
 PY
 )
@@ -333,6 +323,29 @@ PY
       click "$main" 191 48 resume             # Play
       wait_end
       click "$setup" 22 108 show; sleep 0.5   # shown again for the next play
+    done ;;
+  tail-pause)
+    click "$main" 314 49; sleep 1           # the Editing toolbar
+    for i in $(seq "$tries"); do
+      play_once
+      # Column 62.5 of the play (seconds ahead: the aim and the click each
+      # start a process): its first note-on (column 0) in the log's clock,
+      # turned into the wall clock.
+      # The system's own interpreter: it starts in a fraction of a second
+      # on a busy machine.
+      pause_t=$(/usr/bin/python3 - "$log" "$(/usr/bin/python3 -c "print(300.0 / $tempo * 0.046)")" <<'PY'
+import os, sys
+sys.path.insert(0, os.environ["ZL_HERE"])
+from play_changes_judge import first_note_wall
+print(f"{first_note_wall(sys.argv[1]) + 62.5 * float(sys.argv[2]):.6f}")
+PY
+)
+      read -r px py < <(place "$edit" 171 40)
+      /usr/bin/python3 "$here/x_click.py" "$px" "$py" "$log" pause "$pause_t"; sleep 1
+      click "$setup" 178 108 hide; sleep 0.5    # track 4's hide box
+      click "$main" 191 48 resume               # Play
+      wait_end
+      click "$setup" 178 108 show; sleep 0.5    # shown again for the next try
     done ;;
   dialog)
     # mark LABEL: the moment written into the log as x_click.py marks a click

@@ -21,6 +21,34 @@ def is_off(m):
     return m[0] == "short" and (m[1][0] == "8" or (m[1][0] == "9" and m[3] == "00"))
 
 
+def first_note_wall(log_path, label="play"):
+    """The wall clock of the first note-on after the last click marked
+    LABEL, for aiming a click at a moment of that play: waits (up to ten
+    seconds) for the note, and turns its stamp into the wall clock with
+    samples of the log's clock, taken while nothing is written."""
+    from x_click import offset_samples
+    import time
+    t0 = None
+    for _ in range(200):
+        lines = open(log_path).read().splitlines()
+        start = max(i for i, l in enumerate(lines) if l.startswith("mark " + label))
+        ons = [float(p[0]) for p in (l.split() for l in lines[start + 1:]) if len(p) == 5 and is_on(p[1:])]
+        if ons:
+            t0 = ons[0]
+            break
+        time.sleep(0.05)
+    if t0 is None:
+        sys.exit("no note-on in the play")
+    samples = []
+    for _ in range(40):  # a sample needs a moment without a write
+        samples = sorted(offset_samples(log_path, 9))
+        if samples:
+            break
+        time.sleep(0.05)
+    middle = samples[len(samples) // 2]
+    return t0 + max(o for o in samples if abs(o - middle) < 0.010)
+
+
 def read_log(log_path):
     """The log's messages as (stamp, fields), and the clicks x_click.py
     marked in it as dicts: kind, at (the index of the first message after
@@ -311,6 +339,16 @@ def judge_loop_unticks(lines, marks, step):
     return failures
 
 
+def resumes(marks, kinds):
+    """Each Play after a pause (its "resume" click) as (index, mark, clicks):
+    clicks holds, for each of `kinds`, the last click of that kind before
+    it, or None."""
+    for r_i, r in enumerate(marks):
+        if r["kind"] == "resume":
+            earlier = marks[:r_i]
+            yield r_i, r, {k: next((m for m in reversed(earlier) if m["kind"] == k), None) for k in kinds}
+
+
 def judge_late_pauses(lines, marks, step, round_steps=25):
     """A looped play of the whole score (its "play" click) whose
     user-interface thread was held ("hold") until just before a seam, with
@@ -319,15 +357,9 @@ def judge_late_pauses(lines, marks, step, round_steps=25):
     again. The seam is read on the play's grid: its first note-on is column
     0, a round is `round_steps` steps."""
     failures, tries, sounded = [], 0, 0
-    for r_i, r in enumerate(marks):
-        if r["kind"] != "resume":
-            continue
+    for r_i, r, clicks in resumes(marks, ("play", "hold", "pause", "hide")):
         tries += 1
-        earlier = marks[:r_i]
-        play = next((m for m in reversed(earlier) if m["kind"] == "play"), None)
-        hold = next((m for m in reversed(earlier) if m["kind"] == "hold"), None)
-        pause = next((m for m in reversed(earlier) if m["kind"] == "pause"), None)
-        hide = next((m for m in reversed(earlier) if m["kind"] == "hide"), None)
+        play, hold, pause, hide = clicks["play"], clicks["hold"], clicks["pause"], clicks["hide"]
         if not (play and hold and pause and hide):
             failures.append(f"try {tries}: a click or the hold is missing")
             continue
@@ -356,6 +388,41 @@ def judge_late_pauses(lines, marks, step, round_steps=25):
     print(f"Plays after a Pause at a late seam that sounded notes: {sounded} of {tries}")
     if not tries:
         failures.append("no Play after a pause")
+    return failures
+
+
+def judge_tail_pauses(lines, marks, step, shown_end=40, tail=84):
+    """A play paused ("pause") between the shown tracks' end and the tail
+    note's column, the tail's track hidden, then Play ("resume"): the Play
+    sounds the score from column 0 (track 1's key 60 among its first
+    notes). A pause that missed the tail is not counted."""
+    failures, tries, counted, sounded = [], 0, 0, 0
+    for r_i, r, clicks in resumes(marks, ("play", "pause")):
+        tries += 1
+        play, pause = clicks["play"], clicks["pause"]
+        if not (play and pause):
+            failures.append(f"try {tries}: a click is missing")
+            continue
+        t0 = next((t for t, m in lines[play["at"]:] if is_on(m)), None)
+        column = (pause["time"] - t0) / step
+        end = next((m["at"] for m in marks[r_i + 1:] if m["kind"] == "play"), len(lines))
+        ons = [(t, m) for t, m in lines[r["at"]:end] if is_on(m)]
+        first = [m for t, m in ons if t - ons[0][0] < 0.005] if ons else []
+        from_start = any(m[1] == "90" and m[2] == "3C" for m in first)
+        in_tail = shown_end < column < tail
+        print(f"try {tries}: Pause at column {column:.1f}" + ("" if in_tail else " (not in the tail: not counted)")
+              + f"; the Play sounded {len(ons)} note-on(s)"
+              + (", the first " + " ".join(f"ch{m[1][1]} {m[2]}" for m in first) if ons else ""))
+        if not in_tail:
+            continue
+        counted += 1
+        if not ons or not from_start:
+            failures.append(f"try {tries}: the Play after the pause did not sound the score from column 0")
+            continue
+        sounded += 1
+    print(f"Plays after a Pause past the shown song's end that sounded it from column 0: {sounded} of {counted}")
+    if not counted:
+        failures.append("no Pause fell in the tail")
     return failures
 
 
@@ -552,6 +619,8 @@ def main():
         failures += judge_loop_unticks(lines, marks, 300.0 / tempo * 0.04)
     if mode == "late-pause":
         failures += judge_late_pauses(lines, marks, step)
+    if mode == "tail-pause":
+        failures += judge_tail_pauses(lines, marks, step)
     for f in failures:
         print("FAIL", f)
     print("PASS" if not failures else f"FAILED ({len(failures)})")

@@ -85,12 +85,12 @@ TEST(MidiExportBytes, TrackEventsFollowTheScoreCells) {
          1, "00C10A 00914364 0C814300 18914364 0C814300 0CFF2F00"},
         {"a melodic instrument on a percussion track plays on the track's channel",
          [](ScoreModel& m) { PutNote(m, 10, 67, 0, 0, 5, 60); }, 10, "00CA05 009A3C3C 0C8A3C00 0CFF2F00"},
-        {"held cells after an empty cell start nothing",
+        {"held cells after an empty cell start nothing and end nothing",
          [](ScoreModel& m) {
              m.NoteArray.set(3, 1, HeldValue(60));
              m.NoteArray.set(3, 2, HeldValue(60));
          },
-         3, "24834300 0CFF2F00"},
+         3, "30FF2F00"},
     };
     for (const Case& c : cases) {
         ScoreModel m = MakeScore();

@@ -13,13 +13,12 @@ using zl::midiexport::ExportMidi;
 
 namespace {
 
-// A note on track t with chord mark `type` over its columns (the mark of the
-// note starting in column c lies in column c + 1, as the chord strip stores it).
+// A note on track t with chord mark `type` in each of its columns, as the
+// Chord box writes it (the player reads the mark of the onset column).
 ScoreModel chordScore(int t, int row, int first, int last, int type, int instrument = 0) {
     ScoreModel m = MakeScore();
-    m.ChordTracksInUse = 8;
     PutNote(m, t, row, first, last, instrument, 127);
-    for (int c = first; c <= last; ++c) m.ChordArray.set(t + 1, EffectColumn(c), type);
+    for (int c = first; c <= last; ++c) m.ChordArray.set(t + 1, c, type);
     return m;
 }
 
@@ -75,16 +74,16 @@ TEST(MidiExportChords, EachChordTypeSoundsTheLivePlayersTones) {
     }
 }
 
-TEST(MidiExportChords, OnlyTracksUpToChordTracksInUseCarryTones) {
-    for (const int inUse : {0, 2, 3}) {
-        ScoreModel m = chordScore(3, 67, 0, 1, 1);
-        m.ChordTracksInUse = static_cast<int16_t>(inUse);
-        EXPECT_EQ(noteOnKeys(trackEvents(m, 3)).size(), inUse >= 3 ? 4u : 1u) << inUse;
+TEST(MidiExportChords, EveryMelodicTrackCarriesTonesWhateverChordTracksInUseSays) {
+    // The count of tracks painted on is raised only by some editors and a
+    // file's open leaves it at 0; the play does not look at it.
+    for (const int t : {0, 3, 7}) {
+        for (const int inUse : {0, 2, 8}) {
+            ScoreModel m = chordScore(t, 67, 0, 1, 1);
+            m.ChordTracksInUse = static_cast<int16_t>(inUse);
+            EXPECT_EQ(noteOnKeys(trackEvents(m, t)).size(), 4u) << "track " << t << " in use " << inUse;
+        }
     }
-    // Track 0 qualifies even before any chord was painted.
-    ScoreModel first = chordScore(0, 67, 0, 1, 2);
-    first.ChordTracksInUse = 0;
-    EXPECT_EQ(noteOnKeys(trackEvents(first, 0)).size(), 4u);
 }
 
 TEST(MidiExportChords, TonesAreHeldWithTheRootAndEndWithIt) {
@@ -103,7 +102,7 @@ TEST(MidiExportChords, TonesAreHeldWithTheRootAndEndWithIt) {
 
 TEST(MidiExportChords, ARunOfToneCellsBeginningOnAHeldCellSoundsNothing) {
     ScoreModel m = chordScore(0, 67, 0, 3, 0);
-    m.ChordArray.set(1, EffectColumn(2), 1);  // marked only while the root is held
+    m.ChordArray.set(1, 2, 1);  // marked only while the root is held
     const auto events = trackEvents(m, 0);
     EXPECT_EQ(noteOnKeys(events), std::vector<int>{60});
     EXPECT_EQ(HangingNotes(events), 0);
@@ -111,9 +110,9 @@ TEST(MidiExportChords, ARunOfToneCellsBeginningOnAHeldCellSoundsNothing) {
 
 TEST(MidiExportChords, AChordTypeChangingUnderAHeldRootLeavesNoToneSounding) {
     ScoreModel m = chordScore(2, 67, 0, 5, 1);
-    m.ChordArray.set(3, EffectColumn(3), 2);  // Major, then Minor from column 3
-    m.ChordArray.set(3, EffectColumn(4), 2);
-    m.ChordArray.set(3, EffectColumn(5), 2);
+    m.ChordArray.set(3, 3, 2);  // Major, then Minor from column 3
+    m.ChordArray.set(3, 4, 2);
+    m.ChordArray.set(3, 5, 2);
     EXPECT_EQ(HangingNotes(trackEvents(m, 2)), 0);
 }
 
@@ -129,7 +128,7 @@ TEST(MidiExportChords, EveryNoteOffOfAColumnComesBeforeItsNoteOns) {
     // C chord's tone 67 must end before the new root 67 starts.
     ScoreModel m = chordScore(0, RowOfKey(60), 0, 1, 1);
     PutNote(m, 0, RowOfKey(67), 2, 3, 0, 127);
-    for (int c = 2; c <= 3; ++c) m.ChordArray.set(1, EffectColumn(c), 1);
+    for (int c = 2; c <= 3; ++c) m.ChordArray.set(1, c, 1);
     const auto events = trackEvents(m, 0);
     std::vector<std::pair<int, int>> atSecondChord;  // (kind, key) at the G chord's tick
     for (const MidiEvent& e : events)
@@ -140,10 +139,9 @@ TEST(MidiExportChords, EveryNoteOffOfAColumnComesBeforeItsNoteOns) {
 
     // The same holds on every column of a dense chord song.
     ScoreModel dense = MakeScore();
-    dense.ChordTracksInUse = 8;
     for (int c = 0; c < 60; ++c) {
         PutNote(dense, 1, RowOfKey(48 + (c * 7) % 24), c, c, 0, 100);
-        dense.ChordArray.set(2, EffectColumn(c), 1 + c % 7);
+        dense.ChordArray.set(2, c, 1 + c % 7);
     }
     int64_t tick = -1;
     bool onSeen = false;

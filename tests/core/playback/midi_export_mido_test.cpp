@@ -49,13 +49,12 @@ ScoreModel fixtureScore(Expected& want, TrackHideFlags& hidden) {
     ScoreModel m = MakeScore();
     m.Tempo = 90;
     m.MeasureBeats = 8;
-    m.ChordTracksInUse = 1;
 
     PutNote(m, 0, 60, 0, 3, 24, 100);  // key 67, columns 0..3
     want.program(0, 24, 0);
     want.note(0, 0, 67, 100, 0, 4);
     PutNote(m, 0, 55, 4, 5, 24, 80);   // key 72, a Major chord
-    for (int c = 4; c <= 5; ++c) m.ChordArray.set(1, c + 1, 1);
+    for (int c = 4; c <= 5; ++c) m.ChordArray.set(1, c, 1);
     want.note(0, 0, 72, 80, 4, 6);
     for (int key : {76, 79, 84}) want.note(0, 0, key, 52, 4, 6);
 

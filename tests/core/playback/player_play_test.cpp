@@ -64,6 +64,45 @@ TEST_F(PlayerPlay, PauseKeepsTheColumnAndTheNextPlayResumesThere) {
     EXPECT_EQ(run.PauseRequested, 0);
 }
 
+// Track 4's note in column 44 makes the song long; hidden after the pause,
+// the song ends at column 4, and a pause kept past that has nothing left
+// to resume: the play starts from column 0 as a play after the song's end.
+TEST_F(PlayerPlay, APlayResumingPastTheShownSongsEndStartsFromColumnZero) {
+    const struct {
+        const char* name;
+        int pauseAt;
+        bool hide;
+        bool fromStart;  // key 60 of column 0 sounds again
+        const char* heard;
+    } cases[] = {
+        {"paused in the tail, its track hidden", 42, true, true, "91 48 64"},
+        {"paused just past the shown end", 5, true, true, "91 48 64"},
+        {"paused within the shown song", 3, true, false, "91 48 64"},
+        {"paused in the tail, nothing hidden", 42, false, false, "94 30 7F"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = ScoreModel{};
+        run = RunState{};
+        main = MainWindowFields{};
+        SetUp();
+        hidden.clear();
+        log.clear();
+        model.NoteArray.set(4, 44, RowOfKey(48));
+        atColumn(c.pauseAt, [this] { run.PauseRequested = -1; });
+        player::PlayAndStop(env(), 0);
+        ASSERT_EQ(main.InsertPosition, c.pauseAt);
+        if (c.hide) hidden = {4};
+
+        log.clear();
+        player::PlayAndStop(env(), 0);
+        EXPECT_EQ(count("90 3C 7F"), c.fromStart ? 1 : 0) << joined();
+        EXPECT_EQ(count(c.heard), 1) << joined();
+        EXPECT_EQ(run.PauseRequested, 0);
+        EXPECT_EQ(main.InsertPosition, 0);
+    }
+}
+
 TEST_F(PlayerPlay, RewindAfterAPauseStartsAgainAtColumnZero) {
     atColumn(2, [this] { run.PauseRequested = -1; });
     player::PlayAndStop(env(), 0);
