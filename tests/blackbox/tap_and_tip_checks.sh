@@ -2,11 +2,13 @@
 # Quick presses as a touchpad tap or `xdotool click` sends them (press and
 # release with no pause), on a real X server (Xvfb) of 1024x768:
 #
-# - taps: five taps on the main window's title strip and five on its bottom
-#   band, each followed by a 200-pixel move of the pointer: the window stays
-#   where it was (a move the window manager started for a press already
-#   released would make it follow the pointer until the next click); then a
-#   press held while the pointer moves 200 pixels still drags it.
+# - taps: five taps on the main window's title strip, five on its bottom
+#   band, five on the Setup toolbar's and five on the tutorial's title
+#   strip, each followed by a 200-pixel move of the pointer: the window
+#   stays where it was (a move the window manager started for a press
+#   already released would make it follow the pointer until the next
+#   click); then a press held while the pointer moves 200 pixels still
+#   drags the main window.
 # - tips: three fresh starts; the tutorial's first lesson, step 1, then
 #   step 2 0.3 s later, with as many busy processes as cores: step 1's tip
 #   shows, then, once it is closed and step 1 has run, step 2's, each at its
@@ -81,8 +83,34 @@ fresh_start() {
   sleep 1.5
 }
 
+# Five taps at (rx, ry) inside window $1, named $2, each followed by a
+# 200-pixel move of the pointer: the window must stay where it was.
+taps_stay() {
+  local win=$1 name=$2 rx=$3 ry=$4 still=0 n s x0 y0 x1 y1
+  for n in 1 2 3 4 5; do
+    read -r x0 y0 _ _ <<<"$(geometry "$win")"
+    xdotool mousemove $((x0 + rx)) $((y0 + ry)); sleep 0.4
+    xdotool click 1; sleep 0.4
+    # The pointer travels 200 pixels in small steps, as a hand moves it.
+    for s in $(seq 1 10); do xdotool mousemove $((x0 + rx - s * 20)) $((y0 + ry + s * 4)); sleep 0.03; done
+    sleep 1
+    read -r x1 y1 _ _ <<<"$(geometry "$win")"
+    [ "$n" = 1 ] && import -window root "$out/tap-${name// /-}.png"
+    echo "     $name, tap $n: window at $x0,$y0 before, $x1,$y1 after the pointer's move"
+    if [ "$x1,$y1" = "$x0,$y0" ]; then
+      still=$((still + 1))
+    else
+      # A move left running ends at the next click; the window goes back.
+      xdotool click 1; sleep 0.5
+      xdotool windowmove "$win" "$x0" "$y0"; sleep 0.5
+    fi
+  done
+  [ "$still" -eq 5 ] && ok "$still of 5 taps on the $name leave the window where it was" \
+    || fail "$still of 5 taps on the $name leave the window where it was"
+}
+
 if part taps; then
-echo "== taps on the main window's drag strips${ZL_WM:+ under $ZL_WM}"
+echo "== taps on the windows' drag strips${ZL_WM:+ under $ZL_WM}"
 fresh_start
 if [ -z "$main" ]; then
   fail "the main window did not show"
@@ -90,30 +118,17 @@ else
   read -r mx my mw mh <<<"$(geometry "$main")"
   # Inside the window: the title strip right of the caption, and the bottom
   # band right of the Setup toolbar, which covers its left part.
-  for spot in "title strip:$((mw / 2)):8" "bottom band:$((mw * 3 / 4)):$((mh - 8))"; do
-    IFS=: read -r name rx ry <<<"$spot"
-    still=0
-    for n in 1 2 3 4 5; do
-      read -r x0 y0 _ _ <<<"$(geometry "$main")"
-      xdotool mousemove $((x0 + rx)) $((y0 + ry)); sleep 0.4
-      xdotool click 1; sleep 0.4
-      # The pointer travels 200 pixels in small steps, as a hand moves it.
-      for s in $(seq 1 10); do xdotool mousemove $((x0 + rx - s * 20)) $((y0 + ry + s * 4)); sleep 0.03; done
-      sleep 1
-      read -r x1 y1 _ _ <<<"$(geometry "$main")"
-      [ "$n" = 1 ] && import -window root "$out/tap-${name// /-}.png"
-      echo "     $name, tap $n: window at $x0,$y0 before, $x1,$y1 after the pointer's move"
-      if [ "$x1,$y1" = "$x0,$y0" ]; then
-        still=$((still + 1))
-      else
-        # A move left running ends at the next click; the window goes back.
-        xdotool click 1; sleep 0.5
-        xdotool windowmove "$main" "$x0" "$y0"; sleep 0.5
-      fi
-    done
-    [ "$still" -eq 5 ] && ok "$still of 5 taps on the $name leave the window where it was" \
-      || fail "$still of 5 taps on the $name leave the window where it was"
-  done
+  taps_stay "$main" "main window's title strip" $((mw / 2)) 8
+  taps_stay "$main" "main window's bottom band" $((mw * 3 / 4)) $((mh - 8))
+  setup=$(window "Setup Toolbar")
+  read -r _ _ sw _ <<<"$(geometry "$setup")"
+  taps_stay "$setup" "Setup toolbar's title strip" $((sw / 2)) 8
+  xdotool mousemove $((mx + 405)) $((my + 48)); sleep 0.4; xdotool click 1  # the tutorial
+  wait_window "Zembrio Wizard"
+  sleep 1.5
+  wizard=$(window "Zembrio Wizard")
+  read -r _ _ ww _ <<<"$(geometry "$wizard")"
+  taps_stay "$wizard" "tutorial's title strip" $((ww / 2)) 8
   # A held press still drags, by the title strip.
   read -r x0 y0 _ _ <<<"$(geometry "$main")"
   xdotool mousemove $((x0 + mw / 2)) $((y0 + 8)); sleep 0.4
