@@ -1,6 +1,6 @@
 #pragma once
 // The window frame facility shared by every borderless window: dragging a
-// window by its title area, rounding its corners, laying out its border
+// window by its title area (window_drag.h), rounding its corners, laying out its border
 // pieces (`Winedge` 0-7) and resize handles (`Resizer` 0-7), resizing it from
 // a handle, and switching a main window between maximized and normal.
 //
