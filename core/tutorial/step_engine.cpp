@@ -27,6 +27,28 @@ void RunEach(const std::vector<Action>& actions) {
     for (const Action& a : actions) runOne(a);
 }
 
+void StepQueue::Click(Step step) {
+    if (!step) return;
+    if (preparing_ || !kept_.empty()) {
+        kept_.push_back(std::move(step));
+        return;
+    }
+    step();
+    RunKept();
+}
+
+void StepQueue::RunKept() {
+    while (!kept_.empty() && !preparing_) {
+        if (clock::Quitting()) {
+            kept_.clear();
+            return;
+        }
+        Step next = std::move(kept_.front());
+        kept_.pop_front();
+        next();
+    }
+}
+
 TipPlace TipPlacement(double wizLeft, double wizTop, double labelTop) {
     return {wizLeft - 500, wizTop + labelTop + 1500};
 }

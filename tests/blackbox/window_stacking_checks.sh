@@ -35,8 +35,8 @@
 #   program's, and after the synthesizer's chooser "z" plays with the
 #   pointer outside every window (the window manager's focus rule plays no
 #   part), judged from the MIDI log. Then the first two steps of the
-#   tutorial's first lesson clicked 0.3, 0.45 and 0.6 s apart: the second
-#   step's tip shows, then the first step's, each its own height at its own
+#   tutorial's first lesson clicked 0.3, 0.45 and 0.6 s apart: the first
+#   step's tip shows, then the second step's, each its own height at its own
 #   place beside its step, and no empty pop-up at the pop-up's designed
 #   place; a screenshot of each tip.
 #
@@ -367,16 +367,16 @@ for run in 1 2 3; do
   sleep 1
   extra=no
   tip_shown >/dev/null && extra=yes
-  # Step 2's tip beside its label (42 pixels down its panel), then step 1's
-  # (23 down), each 500 twips left of the wizard and 1500 below the label;
+  # Step 1's tip beside its label (23 pixels down its panel), then step 2's
+  # (42 down), each 500 twips left of the wizard and 1500 below the label;
   # an empty pop-up is one line high (26 pixels).
-  want2="$((wx - 33)),$((wy + 42 + 100))" want1="$((wx - 33)),$((wy + 23 + 100))"
+  want1="$((wx - 33)),$((wy + 23 + 100))" want2="$((wx - 33)),$((wy + 42 + 100))"
   good=yes
   [ "${#seen[@]}" = 2 ] || good=no
-  [ "${seen[0]%% *}" = "$want2" ] && [ "${seen[1]%% *}" = "$want1" ] || good=no
+  [ "${seen[0]%% *}" = "$want1" ] && [ "${seen[1]%% *}" = "$want2" ] || good=no
   for s in "${seen[@]}"; do [ "${s##*x}" -gt 40 ] 2>/dev/null || good=no; done
   [ "$extra" = no ] || good=no
-  echo "     start $run, steps 1 and 2 $gap s apart: tips at ${seen[*]} (wanted $want2, then $want1), another pop-up after them $extra"
+  echo "     start $run, steps 1 and 2 $gap s apart: tips at ${seen[*]} (wanted $want1, then $want2), another pop-up after them $extra"
   [ "$good" = yes ] && nested_good=$((nested_good + 1))
   end_program
   stop_session

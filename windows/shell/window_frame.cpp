@@ -1,14 +1,9 @@
 #include "windows/shell/window_frame.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QPointer>
 #include <QWidget>
-#include <QWindow>
 
 #include "platform/files/settings_store.h"
 #include "platform/ui/twips.h"
@@ -28,9 +23,6 @@ void EnsureResources() {
     static const bool done = (InitFrameResources(), true);
     (void)done;
 }
-
-std::function<QPoint()> g_cursorSource;
-std::function<Qt::MouseButtons()> g_buttonSource;
 
 // Sets top, left and the one size of a placement, statement by statement;
 // false at the first one the control refuses.
@@ -90,89 +82,12 @@ bool LayoutByPreference(ui::Form& window, int16_t Resizable) {
     return XPInterfaceEnabled() ? LayoutSkinEdgesFixed(window, Resizable) : LayoutSkinEdges(window, Resizable);
 }
 
-// Follows the pointer with the window until the button is released, for
-// platforms without a system move. The pointer's events go to the drag
-// alone, as they would to the system's move loop: the controls never see
-// them. The toolkit's window object sees each event before the control it
-// is meant for and keeps the pressed button's grab; it is left to see the
-// release too, or the grab would outlive the drag and the next press, made
-// anywhere, would go to the control that started the drag.
-class ManualDrag : public QObject {
-public:
-    static ManualDrag*& Current() {
-        static ManualDrag* current = nullptr;
-        return current;
-    }
-
-    explicit ManualDrag(ui::Form& window) : window_(&window), offset_(CursorPosition() - window.pos()) {
-        Current() = this;
-        qApp->installEventFilter(this);
-    }
-    ~ManualDrag() override {
-        if (Current() == this) Current() = nullptr;
-    }
-
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (!watched->isWidgetType()) return false;
-        switch (e->type()) {
-            case QEvent::MouseMove: {
-                const QPoint global = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
-                if (window_ && window_->isVisible() && window_->WindowState() == ui::kStateNormal)
-                    window_->move(global - offset_);
-                else
-                    Finish();
-                return true;
-            }
-            case QEvent::MouseButtonRelease:
-                Finish();
-                return true;
-            default: return false;
-        }
-    }
-
-private:
-    void Finish() {
-        qApp->removeEventFilter(this);
-        if (Current() == this) Current() = nullptr;
-        deleteLater();
-    }
-
-    QPointer<ui::Form> window_;
-    QPoint offset_;
-};
-
 const char* EdgeName(EdgeLook look) { return look == EdgeLook::Modern ? "modern" : "3d"; }
 
 }  // namespace
 
 bool XPInterfaceEnabled() {
     return XPInterfaceFromText(zl::settings::GetSetting(QStringLiteral("XPInterface"), QStringLiteral("True")));
-}
-
-QPoint CursorPosition() { return g_cursorSource ? g_cursorSource() : QCursor::pos(); }
-
-Qt::MouseButtons PointerButtons() {
-    if (g_buttonSource) return g_buttonSource();
-    if (g_cursorSource) return Qt::LeftButton;  // a faked pointer drags with the left button
-    return QGuiApplication::mouseButtons();
-}
-
-void SetCursorSource(std::function<QPoint()> position, std::function<Qt::MouseButtons()> buttons) {
-    g_cursorSource = std::move(position);
-    g_buttonSource = std::move(buttons);
-}
-
-bool ManualDragActive() { return ManualDrag::Current() != nullptr; }
-
-void DragWindow(ui::Form& window) {
-    if (window.WindowState() == ui::kStateMaximized) return;
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    if (ManualDragActive()) return;  // already following the pointer
-    if (PointerButtons() == Qt::NoButton) return;  // nothing to follow: the move ends at once
-    if (!g_cursorSource) {
-        if (QWindow* handle = window.windowHandle(); handle && handle->startSystemMove()) return;
-    }
-    new ManualDrag(window);
 }
 
 void ApplyRoundedRegion(ui::Form& window) {

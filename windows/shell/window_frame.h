@@ -1,6 +1,6 @@
 #pragma once
 // The window frame facility shared by every borderless window: dragging a
-// window by its title area, rounding its corners, laying out its border
+// window by its title area (window_drag.h), rounding its corners, laying out its border
 // pieces (`Winedge` 0-7) and resize handles (`Resizer` 0-7), resizing it from
 // a handle, and switching a main window between maximized and normal.
 //
@@ -26,6 +26,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "windows/shell/window_drag.h"
 #include "windows/shell/window_frame_layout.h"
 
 namespace zl::shell {
@@ -36,7 +37,6 @@ extern int16_t FrameResizable;
 
 bool XPInterfaceEnabled();
 
-void DragWindow(ui::Form& window);
 void ApplyRoundedRegion(ui::Form& window);
 void LayoutToolWindowEdges(ui::Form& window, int16_t Resizable);
 bool LayoutSkinEdges(ui::Form& window, int16_t Resizable);
@@ -50,16 +50,6 @@ bool ToggleMaximize(ui::Form& window);
 // pressed image, wherever the pointer is then).
 void TitleImageDown(ui::Image& image);
 void TitleImageUp(ui::Image& image);
-
-// ---- the pointer, as the resize handles and dragging read it. Tests put a
-// fake source in place (nullptr restores the real pointer).
-QPoint CursorPosition();
-Qt::MouseButtons PointerButtons();
-void SetCursorSource(std::function<QPoint()> position, std::function<Qt::MouseButtons()> buttons = {});
-
-// True while a drag started by DragWindow follows the pointer without the
-// window system's help (platforms that offer no system move).
-bool ManualDragActive();
 
 // The press-and-release protocol of a window's resize handles: the window's
 // Resizer_MouseDown calls Pressed(), its Resizer_MouseUp calls Released(),

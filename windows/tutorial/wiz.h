@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/score/setup_toolbar.h"
+#include "core/tutorial/step_engine.h"
 #include "platform/ui/controls.h"
 #include "windows/shell/window_places.h"
 
@@ -131,10 +132,12 @@ private:
     void DesignTabs();
     void ConnectHighlight();
     // The step runner shared by every lesson handler: the prologue (program
-    // folder made current), then the step's tip and actions.
+    // folder made current), then the step's tip and actions, in the order
+    // the steps were clicked (steps_).
     void RunStep(int lesson, int16_t index, const std::function<void()>& ahead,
                  const std::vector<std::function<void()>>& actions);
 
+    tutorial::StepQueue steps_;
     int panelWidth_ = 290;  // the lessons' panels, as wide as the window allows
 };
 

@@ -27,23 +27,28 @@ void Wiz::ShowStepTip(int lesson, const ui::Label* label, int16_t index, const s
     if (!TipsOn() || !label) return;
     const QString tip = tutorial::TipText(lesson, index);
     const tutorial::TipPlace place = tutorial::TipPlacement(Left(), Top(), label->Top() * ui::kTwipsPerPixel);
-    // Touching the pop-up loads it (with its one-second wait) when it is not.
-    // A step clicked during that wait runs at once, inside this one, and its
-    // tip may be closed (the pop-up unloaded) before this one shows: the
-    // pop-up is loaded again first, so that no load's design wipes this
-    // tip's text and place once they are set.
-    FrmInfo& info = frminfo();
-    const auto write = [&] {
-        while (!info.Loaded() && !clock::Quitting()) info.Load();
-        info.Label1->SetCaption(tip);
-        info.Move(place.left, place.top);
-    };
-    write();
-    if (ahead) {
-        ahead();
-        if (!info.Loaded()) write();
+    FrmInfo* shown = nullptr;
+    {
+        // Touching the pop-up loads it (with its one-second wait) when it is
+        // not; a step clicked meanwhile is kept until this one has run.
+        tutorial::StepQueue::TipPreparation preparing(steps_);
+        FrmInfo& info = frminfo();
+        shown = &info;
+        // Something else may close the pop-up during a wait (the main
+        // window's command bar does): it is loaded again first, so that no
+        // load's design wipes this tip's text and place once they are set.
+        const auto write = [&] {
+            while (!info.Loaded() && !clock::Quitting()) info.Load();
+            info.Label1->SetCaption(tip);
+            info.Move(place.left, place.top);
+        };
+        write();
+        if (ahead) {
+            ahead();
+            if (!info.Loaded()) write();
+        }
     }
-    info.Show(ui::kModal);
+    shown->Show(ui::kModal);
 }
 
 void Wiz::LoadDemoScore(const QString& demo, const std::function<void()>& beforeDelete) {
@@ -62,8 +67,10 @@ void Wiz::RunStep(int lesson, int16_t index, const std::function<void()>& ahead,
                   const std::vector<std::function<void()>>& actions) {
     datafolder::MakeProgramFolderCurrent();
     if (tutorial::TipText(lesson, index).isEmpty()) return;  // no step with that index
-    tutorial::RunEach({[&] { ShowStepTip(lesson, StepList(lesson)(index), index, ahead); }});
-    tutorial::RunEach(actions);
+    steps_.Click([this, lesson, index, ahead, actions] {
+        tutorial::RunEach({[&] { ShowStepTip(lesson, StepList(lesson)(index), index, ahead); }});
+        tutorial::RunEach(actions);
+    });
 }
 
 }  // namespace zl

@@ -3,7 +3,9 @@
 // writes, including songs longer than a 16-bit counter reaches.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "core/tutorial/lesson_score.h"
 #include "core/tutorial/step_engine.h"
@@ -72,6 +74,78 @@ TEST(LessonScore, InstrumentCellsAndOnsetInstruments) {
     SetInstrumentCells(m, 1, 0, 35, 26);  // the columns past the song are skipped
     EXPECT_EQ(m.InstrumentArray.get(1, 0), 26);
     EXPECT_EQ(m.InstrumentArray.get(1, 20), 26);
+}
+
+// Steps clicked in a hurry: each step's clicks made while its tip loads and
+// while its actions wait (its half-second pause).
+struct HurriedLesson {
+    StepQueue queue;
+    QStringList seen;
+    std::map<int, std::vector<int>> duringTipLoad;
+    std::map<int, std::vector<int>> duringPause;
+
+    void Click(int step) {
+        queue.Click([this, step] { Run(step); });
+    }
+    void Run(int step) {
+        {
+            StepQueue::TipPreparation preparing(queue);
+            for (int other : duringTipLoad[step]) Click(other);
+        }
+        seen << QString("tip %1").arg(step);
+        for (int other : duringPause[step]) Click(other);
+        seen << QString("actions %1").arg(step);
+    }
+};
+
+TEST(StepEngine, EveryStepClickedShowsItsTipOnceAndAStepClickedWhileATipLoadsWaitsItsTurn) {
+    const struct {
+        const char* what;
+        std::map<int, std::vector<int>> duringTipLoad;
+        std::map<int, std::vector<int>> duringPause;
+        QStringList seen;
+    } cases[] = {
+        {"step 2 clicked while step 1's tip loads", {{1, {2}}}, {},
+         {"tip 1", "actions 1", "tip 2", "actions 2"}},
+        {"two clicked while step 1's tip loads, one more while step 2's loads",
+         {{1, {2, 3}}, {2, {4}}},
+         {},
+         {"tip 1", "actions 1", "tip 2", "actions 2", "tip 3", "actions 3", "tip 4", "actions 4"}},
+        {"step 2 clicked during step 1's pause runs at once, inside it", {}, {{1, {2}}},
+         {"tip 1", "tip 2", "actions 2", "actions 1"}},
+        {"a click during the pause waits behind a step kept from the tip's load",
+         {{1, {2}}},
+         {{1, {3}}},
+         {"tip 1", "actions 1", "tip 2", "actions 2", "tip 3", "actions 3"}},
+    };
+    for (const auto& c : cases) {
+        HurriedLesson lesson;
+        lesson.duringTipLoad = c.duringTipLoad;
+        lesson.duringPause = c.duringPause;
+        lesson.Click(1);
+        EXPECT_EQ(lesson.seen, c.seen) << c.what;
+        EXPECT_EQ(lesson.queue.Kept(), 0u) << c.what;
+    }
+}
+
+TEST(StepEngine, KeptStepsGoWhenTheProgramQuitsOrTheTutorialCloses) {
+    HurriedLesson lesson;
+    lesson.duringTipLoad = {{1, {2}}};
+    lesson.duringPause = {{1, {}}};
+    lesson.queue.Click([&] {
+        lesson.Run(1);
+        clock::SetQuitting(true);
+    });
+    clock::SetQuitting(false);
+    EXPECT_EQ(lesson.seen, QStringList({"tip 1", "actions 1"}));
+    EXPECT_EQ(lesson.queue.Kept(), 0u);
+
+    lesson.seen.clear();
+    lesson.queue.Click([&] {
+        lesson.Run(1);
+        lesson.queue.Clear();
+    });
+    EXPECT_EQ(lesson.seen, QStringList({"tip 1", "actions 1"}));
 }
 
 }  // namespace

@@ -286,10 +286,6 @@ TEST_F(WindowFrame, DragWindowFollowsThePointerUntilRelease) {
     EXPECT_FALSE(ManualDragActive());
     ui::testing::SendMouse(&w, QEvent::MouseMove, QPoint(0, 0), Qt::NoButton, Qt::NoButton, QPoint(300, 300));
     EXPECT_EQ(w.pos(), QPoint(50, 50));
-    // With no button held there is nothing to follow.
-    SetCursorSource([this] { return pointer_; }, [] { return Qt::MouseButtons(Qt::NoButton); });
-    DragWindow(w);
-    EXPECT_FALSE(ManualDragActive());
     w.Hide();
 }
 

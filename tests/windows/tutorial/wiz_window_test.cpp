@@ -108,10 +108,11 @@ TEST_F(TutorialTest, WithTipsOnTheFirstStepsTipSaysItsTextBesideItsLabelBeforeTh
     EXPECT_EQ(seen.shown, 3);
 }
 
-// A step clicked while the first step's tip is still loading starts at
-// once, inside the first; its tip shows, the user closes it, and the first
-// step's tip then shows with its own text at its own place, not an empty
-// pop-up at the pop-up's designed place.
+// A step clicked while the first step's tip is still loading waits until
+// the first step has run: the first tip shows with its own text at its own
+// place, the user closes it, the first step clears the score, and then the
+// second step's tip shows and its demo song is loaded. Neither tip is lost,
+// and neither is an empty pop-up at the pop-up's designed place.
 TEST_F(TutorialTest, AStepClickedWhileAnotherStepsTipLoadsShowsBothTipsEachWithItsTextAtItsPlace) {
     settings::SaveSetting("Show tips", "1");
     FrmInfo::LoadWaitSeconds() = 0.05;
@@ -136,12 +137,16 @@ TEST_F(TutorialTest, AStepClickedWhileAnotherStepsTipLoadsShowsBothTipsEachWithI
         const char* step;
         int16_t index;
         double labelTop;
-    } expected[] = {{"the second step, nested", 1, 630}, {"the first step", 0, 345}};
+    } expected[] = {{"the first step", 0, 345}, {"the second step, clicked while the first tip loaded", 1, 630}};
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(seen[i].text, tutorial::TipText(tutorial::kComposition, expected[i].index)) << expected[i].step;
         EXPECT_NEAR(seen[i].left, 3000 - 500, 15) << expected[i].step;
         EXPECT_EQ(seen[i].top, 2400 + expected[i].labelTop + 1500) << expected[i].step;
     }
+    // The clear came first, then the demo song: Channel 1 holds its melody.
+    int notes = 0;
+    for (int col = 0; col < 37; ++col) notes += Shared().Score.NoteArray.get(0, col) != -1;
+    EXPECT_GT(notes, 10);
 }
 
 TEST_F(TutorialTest, ALabelWithoutAStepDoesNothingAndShowsNoTip) {
