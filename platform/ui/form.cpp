@@ -388,6 +388,11 @@ void Form::Load() {
     if (loaded_ || loading_) return;
     loading_ = true;
     loaded_ = true;  // a touch from inside Form_Load does not load again
+    // No control remembered as the focused one from the last load: the
+    // toolkit would give it the focus back when the window is next
+    // activated, and run its GotFocus, where a fresh window starts from its
+    // first control.
+    if (QWidget* focus = focusWidget(); focus && !focus->hasFocus()) focus->clearFocus();
     RestoreDesignState();
     Design();
     RecordDesignState();
