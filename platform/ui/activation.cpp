@@ -4,7 +4,7 @@ namespace zl::ui {
 
 ActivationRule::Outcome ActivationRule::Activated(Form* w, bool previousShown) {
     Outcome out;
-    appActive_ = true;
+    SetApplicationActive(true);
     if (!w || w == last_) return out;
     if (last_ && previousShown) out.deactivate = last_;
     out.activate = w;
@@ -15,7 +15,7 @@ ActivationRule::Outcome ActivationRule::Activated(Form* w, bool previousShown) {
 ActivationRule::Outcome ActivationRule::Returned(Form* w, bool previousShown) {
     Outcome out;
     if (!w) return out;
-    appActive_ = true;
+    SetApplicationActive(true);
     returnTo_ = nullptr;
     if (last_ && last_ != w && previousShown) out.deactivate = last_;
     out.activate = w;
@@ -29,7 +29,8 @@ void ActivationRule::Gone(Form* w) {
     if (w && w == returnTo_) returnTo_ = nullptr;
 }
 
-bool ActivationRule::TakeReturn(Form* w) {
+bool ActivationRule::TakeReturn(Form* w, int64_t nowMs) {
+    if (returnTo_ && nowMs - returnSince_ > kReturnWaitMs) returnTo_ = nullptr;
     if (!w || w != returnTo_) return false;
     returnTo_ = nullptr;
     return true;

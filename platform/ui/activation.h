@@ -31,6 +31,16 @@
 // manager activates the pressed window before it lets the press through, and
 // a press on a title bar never reaches the program at all.
 //
+// The same holds when the manager's fallback is another application: the
+// program then only hears that one of its windows lost the keyboard, and
+// with no input of the user's since the return it asks for the opener again.
+//
+// A window the program shows by itself (a tip, a tool window shown again)
+// takes the keyboard only when the user's last press or key went to one of
+// its windows, or it has had the keyboard since; a press on another
+// application leaves that application the keyboard, and the window waits,
+// shown, for the user.
+//
 // A modal window may be opened from a window that its caller hides for it
 // (the recorder's Open File puts the tool windows away, itself among them):
 // the keyboard goes back to that window when it shows again.
@@ -74,18 +84,48 @@ public:
     // went: what is activated next is the user's choice, also when its
     // report comes before the press reaches the window, or the press never
     // does (a title bar). A return still waiting for its window is dropped.
-    void UserInput() {
+    // A press may have gone to another application: until one of our
+    // windows reports it (UserPressedHere) or is activated, a window the
+    // program shows takes no keyboard; so may a key typed while the
+    // program does not have the keyboard.
+    void UserInput(bool press) {
         settleTo_ = nullptr;
         returnTo_ = nullptr;
+        if (press || !appActive_) inputHere_ = false;
     }
-    // A modal window opened from `w` closed while `w` was hidden: `w` gets
-    // the keyboard back when it shows again, unless the user chose meanwhile.
-    void ReturnWhenShown(Form* w) { returnTo_ = w; }
-    // `w` shows: whether a modal window's return waits for it (answered
-    // true once).
-    bool TakeReturn(Form* w);
+    // The user's press reached one of our windows: the user is here.
+    void UserPressedHere() {
+        UserInput(false);
+        SetApplicationActive(true);
+    }
+    // One of our windows lost the keyboard at `nowMs` (to another
+    // application, or to a window a manager chose): the window to ask for
+    // again when that loss is the manager's fallback after a modal window
+    // went, no input of the user's since having led there; else nullptr.
+    Form* LostInstead(int64_t nowMs) { return SettleInstead(nullptr, nowMs); }
+    // Whether a window the program shows now may take the keyboard: only
+    // while the user's last press or key went to one of its windows, or the
+    // program has had the keyboard since. Otherwise another application
+    // keeps it, and the window waits, shown, for the user to come back.
+    bool ShowTakesKeyboard() const { return inputHere_; }
+    // A modal window opened from `w` closed at `nowMs` while `w` was
+    // hidden: `w` gets the keyboard back when it shows again (the dialog's
+    // caller shows it right after), unless the user chose meanwhile. A
+    // window that does not come back by then has missed that moment: shown
+    // later, it takes nothing out of the blue.
+    void ReturnWhenShown(Form* w, int64_t nowMs) {
+        returnTo_ = w;
+        returnSince_ = nowMs;
+    }
+    // `w` shows at `nowMs`: whether a modal window's return waits for it
+    // (answered true once).
+    bool TakeReturn(Form* w, int64_t nowMs);
     static constexpr int64_t kSettleMs = 1000;
-    void SetApplicationActive(bool active) { appActive_ = active; }
+    static constexpr int64_t kReturnWaitMs = 5000;
+    void SetApplicationActive(bool active) {
+        appActive_ = active;
+        if (active) inputHere_ = true;
+    }
     bool ApplicationActive() const { return appActive_; }
     Form* LastActive() const { return last_; }
 
@@ -95,6 +135,8 @@ private:
     Form* settleTo_ = nullptr;
     int64_t settleSince_ = 0;
     Form* returnTo_ = nullptr;
+    int64_t returnSince_ = 0;
+    bool inputHere_ = true;
 };
 
 }  // namespace zl::ui

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -92,6 +93,19 @@ bool AnsweredAsFallback(Form& f) {
     return true;
 }
 
+// One of the program's windows lost the keyboard. Right after a modal window
+// went, with no input of the user's since, that is a window manager's own
+// fallback (openbox passes over tool windows for the last normal window,
+// another application's too): the window the modal one was opened from is
+// asked for again. Posted, after the report that caused it.
+void AnswerKeyboardLoss() {
+    QTimer::singleShot(0, qApp, [] {
+        if (zl::clock::Quitting() || QApplication::activeModalWidget()) return;
+        Form* instead = Rule().LostInstead(NowMs());
+        if (instead && instead->isVisible() && instead->Loaded()) instead->activateWindow();
+    });
+}
+
 Form* FormOf(QObject* o) {
     auto* w = qobject_cast<QWidget*>(o);
     return w ? dynamic_cast<Form*>(w->window()) : nullptr;
@@ -99,6 +113,20 @@ Form* FormOf(QObject* o) {
 
 void BringToFront(Form* w);
 void KeepModalOnTop(Form* w, bool activated);
+
+// A window shown while the user was in another application (Form::ShowNative)
+// takes the keyboard again once the user comes back to it: true when it had
+// refused it until now.
+bool RefusesKeyboard(const QWidget* w) {
+    const QWindow* native = w ? w->windowHandle() : nullptr;
+    return native && (native->flags() & Qt::WindowDoesNotAcceptFocus);
+}
+
+bool TakeKeyboardAgain(QWidget* w) {
+    if (!RefusesKeyboard(w)) return false;
+    w->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    return true;
+}
 
 // Watches the whole application for what a single window cannot see: the
 // application becoming active or inactive, focus moving between windows, and
@@ -109,7 +137,10 @@ public:
         auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
         if (!app) return;
         connect(app, &QGuiApplication::applicationStateChanged, this,
-                [](Qt::ApplicationState s) { NotifyApplicationActive(s == Qt::ApplicationActive); });
+                [](Qt::ApplicationState s) {
+                    NotifyApplicationActive(s == Qt::ApplicationActive);
+                    if (s != Qt::ApplicationActive) AnswerKeyboardLoss();
+                });
         if (auto* wapp = qobject_cast<QApplication*>(app)) {
             connect(wapp, &QApplication::focusChanged, this, [](QWidget* old, QWidget* now) {
                 if (!now || !Rule().ApplicationActive()) return;
@@ -124,10 +155,11 @@ public:
         app->installEventFilter(this);
         // A press or key of the user's, as the window system first sees it:
         // ahead of the activation a window manager makes of it.
-        WatchUserInput([] { Rule().UserInput(); });
+        WatchUserInput(NotifyUserInput);
         // Posted, so that it comes after the key events the window system
         // sent before it.
         WatchKeyboardLoss([](WId window) {
+            AnswerKeyboardLoss();
             for (Form* f : LoadedForms())
                 if (f->internalWinId() == window) QCoreApplication::postEvent(f, new QEvent(KeyboardLostEvent()));
         });
@@ -167,7 +199,10 @@ public:
     static void ActivateBeforePress(QObject* watched) {
         auto* w = qobject_cast<QWidget*>(watched);
         Form* form = w ? dynamic_cast<Form*>(w->window()) : nullptr;
-        if (form) Rule().UserInput();  // what the user presses is theirs
+        if (w) Rule().UserPressedHere();  // what the user presses is theirs
+        // The toolkit activates a window pressed only when it takes the
+        // keyboard.
+        if (w && TakeKeyboardAgain(w->window())) w->window()->activateWindow();
         if (!form || form == Rule().LastActive() || !form->Loaded() || !form->isVisible() || !form->isEnabled())
             return;
         // A window a press activates comes to the front, as a window manager
@@ -215,7 +250,10 @@ void KeepModalOnTop(Form* w, bool activated) {
         if (!modal || !modal->isVisible() || QApplication::activeModalWidget() != modal) return;
         if (QGuiApplication::platformName() != QLatin1String("offscreen")) modal->raise();
         if (auto* form = dynamic_cast<Form*>(modal.data())) form->MarkInFront();
-        if (give && !modal->isActiveWindow()) modal->activateWindow();
+        if (give && !modal->isActiveWindow()) {
+            TakeKeyboardAgain(modal);
+            modal->activateWindow();
+        }
     });
 }
 
@@ -253,6 +291,10 @@ void NotifyWindowActivated(Form& form) {
     // manager does), and acting on it would run that window's Activate while
     // another window owns the program.
     if (!form.Loaded() || !form.isVisible()) return;
+    // Nor does a window that refuses the keyboard until the user comes back
+    // to it: the toolkit reports a modal window active as it maps it, while
+    // the keyboard stays with the other application.
+    if (RefusesKeyboard(&form)) return;
     Form* last = Rule().LastActive();
     const bool lastShown = last && last->isVisible() && last->Loaded();
     const ActivationRule::Outcome out = Rule().Activated(&form, lastShown);
@@ -263,6 +305,8 @@ void NotifyWindowActivated(Form& form) {
 
 void NotifyApplicationActive(bool active) { Rule().SetApplicationActive(active); }
 
+void NotifyUserInput(bool press) { Rule().UserInput(press); }
+
 void NotifyModalReturned(Form& form) {
     if (!form.Loaded() || zl::clock::Quitting()) return;
     // Closed while the user is in another application (by the program, not
@@ -272,7 +316,7 @@ void NotifyModalReturned(Form& form) {
     // Hidden for the dialog by its caller: the keyboard waits for it to show
     // again (Form::ShowWithoutActivating and Show take it up).
     if (!form.isVisible()) {
-        Rule().ReturnWhenShown(&form);
+        Rule().ReturnWhenShown(&form, NowMs());
         return;
     }
     Form* last = Rule().LastActive();
@@ -306,13 +350,22 @@ ModalOpener::~ModalOpener() { NamedOpener() = previous_; }
 
 ModalReturn::ModalReturn(QObject* owner) {
     back_ = NamedOpenerNow();
-    const auto* widget = qobject_cast<QWidget*>(owner);
-    if (!back_ && widget) back_ = dynamic_cast<Form*>(widget->window());
-    if (!back_) back_ = Rule().LastActive();
+    auto* widget = qobject_cast<QWidget*>(owner);
+    if (!back_ && widget) {
+        back_ = dynamic_cast<Form*>(widget->window());
+        // A box of a dialog that is not one of our windows (a file dialog's
+        // "replace?") goes back to that dialog.
+        if (!back_) dialog_ = widget->window();
+    }
+    if (!back_ && !dialog_) back_ = Rule().LastActive();
 }
 
 ModalReturn::~ModalReturn() {
     if (back_) NotifyModalReturned(*back_);
+    // Without a window manager nobody else gives that dialog the keyboard
+    // back, and keys would reach no window at all.
+    if (dialog_ && dialog_->isVisible() && !zl::clock::Quitting() && Rule().ApplicationActive())
+        dialog_->activateWindow();
 }
 
 Form* LastActiveForm() { return Rule().LastActive(); }
@@ -388,6 +441,11 @@ void Form::Load() {
     if (loaded_ || loading_) return;
     loading_ = true;
     loaded_ = true;  // a touch from inside Form_Load does not load again
+    // No control remembered as the focused one from the last load: the
+    // toolkit would give it the focus back when the window is next
+    // activated, and run its GotFocus, where a fresh window starts from its
+    // first control.
+    if (QWidget* focus = focusWidget(); focus && !focus->hasFocus()) focus->clearFocus();
     RestoreDesignState();
     Design();
     RecordDesignState();
@@ -438,7 +496,10 @@ void Form::Show(int modal, Form* owner) {
     Rule().EndSettle();
     if (modalLoop_) {
         BringToFront(this);
-        activateWindow();
+        if (Rule().ShowTakesKeyboard()) {
+            TakeKeyboardAgain(this);
+            activateWindow();
+        }
         return;
     }
     if (modal != kModeless && isVisible()) return;  // a shown window cannot become modal
@@ -454,17 +515,19 @@ void Form::Show(int modal, Form* owner) {
     ApplyOwner(owner, modal != kModeless);
     const bool wasHidden = !isVisible();
     if (wasHidden) setWindowModality(modal != kModeless ? Qt::ApplicationModal : Qt::NonModal);
-    if (state_ == kStateMinimized)
-        showMinimized();
-    else
-        show();
+    // The user may have gone to another application since the press that
+    // led here (a tip comes a second after its step): the window shows
+    // there without taking the keyboard, and its activation runs when the
+    // user comes back to it.
+    const bool takeKeyboard = Rule().ShowTakesKeyboard();
+    ShowNative(takeKeyboard);
     if (wasHidden) RestateOwnedWindows();
     BringToFront(this);
     RaiseOwnedWindows();
-    activateWindow();
+    if (takeKeyboard) activateWindow();
     if (wasHidden) CheckResize(true);
-    if (isVisible() && state_ != kStateMinimized) {
-        if (Rule().TakeReturn(this))
+    if (takeKeyboard && isVisible() && state_ != kStateMinimized) {
+        if (Rule().TakeReturn(this, NowMs()))
             NotifyModalReturned(*this);
         else
             NotifyWindowActivated(*this);
@@ -541,17 +604,35 @@ void Form::RunModalLoop() {
 
 void Form::ShowWithoutActivating() {
     if (!loaded_ || isVisible()) return;
-    setAttribute(Qt::WA_ShowWithoutActivating, true);
-    if (state_ == kStateMinimized)
-        showMinimized();
-    else
-        show();
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    ShowNative(false);
     RestateOwnedWindows();
     CheckResize(true);
     // The window a modal window was opened from, hidden for it meanwhile,
     // takes the keyboard it had back.
-    if (Rule().TakeReturn(this)) NotifyModalReturned(*this);
+    if (Rule().TakeReturn(this, NowMs())) NotifyModalReturned(*this);
+}
+
+// The toolkit tells the window system whether a window may take the keyboard
+// when it shows from the native window's property, which it sets from the
+// widget's attribute only when it makes the native window: a window made
+// before is told through that property itself, each time. A modal window
+// the toolkit activates as it maps it, whatever it was told: one that is
+// not to take the keyboard refuses it until the user comes back to it
+// (TakeKeyboardAgain).
+void Form::ShowNative(bool activate) {
+    const auto tell = [this](bool withoutActivating) {
+        setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
+        if (QWindow* w = windowHandle()) w->setProperty("_q_showWithoutActivating", withoutActivating);
+    };
+    tell(!activate);
+    const bool refuse = !activate && isModal();
+    if (refuse && !windowHandle()) create();
+    if (QWindow* w = windowHandle()) w->setFlag(Qt::WindowDoesNotAcceptFocus, refuse);
+    if (state_ == kStateMinimized)
+        showMinimized();
+    else
+        show();
+    tell(false);
 }
 
 void Form::Hide() { hide(); }

@@ -202,6 +202,7 @@ protected:
 
 private:
     void ApplyOwner(Form* owner, bool modal);
+    void ShowNative(bool activate);
     void RaiseOwnedWindows();
     void RestateOwnedWindows();
     void RunModalLoop();
@@ -262,6 +263,9 @@ auto BindIndex(Obj* obj, R (Obj::*handler)(I, A...), int index) {
 // platforms report unreliably.
 void NotifyWindowActivated(Form& form);
 void NotifyApplicationActive(bool active);
+// The window system's first word of a press (`press`) or a key of the
+// user's, wherever it went (user_input.h).
+void NotifyUserInput(bool press);
 Form* LastActiveForm();
 // Back to the program's start: no window of ours active, neither for the
 // activation rule nor for the toolkit, the application active, and every
@@ -283,7 +287,9 @@ void NotifyModalReturned(Form& form);
 // Lives as long as such a dialog is up: made before it opens, it remembers
 // the window to come back to (the one a ModalOpener names, else `owner`'s
 // window when that is one of ours, else the active one) and, when it goes,
-// makes that window active again with NotifyModalReturned.
+// makes that window active again with NotifyModalReturned. A box opened
+// from a dialog that is not one of our windows (a file dialog's own boxes)
+// gives the keyboard back to that dialog.
 class ModalReturn {
 public:
     explicit ModalReturn(QObject* owner);
@@ -293,6 +299,7 @@ public:
 
 private:
     QPointer<Form> back_;
+    QPointer<QWidget> dialog_;
 };
 
 // Lives while a window's command has a window of its owner open a dialog or

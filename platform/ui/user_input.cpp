@@ -20,7 +20,7 @@ namespace {
 
 class RawInputFilter : public QAbstractNativeEventFilter {
 public:
-    RawInputFilter(int opcode, std::function<void()> input) : opcode_(opcode), input_(std::move(input)) {}
+    RawInputFilter(int opcode, std::function<void(bool)> input) : opcode_(opcode), input_(std::move(input)) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
@@ -28,8 +28,10 @@ public:
         if ((event->response_type & 0x7F) != XCB_GE_GENERIC) return false;
         const auto* raw = static_cast<const xXIRawEvent*>(message);
         if (raw->extension != opcode_) return false;
-        if (raw->evtype == XI_RawKeyPress || (raw->evtype == XI_RawButtonPress && !WheelStep(raw->detail)))
-            input_();
+        if (raw->evtype == XI_RawKeyPress)
+            input_(false);
+        else if (raw->evtype == XI_RawButtonPress && !WheelStep(raw->detail))
+            input_(true);
         return false;  // the toolkit may listen as well
     }
 
@@ -39,12 +41,12 @@ private:
     static bool WheelStep(uint32_t button) { return button >= 4 && button <= 7; }
 
     int opcode_;
-    std::function<void()> input_;
+    std::function<void(bool)> input_;
 };
 
 }  // namespace
 
-void WatchUserInput(std::function<void()> input) {
+void WatchUserInput(std::function<void(bool)> input) {
     static RawInputFilter* filter = nullptr;
     if (filter || !QCoreApplication::instance()) return;
     // The toolkit's own connection, so that these events and its window

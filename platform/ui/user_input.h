@@ -16,10 +16,11 @@
 
 namespace zl::ui {
 
-// Calls `input` for each button press (the wheel's steps not counted) and
-// each key press of the user's, on the program's own thread, in order with
-// the window system's other events; nothing where the windows are not X's
-// or the server lacks the input extension's version 2.1.
-void WatchUserInput(std::function<void()> input);
+// Calls `input` for each button press (the wheel's steps not counted; `press`
+// true) and each key press of the user's (`press` false), on the program's
+// own thread, in order with the window system's other events; nothing where
+// the windows are not X's or the server lacks the input extension's version
+// 2.1.
+void WatchUserInput(std::function<void(bool press)> input);
 
 }  // namespace zl::ui

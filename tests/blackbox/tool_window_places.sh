@@ -31,16 +31,19 @@
 # each of the program's own modal windows closes, two tutorial steps
 # clicked in quick succession, a press on another window right after a
 # modal window closed, and the keyboard after the recorder's Open File.
+# Then (keyboard_return_checks.sh) the keyboard when another application
+# was used: the Setup toolbar's chooser reached from it, a tip shown after a
+# press on it, and the file dialog's "replace?" box answered No.
 # Not part of ctest: it takes about twelve minutes.
 #
-# usage: [ZL_WM=openbox|metacity] [ZL_SECTIONS="places main stacking"]
+# usage: [ZL_WM=openbox|metacity] [ZL_SECTIONS="places main stacking keyboard"]
 #        tests/blackbox/tool_window_places.sh BUILD_DIR [OUTPUT_DIR]
 #
 # With ZL_WM the session runs under that window manager; without it there is
 # none, and the program drags its windows itself. ZL_SECTIONS runs only the
 # parts named: places (the first-start places and the stacking order after a
 # dialog and the synthesizer), main (main_window_places.sh), stacking
-# (window_stacking_checks.sh).
+# (window_stacking_checks.sh), keyboard (keyboard_return_checks.sh).
 #
 # Prints "ok <what>" or "FAIL <what>", leaves a screenshot per screen in
 # OUTPUT_DIR (default /tmp/zl-tool-window-places) and exits non-zero when a
@@ -143,7 +146,7 @@ start_with() {
 end_program() { [ -n "$app" ] && kill -9 "$app" 2>/dev/null && wait "$app" 2>/dev/null; app=""; }
 geometry() { local X Y WIDTH HEIGHT SCREEN WINDOW; eval "$(xdotool getwindowgeometry --shell "$1")"; echo "$X,$Y ${WIDTH}x$HEIGHT"; }
 
-# ZL_SECTIONS picks parts by name (any of: places main stacking); all
+# ZL_SECTIONS picks parts by name (any of: places main stacking keyboard); all
 # by default.
 want() { [ -z "${ZL_SECTIONS:-}" ] || [[ " $ZL_SECTIONS " == *" $1 "* ]]; }
 
@@ -275,6 +278,7 @@ fi
 
 want main && source "$(dirname "$0")/main_window_places.sh"
 want stacking && source "$(dirname "$0")/window_stacking_checks.sh"
+want keyboard && source "$(dirname "$0")/keyboard_return_checks.sh"
 
 echo "screenshots in $out"
 [ "$failures" -eq 0 ]

@@ -193,6 +193,35 @@ TEST(Activation, MovingBetweenOurWindowsActivatesComingBackFromElsewhereDoesNot)
     EXPECT_EQ(a.activates, a0 + 2);
 }
 
+// A window loaded again starts as a fresh one, with no control remembered as
+// focused from its last load: its next activation gives that control the
+// focus (and runs its GotFocus) no more.
+TEST(Activation, AWindowLoadedAgainFocusesNoControlOfItsLastLoad) {
+    CountingForm w(QStringLiteral("FocusAgain")), other(QStringLiteral("FocusOther"));
+    w.Add<TextBox>(QStringLiteral("Text1"))->Move(0, 0, 900, 300);
+    auto* second = w.Add<TextBox>(QStringLiteral("Text2"));
+    second->Move(0, 450, 900, 300);
+    int focused = 0;
+    second->GotFocus = [&] { ++focused; };
+    const auto active = [](QWidget& window) {
+        for (int i = 0; i < 2000 && QApplication::activeWindow() != &window; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return QApplication::activeWindow() == &window;
+    };
+    w.Show();
+    ASSERT_TRUE(active(w));
+    second->SetFocus();
+    ASSERT_EQ(focused, 1);
+    w.Unload();
+    other.Show();  // the keyboard elsewhere meanwhile
+    ASSERT_TRUE(active(other));
+    w.Show();
+    ASSERT_TRUE(active(w));
+    EXPECT_EQ(focused, 1);
+    w.Unload();
+    other.Unload();
+}
+
 TEST(Activation, UnloadedWindowsAreNotActivated) {
     CountingForm a(QStringLiteral("ActC"));
     a.Show();

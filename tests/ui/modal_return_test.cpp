@@ -78,17 +78,19 @@ TEST(ModalReturn, RuleActivatesTheReturnedWindowEvenWhenItWasTheLastActive) {
 }
 
 // A window manager gives the keyboard to a window of its own choosing when a
-// modal window goes: for a while after the return, a report of another
-// window is answered by asking for the opener again (and runs nothing); the
-// opener's own report, a window the program shows, the while's end, or a
-// press or key of the user's lets reports through again. The window system's
-// word of a press comes before the activation a click-to-focus manager makes
-// of it (and a press on a title bar never reaches the program), so the
-// report that follows a press is the user's choice and stands.
+// modal window goes, another application's too: for a while after the
+// return, a report of another window, or of the keyboard lost, is answered
+// by asking for the opener again (and runs nothing); the opener's own
+// report, a window the program shows, the while's end, or a press or key of
+// the user's lets reports through again. The window system's word of a
+// press comes before the activation a click-to-focus manager makes of it
+// (and a press on a title bar never reaches the program), so the report
+// that follows a press is the user's choice and stands.
 TEST(ModalReturn, RuleAnswersOnlyTheManagersOwnFallbackAfterAReturn) {
     auto* opener = reinterpret_cast<Form*>(0x10);
     auto* main = reinterpret_cast<Form*>(0x20);
     auto* toolbar = reinterpret_cast<Form*>(0x30);
+    auto* const lost = static_cast<Form*>(nullptr);  // kReport: the keyboard went to no window of ours
     enum Kind { kReturn, kReturnWithoutManager, kInput, kShow, kGone, kReport };
     struct Step {
         Kind kind;
@@ -123,6 +125,14 @@ TEST(ModalReturn, RuleAnswersOnlyTheManagersOwnFallbackAfterAReturn) {
           {kReport, main, 1600}}},
         {"the press or key that closed the modal window chooses nothing",
          {{kInput}, {kReturn, opener, 1000}, {kReport, main, 1010, opener}}},
+        {"deactivated with no user input since the return: the opener is asked for again",
+         {{kReturn, opener, 1000},
+          {kReport, lost, 1050, opener},
+          {kReport, opener, 1100},
+          {kReport, lost, 1400, opener},
+          {kReport, lost, end + 1}}},
+        {"deactivated by a press on another application", {{kReturn, opener, 1000}, {kInput}, {kReport, lost, 1300}}},
+        {"deactivated without a manager", {{kReturnWithoutManager, opener, 1000}, {kReport, lost, 1010}}},
     };
     for (const auto& c : cases) {
         ActivationRule rule;
@@ -135,41 +145,113 @@ TEST(ModalReturn, RuleAnswersOnlyTheManagersOwnFallbackAfterAReturn) {
                     rule.SettleOn(step.window, step.ms);
                     break;
                 case kReturnWithoutManager: rule.Returned(step.window, true); break;
-                case kInput: rule.UserInput(); break;
+                case kInput: rule.UserInput(true); break;
                 case kShow: rule.EndSettle(); break;
                 case kGone: rule.Gone(step.window); break;
-                case kReport:
-                    EXPECT_EQ(rule.SettleInstead(step.window, step.ms), step.instead) << c.what << ", step " << n;
+                case kReport: {
+                    Form* instead = step.window ? rule.SettleInstead(step.window, step.ms)
+                                                : rule.LostInstead(step.ms);
+                    EXPECT_EQ(instead, step.instead) << c.what << ", step " << n;
                     break;
+                }
             }
         }
     }
 }
 
 // A modal window opened from a window that its caller hides meanwhile: the
-// return waits for that window to show again, once; a newer return, the
-// window's going, or a press or key of the user's in between drops it.
+// return waits for that window to show again, once, as its caller shows it
+// right after the dialog; a newer return, the window's going, a press or key
+// of the user's in between, or a showing that comes only after the return's
+// moment has passed drops it.
 TEST(ModalReturn, RuleKeepsAReturnToAHiddenOpenerUntilItShows) {
     auto* opener = reinterpret_cast<Form*>(0x10);
     auto* main = reinterpret_cast<Form*>(0x20);
+    constexpr int64_t at = 1000;
     const struct {
         const char* what;
         void (*between)(ActivationRule&, Form* opener, Form* main);
+        int64_t shownMs;
         bool returns;
     } cases[] = {
-        {"shown again", [](ActivationRule&, Form*, Form*) {}, true},
-        {"another window shown first", [](ActivationRule& r, Form*, Form*) { r.EndSettle(); }, true},
-        {"the user chose meanwhile", [](ActivationRule& r, Form*, Form*) { r.UserInput(); }, false},
-        {"unloaded meanwhile", [](ActivationRule& r, Form* o, Form*) { r.Gone(o); }, false},
-        {"a newer return", [](ActivationRule& r, Form*, Form* m) { r.Returned(m, true); }, false},
+        {"shown again", [](ActivationRule&, Form*, Form*) {}, at + 5, true},
+        {"shown again on a busy machine", [](ActivationRule&, Form*, Form*) {}, at + ActivationRule::kReturnWaitMs,
+         true},
+        {"another window shown first", [](ActivationRule& r, Form*, Form*) { r.EndSettle(); }, at + 5, true},
+        {"the user pressed meanwhile", [](ActivationRule& r, Form*, Form*) { r.UserInput(true); }, at + 5, false},
+        {"the user typed meanwhile", [](ActivationRule& r, Form*, Form*) { r.UserInput(false); }, at + 5, false},
+        {"unloaded meanwhile", [](ActivationRule& r, Form* o, Form*) { r.Gone(o); }, at + 5, false},
+        {"a newer return", [](ActivationRule& r, Form*, Form* m) { r.Returned(m, true); }, at + 5, false},
+        {"shown only after the return's moment", [](ActivationRule&, Form*, Form*) {},
+         at + ActivationRule::kReturnWaitMs + 1, false},
     };
     for (const auto& c : cases) {
         ActivationRule rule;
-        rule.ReturnWhenShown(opener);
+        rule.ReturnWhenShown(opener, at);
         c.between(rule, opener, main);
-        EXPECT_FALSE(rule.TakeReturn(main)) << c.what;
-        EXPECT_EQ(rule.TakeReturn(opener), c.returns) << c.what;
-        EXPECT_FALSE(rule.TakeReturn(opener)) << c.what << ": once";
+        EXPECT_FALSE(rule.TakeReturn(main, c.shownMs)) << c.what;
+        EXPECT_EQ(rule.TakeReturn(opener, c.shownMs), c.returns) << c.what;
+        EXPECT_FALSE(rule.TakeReturn(opener, c.shownMs)) << c.what << ": once";
+    }
+}
+
+// A window the program shows takes the keyboard only when the user's last
+// press or key went to one of our windows (the program's own hiding of the
+// window that had the keyboard changes nothing), or the program has had the
+// keyboard since; the user's coming back (a press on one of our windows, an
+// activation of one) lets it take it again.
+TEST(ModalReturn, RuleLetsAShownWindowTakeTheKeyboardOnlyWhileTheProgramHasIt) {
+    auto* main = reinterpret_cast<Form*>(0x20);
+    const struct {
+        const char* what;
+        void (*steps)(ActivationRule&, Form* main);
+        bool takes;
+    } cases[] = {
+        {"at the start", [](ActivationRule&, Form*) {}, true},
+        {"after a press on one of our windows", [](ActivationRule& r, Form*) { r.UserPressedHere(); }, true},
+        {"after a key, which goes where the keyboard is", [](ActivationRule& r, Form*) { r.UserInput(false); },
+         true},
+        {"a window shown after the user pressed on another application",
+         [](ActivationRule& r, Form*) { r.UserInput(true); }, false},
+        {"the same, once the program heard it lost the keyboard",
+         [](ActivationRule& r, Form*) {
+             r.UserInput(true);
+             r.SetApplicationActive(false);
+         },
+         false},
+        {"a key typed in another application",
+         [](ActivationRule& r, Form*) {
+             r.SetApplicationActive(false);
+             r.UserInput(false);
+         },
+         false},
+        {"the keyboard lost with the user's last press on one of our windows",
+         [](ActivationRule& r, Form*) {
+             r.UserPressedHere();
+             r.SetApplicationActive(false);
+         },
+         true},
+        {"the user came back with a press",
+         [](ActivationRule& r, Form*) {
+             r.UserInput(true);
+             r.SetApplicationActive(false);
+             r.UserInput(true);
+             r.UserPressedHere();
+         },
+         true},
+        {"the user came back through a title bar",
+         [](ActivationRule& r, Form* m) {
+             r.UserInput(true);
+             r.SetApplicationActive(false);
+             r.UserInput(true);
+             r.Activated(m, false);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        ActivationRule rule;
+        c.steps(rule, main);
+        EXPECT_EQ(rule.ShowTakesKeyboard(), c.takes) << c.what;
     }
 }
 
@@ -231,6 +313,38 @@ bool Eventually(Done done) {
     return done();
 }
 
+// A modal window the program shows while the user is in another application
+// (a tip a second after its step) takes nothing from there, though the
+// toolkit reports it active as it maps it: no activation runs and the active
+// window stays; the window is there, and a press on it, the user coming
+// back, activates it.
+TEST(ModalReturn, AModalWindowShownWhileTheUserIsInAnotherApplicationWaitsForTheUser) {
+    Counting main(QStringLiteral("AwayShowMain")), tip(QStringLiteral("AwayShowTip"));
+    auto* button = tip.Add<CommandButton>(QStringLiteral("Command1"));
+    button->Move(0, 0, 600, 300);
+    main.Show();
+    QCoreApplication::processEvents();
+    NotifyWindowActivated(main);
+    NotifyUserInput(true);  // a press on another application
+    NotifyApplicationActive(false);
+    bool waited = false, tookOnPress = false;
+    SetModalHook([&](Form& shown) {
+        QCoreApplication::processEvents();  // the toolkit's own reports of the showing
+        waited = shown.isVisible() && tip.activates == 0 && LastActiveForm() == &main;
+        testing::Press(button, QPoint(5, 5));
+        testing::Release(button, QPoint(5, 5));
+        tookOnPress = tip.activates == 1 && LastActiveForm() == &shown;
+        shown.Hide();
+    });
+    tip.Show(kModal);
+    SetModalHook(nullptr);
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(tookOnPress);
+    NotifyApplicationActive(true);
+    tip.Unload();
+    main.Unload();
+}
+
 // A modal window stands above its owner and keeps the keyboard, however the
 // press that opened it was delivered: the platform's report that the owner
 // was activated by that press may come after the modal window showed (the
@@ -277,6 +391,34 @@ TEST(ModalReturn, AModalWindowKeepsTheKeyboardWhenItsOwnersActivationComesLate) 
     owner.Unload();
     tool.Unload();
     modal.Unload();
+}
+
+// A box opened from a dialog that is not one of our windows (a file
+// dialog's "replace?") gives the keyboard back to that dialog, not to the
+// window of ours active before the dialog, which the dialog still blocks.
+TEST(ModalReturn, ABoxOfADialogThatIsNotOursGivesTheKeyboardBackToThatDialog) {
+    Counting main(QStringLiteral("BoxMain"));
+    main.Show();
+    QCoreApplication::processEvents();
+    NotifyWindowActivated(main);
+    QDialog dialog(&main);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_TRUE(Eventually([&] { return QApplication::activeWindow() == &dialog; }));
+    const int before = main.activates;
+    {
+        const ModalReturn back(&dialog);
+        QDialog box(&dialog);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        Eventually([&] { return QApplication::activeWindow() == &box; });
+        box.hide();
+        QApplication::setActiveWindow(nullptr);  // no window manager: the keyboard on no window
+    }
+    EXPECT_TRUE(Eventually([&] { return QApplication::activeWindow() == &dialog; }));
+    EXPECT_EQ(main.activates, before);
+    dialog.hide();
+    main.Unload();
 }
 
 // Without a window manager nobody hands the keyboard on when the window that
