@@ -1,7 +1,5 @@
 #include "platform/audio/audio_paced_output.h"
 
-#include <vector>
-
 namespace zl::audio {
 
 void DevicePacer::Before(int frames) {
@@ -34,12 +32,8 @@ void PacedOutput::Stop() {
 }
 
 void PacedOutput::Run(Render render, void* user, int sampleRate, int blockFrames) {
-    std::vector<float> left(blockFrames), right(blockFrames);
-    BlockPacer pacer(sampleRate, blockFrames);
-    while (!stop_.load(std::memory_order_acquire)) {
-        render(user, blockFrames, left.data(), right.data());
-        std::this_thread::sleep_until(pacer.Next(BlockPacer::Clock::now()));
-    }
+    SilentRenderer silence(render, user, sampleRate, blockFrames);
+    while (!stop_.load(std::memory_order_acquire)) std::this_thread::sleep_until(silence.RenderBlock());
 }
 
 }  // namespace zl::audio

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace zl::audio {
 
@@ -86,10 +87,41 @@ private:
     long long frames_ = 0;  // rendered since the anchor
 };
 
-class PacedOutput {
+// Renders the mix a block at a time at the real-time rate into nothing:
+// what a thread of ours does whenever no device asks for the sound (the
+// silent output, the sound output while no stream or card plays or while
+// the server asks for nothing), so the recorder's tap and the synthesizer's
+// queue keep moving as they would with a card.
+class SilentRenderer {
 public:
+    using Clock = BlockPacer::Clock;
     // `render` fills `frames` frames of each buffer (it is the bus's mix).
     using Render = void (*)(void* user, int frames, float* left, float* right);
+
+    SilentRenderer(Render render, void* user, int sampleRate, int blockFrames)
+        : render_(render), user_(user), sampleRate_(sampleRate), blockFrames_(blockFrames),
+          left_(blockFrames), right_(blockFrames), pacer_(sampleRate, blockFrames) {}
+
+    // Renders one block; when the next one is due.
+    Clock::time_point RenderBlock() {
+        render_(user_, blockFrames_, left_.data(), right_.data());
+        return pacer_.Next(Clock::now());
+    }
+    // Something else rendered meanwhile: the count starts again from now.
+    void Restart() { pacer_ = BlockPacer(sampleRate_, blockFrames_); }
+
+private:
+    Render render_;
+    void* user_;
+    int sampleRate_;
+    int blockFrames_;
+    std::vector<float> left_, right_;
+    BlockPacer pacer_;
+};
+
+class PacedOutput {
+public:
+    using Render = SilentRenderer::Render;
 
     PacedOutput() = default;
     PacedOutput(const PacedOutput&) = delete;
