@@ -17,10 +17,21 @@
 // 20 ms target leaves a few milliseconds, less than a busy desktop's sound
 // server itself is late at times. The server may grant other sizes;
 // GrantedFrames says what it granted for the queue.
+//
+// The stream is filled no faster than the real-time rate plus its queue
+// (DevicePacer): a server that comes back from a stop renders the time it
+// missed into its sink at once and asks for all of it, and the render thread,
+// which runs at real-time priority, would otherwise render as fast as the CPU
+// allows for as long as that lasts, past the kernel's limit for a real-time
+// thread that never pauses. Past the queue the requests wait for their time
+// while the server's sink catches up without them.
+#include "platform/audio/audio_paced_output.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +114,7 @@ private:
     int blockFrames_ = 0;
     std::atomic<uint64_t>* underflows_ = nullptr;
     std::vector<float> left_, right_, interleaved_;
+    std::optional<DevicePacer> pacer_;
     Clock::time_point heardAt_, soundAskedAt_, askedAt_;
     pa_operation* asking_ = nullptr;
 };
