@@ -9,7 +9,9 @@
 // process whose RLIMIT_RTTIME (the CPU time a real-time thread may take
 // without sleeping) is at most its RTTimeUSecMax, so a runaway thread cannot
 // take the machine. MakeThreadRealtime sets that hard limit before it asks,
-// and the soft one below it (realtime_overrun.h).
+// and the soft one below it (realtime_overrun.h). The service makes the
+// thread SCHED_RR with SCHED_RESET_ON_FORK, a flag the thread itself may not
+// clear: a thread that overruns goes back to SCHED_OTHER with the flag kept.
 //
 // A system bus that accepts the connection but never answers (a wedged or
 // upgrading desktop, a bus daemon stopped with SIGSTOP), or whose queue of
