@@ -10,6 +10,14 @@
 
 namespace zl::audio {
 
+// The longest a thread of ours that renders sound runs without a sleep, and
+// the sleep it then takes: the kernel ends a real-time thread that does not
+// sleep within its limit (RLIMIT_RTTIME), and a thread that renders slower
+// than it is asked (a machine too busy for a dense play, a server catching
+// up after a stop) is never made to wait by its device.
+inline constexpr std::chrono::milliseconds kLongestRun{20};
+inline constexpr std::chrono::microseconds kBreath{200};
+
 // When each block of a thread that renders at the real-time rate with nobody
 // to ask for it is due. The times come from the block count, not from adding
 // a rounded period each time, so the rate does not drift; a wake-up a block
@@ -63,6 +71,10 @@ private:
 // buffer, so a card whose clock runs a little fast is never held back. One
 // that fell more than its buffer behind (a stall) starts again from now,
 // with no burst of the periods it missed.
+//
+// It also never lets its thread run longer than kLongestRun without a
+// pause, however far behind the device it is; a short sleep then keeps the
+// sound as late as it already was.
 class DevicePacer {
 public:
     using Clock = std::chrono::steady_clock;
@@ -84,6 +96,7 @@ private:
     bool started_ = false;
     Clock::time_point anchor_;
     Clock::time_point lastEnd_;
+    Clock::time_point pausedAt_;  // when the thread last slept or waited for the device
     long long frames_ = 0;  // rendered since the anchor
 };
 
@@ -102,13 +115,21 @@ public:
         : render_(render), user_(user), sampleRate_(sampleRate), blockFrames_(blockFrames),
           left_(blockFrames), right_(blockFrames), pacer_(sampleRate, blockFrames) {}
 
-    // Renders one block; when the next one is due.
+    // Renders one block; when the next one is due, which is later than now
+    // at least once every kLongestRun, however slowly the mix renders.
     Clock::time_point RenderBlock() {
         render_(user_, blockFrames_, left_.data(), right_.data());
-        return pacer_.Next(Clock::now());
+        const auto now = Clock::now();
+        auto next = pacer_.Next(now);
+        if (next <= now && now - pausedAt_ >= kLongestRun) next = now + kBreath;
+        if (next > now) pausedAt_ = next;
+        return next;
     }
     // Something else rendered meanwhile: the count starts again from now.
-    void Restart() { pacer_ = BlockPacer(sampleRate_, blockFrames_); }
+    void Restart() {
+        pacer_ = BlockPacer(sampleRate_, blockFrames_);
+        pausedAt_ = Clock::now();
+    }
 
 private:
     Render render_;
@@ -117,6 +138,7 @@ private:
     int blockFrames_;
     std::vector<float> left_, right_;
     BlockPacer pacer_;
+    Clock::time_point pausedAt_ = Clock::now();  // the end of the last wait it asked for
 };
 
 class PacedOutput {
