@@ -531,7 +531,14 @@ for round in $(seq "$hangs"); do
   fi
   kill -CONT "$pulse"
   continued=$(date +%s.%N)
-  sound_from "$work/monitor.raw" $(( $(stat -c %s "$work/monitor.raw") / 4 * 4 ))
+  # A recorder of its own from now on: the one that ran through the stop
+  # gets the sink's whole missed time first and lags behind it for seconds.
+  "${as_user[@]}" parec --device=zl_null.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=50 \
+    >"$work/monitor-hang$round.raw" 2>/dev/null &
+  hang_recorder=$!
+  started+=("$hang_recorder")
+  sound_from "$work/monitor-hang$round.raw" 0
+  kill "$hang_recorder" 2>/dev/null || true
   if [ -n "$heard" ]; then
     echo "after the hang: sound at the sink $(python3 -c "print(f'{$heard - $continued:.1f}')") s after the server continued"
   else
