@@ -69,7 +69,6 @@ void SoundOutput::Stop() {
     if (linkThread_.joinable()) linkThread_.join();
     delete offered_.exchange(nullptr);
     spent_.reset();
-    link_.stalled.reset();
     if (card_) card_->Close();
     linked_ = false;
     choice_.Reset();
@@ -237,19 +236,10 @@ bool SoundOutput::MayTryCard() const {
            !quit_.load();
 }
 
-// Takes back a stream the render thread handed back and says so, once. One
-// whose server went away is closed; one whose server stopped answering is
-// kept until a new stream is ready or no server runs: while the server
-// holds a stream that asks for a short latency, its sink, catching up on
-// the time it was stopped, renders no further ahead than that, and the new
-// stream's sound is heard at once instead of after the seconds a sink with
-// no stream renders ahead.
+// Closes a stream the render thread handed back and says so, once.
 void SoundOutput::CloseLostStream(std::unique_ptr<ServerStream> stream) {
     const bool failed = !stream->Ready();
-    if (failed)
-        stream.reset();
-    else
-        link_.stalled = std::move(stream);
+    stream.reset();
     link_.retryAt = Clock::now() + kRetryPace;
     if (quit_.load()) return;
     Say(failed ? "the sound server went away; the built-in synthesizer plays into silence until it is back"
@@ -284,10 +274,8 @@ void SoundOutput::TryServer() {
     if (quit_.load()) return;
     if (stream) {
         Offer(std::move(stream));
-        link_.stalled.reset();
         return;
     }
-    if (link_.refused) link_.stalled.reset();
     if (Debugging() && why != link_.lastWhy) std::fprintf(stderr, "audio: no sound server: %s\n", why.c_str());
     link_.lastWhy = why;
     if (link_.said == Said::Nothing) {

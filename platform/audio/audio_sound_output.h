@@ -20,10 +20,8 @@
 // without a request the server is asked whether it is there, and before the
 // judgement the render thread answers whatever already waits in the socket,
 // so a freeze of our own process (a debugger, a swap storm) is never taken
-// for one of the server's. A lost stream goes back to the link thread and
-// the server is tried again; one whose server stopped answering stays open
-// until a new one is ready, so the server, when it goes on, catches up
-// with a sink kept at our short latency. What the sources queue meanwhile
+// for one of the server's. A lost stream goes back to the link thread to
+// close and the server is tried again; what the sources queue meanwhile
 // goes on being taken block by block.
 //
 // The card is only ever opened and closed through a CardKeeper
@@ -162,7 +160,6 @@ private:
         Clock::time_point retryAt;
         Clock::time_point cardAt;
         std::chrono::milliseconds cardPace{0};
-        std::unique_ptr<ServerStream> stalled;  // kept until a new one is ready
     } link_;
 };
 
