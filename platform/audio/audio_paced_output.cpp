@@ -6,12 +6,13 @@ void DevicePacer::Before(int frames) {
     const auto now = Clock::now();
     if (!started_) {
         started_ = true;
-        anchor_ = pausedAt_ = now;
+        anchor_ = now;
+        breather_.Slept(now);
         frames_ = 0;
     } else if (now - lastEnd_ >= Span(periodFrames_ / 4)) {
         // The device waited for room: its buffer is about full.
         anchor_ = now - Span(frames_ - bufferFrames_);
-        pausedAt_ = now;
+        breather_.Slept(now);
     } else if (now - anchor_ > Span(frames_ + bufferFrames_)) {
         anchor_ = now;
         frames_ = 0;
@@ -20,10 +21,9 @@ void DevicePacer::Before(int frames) {
     const auto due = anchor_ + Span(frames_ - bufferFrames_ - periodFrames_);
     if (due > now) {
         std::this_thread::sleep_until(due);
-        pausedAt_ = Clock::now();
-    } else if (now - pausedAt_ >= kLongestRun) {
-        std::this_thread::sleep_for(kBreath);
-        pausedAt_ = Clock::now();
+        breather_.Slept();
+    } else {
+        breather_.Breathe();
     }
 }
 

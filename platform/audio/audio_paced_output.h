@@ -14,9 +14,38 @@ namespace zl::audio {
 // the sleep it then takes: the kernel ends a real-time thread that does not
 // sleep within its limit (RLIMIT_RTTIME), and a thread that renders slower
 // than it is asked (a machine too busy for a dense play, a server catching
-// up after a stop) is never made to wait by its device.
+// up after a stop) is never made to wait by its device or its server.
 inline constexpr std::chrono::milliseconds kLongestRun{20};
 inline constexpr std::chrono::microseconds kBreath{200};
+
+// Keeps a thread that renders block after block from running longer than
+// kLongestRun without a sleep. A sleep that short leaves the sound as late as
+// it already was.
+class Breather {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // The thread slept, or will sleep until `until`.
+    void Slept(Clock::time_point until = Clock::now()) { pausedAt_ = until; }
+    // Before a block: sleeps kBreath once the thread ran kLongestRun since
+    // it last slept.
+    void Breathe() {
+        if (Clock::now() - pausedAt_ < kLongestRun) return;
+        std::this_thread::sleep_for(kBreath);
+        pausedAt_ = Clock::now();
+    }
+    // For a thread that sleeps until `next` itself after each block: a time
+    // later than now at least once every kLongestRun.
+    Clock::time_point Next(Clock::time_point next) {
+        const auto now = Clock::now();
+        if (next <= now && now - pausedAt_ >= kLongestRun) next = now + kBreath;
+        if (next > now) pausedAt_ = next;
+        return next;
+    }
+
+private:
+    Clock::time_point pausedAt_ = Clock::now();
+};
 
 // When each block of a thread that renders at the real-time rate with nobody
 // to ask for it is due. The times come from the block count, not from adding
@@ -73,8 +102,7 @@ private:
 // with no burst of the periods it missed.
 //
 // It also never lets its thread run longer than kLongestRun without a
-// pause, however far behind the device it is; a short sleep then keeps the
-// sound as late as it already was.
+// pause, however far behind the device it is (Breather).
 class DevicePacer {
 public:
     using Clock = std::chrono::steady_clock;
@@ -96,7 +124,7 @@ private:
     bool started_ = false;
     Clock::time_point anchor_;
     Clock::time_point lastEnd_;
-    Clock::time_point pausedAt_;  // when the thread last slept or waited for the device
+    Breather breather_;
     long long frames_ = 0;  // rendered since the anchor
 };
 
@@ -119,16 +147,12 @@ public:
     // at least once every kLongestRun, however slowly the mix renders.
     Clock::time_point RenderBlock() {
         render_(user_, blockFrames_, left_.data(), right_.data());
-        const auto now = Clock::now();
-        auto next = pacer_.Next(now);
-        if (next <= now && now - pausedAt_ >= kLongestRun) next = now + kBreath;
-        if (next > now) pausedAt_ = next;
-        return next;
+        return breather_.Next(pacer_.Next(Clock::now()));
     }
     // Something else rendered meanwhile: the count starts again from now.
     void Restart() {
         pacer_ = BlockPacer(sampleRate_, blockFrames_);
-        pausedAt_ = Clock::now();
+        breather_.Slept();
     }
 
 private:
@@ -138,7 +162,7 @@ private:
     int blockFrames_;
     std::vector<float> left_, right_;
     BlockPacer pacer_;
-    Clock::time_point pausedAt_ = Clock::now();  // the end of the last wait it asked for
+    Breather breather_;
 };
 
 class PacedOutput {

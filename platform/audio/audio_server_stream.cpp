@@ -114,10 +114,7 @@ void ServerStream::Begin(Render render, void* user, int blockFrames, std::atomic
     left_.assign(blockFrames, 0.0f);
     right_.assign(blockFrames, 0.0f);
     interleaved_.assign(static_cast<size_t>(blockFrames) * 2, 0.0f);
-    // A request's worth may follow each wait for the server at once.
-    const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_);
-    const int request = granted ? static_cast<int>(granted->minreq / kFrameBytes) : kPulseRequestFrames;
-    pacer_.emplace(sampleRate_, GrantedFrames(), std::max(request, blockFrames));
+    breather_.Slept();
     heardAt_ = soundAskedAt_ = Clock::now();
     pa_stream_set_write_callback(stream_, &ServerStream::StreamWants, this);
     pa_stream_set_underflow_callback(stream_, &ServerStream::StreamRanDry, this);
@@ -129,8 +126,15 @@ void ServerStream::Begin(Render render, void* user, int blockFrames, std::atomic
 
 bool ServerStream::Iterate(Clock::time_point until) {
     const auto usec = std::chrono::duration_cast<std::chrono::microseconds>(until - Clock::now()).count() + 1;
-    if (pa_mainloop_prepare(loop_, static_cast<int>(std::clamp<long long>(usec, 0, 1000000))) < 0 ||
-        pa_mainloop_poll(loop_) < 0 || pa_mainloop_dispatch(loop_) < 0) {
+    if (pa_mainloop_prepare(loop_, static_cast<int>(std::clamp<long long>(usec, 0, 1000000))) < 0) {
+        state_ = State::Failed;
+        return false;
+    }
+    // A poll that took a while waited for the server: the thread slept.
+    const auto polled = Clock::now();
+    const bool failed = pa_mainloop_poll(loop_) < 0;
+    if (Clock::now() - polled >= kBreath) breather_.Slept();
+    if (failed || pa_mainloop_dispatch(loop_) < 0) {
         state_ = State::Failed;
         return false;
     }
@@ -247,9 +251,8 @@ void ServerStream::StreamRanDry(pa_stream*, void* self) {
 void ServerStream::Fill(size_t bytes) {
     const size_t blockBytes = static_cast<size_t>(blockFrames_) * kFrameBytes;
     for (size_t done = 0; done < bytes; done += blockBytes) {
-        pacer_->Before(blockFrames_);
+        breather_.Breathe();
         render_(user_, blockFrames_, left_.data(), right_.data());
-        pacer_->After();
         for (int i = 0; i < blockFrames_; ++i) {
             interleaved_[2 * i] = left_[i];
             interleaved_[2 * i + 1] = right_[i];

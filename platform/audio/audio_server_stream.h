@@ -18,20 +18,18 @@
 // server itself is late at times. The server may grant other sizes;
 // GrantedFrames says what it granted for the queue.
 //
-// The stream is filled no faster than the real-time rate plus its queue
-// (DevicePacer): a server that comes back from a stop renders the time it
-// missed into its sink at once and asks for all of it, and the render thread,
-// which runs at real-time priority, would otherwise render as fast as the CPU
-// allows for as long as that lasts, past the kernel's limit for a real-time
-// thread that never pauses. Past the queue the requests wait for their time
-// while the server's sink catches up without them.
+// The stream is filled as fast as the server asks, but its thread, which
+// runs at real-time priority, pauses at least every kLongestRun (Breather):
+// a server that comes back from a stop and catches up on the time it missed,
+// or a play denser than the machine renders in time, asks without a pause
+// for as long as that lasts, past the kernel's limit for a real-time thread
+// that never sleeps.
 #include "platform/audio/audio_paced_output.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,7 +112,7 @@ private:
     int blockFrames_ = 0;
     std::atomic<uint64_t>* underflows_ = nullptr;
     std::vector<float> left_, right_, interleaved_;
-    std::optional<DevicePacer> pacer_;
+    Breather breather_;
     Clock::time_point heardAt_, soundAskedAt_, askedAt_;
     pa_operation* asking_ = nullptr;
 };
