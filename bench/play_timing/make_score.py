@@ -5,7 +5,10 @@ PROGRAMS (General MIDI program numbers, comma-separated, at most 8), a note
 in every column of tracks 1..n, track i on program i of the list (keys
 walking up and down an octave and a half, a different place for each track).
 
-usage: make_score.py OUT.sng [COLUMNS] [TEMPO] [PROGRAMS]
+With `drums` after PROGRAMS, track 9 (the first drum track) has a note in
+every column too.
+
+usage: make_score.py OUT.sng [COLUMNS] [TEMPO] [PROGRAMS] [drums]
 """
 import sys
 
@@ -15,6 +18,7 @@ def main():
     columns = int(sys.argv[2]) if len(sys.argv) > 2 else 200
     tempo = int(sys.argv[3]) if len(sys.argv) > 3 else 100
     programs = [int(p) for p in sys.argv[4].split(",")] if len(sys.argv) > 4 else []
+    drums = len(sys.argv) > 5 and sys.argv[5] == "drums"
     if len(programs) > 8:
         sys.exit("at most 8 programs: the melodic tracks")
     notes, instruments = [], []
@@ -25,6 +29,9 @@ def main():
             walk = [(c + 5 * track) % 34 for c in range(columns)]
             notes.append([str(127 - (48 + (w if w < 18 else 34 - w))) for w in walk])
             instruments.append([str(programs[track])] * columns)
+        elif track == 8 and drums:
+            notes.append(["72"] * columns)
+            instruments.append(["128"] * columns)
         elif track == 0:
             notes.append([str(60 + 2 * (c % 2)) for c in range(columns)])  # an onset in every column
             instruments.append(["0"] * columns)

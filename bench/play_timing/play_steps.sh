@@ -13,6 +13,8 @@ zl_open_score() {
 
 # Presses the command bar's play button (the sixth).
 zl_press_play() { xdotool mousemove 198 61 click 1; }
+# Presses the command bar's stop button (the seventh).
+zl_press_stop() { xdotool mousemove 228 61 click 1; }
 
 # Starts $1 processes that only spin, as a build in another terminal would;
 # sets $spinners. setsid makes the background shell the leader of a new

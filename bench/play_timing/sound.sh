@@ -24,8 +24,9 @@
 #            [--broken-bus silent|stopped|full] [--seconds S] [--display :N]
 #            [--reference] [--server-away S] [--server-restart]
 #            [--server-late S] [--server-stopped S] [--server-hang S]
-#            [--alsa-null] [--no-server] [--idle S] [--sample-waits]
-#            [--logs DIR] [BUILD_DIR]
+#            [--hangs N] [--clicks N] [--tempo T] [--drums]
+#            [--alsa-null] [--alsa-fifo open|write] [--no-server] [--idle S]
+#            [--sample-waits] [--logs DIR] [BUILD_DIR]
 #   --busy N          N processes that only spin run during the play, in a
 #                     session of their own, ended by their process group
 #   --user UID        the ordinary user (default 65534)
@@ -60,13 +61,23 @@
 #                     seconds, then continued; reports whether the program is
 #                     alive 10 s later, how long until its sound is back at
 #                     the sink, and what it said
+#   --hangs N         --server-hang N times in the same play (default 1)
+#   --clicks N        N clicks during each hang, Stop and Play in turn, the
+#                     last one Play
+#   --tempo T         the score's tempo (default 100)
+#   --drums           the score also has a drum track with a note everywhere
+#   --alsa-fifo open  ALSA's default device writes into a FIFO that nobody
+#                     opens (ALSA's file plugin): the device's open waits
+#   --alsa-fifo write the same FIFO held open by a reader that never reads:
+#                     the open returns and the writes wait
 #   --alsa-null       ALSA's default device is the null device (a ~/.asoundrc
 #                     in the user's home with pcm.!default { type null }), a
 #                     device that takes every write at once
 #   --no-server       no sound server at all: the program's CPU time over the
 #                     --idle seconds after its main window shows, its
 #                     threads, then Exit (no play)
-#   --idle S          how long --no-server measures (default 20)
+#   --idle S          how long --no-server measures (default 20); its
+#                     threads and descriptors are counted at its start and end
 #   --sample-waits    what the thread that plays the sound (zl-audio) waits on
 #                     through the play, sampled through /proc (thread_waits.py)
 #   --seconds S       how long the play is measured (default 30)
@@ -90,6 +101,11 @@ restart=
 late=
 frozen=
 hang=
+hangs=1
+clicks=0
+tempo=100
+drums=
+alsa_fifo=
 alsa_null=
 no_server=
 idle=20
@@ -109,6 +125,11 @@ while [ $# -gt 0 ]; do
     --server-late) late=$2; shift 2 ;;
     --server-stopped) frozen=$2; shift 2 ;;
     --server-hang) hang=$2; shift 2 ;;
+    --hangs) hangs=$2; shift 2 ;;
+    --clicks) clicks=$2; shift 2 ;;
+    --tempo) tempo=$2; shift 2 ;;
+    --drums) drums=1; shift ;;
+    --alsa-fifo) alsa_fifo=$2; shift 2 ;;
     --alsa-null) alsa_null=1; shift ;;
     --no-server) no_server=1; shift ;;
     --idle) idle=$2; shift 2 ;;
@@ -218,10 +239,26 @@ chmod 700 "$run"
 cp "$build/zembrio-lumo" "$work/zembrio-lumo"
 # A restart of the server is heard within the play: it goes on two minutes
 # longer (the measuring itself takes longer than the play on a busy machine).
-columns=$(( (seconds + ${restart:+120} + ${hang:+$hang + 60} + 0) * 1000 / 138 + 8 ))
-python3 "$here/make_score.py" "$work/sound.sng" "$columns" 100 4,11,19,32,40,48,56,61
+columns=$(( (seconds + ${restart:+120} + ${hang:+($hang + 60) * $hangs} + 0) * 1000 * tempo / 100 / 138 + 8 ))
+python3 "$here/make_score.py" "$work/sound.sng" "$columns" "$tempo" 4,11,19,32,40,48,56,61${drums:+ drums}
 [ -n "$alsa_null" ] && echo 'pcm.!default { type null }' >"$home/.asoundrc"
+# The song is as long as the score (the program's songs hold 1000 columns
+# unless the user chose more).
+mkdir -p "$home/config"
+printf '[Settings]\nNumNotes=%d\n' $(( columns > 990 ? columns + 10 : 1000 )) >"$home/config/Zembrio LumoTesk 2.3.1.ini"
 chown -R "$user:$user" "$run" "$home" "$work/sound.sng"
+if [ -n "$alsa_fifo" ]; then
+  mkfifo "$home/card.fifo"
+  chown "$user:$user" "$home/card.fifo"
+  printf 'pcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' "$home/card.fifo" >"$home/.asoundrc"
+  if [ "$alsa_fifo" = write ]; then
+    # Opened without waiting for a writer, and never read.
+    python3 -c 'import os, sys, time
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NONBLOCK)
+while True: time.sleep(3600)' "$home/card.fifo" &
+    started+=($!)
+  fi
+fi
 # Run as the user, in the session's folders; setpriv and env replace
 # themselves, so a process started in the background with it has $! as its id.
 as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups env -i PATH="$PATH" HOME="$home"
@@ -282,6 +319,7 @@ sound_from() {
     looked=$size
     [ "$peak" != -inf ] && heard=$(date +%s.%N) && break
   done
+  return 0
 }
 if [ -z "$late$no_server" ]; then
   start_pulse
@@ -372,8 +410,11 @@ sleep 3
 if [ -n "$no_server" ]; then
   ticks=$(getconf CLK_TCK)
   cpu() { awk '{print $14 + $15}' "/proc/$app/stat"; }
+  tasks() { echo "$(ls "/proc/$app/task" | wc -l) threads, $(ls "/proc/$app/fd" | wc -l) descriptors"; }
   from_cpu=$(cpu)
+  echo "at the start of the idle time: $(tasks)"
   sleep "$idle"
+  echo "at its end: $(tasks)"
   echo "idle with no sound server: $(python3 -c "print(f'{100.0 * ($(cpu) - $from_cpu) / $ticks / $idle:.1f}')") % of a core over $idle s"
   echo "threads (name class priority): $(ps -L -o comm=,cls=,rtprio= -p "$app" | awk '$1 ~ /^zl-/' | tr -s ' ' | tr '\n' ';')"
   echo "said about the sound: $(grep 'zembrio-lumo: .*\(sound server\|sound card\|sound output\)' "$work/program.log" | sed 's/^zembrio-lumo: //' | tr '\n' '|')"
@@ -475,13 +516,29 @@ if [ -n "$away" ]; then
   still_alive "after the stop"
 fi
 if [ -n "$hang" ]; then
+for round in $(seq "$hangs"); do
   hang_line=$(wc -l <"$work/program.log")
   kill -STOP "$pulse"
   echo "the sound server stopped for $hang s during the play"
-  sleep "$hang"
+  if [ "$clicks" -gt 0 ]; then
+    for i in $(seq "$clicks"); do
+      sleep "$(python3 -c "print($hang / ($clicks + 1))")"
+      if [ $(( (clicks - i) % 2 )) -eq 0 ]; then zl_press_play; else zl_press_stop; fi
+    done
+    sleep "$(python3 -c "print($hang / ($clicks + 1))")"
+  else
+    sleep "$hang"
+  fi
   kill -CONT "$pulse"
   continued=$(date +%s.%N)
-  sound_from "$work/monitor.raw" $(( $(stat -c %s "$work/monitor.raw") / 4 * 4 ))
+  # A recorder of its own from now on: the one that ran through the stop
+  # gets the sink's whole missed time first and lags behind it for seconds.
+  "${as_user[@]}" parec --device=zl_null.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=50 \
+    >"$work/monitor-hang$round.raw" 2>/dev/null &
+  hang_recorder=$!
+  started+=("$hang_recorder")
+  sound_from "$work/monitor-hang$round.raw" 0
+  kill "$hang_recorder" 2>/dev/null || true
   if [ -n "$heard" ]; then
     echo "after the hang: sound at the sink $(python3 -c "print(f'{$heard - $continued:.1f}')") s after the server continued"
   else
@@ -490,6 +547,9 @@ if [ -n "$hang" ]; then
   sleep $(python3 -c "print(max(0.0, 10 - ($(date +%s.%N) - $continued)))")
   still_alive "10 s after the server continued"
   echo "said since the hang: $(sed -n "$((hang_line + 1)),\$p" "$work/program.log" | grep 'zembrio-lumo' | sed 's/^zembrio-lumo: //' | tr '\n' '|')"
+  [ -n "$app" ] || break
+  if [ "$round" -lt "$hangs" ]; then sleep 20; fi
+done
 fi
 if [ -n "$restart" ]; then
   lost_line=$(wc -l <"$work/program.log")
@@ -526,10 +586,10 @@ xdotool mousemove $((x + 26 + 437 + 13)) $((y + 33 + 2 + 1 + 13))
 sleep 0.3
 clicked=$(date +%s.%N)
 xdotool click 1
-for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.01; done
+for _ in $(seq 500); do kill -0 "$app" 2>/dev/null || break; sleep 0.01; done
 ended=$(date +%s.%N)
 if kill -0 "$app" 2>/dev/null; then
-  echo "Exit: the process still runs 3 s after the click"
+  echo "Exit: the process still runs 5 s after the click"
 else
   wait "$app" 2>/dev/null && code=0 || code=$?
   echo "Exit: the process ended $(python3 -c "print(f'{$ended - $clicked:.2f}')") s after the click (exit code $code)"

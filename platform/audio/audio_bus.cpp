@@ -3,7 +3,7 @@
 #include "platform/audio/audio_card_output.h"
 #include "platform/audio/audio_fluid_setup.h"
 #include "platform/audio/audio_paced_output.h"
-#include "platform/audio/audio_pulse_output.h"
+#include "platform/audio/audio_sound_output.h"
 #include "platform/audio/audio_render_thread.h"
 #include "platform/audio/audio_source_list.h"
 #include "platform/audio/audio_tap.h"
@@ -38,10 +38,7 @@ struct Bus {
     // Read by the render thread without a lock (audio_source_list.h).
     SourceList sources;
 
-    PulseOutput pulse;
-    // The sound card that stands in for a server that does not run; lives
-    // while the server output runs.
-    std::optional<CardOutput> card;
+    SoundOutput output;
     PacedOutput paced;
     std::string driverName;  // guarded by control
     std::atomic<bool> forceSilent{false};
@@ -108,23 +105,22 @@ void StartLocked(Bus& bus) {
     const std::vector<std::string> order = DriverOrder(bus.forceSilent.load());
     const auto chosen = [&order](const char* name) { return std::find(order.begin(), order.end(), name) != order.end(); };
     if (!order.empty()) {
-        PulseOutput::Options options;
+        SoundOutput::Options options;
         options.tryServer = chosen("pulseaudio");
-        if (chosen("alsa")) {
-            // Chosen alone, the user's default device whatever it is.
-            bus.card.emplace(MixBlock, &bus, bus.pulse.Choice(), !options.tryServer, RealtimeWaysOf(bus));
-            options.fallback = &*bus.card;
-        }
+        // The sound card that stands in for a server that does not run;
+        // chosen alone, the user's default device whatever it is.
+        if (chosen("alsa"))
+            options.card = std::make_shared<CardOutput>(MixBlock, &bus, bus.output.Choice(), !options.tryServer,
+                                                        RealtimeWaysOf(bus));
         std::string why;
         // Asked from the first block, while it still renders into silence:
         // it is the thread that plays the stream once the server answers.
         bus.renderThread.Start(RealtimeWaysOf(bus));
-        if (bus.pulse.Start(Mix, &bus, kSampleRate, kBlockFrames, options, why)) {
+        if (bus.output.Start(Mix, &bus, kSampleRate, kBlockFrames, std::move(options), why)) {
             bus.driverName = options.tryServer ? "pulseaudio" : "alsa";
             return;
         }
         bus.renderThread.Stop();
-        bus.card.reset();
         ReportNoOutput(why);
     }
     // A faster rate only shortens the waits between blocks; every block
@@ -135,12 +131,12 @@ void StartLocked(Bus& bus) {
 }
 
 void StopLocked(Bus& bus) {
-    if (bus.pulse.Running() && std::getenv("ZEMBRIO_AUDIO_DEBUG"))
+    if (bus.output.Running() && std::getenv("ZEMBRIO_AUDIO_DEBUG"))
         std::fprintf(stderr, "audio: the sound server ran dry %llu time(s)\n",
-                     static_cast<unsigned long long>(bus.pulse.Underflows()));
-    // The server output closes the card it handed the rendering to.
-    bus.pulse.Stop();
-    bus.card.reset();
+                     static_cast<unsigned long long>(bus.output.Underflows()));
+    // The sound output closes the card it handed the rendering to, waiting
+    // for it at most about a second.
+    bus.output.Stop();
     bus.paced.Stop();
     // A request still waiting for the system bus gives up at once.
     bus.renderThread.Stop();
@@ -173,7 +169,7 @@ bool EnsureOutputRunning() {
 std::string OutputDriverName() {
     Bus& bus = TheBus();
     std::lock_guard<std::mutex> lock(bus.control);
-    if (bus.driverName == "pulseaudio" && bus.pulse.RendersOnCard()) return "alsa";
+    if (bus.driverName == "pulseaudio" && bus.output.RendersOnCard()) return "alsa";
     return bus.driverName;
 }
 
@@ -187,8 +183,8 @@ int OutputBufferFrames() {
     Bus& bus = TheBus();
     std::lock_guard<std::mutex> lock(bus.control);
     if (bus.driverName.empty()) return 0;
-    if (bus.pulse.RendersOnCard()) return kAlsaPeriods * kBlockFrames;
-    if (const int queued = bus.pulse.TargetFrames()) return queued;
+    if (bus.output.RendersOnCard()) return kAlsaPeriods * kBlockFrames;
+    if (const int queued = bus.output.TargetFrames()) return queued;
     // Silence, a block at a time, while no stream or card plays.
     return kBlockFrames;
 }

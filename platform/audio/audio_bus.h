@@ -5,7 +5,7 @@
 // to the recorder's tap (audio_tap.h).
 //
 // Output: a stream of our own to the desktop's sound server through its
-// client library (audio_pulse_output.h), which PulseAudio and PipeWire both
+// client library (audio_server_stream.h), which PulseAudio and PipeWire both
 // serve. It starts at once whatever the server does: its thread renders into
 // silence at the real-time rate until a server answers (so the program keeps
 // running and the tap still gets real-time data), then plays the stream, and
@@ -17,15 +17,15 @@
 // that device is the server again through ALSA's plug-in, and only until a
 // server answers; a card that stops playing hands the sound back to the
 // server output. Nothing here opens, tries or waits for a device on the
-// caller's thread, and a stop waits for a device's write at most about a
-// second.
+// caller's thread, and a stop waits for a device's open or close at most
+// about a second.
 //
 // Latency, and a late wake-up of the thread that renders absorbed by what
 // is queued: 44100 Hz, blocks of 128 frames (events land within 2.9 ms of the
 // block they reach); on the sound server a total of 12 blocks (34.8 ms, the
 // server's own buffer included), topped up four blocks at a time, of which the
 // server's sink takes 5.8 ms at a time and the rest waits queued ahead of it
-// (audio_pulse_output.h); on
+// (audio_server_stream.h); on
 // ALSA 7 periods of one block (20.3 ms); the silent output plays blocks of
 // 128 frames. OutputBufferFrames says what the output runs with.
 //

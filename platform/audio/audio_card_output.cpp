@@ -9,21 +9,10 @@
 #include <fluidsynth.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace zl::audio {
-namespace {
-
-bool Debugging() { return std::getenv("ZEMBRIO_AUDIO_DEBUG") != nullptr; }
-
-}  // namespace
-
 bool IsSoundServerPcmType(const std::string& type) {
     return type == "pulse" || type == "pipewire" || type == "jack";
 }
@@ -46,15 +35,14 @@ std::string DefaultPcmType() {
     return found;
 }
 
-CardOutput::CardOutput(PulseOutput::Render render, void* user, OutputChoice& choice, bool anyDevice,
+CardOutput::CardOutput(SilentRenderer::Render render, void* user, OutputChoice& choice, bool anyDevice,
                        realtime::RealtimeWays ways)
     : render_(render), user_(user), choice_(choice), anyDevice_(anyDevice), ways_(std::move(ways)) {}
 
 // The library's driver and what its callback reads. Lives until the
-// driver's thread has ended, which a close that gave up on it does not wait
-// for.
+// driver's thread has ended.
 struct CardOutput::Driver {
-    Driver(PulseOutput::Render render, void* user, OutputChoice& choice)
+    Driver(SilentRenderer::Render render, void* user, OutputChoice& choice)
         : render(render), user(user), choice(choice) {}
     ~Driver() {
         // The driver first (it joins its thread), then its settings.
@@ -62,7 +50,7 @@ struct CardOutput::Driver {
         if (settings) delete_fluid_settings(settings);
     }
 
-    PulseOutput::Render render;
+    SilentRenderer::Render render;
     void* user;
     OutputChoice& choice;
     fluid_settings_t* settings = nullptr;
@@ -85,7 +73,7 @@ bool CardOutput::Open(std::string& why) {
         }
     }
     PrepareFluidSynthLibrary();
-    auto driver = std::make_shared<Driver>(render_, user_, choice_);
+    auto driver = std::make_unique<Driver>(render_, user_, choice_);
     driver->settings = new_fluid_settings();
     if (!driver->settings) {
         why = "out of memory";
@@ -113,38 +101,18 @@ bool CardOutput::Open(std::string& why) {
     return true;
 }
 
+CardOutput::~CardOutput() { Close(); }
+
 uint64_t CardOutput::Blocks() const { return driver_ ? driver_->blocks.load(std::memory_order_relaxed) : 0; }
 
 void CardOutput::Close() {
     if (!driver_) return;
-    std::shared_ptr<Driver> driver = std::move(driver_);
-    driver->closing.store(true);
+    driver_->closing.store(true);
     // A request still waiting for the system bus gives up at once.
-    driver->realtime.Stop();
-    // Closed on a thread of its own, which holds the driver until it is
-    // gone: waited for here within the limit, and left to finish alone past
-    // it.
-    struct Closing {
-        std::mutex lock;
-        std::condition_variable done;
-        bool finished = false;
-    };
-    auto closing = std::make_shared<Closing>();
-    try {
-        std::thread([driver = std::move(driver), closing]() mutable {
-            driver.reset();
-            std::lock_guard<std::mutex> lock(closing->lock);
-            closing->finished = true;
-            closing->done.notify_all();
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread to spare: the close waits for the driver here.
-        return;
-    }
-    std::unique_lock<std::mutex> lock(closing->lock);
-    if (!closing->done.wait_for(lock, kCardCloseLimit, [&] { return closing->finished; }) && Debugging())
-        std::fprintf(stderr, "audio: the sound card did not close within %lld ms; it is left to end alone\n",
-                     static_cast<long long>(kCardCloseLimit.count()));
+    driver_->realtime.Stop();
+    // Joins the driver's thread, which may be in a write to a device that
+    // stopped taking sound: the caller bounds the wait (CardKeeper).
+    driver_.reset();
 }
 
 // The driver's callback: it hands us two dry buffers and no effect buffers.

@@ -1,11 +1,13 @@
 #pragma once
 // The sound card: the synthesizer library's ALSA driver on the system's
 // default device, stand-in for the sound server where none runs
-// (PulseOutput::Fallback). The driver renders on a thread of its own, the
-// bus's mix while the server output has handed it the rendering
-// (PulseOutput::RendersOnCard) and silence otherwise, so the mix never runs
-// on two threads at once. Opened and closed on the server output's link
-// thread, never on the user-interface thread: an ALSA open may wait.
+// (CardDevice). The driver renders on a thread of its own, the bus's mix
+// while the sound output has handed it the rendering
+// (SoundOutput::RendersOnCard) and silence otherwise, so the mix never runs
+// on two threads at once. Its open and close may wait without a limit (an
+// ALSA open that blocks, a driver thread stuck in a write that the close
+// joins): the sound output makes them only through its CardKeeper, on a
+// thread of their own.
 //
 // Unless told to take any device, it does not open a default device that is
 // a sound server again through one of ALSA's plug-ins ("pulse", "pipewire",
@@ -18,22 +20,18 @@
 // is. It is paced by the clock (DevicePacer, audio_paced_output.h): a device
 // that takes every write at once costs what a card costs.
 //
-// A close waits at most kCardCloseLimit for the driver's thread, which may
-// be stuck in a write to a device that stopped taking sound; past that the
-// driver is left to end alone (it renders nothing but silence from then on)
-// and the close returns, so neither a Stop nor the program's exit hangs on
-// a device.
+// From the start of a close on, the callback renders silence and touches
+// nothing outside the driver, so a close the output gave up waiting for may
+// end whenever the device lets it.
+#include "platform/audio/audio_card_device.h"
 #include "platform/audio/audio_output_choice.h"
-#include "platform/audio/audio_pulse_output.h"
+#include "platform/audio/audio_paced_output.h"
 #include "platform/realtime/realtime_scheduling.h"
 
-#include <chrono>
 #include <memory>
 #include <string>
 
 namespace zl::audio {
-
-inline constexpr std::chrono::milliseconds kCardCloseLimit{1000};
 
 // The plug-in types of ALSA devices that are a sound server.
 bool IsSoundServerPcmType(const std::string& type);
@@ -42,14 +40,14 @@ bool IsSoundServerPcmType(const std::string& type);
 // "pulse", ...); empty when the configuration does not say.
 std::string DefaultPcmType();
 
-class CardOutput : public PulseOutput::Fallback {
+class CardOutput : public CardDevice {
 public:
-    // `choice`: whether the card renders the mix (the server output's);
+    // `choice`: whether the card renders the mix (the sound output's);
     // `anyDevice`: open the default device whatever it is (the user chose
     // ALSA).
-    CardOutput(PulseOutput::Render render, void* user, OutputChoice& choice, bool anyDevice,
+    CardOutput(SilentRenderer::Render render, void* user, OutputChoice& choice, bool anyDevice,
                realtime::RealtimeWays ways);
-    ~CardOutput() override { Close(); }
+    ~CardOutput() override;
 
     bool Open(std::string& why) override;
     uint64_t Blocks() const override;
@@ -59,14 +57,12 @@ private:
     struct Driver;
     static int Callback(void* self, int len, int nfx, float* fx[], int nout, float* out[]);
 
-    PulseOutput::Render render_;
+    SilentRenderer::Render render_;
     void* user_;
     OutputChoice& choice_;
     bool anyDevice_;
     realtime::RealtimeWays ways_;
-    // Shared with a close that gave up waiting, which frees it once the
-    // driver's thread has ended.
-    std::shared_ptr<Driver> driver_;
+    std::unique_ptr<Driver> driver_;
 };
 
 }  // namespace zl::audio

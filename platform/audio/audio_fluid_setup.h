@@ -7,7 +7,7 @@
 namespace zl::audio {
 
 // Restricts the library to the one audio driver of its we use ("alsa"; the
-// sound server gets a stream of our own, audio_pulse_output.h), so it can
+// sound server gets a stream of our own, audio_sound_output.h), so it can
 // never probe the JACK driver, which stalls for seconds without a server; and keeps its messages off stderr unless ZEMBRIO_AUDIO_DEBUG is set
 // (on a machine without sound every start would otherwise print driver errors
 // the user can do nothing about; the ALSA library's own error printing is

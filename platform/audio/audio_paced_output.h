@@ -6,8 +6,46 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace zl::audio {
+
+// The longest a thread of ours that renders sound runs without a sleep, and
+// the sleep it then takes: the kernel ends a real-time thread that does not
+// sleep within its limit (RLIMIT_RTTIME), and a thread that renders slower
+// than it is asked (a machine too busy for a dense play, a server catching
+// up after a stop) is never made to wait by its device or its server.
+inline constexpr std::chrono::milliseconds kLongestRun{20};
+inline constexpr std::chrono::microseconds kBreath{200};
+
+// Keeps a thread that renders block after block from running longer than
+// kLongestRun without a sleep. A sleep that short leaves the sound as late as
+// it already was.
+class Breather {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // The thread slept, or will sleep until `until`.
+    void Slept(Clock::time_point until = Clock::now()) { pausedAt_ = until; }
+    // Before a block: sleeps kBreath once the thread ran kLongestRun since
+    // it last slept.
+    void Breathe() {
+        if (Clock::now() - pausedAt_ < kLongestRun) return;
+        std::this_thread::sleep_for(kBreath);
+        pausedAt_ = Clock::now();
+    }
+    // For a thread that sleeps until `next` itself after each block: a time
+    // later than now at least once every kLongestRun.
+    Clock::time_point Next(Clock::time_point next) {
+        const auto now = Clock::now();
+        if (next <= now && now - pausedAt_ >= kLongestRun) next = now + kBreath;
+        if (next > now) pausedAt_ = next;
+        return next;
+    }
+
+private:
+    Clock::time_point pausedAt_ = Clock::now();
+};
 
 // When each block of a thread that renders at the real-time rate with nobody
 // to ask for it is due. The times come from the block count, not from adding
@@ -62,6 +100,9 @@ private:
 // buffer, so a card whose clock runs a little fast is never held back. One
 // that fell more than its buffer behind (a stall) starts again from now,
 // with no burst of the periods it missed.
+//
+// It also never lets its thread run longer than kLongestRun without a
+// pause, however far behind the device it is (Breather).
 class DevicePacer {
 public:
     using Clock = std::chrono::steady_clock;
@@ -83,13 +124,50 @@ private:
     bool started_ = false;
     Clock::time_point anchor_;
     Clock::time_point lastEnd_;
+    Breather breather_;
     long long frames_ = 0;  // rendered since the anchor
+};
+
+// Renders the mix a block at a time at the real-time rate into nothing:
+// what a thread of ours does whenever no device asks for the sound (the
+// silent output, the sound output while no stream or card plays or while
+// the server asks for nothing), so the recorder's tap and the synthesizer's
+// queue keep moving as they would with a card.
+class SilentRenderer {
+public:
+    using Clock = BlockPacer::Clock;
+    // `render` fills `frames` frames of each buffer (it is the bus's mix).
+    using Render = void (*)(void* user, int frames, float* left, float* right);
+
+    SilentRenderer(Render render, void* user, int sampleRate, int blockFrames)
+        : render_(render), user_(user), sampleRate_(sampleRate), blockFrames_(blockFrames),
+          left_(blockFrames), right_(blockFrames), pacer_(sampleRate, blockFrames) {}
+
+    // Renders one block; when the next one is due, which is later than now
+    // at least once every kLongestRun, however slowly the mix renders.
+    Clock::time_point RenderBlock() {
+        render_(user_, blockFrames_, left_.data(), right_.data());
+        return breather_.Next(pacer_.Next(Clock::now()));
+    }
+    // Something else rendered meanwhile: the count starts again from now.
+    void Restart() {
+        pacer_ = BlockPacer(sampleRate_, blockFrames_);
+        breather_.Slept();
+    }
+
+private:
+    Render render_;
+    void* user_;
+    int sampleRate_;
+    int blockFrames_;
+    std::vector<float> left_, right_;
+    BlockPacer pacer_;
+    Breather breather_;
 };
 
 class PacedOutput {
 public:
-    // `render` fills `frames` frames of each buffer (it is the bus's mix).
-    using Render = void (*)(void* user, int frames, float* left, float* right);
+    using Render = SilentRenderer::Render;
 
     PacedOutput() = default;
     PacedOutput(const PacedOutput&) = delete;

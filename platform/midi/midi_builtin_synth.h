@@ -11,7 +11,7 @@
 // The ring has one producer: every send happens under the MIDI layer's lock.
 // A block applies at most kBuiltinSynthEventsPerBlock events, in the order
 // they were sent; a backlog (the output stalled for up to a second before it
-// counted as lost, audio_pulse_output.h) goes over the next blocks. Slices,
+// counted as lost, audio_sound_output.h) goes over the next blocks. Slices,
 // not the backlog folded into state (note-ons dropped, the last controller
 // values kept): every event still lands as it was sent and in order, a reset
 // included, and a second's backlog of a dense play (hundreds of events) is

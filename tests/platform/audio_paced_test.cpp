@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sys/resource.h>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -86,5 +88,41 @@ TEST(AudioPaced, APacerMakesUpABlockButNotAStall) {
             EXPECT_GE(next, wokeAt);
             EXPECT_LE(pacer.Next(wokeAt) - wokeAt, 2 * block);
         }
+    }
+}
+
+// A thread that renders slower than it is asked (a dense play on a busy
+// machine, a server catching up after a stop) is never made to wait by its
+// device or its clock; both pacers pause it now and then all the same, so a
+// real-time thread never runs into the kernel's limit on CPU time without a
+// sleep.
+TEST(AudioPaced, APacerPausesAThreadThatRendersSlowerThanItIsAsked) {
+    // Each block takes twice its length to render.
+    const auto renderSlowly = [](void*, int, float*, float*) {
+        const auto rendered = Clock::now() + 2 * kBlock;
+        while (Clock::now() < rendered) {
+        }
+    };
+    zl::audio::DevicePacer device(kRate, 7 * kFrames, kFrames);
+    zl::audio::SilentRenderer silence(renderSlowly, nullptr, kRate, kFrames);
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a device that never waits",
+         [&] {
+             device.Before(kFrames);
+             renderSlowly(nullptr, kFrames, nullptr, nullptr);
+             device.After();
+         }},
+        {"the silent renderer", [&] { std::this_thread::sleep_until(silence.RenderBlock()); }},
+    };
+    const auto sleeps = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_nvcsw;
+    };
+    for (const auto& [name, block] : cases) {
+        const long before = sleeps();
+        const auto start = Clock::now();
+        while (Clock::now() - start < 10 * zl::audio::kLongestRun) block();
+        EXPECT_GT(sleeps(), before) << name << ": the thread rendered without a pause";
     }
 }

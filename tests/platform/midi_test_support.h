@@ -115,6 +115,14 @@ inline std::vector<float> CollectTap(size_t frames, std::chrono::milliseconds li
     return out;
 }
 
+// Throws away what the tap holds so far, so that what is collected next was
+// rendered from now on.
+inline void DrainTap() {
+    std::vector<float> chunk(4096 * 2);
+    while (audio::ReadTap(chunk.data(), 4096) > 0) {
+    }
+}
+
 inline double PeakDbfs(const float* samples, size_t count) {
     float peak = 0;
     for (size_t i = 0; i < count; ++i) peak = std::max(peak, std::fabs(samples[i]));

@@ -7,7 +7,7 @@
 
 #include "platform/audio/audio_bus.h"
 #include "platform/audio/audio_card_output.h"
-#include "platform/audio/audio_pulse_output.h"
+#include "platform/audio/audio_sound_output.h"
 #include "platform/midi/midi_builtin_synth.h"
 #include "platform/realtime/realtime_scheduling.h"
 
@@ -15,10 +15,13 @@
 #include <QRegularExpression>
 #include <cstring>
 #include <QStandardPaths>
+#include <QDir>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <csignal>
 #include <thread>
 #include <unistd.h>
@@ -400,9 +403,9 @@ namespace {
 
 // A sound card that asks for `blocks` blocks on a thread of its own, then
 // stops asking (unplugged); it opens once.
-class StoppingCard : public zl::audio::PulseOutput::Fallback {
+class StoppingCard : public zl::audio::CardDevice {
 public:
-    StoppingCard(zl::audio::PulseOutput& owner, ThreadProbe& probe, int blocks)
+    StoppingCard(zl::audio::SoundOutput& owner, ThreadProbe& probe, int blocks)
         : owner_(owner), probe_(probe), blocks_(blocks) {}
     ~StoppingCard() override { Close(); }
 
@@ -438,7 +441,7 @@ public:
     std::atomic<uint64_t> rendered{0};
 
 private:
-    zl::audio::PulseOutput& owner_;
+    zl::audio::SoundOutput& owner_;
     ThreadProbe& probe_;
     int blocks_;
     std::atomic<uint64_t> asked_{0};
@@ -455,11 +458,14 @@ TEST_F(AudioPulse, ACardStandsInUntilItStopsThenTheServerIsTriedAgain) {
     server_->Kill();
     ScopedMidiEnv env({{"PULSE_SERVER", server_->Address().toStdString()}});
     ::testing::internal::CaptureStderr();
-    zl::audio::PulseOutput output;
+    zl::audio::SoundOutput output;
     ThreadProbe probe;
-    StoppingCard card(output, probe, 300);
+    auto shared = std::make_shared<StoppingCard>(output, probe, 300);
+    StoppingCard& card = *shared;
+    zl::audio::SoundOutput::Options options;
+    options.card = shared;
     std::string why;
-    ASSERT_TRUE(output.Start(&ThreadProbe::Render, &probe, 44100, 128, {true, &card}, why)) << why;
+    ASSERT_TRUE(output.Start(&ThreadProbe::Render, &probe, 44100, 128, options, why)) << why;
     EXPECT_TRUE(WaitUntil([&] { return card.rendered.load() > 50; })) << "the card never rendered";
     EXPECT_TRUE(WaitUntil([&] { return card.closes.load() == 1 && !output.RendersOnCard(); }))
         << "the card that stopped was kept";
@@ -476,6 +482,145 @@ TEST_F(AudioPulse, ACardStandsInUntilItStopsThenTheServerIsTriedAgain) {
     EXPECT_EQ(Occurrences(said, "plays on the sound card"), 1u) << said;
     EXPECT_EQ(Occurrences(said, "the sound card stopped"), 1u) << said;
     EXPECT_EQ(Occurrences(said, "the sound server answers"), 1u) << said;
+}
+
+namespace {
+
+// A sound card stuck in the device until the test lets it go: its open never
+// returns (an ALSA device whose open blocks), or it opens and its driver's
+// thread never comes back from its first write, so it asks for no block and
+// its close, which joins that thread, never returns either.
+class HangingCard : public zl::audio::CardDevice {
+public:
+    enum class Hangs { Open, Writes };
+    explicit HangingCard(Hangs hangs) : hangs_(hangs) {}
+    ~HangingCard() override {
+        Release();
+        if (driver_.joinable()) driver_.join();
+    }
+
+    bool Open(std::string&) override {
+        const Call call(*this);
+        ++opens;
+        if (hangs_ == Hangs::Open) {
+            WaitReleased();
+            return true;
+        }
+        driver_ = std::thread([this] { WaitReleased(); });
+        return true;
+    }
+    uint64_t Blocks() const override { return 0; }
+    void Close() override {
+        const Call call(*this);
+        ++closes;
+        if (driver_.joinable()) driver_.join();
+    }
+
+    // Lets every call return; true once none is under way.
+    void Release() {
+        std::lock_guard<std::mutex> lock(lock_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    bool Idle() const { return calls_.load() == 0; }
+    // Releases the card when the test ends, however it ends.
+    struct ReleasedAtEnd {
+        ~ReleasedAtEnd() { card.Release(); }
+        HangingCard& card;
+    };
+
+    std::atomic<int> opens{0};
+    std::atomic<int> closes{0};
+
+private:
+    struct Call {
+        explicit Call(HangingCard& card) : card(card) { ++card.calls_; }
+        ~Call() { --card.calls_; }
+        HangingCard& card;
+    };
+    void WaitReleased() {
+        std::unique_lock<std::mutex> lock(lock_);
+        changed_.wait(lock, [this] { return released_; });
+    }
+
+    Hangs hangs_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool released_ = false;
+    std::atomic<int> calls_{0};
+    std::thread driver_;
+};
+
+size_t ThreadsOfTheProcess() { return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); }
+
+}  // namespace
+
+// A card whose open never returns holds neither the server nor a Stop: the
+// open is given up after a bound, the server is tried meanwhile and takes
+// the sound when it comes, and Stop returns without waiting for the card.
+TEST_F(AudioPulse, ACardWhoseOpenNeverReturnsHoldsNeitherTheServerNorAStop) {
+    server_->Kill();
+    ScopedMidiEnv env({{"PULSE_SERVER", server_->Address().toStdString()}});
+    auto card = std::make_shared<HangingCard>(HangingCard::Hangs::Open);
+    {
+        HangingCard::ReleasedAtEnd released{*card};
+        zl::audio::SoundOutput output;
+        ThreadProbe probe;
+        zl::audio::SoundOutput::Options options;
+        options.card = card;
+        std::string why;
+        ASSERT_TRUE(output.Start(&ThreadProbe::Render, &probe, 44100, 128, options, why)) << why;
+        ASSERT_TRUE(WaitUntil([&] { return card->opens.load() == 1; })) << "the card was never tried";
+        server_->Start();
+        QString ready;
+        ASSERT_TRUE(server_->WaitReady(zl::testing::kPatience, ready)) << ready.toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return output.TargetFrames() > 0; }))
+            << "the server was not tried while the card's open hung";
+        std::atomic<bool> stopped{false};
+        std::thread stopping([&] {
+            output.Stop();
+            stopped = true;
+        });
+        const bool returned = WaitUntil([&] { return stopped.load(); });
+        card->Release();
+        stopping.join();
+        EXPECT_TRUE(returned) << "Stop waited for the card's open";
+        EXPECT_EQ(card->opens.load(), 1);
+    }
+    // The open that came back late is closed again: nobody plays on it.
+    EXPECT_TRUE(WaitUntil([&] { return card->Idle() && card->closes.load() == 1; }));
+}
+
+// A card whose writes never return (it opened, then its driver stopped in
+// the device) is given back and its close given up after a bound; while
+// that close has not ended the card is not opened again, however many retry
+// periods pass, and no thread piles up.
+TEST_F(AudioPulse, ACardStuckInItsWritesIsNotOpenedAgainWhileStuck) {
+    server_->Kill();
+    ScopedMidiEnv env({{"PULSE_SERVER", server_->Address().toStdString()}});
+    auto card = std::make_shared<HangingCard>(HangingCard::Hangs::Writes);
+    {
+        HangingCard::ReleasedAtEnd released{*card};
+        zl::audio::SoundOutput output;
+        ThreadProbe probe;
+        zl::audio::SoundOutput::Options options;
+        options.card = card;
+        options.cardCallLimit = std::chrono::milliseconds(50);
+        options.cardRetryPace = std::chrono::milliseconds(20);
+        std::string why;
+        ASSERT_TRUE(output.Start(&ThreadProbe::Render, &probe, 44100, 128, options, why)) << why;
+        ASSERT_TRUE(WaitUntil([&] { return card->closes.load() == 1 && output.CardTriesHeldBack() > 0; }))
+            << "the card was not given back and held back (opened " << card->opens.load() << " time(s))";
+        const size_t threads = ThreadsOfTheProcess();
+        ASSERT_TRUE(WaitUntil([&] { return output.CardTriesHeldBack() >= 50; }));
+        EXPECT_EQ(card->opens.load(), 1);
+        EXPECT_LE(ThreadsOfTheProcess(), threads);
+        const uint64_t rendered = probe.blocks.load();
+        EXPECT_TRUE(WaitUntil([&] { return probe.blocks.load() > rendered + 100; }))
+            << "nothing rendered while the card was stuck";
+        output.Stop();
+    }
+    EXPECT_TRUE(WaitUntil([&] { return card->Idle(); }));
 }
 
 namespace {
@@ -686,7 +831,10 @@ TEST_F(AudioPulse, BuiltInSynthesizerPlaysIntoAPrivateServer) {
                 << "the monitor recorded nothing";
         }
         // An organ holds its level while the key is down, so the note is still
-        // there however late the server passes it on.
+        // there however late the server passes it on. What the tap holds from
+        // before it (the mix goes on into silence while the server holds off
+        // its first requests) is not the note.
+        zl::testing::DrainTap();
         midiOutShortMsg(h, PackShortMsg(0xC1, 16, 0));
         midiOutShortMsg(h, PackShortMsg(0x91, 60, 100));
         const auto heard = CollectTap(44100 / 2, zl::testing::kPatience);
@@ -757,4 +905,31 @@ TEST_F(AudioPulse, AStalledStreamRendersSilenceInRealTimeAndItsBacklogInSlices) 
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Occurrences(said, "the sound server stopped answering"), 1u) << said;
     EXPECT_EQ(Occurrences(said, "the sound server is back"), 1u) << said;
+}
+
+// A server that answers but asks for no sound (its sink suspended): after a
+// second the mix goes on into silence at the real-time rate, so the
+// recorder's tap and the synthesizer's queue keep moving, and the stream is
+// kept, not taken for a server that stopped answering; it plays again once
+// the sink does.
+TEST_F(AudioPulse, ASuspendedSinkLeavesTheMixRunningAndTheStreamKept) {
+    RealtimeAsks asks;
+    UseTheServer(asks);
+    ::testing::internal::CaptureStderr();
+    ThreadProbe probe;
+    const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
+    const auto playing = [&] { return StreamOnServer() && zl::audio::OutputBufferFrames() > zl::audio::kBlockFrames; };
+    ASSERT_TRUE(WaitUntil(playing));
+    ASSERT_TRUE(server_->Pactl({"suspend-sink", "zl_null", "1"}, nullptr));
+    const uint64_t atSuspend = probe.blocks.load();
+    // Well past the second the server may hold off.
+    const uint64_t threeSeconds = 3 * zl::audio::kSampleRate / zl::audio::kBlockFrames;
+    EXPECT_TRUE(WaitUntil([&] { return probe.blocks.load() > atSuspend + threeSeconds; }))
+        << "the mix stopped while the sink was suspended (" << probe.blocks.load() - atSuspend << " blocks)";
+    ASSERT_TRUE(server_->Pactl({"suspend-sink", "zl_null", "0"}, nullptr));
+    EXPECT_TRUE(WaitUntil(playing));
+    EXPECT_TRUE(zl::audio::RemoveSource(id));
+    zl::audio::ShutdownAudio();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Occurrences(said, "the sound server stopped answering"), 0u) << said;
 }
