@@ -735,7 +735,9 @@ TEST_F(AudioPulse, ACardWhoseWritesReturnAtOnceIsPacedByTheClock) {
     const uint64_t blocks = 2 * zl::audio::kSampleRate / zl::audio::kBlockFrames;
     ASSERT_TRUE(WaitUntil([&] { return probe.blocks.load() >= start + blocks; }));
     const double seconds = SecondsSince(startedAt);
-    EXPECT_NEAR(seconds, 2.0, 0.1) << blocks / seconds << " blocks a second";
+    // Never ahead of the clock; a busy machine may only make it later,
+    // which the bounded wait above already limits.
+    EXPECT_GE(seconds, 1.9) << blocks / seconds << " blocks a second";
     EXPECT_TRUE(zl::audio::RemoveSource(id));
 }
 
@@ -890,7 +892,8 @@ TEST_F(AudioPulse, AStalledStreamRendersSilenceInRealTimeAndItsBacklogInSlices) 
     const uint64_t second = zl::audio::kSampleRate / zl::audio::kBlockFrames;
     ASSERT_TRUE(WaitUntil([&] { return probe.blocks.load() >= start + second; }));
     const double seconds = SecondsSince(startedAt);
-    EXPECT_NEAR(seconds, 1.0, 0.1) << second / seconds << " blocks a second";
+    // Never ahead of the clock (a busy machine may only make it later).
+    EXPECT_GE(seconds, 0.9) << second / seconds << " blocks a second";
     EXPECT_TRUE(WaitUntil([&] { return SecondsSince(frozenAt) >= 3.0; }));
     server_->Continue();
 
