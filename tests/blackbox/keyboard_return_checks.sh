@@ -35,9 +35,11 @@ wide_start() {
 }
 # Another application's window right of the main window, brought to the
 # front (a manager may map it below the window that has the keyboard); sets
-# $other.
+# $other. It takes the keyboard when pressed, as most applications do: an
+# Xt program's window refuses it unless told otherwise, and metacity
+# honours that.
 other_application() {
-  xmessage -title "Other Application" -geometry 180x80+1410+300 "another application" &
+  xmessage -xrm "*input: true" -title "Other Application" -geometry 180x80+1410+300 "another application" &
   other_pid=$!
   wait_window "Other Application"
   other=$(window "Other Application")
