@@ -58,19 +58,6 @@ trap stop_session EXIT
 
 window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
 wait_window() { for _ in $(seq 300); do [ -n "$(window "$1")" ] && return 0; sleep 0.1; done; return 1; }
-# The tip pop-up shown (a window of the program 360 pixels wide with no
-# title of its own), as "id x y w h"; nothing when none shows.
-tip_shown() {
-  local w X Y WIDTH HEIGHT SCREEN WINDOW
-  # The whole tree: a window manager puts each window in a frame of its own.
-  for w in $(xwininfo -root -tree | awk '/"Zembrio Lumo": \(/ && / 360x/ { print $1 }'); do
-    xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    echo "$w $X $Y $WIDTH $HEIGHT"
-    return 0
-  done
-  return 1
-}
 geometry() { local X Y WIDTH HEIGHT SCREEN WINDOW; eval "$(xdotool getwindowgeometry --shell "$1")"; echo "$X $Y $WIDTH $HEIGHT"; }
 
 # A fresh session and start of the program; sets $app and $main.

@@ -99,20 +99,6 @@ z_plays() {
   xdotool keydown z; sleep 0.4; xdotool keyup z; sleep 0.5
   tail -n +"$from" "$ZEMBRIO_MIDI_LOG" | grep -q ' short 9[0-9A-F] [0-9A-F]* [1-9A-F]'
 }
-# The tip pop-up shown (a window of the program 360 pixels wide with no
-# title of its own, so only the program's name), as "id x y w h"; nothing
-# when none shows.
-tip_shown() {
-  local w X Y WIDTH HEIGHT SCREEN WINDOW
-  # The whole tree: a window manager puts each window in a frame of its own.
-  for w in $(xwininfo -root -tree | awk '/"Zembrio Lumo": \(/ && / 360x/ { print $1 }'); do
-    xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    echo "$w $X $Y $WIDTH $HEIGHT"
-    return 0
-  done
-  return 1
-}
 wait_tip() { for _ in $(seq "${1:-150}"); do tip_shown >/dev/null && return 0; sleep 0.1; done; return 1; }
 
 # Whether window $1 is the topmost of the names given after it ("|"-joined

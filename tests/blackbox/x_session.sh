@@ -80,3 +80,18 @@ zl_start_synth() {
   xdotool windowactivate --sync "$synth" 2>/dev/null || xdotool windowfocus --sync "$synth"
   sleep 1
 }
+
+# The tip pop-up shown (a window of the program 360 pixels wide with no
+# title of its own, so only the program's name), as "id x y w h"; nothing
+# when none shows.
+tip_shown() {
+  local w X Y WIDTH HEIGHT SCREEN WINDOW
+  # The whole tree: a window manager puts each window in a frame of its own.
+  for w in $(xwininfo -root -tree | awk '/"Zembrio Lumo": \(/ && / 360x/ { print $1 }'); do
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    echo "$w $X $Y $WIDTH $HEIGHT"
+    return 0
+  done
+  return 1
+}
