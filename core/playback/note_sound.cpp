@@ -4,8 +4,10 @@ namespace zl::notesound {
 
 PlayCarry CarryIntoPlay(const ScoreModel& model, const ChordOffsets& intervalsInForce) {
     PlayCarry carry;
-    carry.percussion = model.TrackIsPercussion;
-    carry.drumKey = model.TrackDrumKey;
+    for (std::size_t t = 0; t < carry.percussion.size(); ++t) {
+        carry.percussion[t] = model.TrackIsPercussion.get(static_cast<int64_t>(t));
+        carry.drumKey[t] = model.TrackDrumKey.get(static_cast<int64_t>(t));
+    }
     carry.intervals = intervalsInForce;
     return carry;
 }
@@ -61,21 +63,22 @@ ChordOffsets IntervalsAfter(int16_t mark, const ChordOffsets& inForce) {
 
 CellSound StepCell(const ScoreModel& model, int track, int64_t column, int16_t previousCell, PlayCarry& carry) {
     const int16_t cell = model.NoteArray.contains(track, column) ? model.NoteArray.get(track, column) : kEmptyNote;
-    const int16_t instrument = model.InstrumentArray.get(track, column);
     CellSound out{cell, std::nullopt, EndsNote(previousCell, cell), std::nullopt};
-    if (GivesInstrument(cell, instrument, carry.lastInstrument.get(track))) {
+    if (track < 0 || track >= kTableSize) return out;
+    const auto t = static_cast<std::size_t>(track);
+    const int16_t instrument = model.InstrumentArray.get(track, column);
+    if (GivesInstrument(cell, instrument, carry.lastInstrument[t])) {
         out.instrument = InstrumentChangeOf(instrument);
-        carry.percussion.set(track, out.instrument->percussion);
-        if (out.instrument->percussion) carry.drumKey.set(track, out.instrument->drumKey);
+        carry.percussion[t] = out.instrument->percussion;
+        if (out.instrument->percussion) carry.drumKey[t] = out.instrument->drumKey;
     }
     if (!IsOnset(cell)) return out;
-    out.note = SoundOf(model, track, CellRow(cell), column, carry.percussion.get(track), carry.drumKey.get(track),
-                       carry.intervals);
+    out.note = SoundOf(model, track, CellRow(cell), column, carry.percussion[t], carry.drumKey[t], carry.intervals);
     if (out.note) {
-        carry.percussion.set(track, out.note->percussion);
+        carry.percussion[t] = out.note->percussion;
         if (out.note->chord) carry.intervals = IntervalsAfter(out.note->chord->mark, carry.intervals);
     }
-    carry.lastInstrument.set(track, instrument);
+    carry.lastInstrument[t] = instrument;
     return out;
 }
 

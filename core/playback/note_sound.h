@@ -46,12 +46,13 @@ namespace zl::notesound {
 // The intervals in force when the program starts.
 inline constexpr ChordOffsets kStartIntervals{3, 7, 12};
 
-// What a play carries to a cell (see above).
+// What a play carries to a cell (see above), for tracks 0..15. Its own
+// copy: stepping it is no edit of the score.
 struct PlayCarry {
-    CheckedArray<int16_t, kTableSize> lastInstrument{-1, -1, -1, -1, -1, -1, -1, -1,
-                                                     -1, -1, -1, -1, -1, -1, -1, -1};  // none given yet
-    CheckedArray<bool, kTableSize> percussion;
-    CheckedArray<int16_t, kTableSize> drumKey;
+    std::array<int16_t, kTableSize> lastInstrument{-1, -1, -1, -1, -1, -1, -1, -1,
+                                                   -1, -1, -1, -1, -1, -1, -1, -1};  // none given yet
+    std::array<bool, kTableSize> percussion{};
+    std::array<int16_t, kTableSize> drumKey{};
     ChordOffsets intervals = kStartIntervals;
 };
 
@@ -119,6 +120,7 @@ ChordOffsets IntervalsAfter(int16_t mark, const ChordOffsets& inForce);
 // One cell of a play: what track `track` does at `column`, the cell before
 // being `previousCell`, in the order the play does it: the instrument given,
 // the sounding note ended, the new note struck. Moves `carry` on past it.
+// A track outside 0..15 sounds nothing.
 struct CellSound {
     int16_t cell;
     std::optional<InstrumentChange> instrument;
