@@ -5,7 +5,7 @@
 #include <optional>
 #include <thread>
 
-#include "core/playback/chord_tones.h"
+#include "core/playback/note_sound.h"
 #include "platform/system/clock.h"
 #include "platform/midi/midi_out.h"
 
@@ -86,7 +86,7 @@ ChordOffsets IntervalsInForce(const RunState& run) {
     return {run.ChordIntervals.get(0), run.ChordIntervals.get(1), run.ChordIntervals.get(2)};
 }
 
-// The chord tones after a root (chordtones::ChordToneKeys), strummed when the
+// The chord tones after a root (notesound::ChordToneKeys), strummed when the
 // track's strum box is ticked (it is read again before each wait): a wait
 // before the first tone, and after each tone but the third.
 void SendChordTones(const LiveNoteEnv& env, int track, const NoteTarget& root, const ChordOffsets& intervals) {
@@ -95,7 +95,7 @@ void SendChordTones(const LiveNoteEnv& env, int track, const NoteTarget& root, c
     const auto strum = [&](int ms) {
         if (Ticked(io.StrumTicked, track) && io.StrumWait) io.StrumWait(ms);
     };
-    const auto keys = chordtones::ChordToneKeys(root.key, intervals);
+    const auto keys = notesound::ChordToneKeys(root.key, intervals);
     strum(kFirstStrumMs);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (!keys[i]) continue;
@@ -115,8 +115,9 @@ bool IsMelodicTrack(int track) { return track >= 0 && track <= kLastMelodicTrack
 
 std::optional<NoteTarget> TargetOf(const ScoreModel& model, int track, int row) {
     if (track < 0 || track >= kTableSize) return std::nullopt;
-    if (model.TrackIsPercussion.get(track)) return NoteTarget{kPercussionChannel, model.TrackDrumKey.get(track)};
-    return NoteTarget{track, KeyOfRow(row)};
+    const auto [channel, key] =
+        notesound::TargetOf(track, row, model.TrackIsPercussion.get(track), model.TrackDrumKey.get(track));
+    return NoteTarget{channel, key};
 }
 
 uint32_t NoteOnMessage(int channel, int key, int velocity) {
@@ -128,22 +129,25 @@ uint32_t NoteOffMessage(int channel, int key) { return winmm::PackShortMsg(kNote
 void StartNote(const LiveNoteEnv& env, int16_t row, int16_t track) {
     ScoreModel& m = env.model;
     const int64_t column = env.main.PlayColumn;
-    if (track > kLastMelodicTrack) m.TrackIsPercussion.set(track, true);
-    const auto target = TargetOf(m, track, row);
-    if (!target) return;
+    // What the note sounds is the export's rule too (note_sound.h).
+    const auto sound = notesound::SoundOf(m, track, row, column, m.TrackIsPercussion.get(track),
+                                          m.TrackDrumKey.get(track), IntervalsInForce(env.run));
+    if (!sound) return;
+    if (sound->percussion != m.TrackIsPercussion.get(track)) m.TrackIsPercussion.set(track, sound->percussion);
+    const NoteTarget target{sound->target.channel, sound->target.key};
 
     // The velocity of the note that starts in column c stands in column c + 1.
     if (const auto v = Cell(m.VolumeArray, track, column + 1)) m.TrackVolume.set(track, *v);
     if (IsMelodicTrack(track) && (Ticked(env.io.ChordTicked, track) || ChordMark(m, track, column) > 0))
         ScaleVelocity(m, track, kChordRootFactor);
-    SendEffects(env, target->channel, column + 1);
-    SendNoteOn(env.io, target->channel, target->key, m.TrackVolume.get(track));
+    SendEffects(env, target.channel, column + 1);
+    SendNoteOn(env.io, target.channel, target.key, m.TrackVolume.get(track));
 
-    const auto chord = chordtones::ChordOfNote(m, track, column, target->channel, IntervalsInForce(env.run));
+    const auto& chord = sound->chord;
     if (!chord) return;
     if (env.io.SelectChord) env.io.SelectChord(chord->mark);
     ScaleVelocity(m, track, kChordRootFactor);
-    SendChordTones(env, track, *target, chord->intervals);
+    SendChordTones(env, track, target, chord->intervals);
     m.TrackVolume.set(track, 127);
 }
 
@@ -212,15 +216,16 @@ void StopShownTracks(const LiveNoteEnv& env) {
 
 void ChangeInstrument(const LiveNoteEnv& env, int16_t instrument, int16_t track) {
     ScoreModel& m = env.model;
-    if (IsPercussionSound(instrument)) {
+    const notesound::InstrumentChange change = notesound::InstrumentChangeOf(instrument);
+    if (change.percussion) {
         m.TrackIsPercussion.set(track, true);
-        m.TrackDrumKey.set(track, DrumKeyOfSound(instrument));
+        m.TrackDrumKey.set(track, change.drumKey);
         return;
     }
     if (track < 0 || track >= kTableSize) return;
     SendController(env.io, track, kBankSelect, 0);
     SendController(env.io, track, kBankSelectFine, 0);
-    if (instrument >= 0) Send(env.io, winmm::PackShortMsg(kProgramChange + track, instrument, 0));
+    if (change.program) Send(env.io, winmm::PackShortMsg(kProgramChange + track, *change.program, 0));
     m.TrackIsPercussion.set(track, false);
 }
 

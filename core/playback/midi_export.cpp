@@ -4,16 +4,15 @@
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <span>
+#include <vector>
 
 #include "core/base/vb_math.h"
-#include "core/playback/chord_tones.h"
+#include "core/playback/note_sound.h"
 
 namespace zl::midiexport {
 namespace {
 
 constexpr int32_t kMaxNumBytes = 64 * 1024 * 1024;
-constexpr int kMaxDrumInstrument = 127 + 93;  // key 127
 
 // A byte buffer that starts at the requested capacity and grows by doubling;
 // every event first makes room for its largest size, then writes raw bytes.
@@ -56,6 +55,11 @@ public:
         need(static_cast<qsizetype>(bytes.size()));
         for (uint8_t b : bytes) raw(b);
     }
+    void bytes(const QByteArray& b) {
+        need(b.size());
+        std::memcpy(data_ + used_, b.constData(), static_cast<std::size_t>(b.size()));
+        used_ += b.size();
+    }
     void text(const char* s) {
         const qsizetype n = static_cast<qsizetype>(std::strlen(s));
         need(n);
@@ -64,13 +68,6 @@ public:
     void varLen(uint32_t v) {
         need(5);
         rawVarLen(v);
-    }
-    void be32At(qsizetype at, uint32_t v) {
-        char* p = data_ + at;
-        p[0] = static_cast<char>(v >> 24);
-        p[1] = static_cast<char>(v >> 16);
-        p[2] = static_cast<char>(v >> 8);
-        p[3] = static_cast<char>(v);
     }
     qsizetype size() const { return used_; }
     QByteArray take() {
@@ -84,14 +81,9 @@ private:
     qsizetype used_ = 0;
 };
 
-// A note cell as the export reads it: -1 for anything that is not a note of
-// rows 0..127, which makes every note a key the file can hold.
-int16_t exportCell(int16_t v) {
-    if (v < 0) return kEmptyNote;
-    return CellRow(v) < kNoteRows ? v : kEmptyNote;
-}
-
 uint8_t clampData(int64_t v) { return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 127)); }
+
+bool isKey(int key) { return key >= 0 && key <= 127; }
 
 // A key a track chunk has started and not yet ended: the root's or a chord
 // tone's. Its note-off names the key and channel that really sound.
@@ -101,11 +93,37 @@ struct Voice {
     uint8_t channel = 0;
 };
 
-// The events of one score track chunk.
+// The events of one score track chunk, written into a buffer of its own:
+// the play steps through the tracks column by column (the chord intervals
+// in force pass from track to track), the file holds them chunk by chunk.
 class TrackWriter {
 public:
-    TrackWriter(ByteWriter& out, int track) : out_(out), track_(track) {}
+    explicit TrackWriter(int track) : out_(256), track_(track) {}
 
+    // What the play does at one cell of this track (notesound::StepCell):
+    // the instrument given (a program change), the sounding note ended, the
+    // new note struck with the velocity stored for it.
+    void cell(int64_t column, const notesound::CellSound& cell, int16_t velocity) {
+        if (cell.instrument && cell.instrument->program) {
+            delta(column);
+            out_.raw(static_cast<uint8_t>(0xC0 + track_));
+            out_.raw(*cell.instrument->program);
+        }
+        // Every note that ends in this column ends before any starts: a
+        // chord tone ending on the key the next root starts on must not cut
+        // that root.
+        if (cell.endsNote) endNote(column);
+        if (cell.note) startNote(column, *cell.note, clampData(velocity), toneVelocity(velocity));
+    }
+
+    // The end of the track and the chunk's events, without its header.
+    QByteArray finish(int64_t usedColumns) {
+        delta(usedColumns + 1);
+        out_.raw3(0xFF, 0x2F, 0x00);
+        return out_.take();
+    }
+
+private:
     // Delta time of the event at `column` (later events there carry 0),
     // with room for the event after it.
     void delta(int64_t column) {
@@ -113,27 +131,6 @@ public:
         out_.rawVarLen(static_cast<uint32_t>((column - lastEventColumn_) * kTicksPerColumn));
         lastEventColumn_ = column;
     }
-
-    // The root's instrument step: a program change, or percussion mode.
-    void instrument(int64_t column, int16_t instrument) {
-        if (instrument == lastInstrument_) return;
-        if (instrument >= 0 && instrument < kFirstPercussionSound) {
-            delta(column);
-            out_.raw(static_cast<uint8_t>(0xC0 + track_));
-            out_.raw(static_cast<uint8_t>(instrument));
-            percussion_ = false;
-        } else if (instrument >= kFirstPercussionSound && instrument <= kMaxDrumInstrument) {
-            percussion_ = true;
-            drumKey_ = static_cast<uint8_t>(DrumKeyOfSound(instrument));
-        }
-        // Any other value names no instrument: nothing changes.
-    }
-    void rememberInstrument(int16_t instrument) {
-        if (instrument >= 0 && instrument <= kMaxDrumInstrument) lastInstrument_ = instrument;
-    }
-
-    // The channel a note starting now goes to.
-    uint8_t channel() const { return percussion_ ? kPercussionChannel : static_cast<uint8_t>(track_); }
 
     // The sounding note ends: its root and every tone it struck, and
     // nothing else (a run of held cells after a rest struck nothing).
@@ -146,51 +143,50 @@ public:
         }
     }
 
-    // A note of onset cell `v` starts: its root, then the chord tones it
-    // sounds, as the play strikes them; tones beyond the keys are left out.
-    void startNote(int64_t column, int16_t v, uint8_t velocity, const std::optional<chordtones::NoteChord>& chord,
-                   uint8_t toneVelocity) {
-        const uint8_t ch = channel();
-        const int rootKey = percussion_ ? drumKey_ : KeyOfRow(CellRow(v));
-        noteOn(voices_[0], column, ch, rootKey, velocity);
-        if (!chord) return;
-        const auto keys = chordtones::ChordToneKeys(rootKey, chord->intervals);
+    // A note starts: its root, then the chord tones it sounds, as the play
+    // strikes them; keys beyond 0..127 are left out, as the play leaves
+    // them.
+    void startNote(int64_t column, const notesound::NoteSound& note, uint8_t velocity, uint8_t toneVelocity) {
+        const auto ch = static_cast<uint8_t>(note.target.channel);
+        const int rootKey = note.target.key;
+        if (isKey(rootKey)) noteOn(voices_[0], column, ch, rootKey, velocity);
+        if (!note.chord) return;
+        const auto keys = notesound::ChordToneKeys(rootKey, note.chord->intervals);
         for (std::size_t j = 0; j < keys.size(); ++j)
-            if (keys[j] && *keys[j] >= 0 && *keys[j] <= 127) noteOn(voices_[j + 1], column, ch, *keys[j], toneVelocity);
+            if (keys[j] && isKey(*keys[j])) noteOn(voices_[j + 1], column, ch, *keys[j], toneVelocity);
     }
 
-    void end(int64_t usedColumns) {
-        delta(usedColumns + 1);
-        out_.raw3(0xFF, 0x2F, 0x00);
-    }
-
-private:
+    // A key struck again while it sounds ends first, as the play ends it.
     void noteOn(Voice& voice, int64_t column, uint8_t ch, int key, uint8_t velocity) {
+        for (Voice& other : voices_) {
+            if (!other.on || other.channel != ch || other.key != key) continue;
+            delta(column);
+            out_.raw3(static_cast<uint8_t>(0x80 + ch), other.key, 0x00);
+            other.on = false;
+        }
         delta(column);
         voice = {true, static_cast<uint8_t>(key), ch};
         out_.raw3(static_cast<uint8_t>(0x90 + ch), voice.key, velocity);
     }
 
-    ByteWriter& out_;
+    // A chord tone's velocity: the root's stored velocity times 0.65,
+    // rounded half to even, as a data byte.
+    static uint8_t toneVelocity(int16_t velocity) {
+        static const auto table = [] {
+            std::array<uint8_t, 128> t{};
+            for (int v = 0; v < 128; ++v)
+                t[static_cast<std::size_t>(v)] = clampData(VbToInteger<int64_t>(v * kChordToneVelocityFactor).value_or(0));
+            return t;
+        }();
+        if (velocity >= 0 && velocity < 128) return table[static_cast<std::size_t>(velocity)];
+        return clampData(VbToInteger<int64_t>(velocity * kChordToneVelocityFactor).value_or(0));
+    }
+
+    ByteWriter out_;
     int track_;
     int64_t lastEventColumn_ = 0;
-    int16_t lastInstrument_ = -1;
-    bool percussion_ = false;
-    uint8_t drumKey_ = 0;
     std::array<Voice, 4> voices_;  // the root and its three chord tones
 };
-
-// A chord tone's velocity: the root's stored velocity times 0.65, rounded
-// half to even, as a data byte.
-uint8_t toneVelocity(int16_t velocity) {
-    static const auto table = [] {
-        std::array<uint8_t, 128> t{};
-        for (int v = 0; v < 128; ++v) t[static_cast<std::size_t>(v)] = clampData(VbToInteger<int64_t>(v * kChordToneVelocityFactor).value_or(0));
-        return t;
-    }();
-    if (velocity >= 0 && velocity < 128) return table[static_cast<std::size_t>(velocity)];
-    return clampData(VbToInteger<int64_t>(velocity * kChordToneVelocityFactor).value_or(0));
-}
 
 void writeHeaderAndTempoTrack(ByteWriter& out, int tempo, int beats) {
     out.text("MThd");
@@ -203,43 +199,30 @@ void writeHeaderAndTempoTrack(ByteWriter& out, int tempo, int beats) {
     out.put({0x00, 0xFF, 0x2F, 0x00});
 }
 
-// A cell of one grid row, or the grid's empty value outside it.
-int16_t cellAt(std::span<const int16_t> row, int64_t c, int16_t empty) {
-    return c < static_cast<int64_t>(row.size()) ? row[static_cast<std::size_t>(c)] : empty;
-}
-
-// A track's notes by the play's rules: an onset ends the sounding note and
-// starts its own, a rest ends it, a held cell continues it, and a held cell
-// after a rest starts nothing. A note's chord tones are the ones the player
-// strikes for it (chordtones::ChordOfNote, asked at its onset column) and
-// end with it.
-void writeScoreTrack(ByteWriter& out, const ScoreModel& model, int t, bool hidden, int32_t used) {
-    TrackWriter track(out, t);
-    if (!hidden) {
-        const auto notes = model.NoteArray.row(t);
-        const auto instruments = model.InstrumentArray.row(t);
-        const auto velocities = model.VolumeArray.row(t);
-        const int16_t defaultVelocity = model.VolumeArray.emptyValue();
-        int16_t previous = kEmptyNote;
-        for (int64_t c = 0; c <= used; ++c) {
-            const int16_t v = exportCell(cellAt(notes, c, kEmptyNote));
-            const int16_t instrument = IsOnset(v) ? cellAt(instruments, c, 0) : 0;
-            if (IsOnset(v)) track.instrument(c, instrument);
-            // Every note that ends in this column ends before any starts: a
-            // chord tone ending on the key the next root starts on must not
-            // cut that root.
-            if (IsNoteCell(previous) && !IsHeld(v)) track.endNote(c);
-            if (IsOnset(v)) {
-                const int16_t velocity = cellAt(velocities, EffectColumn(c), defaultVelocity);
-                // The file holds no history: a mark no chord type has adds nothing.
-                const auto chord = chordtones::ChordOfNote(model, t, c, track.channel(), std::nullopt);
-                track.startNote(c, v, clampData(velocity), chord, toneVelocity(velocity));
-                track.rememberInstrument(instrument);
-            }
-            previous = v;
+// The score tracks' events as a play started now sounds them: column by
+// column, each shown track's cell stepped by the player's own rule
+// (notesound::StepCell) from the state the play would start with. A hidden
+// track holds only its end of track, and changes nothing a shown track
+// sounds.
+std::array<QByteArray, kTrackCount> scoreTrackEvents(const ScoreModel& model, const TrackHideFlags& hidden,
+                                                     notesound::PlayCarry carry, int32_t used) {
+    std::vector<TrackWriter> writers;
+    writers.reserve(kTrackCount);
+    for (int t = 0; t < kTrackCount; ++t) writers.emplace_back(t);
+    std::array<int16_t, kTrackCount> previous;
+    previous.fill(kEmptyNote);
+    for (int64_t c = 0; c <= used; ++c) {
+        for (int t = 0; t < kTrackCount; ++t) {
+            if (hidden[static_cast<std::size_t>(t)]) continue;
+            const notesound::CellSound cell = notesound::StepCell(model, t, c, previous[static_cast<std::size_t>(t)], carry);
+            if (cell.instrument || cell.endsNote || cell.note)
+                writers[static_cast<std::size_t>(t)].cell(c, cell, model.VolumeArray.get(t, EffectColumn(c)));
+            previous[static_cast<std::size_t>(t)] = cell.cell;
         }
     }
-    track.end(used);
+    std::array<QByteArray, kTrackCount> events;
+    for (int t = 0; t < kTrackCount; ++t) events[static_cast<std::size_t>(t)] = writers[static_cast<std::size_t>(t)].finish(used);
+    return events;
 }
 
 }  // namespace
@@ -268,18 +251,19 @@ void AppendVarLen(QByteArray& out, uint32_t value) {
     out.append(w.take());
 }
 
-ExportResult ExportMidi(ScoreModel& model, const TrackHideFlags& hidden, int32_t numBytes) {
+ExportResult ExportMidi(ScoreModel& model, const TrackHideFlags& hidden, const notesound::PlayCarry& carry,
+                        int32_t numBytes) {
     ExportResult result;
     result.numBytes = numBytes;
     ByteWriter out(std::clamp(numBytes, 1, kMaxNumBytes));
     writeHeaderAndTempoTrack(out, model.Tempo, model.MeasureBeats);
     result.usedColumns = ComputeSongLength(model, hidden);
-    for (int t = 0; t < kTrackCount; ++t) {
+    const auto events = scoreTrackEvents(model, hidden, carry, result.usedColumns);
+    for (const QByteArray& chunk : events) {
         out.text("MTrk");
-        const qsizetype lengthAt = out.size();
-        out.put({0, 0, 0, 0});
-        writeScoreTrack(out, model, t, hidden[static_cast<std::size_t>(t)], result.usedColumns);
-        out.be32At(lengthAt, static_cast<uint32_t>(out.size() - lengthAt - 4));
+        out.put({static_cast<uint8_t>(chunk.size() >> 24), static_cast<uint8_t>(chunk.size() >> 16),
+                 static_cast<uint8_t>(chunk.size() >> 8), static_cast<uint8_t>(chunk.size())});
+        out.bytes(chunk);
         // The setting remembers a size that holds this song next time.
         if (out.size() > result.numBytes) {
             result.numBytes = static_cast<int32_t>(std::min<qsizetype>(out.size() + 1000, std::numeric_limits<int32_t>::max()));
@@ -288,6 +272,10 @@ ExportResult ExportMidi(ScoreModel& model, const TrackHideFlags& hidden, int32_t
     }
     result.bytes = out.take();
     return result;
+}
+
+ExportResult ExportMidi(ScoreModel& model, const TrackHideFlags& hidden, int32_t numBytes) {
+    return ExportMidi(model, hidden, notesound::CarryIntoPlay(model, notesound::kStartIntervals), numBytes);
 }
 
 }  // namespace zl::midiexport

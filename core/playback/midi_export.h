@@ -7,32 +7,39 @@
 //             24 clocks per click and 8 32nds per quarter, end of track
 //   tracks 2..14  score tracks 0..12 in order: program changes, note-ons and
 //             note-offs, each event with its own status byte (no running
-//             status), then end of track. A melodic note plays on channel
-//             t, a percussion note (instrument 128 and above, key
-//             instrument - 93) on channel 10 (index 9). A hidden track holds
-//             only its end of track. At each column a program change comes
-//             first, then every note-off, then every note-on.
+//             status), then end of track. A hidden track holds only its end
+//             of track. At each column a program change comes first, then
+//             every note-off, then every note-on.
 //
-// The file holds the chords the play sounds: a note's chord tones are those
-// the player strikes for it (chordtones::ChordOfNote: the mark in the
-// note's onset column, as a right-click or the Chord box writes it, on any
-// melodic track), written in the root's own chunk and channel, so the
-// header's 14 tracks always hold. Each tone starts with the root and ends
-// with it. A note-off is written only for a key the chunk has started.
+// The file holds what a play of the score started now sounds: every cell
+// is asked of the player's own rule (notesound::StepCell), column by column
+// over the shown tracks, from the state such a play starts with (each
+// track's percussion state and drum key as the live notes left them, the
+// chord intervals in force). So a note's program, channel, key and chord
+// tones are those the play gives it: a percussion track's notes go to
+// channel 10 (index 9) with the track's drum key whatever instrument its
+// cells hold, a melodic track given a percussion sound does the same, an
+// instrument the play gives no program (-1) writes none and turns
+// percussion off, a drum key beyond 127 sounds nothing, and a chord mark no
+// chord type has sounds the intervals in force. Chord tones are written in
+// the root's own chunk and channel, so the header's 14 tracks always hold;
+// each tone starts with the root and ends with it, a key struck again while
+// it sounds ends first, and a note-off is written only for a key the chunk
+// has started.
 //
 // Values the export cannot put into a valid file are mended here rather than
 // written out: a tempo below 4 is written as 4 (the slowest the 24-bit field
-// holds), beats per measure outside 4..20 take the nearest denominator, note
-// cells whose row lies outside 0..127 count as empty, instruments outside
-// 0..220 change nothing, velocities are clamped to 0..127, and chord tones
-// outside keys 0..127 are left out. Positions are 32-bit, so a file of any
-// size is written whole.
+// holds), beats per measure outside 4..20 take the nearest denominator,
+// velocities are clamped to 0..127, and keys outside 0..127 (a row beyond
+// the grid, a chord tone past the top) are left out, as the play leaves
+// them. Positions are 32-bit, so a file of any size is written whole.
 #include <array>
 #include <cstdint>
 
 #include <QByteArray>
 #include <QString>
 
+#include "core/playback/note_sound.h"
 #include "core/score/score_model.h"
 
 namespace zl::midiexport {
@@ -50,10 +57,16 @@ struct ExportResult {
     bool numBytesGrew = false; // true when "NumBytes" is to be saved again
 };
 
-// Builds the whole file. `numBytes` is the buffer's starting capacity (the
-// setting "NumBytes"); after each track chunk that ends beyond it, it becomes
-// that length + 1000. Sets model.UsedColumns (ComputeSongLength over the
-// shown tracks) and changes nothing else in the model.
+// Builds the whole file, as a play that starts with `carry` sounds it (the
+// main window passes notesound::CarryIntoPlay of the session's score and
+// chord intervals). `numBytes` is the buffer's starting capacity (the
+// setting "NumBytes"); after each track chunk that ends beyond it, it
+// becomes that length + 1000. Sets model.UsedColumns (ComputeSongLength over
+// the shown tracks) and changes nothing else in the model.
+ExportResult ExportMidi(ScoreModel& model, const TrackHideFlags& hidden, const notesound::PlayCarry& carry,
+                        int32_t numBytes = kDefaultNumBytes);
+// The same from the model's own percussion state and the start-up chord
+// intervals.
 ExportResult ExportMidi(ScoreModel& model, const TrackHideFlags& hidden, int32_t numBytes = kDefaultNumBytes);
 
 // The three set-tempo bytes (microseconds per quarter note) for a tempo in

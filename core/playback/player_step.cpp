@@ -2,6 +2,7 @@
 // turn, the next column and the song end.
 #include "core/base/column16.h"
 #include "core/base/scope_restore.h"
+#include "core/playback/note_sound.h"
 #include "core/playback/player_handover.h"
 #include "core/playback/player_start.h"
 #include "core/score/command_bar_tables.h"
@@ -10,12 +11,6 @@ namespace zl::player {
 namespace {
 
 using detail::Call;
-
-enum class Cell { None, Onset, Held };
-Cell cellState(int v) {
-    if (v < 0) return Cell::None;
-    return v < kHeldOffset ? Cell::Onset : Cell::Held;
-}
 
 // Saves the grid under the marker's view column and draws the marker; a play
 // left of the view draws nothing.
@@ -92,21 +87,21 @@ void detail::PlayNotesWith(const PlayerEnv& env, const live::LiveNoteIo& io,
         m.NoteTrackArgument = track;
         const int16_t n = s.NoteArray.get(t, c);
         const int16_t p = s.TrackLastNote.get(t);
-        const Cell now = cellState(n), before = cellState(p);
         s.TrackVolume.set(t, s.VolumeArray.get(t, c + 1));
         const int16_t instrument = s.InstrumentArray.get(t, c);
         // The instrument comes first: for a drum track it also gives the key
-        // with which the previous note is released.
-        if (now == Cell::Onset && instrument != s.TrackLastInstrument.get(t))
+        // with which the previous note is released. When a cell gives one,
+        // and when a note ends, is the export's rule too (note_sound.h).
+        if (notesound::GivesInstrument(n, instrument, s.TrackLastInstrument.get(t)))
             live::ChangeInstrument(notes, instrument, track);
-        if (before != Cell::None && now != Cell::Held) {
+        if (notesound::EndsNote(p, n)) {
             m.NoteTrackArgument = track;
             if (endNote) endNote(track);
             else live::StopNote(notes, static_cast<int16_t>(p % kHeldOffset));
         }
-        if (now == Cell::Onset) live::StartNote(notes, static_cast<int16_t>(n % kHeldOffset), track);
+        if (IsOnset(n)) live::StartNote(notes, static_cast<int16_t>(n % kHeldOffset), track);
         s.TrackLastNote.set(t, n);
-        if (now == Cell::Onset) s.TrackLastInstrument.set(t, instrument);
+        if (IsOnset(n)) s.TrackLastInstrument.set(t, instrument);
     }
 }
 

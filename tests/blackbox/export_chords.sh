@@ -113,6 +113,9 @@ stop() {
 }
 trap 'kill -9 "${app:-}" 2>/dev/null; kill "${wm:-}" "${xvfb:-}" 2>/dev/null' EXIT
 
+# export_sounds.sh sources this file for its session, clicks and judge only.
+[ -n "${ZL_EXPORT_HELPERS_ONLY:-}" ] && return 0
+
 : >"$out/results.txt"
 for try in $(seq "$tries"); do
   echo "== try $try"

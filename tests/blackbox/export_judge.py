@@ -2,7 +2,7 @@
 """Compares a play's MIDI log with the MIDI file exported from the same
 score, read back by an independent reader (mido).
 
-usage: export_judge.py MIDI_LOG LABEL FILE.mid STEP_SECONDS
+usage: export_judge.py MIDI_LOG LABEL FILE.mid STEP_SECONDS [--drums KEYS]
 
 The play is the log's messages after the line "mark LABEL ..." (x_click.py
 writes it at the Play click's release) up to the next reset. Its note-ons
@@ -14,7 +14,10 @@ file's note events are put at tick / 12. Prints one line
   OK|FAIL LABEL: N note-ons, C chords (columns with more than one key on a
   channel), P play vs file: same|differ, O orphan note-offs, H left sounding
 
-and, when they differ, what only one of them holds.
+and, when they differ, what only one of them holds. With --drums KEYS (keys
+joined by ","), the line also says which keys the play and the file strike
+on channel 10 (index 9), and the check fails unless both strike exactly
+those.
 """
 import sys
 from collections import Counter
@@ -72,8 +75,15 @@ def file_events(path):
     return out, orphans, hanging
 
 
+def drum_keys(events):
+    return sorted({key for _, on, ch, key in events if on and ch == 9})
+
+
 def main():
     log_path, label, path, step = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
+    drums = None
+    if len(sys.argv) > 6 and sys.argv[5] == "--drums":
+        drums = sorted(int(k) for k in sys.argv[6].split(","))
     played = play_events(log_path, label, step)
     exported, orphans, hanging = file_events(path)
     if played is None:
@@ -86,8 +96,14 @@ def main():
     chords = sum(1 for n in per_column.values() if n > 1)
     same = Counter(played) == Counter(exported)
     good = same and orphans == 0 and hanging == 0 and ons
+    drum_text = ""
+    if drums is not None:
+        in_play, in_file = drum_keys(played), drum_keys(exported)
+        good = good and in_play == drums and in_file == drums
+        drum_text = (f", channel 10 keys {' '.join(map(str, in_play)) or 'none'} in the play, "
+                     f"{' '.join(map(str, in_file)) or 'none'} in the file")
     print(f"{'OK' if good else 'FAIL'} {label}: {len(ons)} note-ons, {chords} chords, play vs file: "
-          f"{'same' if same else 'differ'}, {orphans} orphan note-offs, {hanging} left sounding")
+          f"{'same' if same else 'differ'}, {orphans} orphan note-offs, {hanging} left sounding{drum_text}")
     if not same:
         only_play = sorted((Counter(played) - Counter(exported)).elements())
         only_file = sorted((Counter(exported) - Counter(played)).elements())

@@ -101,7 +101,11 @@ void Form1::MidiFile() {
     SharedState& s = Shared();
     const int32_t numBytes =
         midiexport::NumBytesFromSetting(settings::GetSetting("NumBytes", QString::number(midiexport::kDefaultNumBytes)));
-    const midiexport::ExportResult result = midiexport::ExportMidi(s.Score, hiddenTracks(), numBytes);
+    // The file holds what Play would sound now: from the tracks' percussion
+    // state and drum keys, and the chord intervals, in force.
+    const ChordOffsets intervals{s.Run.ChordIntervals.get(0), s.Run.ChordIntervals.get(1), s.Run.ChordIntervals.get(2)};
+    const midiexport::ExportResult result =
+        midiexport::ExportMidi(s.Score, hiddenTracks(), notesound::CarryIntoPlay(s.Score, intervals), numBytes);
     if (result.numBytesGrew) settings::SaveSetting("NumBytes", QString::number(result.numBytes));
     scorefile::SaveFileOrTell(s.Main.ScoreFileName, result.bytes);
 }

@@ -83,8 +83,14 @@ TEST(MidiExportBytes, TrackEventsFollowTheScoreCells) {
              PutNote(m, 1, 60, 3, 3, 10, 100);
          },
          1, "00C10A 00914364 0C814300 18914364 0C814300 0CFF2F00"},
-        {"a melodic instrument on a percussion track plays on the track's channel",
-         [](ScoreModel& m) { PutNote(m, 10, 67, 0, 0, 5, 60); }, 10, "00CA05 009A3C3C 0C8A3C00 0CFF2F00"},
+        // As the play sounds it: the program change on the track's channel,
+        // the note a drum of the key the track was given last (after Undo).
+        {"a melodic instrument on a percussion track: its program, and the track's drum on channel 10",
+         [](ScoreModel& m) {
+             m.TrackDrumKey.set(10, 42);
+             PutNote(m, 10, 67, 0, 0, 5, 60);
+         },
+         10, "00CA05 00992A3C 0C892A00 0CFF2F00"},
         {"held cells after an empty cell start nothing and end nothing",
          [](ScoreModel& m) {
              m.NoteArray.set(3, 1, HeldValue(60));
@@ -137,22 +143,25 @@ TEST(MidiExportBytes, TheTimeSignatureDenominatorFollowsTheBeatsPerMeasure) {
     }
 }
 
-TEST(MidiExportBytes, CellsTheFileCannotHoldAreLeftOutAndTheFileStaysValid) {
+// Values only a file from elsewhere holds are written as the play sounds
+// them, and the file stays valid.
+TEST(MidiExportBytes, CellsAndInstrumentsNamingNoKeyAreWrittenAsThePlaySoundsThem) {
     ScoreModel m = MakeScore();
-    m.NoteArray.set(0, 0, 500);            // row 500: no such key
+    m.NoteArray.set(0, 0, 500);            // row 500: an onset of no key (its program still goes out)
     m.NoteArray.set(0, 1, -7);
     m.NoteArray.set(0, 2, 10);
-    m.InstrumentArray.set(0, 2, 9999);     // names no instrument
-    m.VolumeArray.set(0, 3, 300);          // velocity clamped to 127
-    PutNote(m, 9, 0, 0, 0, 221, -4);       // drum key 128: no instrument either
-    PutNote(m, 11, 0, 0, 0, -3, 50);
+    m.InstrumentArray.set(0, 2, 9999);     // a drum key far past 127: silent
+    PutNote(m, 1, 10, 0, 0, 24, 300);      // velocity clamped to 127
+    PutNote(m, 9, 0, 0, 0, 221, -4);       // drum key 128: silent
+    PutNote(m, 11, 0, 0, 0, -3, 50);       // no program: the drum key the track has (none given: 0)
     const QByteArray file = exportOf(m);
     const MidiFileParts parts = SplitChunks(file);
     ASSERT_TRUE(parts.ok);
     for (const QByteArray& chunk : parts.tracks) EXPECT_EQ(HangingNotes(ParseEvents(chunk)), 0);
-    EXPECT_EQ(parts.tracks[1], Hex("1890757F 0C807500 0CFF2F00"));
-    EXPECT_EQ(parts.tracks[10], Hex("00997F00 0C897F00 24FF2F00"));
-    EXPECT_EQ(parts.tracks[12], Hex("009B7F32 0C8B7F00 24FF2F00"));
+    EXPECT_EQ(parts.tracks[1], Hex("00C000 30FF2F00"));
+    EXPECT_EQ(parts.tracks[2], Hex("00C118 0091757F 0C817500 24FF2F00"));
+    EXPECT_EQ(parts.tracks[10], Hex("30FF2F00"));
+    EXPECT_EQ(parts.tracks[12], Hex("00990032 0C890000 24FF2F00"));
 }
 
 TEST(MidiExportBytes, ALargeScoreIsWrittenWholeWithConsistentChunkLengths) {

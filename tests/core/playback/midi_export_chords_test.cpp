@@ -58,8 +58,9 @@ TEST(MidiExportChords, EachChordTypeSoundsTheLivePlayersTones) {
         {7, 67, {60, 48, 72}},
         // Tones beyond the keys are left out.
         {1, 7, {120, 124, 127}}, {6, 120, {7}},
-        // A mark that names no chord type adds nothing.
-        {9, 67, {60}}, {-2, 67, {60}},
+        // A mark that names no chord type sounds the intervals in force
+        // (here the start-up ones, as the play would).
+        {9, 67, {60, 63, 67, 72}}, {-2, 67, {60, 63, 67, 72}},
     };
     for (const auto& c : cases) {
         ScoreModel m = chordScore(4, c.row, 3, 5, c.type);

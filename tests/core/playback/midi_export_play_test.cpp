@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/playback/midi_export.h"
+#include "core/playback/note_sound.h"
 #include "core/playback/player.h"
 #include "core/playback/score_file.h"
 #include "core/score/setup_toolbar.h"
@@ -37,11 +38,12 @@ std::ostream& operator<<(std::ostream& os, const NoteEvent& e) {
 }
 
 // The note messages of a whole-score play of `model` from column 0, each at
-// the column whose step sent it. `chordBoxes` are the Setup toolbar's ticked
-// Chord boxes; a played chord mark sets the intervals, as the main window's
-// chord choice does.
-std::vector<NoteEvent> playedNotes(ScoreModel model, const std::set<int>& chordBoxes) {
-    RunState run;
+// the column whose step sent it; the play leaves its state (the tracks'
+// percussion state and drum keys, the chord intervals) in `model` and `run`.
+// `chordBoxes` are the Setup toolbar's ticked Chord boxes; a played chord
+// mark of a chord type sets the intervals, as the main window's chord
+// choice does.
+std::vector<NoteEvent> playedNotes(ScoreModel& model, RunState& run, const std::set<int>& chordBoxes = {}) {
     MainWindowFields main;
     run.LoopPlayback = 0;
     main.VisibleColumns = 39;
@@ -73,8 +75,10 @@ std::vector<NoteEvent> playedNotes(ScoreModel model, const std::set<int>& chordB
 // The note events of the exported file's score tracks, by column; adds a
 // failure for a note-off of a key not sounding on its channel and for a
 // note left sounding.
-std::vector<NoteEvent> exportedNotes(ScoreModel model) {
-    const MidiFileParts parts = SplitChunks(midiexport::ExportMidi(model, TrackHideFlags{}).bytes);
+std::vector<NoteEvent> exportedNotes(ScoreModel model, const RunState& run) {
+    const ChordOffsets intervals{run.ChordIntervals.get(0), run.ChordIntervals.get(1), run.ChordIntervals.get(2)};
+    const MidiFileParts parts = SplitChunks(
+        midiexport::ExportMidi(model, TrackHideFlags{}, notesound::CarryIntoPlay(model, intervals)).bytes);
     EXPECT_TRUE(parts.ok);
     EXPECT_EQ(parts.declaredTracks, static_cast<int>(parts.tracks.size()));
     std::vector<NoteEvent> out;
@@ -111,7 +115,40 @@ struct Case {
     const char* name;
     std::function<void(ScoreModel&)> build;
     std::set<int> chordBoxes;
+    // The chord intervals in force when the play starts (the chord list's
+    // last choice, or the last chord played).
+    ChordOffsets intervals = notesound::kStartIntervals;
 };
+
+// A melody, a held chord and drums on three percussion tracks (keys 35, 38
+// and 42), as entered.
+void pieceWithDrums(ScoreModel& m) {
+    const int melody[] = {60, 62, 64, 65, 67, 65, 64, 62};
+    for (int i = 0; i < 8; ++i) note(m, 0, melody[i], 2 * i, 2 * i + 1, 24);
+    note(m, 1, 48, 0, 3, 33, kMajor);
+    note(m, 1, 53, 8, 11, 33, kMinor);
+    for (int c = 0; c < 16; c += 4) note(m, 8, 35, c, c, 128);
+    for (int c = 2; c < 16; c += 4) note(m, 9, 38, c, c + 1, 131);
+    for (int c = 0; c < 16; c += 2) note(m, 10, 42, c, c, 135);
+}
+
+// The piece played once, which leaves each percussion track its drum key,
+// then the command bar's Undo: every instrument cell holds the current
+// (melodic) instrument, the chord marks and velocities are gone, the notes
+// stay.
+void pieceAfterUndo(ScoreModel& m) {
+    pieceWithDrums(m);
+    RunState run;
+    playedNotes(m, run);
+    for (int t = 0; t < kTrackCount; ++t) {
+        m.InstrumentArray.fillRow(t, 24);
+        m.VolumeArray.fillRow(t, kDefaultVelocity);
+        m.ChordArray.fillRow(t + 1, 0);
+    }
+}
+
+constexpr int16_t kNoInstrument = -1;
+constexpr int kTypeless = 9;  // a chord mark no chord type has
 
 // The Chord box of track 5, Minor, over a score whose painted-track count
 // says no track carries chords.
@@ -188,15 +225,79 @@ TEST(MidiExportPlay, TheFileHoldsTheNotesThePlaySoundsKeyByKeyColumnByColumn) {
              note(m, 4, 60, 3, 3, 0, kMajor);
          },
          {}},
+        {"a piece with drums", pieceWithDrums, {}},
+        {"the same piece after Undo: percussion tracks holding a melodic instrument", pieceAfterUndo, {}},
+        {"typeless chord marks after chords, on the same track and on another",
+         [](ScoreModel& m) {
+             note(m, 1, 60, 0, 1, 0, kMajor);
+             note(m, 1, 62, 3, 4, 0, kTypeless);  // the Major tones
+             note(m, 0, 55, 6, 7, 0, kMinor);
+             note(m, 1, 57, 9, 10, 0, kTypeless);  // the Minor tones, set on track 0
+             note(m, 2, 50, 9, 9, 0, -4);          // a negative mark no type has either
+         },
+         {}},
+        {"a typeless chord mark before any chord: the intervals chosen before the play",
+         [](ScoreModel& m) {
+             note(m, 2, 60, 0, 1, 0, kTypeless);
+             note(m, 2, 64, 2, 2, 0, kOctaves3);
+             note(m, 2, 67, 3, 3, 0, kTypeless);
+         },
+         {},
+         {4, 7, 11}},
+        {"instrument -1 after a drum note, adjacent and after a rest",
+         [](ScoreModel& m) {
+             note(m, 0, 60, 0, 1, 130, kMajor);
+             note(m, 0, 62, 2, 3, kNoInstrument, kMajor);
+             note(m, 3, 60, 0, 0, 131);
+             note(m, 3, 64, 2, 4, kNoInstrument);
+         },
+         {}},
+        {"out-of-range instruments: drum keys past 127 are silent",
+         [](ScoreModel& m) {
+             note(m, 4, 60, 0, 1, 300);
+             note(m, 4, 62, 3, 3, 24);
+             note(m, 4, 64, 5, 5, 221);
+             note(m, 4, 65, 7, 8, 220);
+             note(m, 4, 67, 9, 9, 32767);
+             note(m, 4, 69, 11, 11, -300, kMajor);
+         },
+         {}},
+        {"melodic tracks given a drum sound, one before the play and its notes naming none",
+         [](ScoreModel& m) {
+             note(m, 6, 60, 0, 2, 131, kMajor);
+             note(m, 6, 62, 3, 3, 24, kMajor);
+             note(m, 6, 64, 4, 4, 135);
+             m.TrackIsPercussion.set(5, true);  // the chooser gave track 5 a drum sound
+             m.TrackDrumKey.set(5, 40);
+             note(m, 5, 60, 0, 1, kNoInstrument, kMajor);
+             note(m, 5, 72, 2, 2, kNoInstrument);
+         },
+         {}},
+        {"note cells of rows beyond the grid",
+         [](ScoreModel& m) {
+             note(m, 5, 60, 0, 0);
+             m.NoteArray.set(5, 1, HeldValue(500));  // held on: the note goes on
+             m.NoteArray.set(5, 3, 500);             // an onset of no key ends the note before it
+             m.NoteArray.set(5, 2, HeldValue(500));
+             note(m, 5, 62, 5, 5);
+             m.NoteArray.set(5, 6, 600);
+             m.NoteArray.set(8, 2, 500);  // a drum sounds its key whatever the row
+             m.InstrumentArray.set(8, 2, 131);
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScoreModel m = MakeScore();
         c.build(m);
+        RunState run;
+        run.ChordIntervals = {c.intervals[0], c.intervals[1], c.intervals[2]};
         const ScoreModel before = m;
-        const std::vector<NoteEvent> played = playedNotes(m, c.chordBoxes);
+        ScoreModel playing = m;
+        RunState playRun = run;
+        const std::vector<NoteEvent> played = playedNotes(playing, playRun, c.chordBoxes);
         EXPECT_FALSE(played.empty());
-        EXPECT_EQ(exportedNotes(m), played);
+        EXPECT_EQ(exportedNotes(m, run), played);
         // The export leaves the score as it was.
         ScoreModel exported = m;
         midiexport::ExportMidi(exported, TrackHideFlags{});

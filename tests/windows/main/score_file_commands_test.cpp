@@ -214,6 +214,33 @@ TEST_F(ScoreFileCommands, TheExportSkipsHiddenTracksAndRemembersALargerBuffer) {
     EXPECT_TRUE(SplitChunks(ReadFileBytes(path("hidden.mid"))).ok);
 }
 
+// The file holds what Play would sound now, from the session's state: a
+// drum track after Undo (its instrument cells hold a melodic program) keeps
+// the drum key it was given, on channel 10, and a chord mark no chord type
+// has sounds the chord intervals in force.
+TEST_F(ScoreFileCommands, TheExportWritesWhatPlayWouldSoundAfterUndoAndForATypelessMark) {
+    SharedState& s = Shared();
+    PutNote(s.Score, 9, 20, 0, 0, 131, 100);
+    form1().ChangeInstrument(131, 9);  // the drum chosen for the track: key 38
+    PutNote(s.Score, 1, RowOfKey(60), 2, 3, 33, 100);
+    form1().ClearEffects();
+    ASSERT_EQ(s.Score.InstrumentArray.get(9, 0), s.Run.CurrentInstrument);
+    s.Score.ChordArray.set(2, 2, 9);
+    s.Run.ChordIntervals = {4, 7, 12};
+    s.Main.ScoreFileName = path("undo.mid");
+    form1().MidiFile();
+    const MidiFileParts parts = SplitChunks(ReadFileBytes(path("undo.mid")));
+    ASSERT_TRUE(parts.ok);
+    const auto noteOns = [&](int track) {
+        std::vector<std::pair<int, int>> out;
+        for (const MidiEvent& e : ParseEvents(parts.tracks[static_cast<size_t>(track + 1)]))
+            if ((e.status & 0xF0) == 0x90) out.emplace_back(e.status & 0x0F, e.a);
+        return out;
+    };
+    EXPECT_EQ(noteOns(9), (std::vector<std::pair<int, int>>{{9, 38}}));
+    EXPECT_EQ(noteOns(1), (std::vector<std::pair<int, int>>{{1, 60}, {1, 64}, {1, 67}, {1, 72}}));
+}
+
 TEST_F(ScoreFileCommands, SaveAsTheFilterDecidesTheFormatAndTheExtension) {
     PutNote(Shared().Score, 0, 60, 0, 1, 24, 100);
     const struct {
