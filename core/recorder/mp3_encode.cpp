@@ -142,6 +142,13 @@ QString ShortMp3Text(const QString& wavPath, double mp3Seconds, double seconds) 
         .arg(seconds, 0, 'f', 1);
 }
 
+// The seconds of sound an MP3's frames hold by their headers.
+std::optional<double> SecondsOf(const audio::ByteSource& read, int64_t size) {
+    const std::optional<audio::MpegFrameScan> scan = audio::ScanMpegFrames(read, size);
+    if (!scan || scan->sampleRate <= 0) return std::nullopt;
+    return static_cast<double>(scan->Samples()) / scan->sampleRate;
+}
+
 // The MP3's name came to lead to the WAV while it was encoded (the WAV
 // moved onto the file it names): renaming the MP3 there would destroy the
 // source.
@@ -346,7 +353,9 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
     const int64_t encodedFrames = encoded / std::max(1, layout.blockAlign);
     const double seconds = static_cast<double>(encodedFrames) / std::max(1, layout.sampleRate);
     if (encodedFrames > 0) {
-        const double mp3Seconds = Mp3Seconds(run.mp3.ScratchPath()).value_or(0.0);
+        const double mp3Seconds = SecondsOf(
+            [&run](int64_t offset, char* into, int64_t n) { return run.mp3.ReadBack(offset, into, n); },
+            run.mp3.WrittenSize()).value_or(0.0);
         if (mp3Seconds < seconds)
             return Failed(run, EncodeEnd::WriteFailed, 0, ShortMp3Text(request.wavPath, mp3Seconds, seconds), false);
     }
@@ -390,17 +399,16 @@ std::optional<double> Mp3Seconds(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
-    std::optional<audio::MpegFrameScan> scan;
+    std::optional<double> seconds;
     if (::fstat(fd, &st) == 0) {
-        scan = audio::ScanMpegFrames(
+        seconds = SecondsOf(
             [fd](int64_t offset, char* into, int64_t n) {
                 return static_cast<int64_t>(::pread(fd, into, static_cast<size_t>(n), static_cast<off_t>(offset)));
             },
             st.st_size);
     }
     ::close(fd);
-    if (!scan || scan->sampleRate <= 0) return std::nullopt;
-    return static_cast<double>(scan->Samples()) / scan->sampleRate;
+    return seconds;
 }
 
 SourceDeletion DeleteEncodedSource(const EncodeOutcome& outcome, const std::function<bool()>& between) {

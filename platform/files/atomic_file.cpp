@@ -149,7 +149,7 @@ bool AtomicFile::open(OpenMode) {
     RemoveLeftScratchFiles(QFileInfo(final_).absolutePath());
     for (int attempt = 0; attempt < 100; ++attempt) {
         scratch_ = scratchNameFor(final_);
-        const int fd = ::open(QFile::encodeName(scratch_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(QFile::encodeName(scratch_).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             fd_ = fd;
             break;
@@ -218,6 +218,16 @@ bool AtomicFile::Finish(bool replace) {
     reachStep(SaveStep::Committed, target_);
     if (const int err = syncFolder(QFileInfo(final_).absolutePath())) return Fail(err);
     return true;
+}
+
+qint64 AtomicFile::ReadBack(qint64 offset, char* into, qint64 n) const {
+    if (fd_ < 0) return -1;
+    return ::pread(fd_, into, static_cast<size_t>(n), static_cast<off_t>(offset));
+}
+
+qint64 AtomicFile::WrittenSize() const {
+    struct stat st;
+    return fd_ >= 0 && ::fstat(fd_, &st) == 0 ? st.st_size : -1;
 }
 
 bool AtomicFile::Commit() { return Finish(true); }

@@ -53,6 +53,11 @@ public:
     // open() ran; empty before.
     QString FinalPath() const { return final_; }
     QString ScratchPath() const { return scratch_; }
+    // Up to `n` bytes written so far, from `offset`, read back from the
+    // scratch file wherever its folder is now; -1 on failure.
+    qint64 ReadBack(qint64 offset, char* into, qint64 n) const;
+    // The bytes written so far; -1 when nothing is open.
+    qint64 WrittenSize() const;
     bool isSequential() const override { return true; }
 
 protected:

@@ -313,6 +313,13 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
         bytes[21] = static_cast<char>(format >> 8);
         return bytes;
     };
+    // A PCM header whose block align and byte rate are given.
+    const auto framed = [](int channels, int bits, int align, uint32_t byteRate) {
+        QByteArray bytes = zl::wav::PcmHeader(44100, channels, bits, 800) + QByteArray(800, '\1');
+        bytes.replace(28, 4, zl::testing::LeBytes32(byteRate));
+        bytes[32] = static_cast<char>(align);
+        return bytes;
+    };
     const struct Case {
         const char* name;
         QByteArray bytes;
@@ -348,6 +355,12 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
          "The Source file holds 12-bit samples: the MP3 encoder takes 8, 16, 24 or 32 bits."},
         {"16-bit PCM in 3 channels", zl::testing::ExtensibleHeader(44100, 3, 16, 600) + QByteArray(600, '\1'),
          EncodeEnd::FormatNotSupported, "The Source file holds 3 channels: the MP3 encoder takes one or two."},
+        {"16-bit stereo in frames of 2 bytes", framed(2, 16, 2, 88200), EncodeEnd::FormatNotSupported,
+         "The Source file's header contradicts itself: 2 channel(s) of 16 bits in frames of 2 bytes."},
+        {"8-bit mono in frames of 2 bytes", framed(1, 8, 2, 88200), EncodeEnd::FormatNotSupported,
+         "The Source file's header contradicts itself: 1 channel(s) of 8 bits in frames of 2 bytes."},
+        {"16-bit stereo at another rate's bytes a second", framed(2, 16, 4, 192000), EncodeEnd::FormatNotSupported,
+         "The Source file's header contradicts itself: 192000 bytes a second for frames of 4 bytes at 44100 Hz."},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
@@ -729,6 +742,29 @@ TEST_F(Encode, AnMp3NameThatCameToLeadToTheWavIsNotWritten) {
     EXPECT_EQ(QFileInfo(mp3).symLinkTarget(), kept);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
               (QStringList{"kept.mp3", "take.mp3"}));
+}
+
+// A failed encode removes its unfinished MP3 from the folder it was begun
+// in, also when that folder was moved meanwhile: nothing is left hidden.
+TEST_F(Encode, AFailedEncodeLeavesNoScratchMp3) {
+    const QString wav = dir.filePath("take.wav"), folder = dir.filePath("mp3s"), moved = dir.filePath("moved");
+    WriteToneWav(wav, 44100, 2, 16, 1.0, 441.0);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EncodeIo io = Io();
+    int chunks = 0;
+    io.showProgress = [&](const QString&) {
+        if (++chunks == 5) {
+            ASSERT_TRUE(QDir().rename(folder, moved));
+        }
+    };
+    EncodeRequest req = Request(wav);
+    req.mp3Path = folder + "/take.mp3";
+    const EncodeOutcome out = EncodeWavFile(req, io);
+    EXPECT_EQ(out.end, EncodeEnd::WriteFailed);
+    EXPECT_EQ(out.status, "Encoding failed: the MP3 file " + req.mp3Path + " could not be written: " +
+                              QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(QDir(moved).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
+    EXPECT_TRUE(QFileInfo::exists(wav));
 }
 
 // A stream that encodes nothing: it counts the samples handed to it (44.1
