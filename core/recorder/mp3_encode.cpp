@@ -119,15 +119,15 @@ QString StoppedText(const QString& wavPath, const wav::PcmLayout& layout, int64_
 // The header gives no size for the data: a take never finished, or one
 // whose writer could not say its length.
 QString UnsizedText(const QString& wavPath) {
-    return "Finished Encoding " + wavPath + ", but its header gives no length for its sound, as in a take never "
-           "finished; the WAV file is kept.";
+    return "Finished Encoding " + wavPath + ", but its header gives no length (a take never finished); the WAV file "
+           "is kept.";
 }
 
 // Bytes the header says are the padding below a sample were not zero: the
 // samples are not where the header puts them.
 QString MisplacedText(const QString& wavPath, const wav::PcmLayout& layout) {
-    return QString("Encoding Cancelled: the samples of %1 are not where its header puts them (%2 bits at the top of "
-                   "%3 bytes); the MP3 was dropped, the WAV file kept.")
+    return QString("Encoding Cancelled: %1 does not hold %2-bit samples at the top of %3 bytes as its header says; "
+                   "it is kept.")
         .arg(wavPath)
         .arg(layout.bitsPerSample)
         .arg(ContainerBytes(layout));

@@ -118,8 +118,7 @@ TEST(EncodeAndDelete, TheNamedFilesSoundIsInItsMp3OrTheFileIsKept) {
          441, 1.0, true, ""},
         {"24 bits at the bottom of 4-byte frames", {{"low.wav", TwentyFourIn32(1.0, 441, false)}}, "low.wav",
          "low.wav", 441, 1.0, false,
-         "Encoding Cancelled: the samples of %1 are not where its header puts them (24 bits at the top of 4 bytes); "
-         "the MP3 was dropped, the WAV file kept."},
+         "Encoding Cancelled: %1 does not hold 24-bit samples at the top of 4 bytes as its header says; it is kept."},
         {"rewritten in place with its time put back",
          {{"take.wav", ToneWav(3.0, 441)}}, "take.wav", "take.wav", 441, 3.0, false,
          "Finished Encoding %1, but it was written to meanwhile; the WAV file is kept.",
@@ -136,8 +135,7 @@ TEST(EncodeAndDelete, TheNamedFilesSoundIsInItsMp3OrTheFileIsKept) {
          }},
         {"a never-finished take whose first frame reads as a chunk to the end",
          {{"killed.wav", NeverFinished(441)}}, "killed.wav", "killed.wav", 441, 0.3, false,
-         "Finished Encoding %1, but its header gives no length for its sound, as in a take never finished; the WAV "
-         "file is kept."},
+         "Finished Encoding %1, but its header gives no length (a take never finished); the WAV file is kept."},
         {"a link put at its name",
          {{"take.wav", ToneWav(1.0, 441)}}, "take.wav", "take.wav", 441, 1.0, false,
          "Finished Encoding %1, but a symbolic link took its name meanwhile; nothing was deleted.",

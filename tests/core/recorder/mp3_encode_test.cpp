@@ -584,8 +584,8 @@ TEST_F(Encode, ASourceMayGoOnlyWhenEveryByteOfItWasRead) {
     const QByteArray stray(88200, '\x80');
     const QByteArray tone = riff(fmt + data(size) + samples);
     const QString finished = "Finished Encoding %1";
-    const QString unsized = "Finished Encoding %1, but its header gives no length for its sound, as in a take never "
-                            "finished; the WAV file is kept.";
+    const QString unsized = "Finished Encoding %1, but its header gives no length (a take never finished); the WAV "
+                            "file is kept.";
     const auto notRead = [](const QString& what) {
         return "Finished Encoding %1, but its last " + what + ") were not read; the WAV file is kept.";
     };

@@ -100,8 +100,7 @@ TEST_F(RecordPlayer, EncodeFileRefusesAndKeepsWhatIsNotAPcmWave) {
     r.Text6->SetText(wav);
     r.Command20_Click();
     EXPECT_EQ(r.Erbox->Caption(), "Finished Encoding " + wav +
-                                      ", but its header gives no length for its sound, as in a take never finished; "
-                                      "the WAV file is kept.");
+                                      ", but its header gives no length (a take never finished); the WAV file is kept.");
     EXPECT_TRUE(QFile::exists(wav));
 }
 
