@@ -158,7 +158,10 @@ TEST(EncodeAndDelete, TheNamedFilesSoundIsInItsMp3OrTheFileIsKept) {
 
         zl::ui::ScopedMessageBoxRecorder boxes;
         const EncodeSource source = CheckEncodeSource(dir + "/" + c.typed);
-        ASSERT_TRUE(source.Usable()) << source.error.toStdString();
+        if (!source.Usable()) {
+            ADD_FAILURE() << "refused before encoding: " << source.error.toStdString();
+            continue;
+        }
         EXPECT_EQ(source.path, named);
         EncodeIo io;
         int chunks = 0;
@@ -180,12 +183,14 @@ TEST(EncodeAndDelete, TheNamedFilesSoundIsInItsMp3OrTheFileIsKept) {
             // Its own sound is in the MP3 beside it.
             EXPECT_EQ(after.count(c.named), 0u);
             changed.erase(c.named);
-            ASSERT_TRUE(zl::testing::HaveMpg123());
+            EXPECT_TRUE(zl::testing::HaveMpg123());
             QTemporaryDir scratch;
             const auto decoded = zl::testing::DecodeWithMpg123(mp3File, scratch.filePath("decoded.wav"));
-            ASSERT_TRUE(decoded.has_value());
-            EXPECT_GE(decoded->frames, static_cast<int64_t>(kRate * c.seconds));
-            EXPECT_NEAR(static_cast<double>(decoded->crossings), c.hz * c.seconds, c.hz * c.seconds * 0.03);
+            EXPECT_TRUE(decoded.has_value()) << "its MP3 holds no sound mpg123 decodes";
+            if (decoded) {
+                EXPECT_GE(decoded->frames, static_cast<int64_t>(kRate * c.seconds));
+                EXPECT_NEAR(static_cast<double>(decoded->crossings), c.hz * c.seconds, c.hz * c.seconds * 0.03);
+            }
         }
         // Nothing else changed but the MP3 written, if any; no scratch file.
         if (!mp3.isEmpty()) {
