@@ -81,7 +81,7 @@ struct EncodeOutcome {
     // (DeleteEncodedSource).
     wav::PcmLayout layout{};
     int64_t encodedFrames = 0;
-    QString mp3File;
+    QString mp3File{};
     std::shared_ptr<SourceFile> source{};
     // Finished: every byte of the source was accounted for (its samples in
     // an MP3 whose frames hold as long a sound, the rest chunks the reader

@@ -302,8 +302,12 @@ TEST_F(AtomicFileTest, AFailedSaveLeavesNoScratchFileOrSaysWhereItIs) {
         const bool opened = f.open() && f.write(QByteArray(100000, 'm')) == 100000;
         if (asNobody) ::setfsuid(previous);
         ASSERT_TRUE(opened);
-        if (c.readOnly) ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
-        if (c.moved) ASSERT_TRUE(QDir().rename(folder, movedTo));
+        if (c.readOnly) {
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        }
+        if (c.moved) {
+            ASSERT_TRUE(QDir().rename(folder, movedTo));
+        }
         if (asNobody) ::setfsuid(65534);
         EXPECT_FALSE(f.Commit());
         if (asNobody) ::setfsuid(previous);

@@ -394,7 +394,9 @@ TEST(WavHeader, WhatFollowsTheDataDecidesItsLengthAndTheStrayBytes) {
         // A data size of 0 or a "too long" mark gives no size, whatever ends
         // the data.
         const uint32_t said = zl::testing::LeU32(c.head, 40);
-        if (c.head.startsWith("RIFF")) EXPECT_EQ(layout->sizeGiven, said != 0 && said != 0xFFFFFFFFu);
+        if (c.head.startsWith("RIFF")) {
+            EXPECT_EQ(layout->sizeGiven, said != 0 && said != 0xFFFFFFFFu);
+        }
     }
 }
 

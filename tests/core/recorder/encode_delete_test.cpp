@@ -152,7 +152,9 @@ TEST(EncodeAndDelete, TheNamedFilesSoundIsInItsMp3OrTheFileIsKept) {
         QTemporaryDir tmp;
         const QString dir = tmp.path();
         for (const auto& [name, bytes] : c.files) ASSERT_TRUE(zl::testing::WriteFileBytes(dir + "/" + name, bytes));
-        if (!c.link.isEmpty()) ASSERT_TRUE(QFile::link(c.link, dir + "/" + c.named));
+        if (!c.link.isEmpty()) {
+            ASSERT_TRUE(QFile::link(c.link, dir + "/" + c.named));
+        }
         const QString named = dir + "/" + c.named;
         const std::map<QString, QByteArray> before = Entries(dir);
 
@@ -173,7 +175,9 @@ TEST(EncodeAndDelete, TheNamedFilesSoundIsInItsMp3OrTheFileIsKept) {
         const SourceDeletion deletion = DeleteEncodedSource(result.outcome);
         EXPECT_EQ(deletion.deleted, c.deleted);
         const QString status = deletion.status.isEmpty() ? result.status : deletion.status;
-        if (!c.status.isEmpty()) EXPECT_EQ(status, c.status.arg(named));
+        if (!c.status.isEmpty()) {
+            EXPECT_EQ(status, c.status.arg(named));
+        }
         EXPECT_TRUE(boxes.calls().empty());
 
         std::map<QString, QByteArray> after = Entries(dir);
