@@ -6,6 +6,7 @@
 #include "core/recorder/mp3_settings.h"
 #include "core/recorder/source_file.h"
 #include "platform/files/atomic_file.h"
+#include "platform/media/mpeg_frame_scan.h"
 #include "platform/media/wav_header.h"
 
 #include <QFile>
@@ -14,7 +15,9 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace zl::recorder {
@@ -48,18 +51,10 @@ struct Run {
         wav.CloseFile();
         mp3.Discard();
     }
-    bool Write(const uint8_t* bytes, uint32_t n) {
-        // The library hands out whole frames; the first starts with a sync.
-        if (!wroteFrame && n >= 4 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0) wroteFrame = true;
-        return mp3.write(reinterpret_cast<const char*>(bytes), n) == n;
-    }
-    bool wroteFrame = false;
+    bool Write(const uint8_t* bytes, uint32_t n) { return mp3.write(reinterpret_cast<const char*>(bytes), n) == n; }
 };
 
-EncodeOutcome Failed(Run& run, EncodeEnd end, uint32_t code, const QString& why) {
-    run.Discard();
-    return {end, code, "Encoding failed: " + why};
-}
+EncodeOutcome Failed(Run& run, EncodeEnd end, uint32_t code, const QString& why, bool failedPrefix = true);
 
 QString ReadFailure() { return "the WAV file could not be read: " + QString::fromLocal8Bit(std::strerror(errno)); }
 
@@ -67,10 +62,22 @@ QString WriteFailure(const Run& run) {
     return "the MP3 file " + run.mp3.Target() + " could not be written: " + run.mp3.Reason();
 }
 
-double BytesPerSecond(const wav::PcmLayout& layout) {
-    return std::max(1.0, static_cast<double>(layout.sampleRate) * layout.channels *
-                             std::max(1, layout.bitsPerSample / 8));
+// A failed run's text, with where its unfinished MP3 is when it could not be
+// removed (a folder made read-only meanwhile).
+EncodeOutcome Failed(Run& run, EncodeEnd end, uint32_t code, const QString& why, bool failedPrefix) {
+    run.Discard();
+    QString text = (failedPrefix ? "Encoding failed: " : "") + why;
+    if (!run.mp3.LeftBehind().isEmpty()) text += "; the unfinished MP3 is left as " + run.mp3.LeftBehind();
+    return {end, code, text};
 }
+
+double BytesPerSecond(const wav::PcmLayout& layout) {
+    return std::max(1.0, static_cast<double>(layout.sampleRate) * std::max(1, layout.blockAlign));
+}
+
+// The bytes each sample takes in the file: the block align shared among the
+// channels (FormatRefusal has checked that it holds them).
+int ContainerBytes(const wav::PcmLayout& layout) { return layout.blockAlign / std::max(1, layout.channels); }
 
 // `bytes` of the WAV's samples in seconds of its sound, one decimal.
 QString Seconds(const wav::PcmLayout& layout, int64_t bytes) {
@@ -107,6 +114,39 @@ QString StrayText(const QString& wavPath, const wav::PcmLayout& layout) {
 QString StoppedText(const QString& wavPath, const wav::PcmLayout& layout, int64_t encoded) {
     return "Encoding stopped: " + Seconds(layout, encoded) + " of " + Seconds(layout, layout.dataBytes) +
            " seconds of " + wavPath + " were encoded; the WAV file is kept.";
+}
+
+// The header gives no size for the data: a take never finished, or one
+// whose writer could not say its length.
+QString UnsizedText(const QString& wavPath) {
+    return "Finished Encoding " + wavPath + ", but its header gives no length (a take never finished); the WAV file "
+           "is kept.";
+}
+
+// Bytes the header says are the padding below a sample were not zero: the
+// samples are not where the header puts them.
+QString MisplacedText(const QString& wavPath, const wav::PcmLayout& layout) {
+    return QString("Encoding Cancelled: %1 does not hold %2-bit samples at the top of %3 bytes as its header says; "
+                   "it is kept.")
+        .arg(wavPath)
+        .arg(layout.bitsPerSample)
+        .arg(ContainerBytes(layout));
+}
+
+// The MP3's frames hold a shorter sound than the samples handed to the
+// library.
+QString ShortMp3Text(const QString& wavPath, double mp3Seconds, double seconds) {
+    return QString("Encoding failed: the MP3 of %1 holds %2 of its %3 seconds of sound; the WAV file is kept.")
+        .arg(wavPath)
+        .arg(mp3Seconds, 0, 'f', 1)
+        .arg(seconds, 0, 'f', 1);
+}
+
+// The seconds of sound an MP3's frames hold by their headers.
+std::optional<double> SecondsOf(const audio::ByteSource& read, int64_t size) {
+    const std::optional<audio::MpegFrameScan> scan = audio::ScanMpegFrames(read, size);
+    if (!scan || scan->sampleRate <= 0) return std::nullopt;
+    return static_cast<double>(scan->Samples()) / scan->sampleRate;
 }
 
 // The MP3's name came to lead to the WAV while it was encoded (the WAV
@@ -171,6 +211,23 @@ std::optional<QString> FormatRefusal(const wav::PcmLayout& layout) {
         return QString("The Source file holds %1-bit samples: the MP3 encoder takes 8, 16, 24 or 32 bits.").arg(bits);
     if (layout.channels != 1 && layout.channels != 2)
         return QString("The Source file holds %1 channels: the MP3 encoder takes one or two.").arg(layout.channels);
+    // The block align says where each sample is. A sample in a wider
+    // container (24 bits in 4 bytes) is a known layout, the sample at its
+    // top; anything else the header's own fields deny, and reading it by one
+    // of them would encode another sound.
+    const int container = layout.blockAlign / layout.channels;
+    const bool framesHold = layout.blockAlign == container * layout.channels && container >= bits / 8 &&
+                            container <= 4 && (container == bits / 8 || bits >= 16);
+    if (!framesHold)
+        return QString("The Source file's header contradicts itself: %1 channel(s) of %2 bits in frames of %3 bytes.")
+            .arg(layout.channels)
+            .arg(bits)
+            .arg(layout.blockAlign);
+    if (layout.byteRate != int64_t{layout.sampleRate} * layout.blockAlign)
+        return QString("The Source file's header contradicts itself: %1 bytes a second for frames of %2 bytes at %3 Hz.")
+            .arg(layout.byteRate)
+            .arg(layout.blockAlign)
+            .arg(layout.sampleRate);
     return std::nullopt;
 }
 
@@ -235,13 +292,15 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
     }
     if (!run.mp3.open()) return Failed(run, EncodeEnd::Refused, 0, WriteFailure(run));
 
-    const int bytesPerSample = layout.bitsPerSample / 8;
+    const int container = ContainerBytes(layout);
+    const int padBytes = container - layout.bitsPerSample / 8;  // below each sample: zero
     const int64_t total = layout.dataBytes;
-    std::vector<uint8_t> raw(static_cast<size_t>(chunkSamples) * static_cast<size_t>(bytesPerSample));
+    std::vector<uint8_t> raw(static_cast<size_t>(chunkSamples) * static_cast<size_t>(container));
     std::vector<int16_t> pcm(chunkSamples);
     std::vector<uint8_t> out(outSize);
     // Whatever lies before the samples (the header and any metadata chunk,
-    // however long) is stepped over, not read.
+    // however long) is stepped over, only read into the file's digest.
+    run.source->DigestTo(layout.dataOffset);
     if (!run.wav.SeekTo(layout.dataOffset)) return Failed(run, EncodeEnd::Refused, 0, ReadFailure());
 
     bool stopped = false;
@@ -251,18 +310,21 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
     QString shortBy;      // why it ended
     while (done < total) {
         const auto n = static_cast<uint32_t>(std::min<int64_t>(static_cast<int64_t>(raw.size()), total - done));
-        const bool readOk = run.wav.ReadBytes(raw.data(), n) != 0;
+        const bool readOk = run.source->ReadNext(raw.data(), n) != 0;
         if (!readOk) shortBy = QString::fromLocal8Bit(std::strerror(errno));
         const uint32_t got = readOk ? run.wav.LastCount() : 0;
         done += n;
-        const uint32_t samples = got / static_cast<uint32_t>(bytesPerSample);
-        encoded += static_cast<int64_t>(samples) * bytesPerSample;
+        const uint32_t samples = got / static_cast<uint32_t>(container);
+        encoded += static_cast<int64_t>(samples) * container;
         for (uint32_t i = 0; i < samples; ++i) {
-            // Little-endian: a wider sample's top 16 bits are its last two bytes.
-            const uint8_t* sample = raw.data() + static_cast<size_t>(i) * static_cast<size_t>(bytesPerSample);
-            pcm[i] = bytesPerSample == 1
-                         ? static_cast<int16_t>((sample[0] - 128) << 8)
-                         : static_cast<int16_t>(sample[bytesPerSample - 2] | (sample[bytesPerSample - 1] << 8));
+            // Little-endian: a sample's top 16 bits are its container's last
+            // two bytes; the bytes below a narrower sample are padding.
+            const uint8_t* sample = raw.data() + static_cast<size_t>(i) * static_cast<size_t>(container);
+            for (int p = 0; p < padBytes; ++p)
+                if (sample[p] != 0)
+                    return Failed(run, EncodeEnd::ChunkFailed, 0, MisplacedText(request.wavPath, layout), false);
+            pcm[i] = container == 1 ? static_cast<int16_t>((sample[0] - 128) << 8)
+                                    : static_cast<int16_t>(sample[container - 2] | (sample[container - 1] << 8));
         }
         uint32_t produced = 0;
         if (const uint32_t code = io.stream.encode(run.stream, samples, pcm.data(), out.data(), &produced))
@@ -286,6 +348,17 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
     if (produced > 0 && !run.Write(out.data(), produced))
         return Failed(run, EncodeEnd::WriteFailed, 0, WriteFailure(run));
     run.CloseStream();
+    // The MP3 must hold, frame by frame, as long a sound as was handed to
+    // the library: its file is read back before it takes its name.
+    const int64_t encodedFrames = encoded / std::max(1, layout.blockAlign);
+    const double seconds = static_cast<double>(encodedFrames) / std::max(1, layout.sampleRate);
+    if (encodedFrames > 0) {
+        const double mp3Seconds = SecondsOf(
+            [&run](int64_t offset, char* into, int64_t n) { return run.mp3.ReadBack(offset, into, n); },
+            run.mp3.WrittenSize()).value_or(0.0);
+        if (mp3Seconds < seconds)
+            return Failed(run, EncodeEnd::WriteFailed, 0, ShortMp3Text(request.wavPath, mp3Seconds, seconds), false);
+    }
     // The name the MP3 takes was resolved when the encoding began; the WAV
     // may have been moved onto that file since. Renaming over it now would
     // leave only the lossy copy of its sound.
@@ -297,8 +370,9 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
     EncodeOutcome outcome{EncodeEnd::Finished, 0, "Finished Encoding " + request.wavPath};
     // Finished means every byte of the file was read: the data's whole
     // samples went into the MP3 (a part of one after them is no sound) and
-    // the rest are metadata chunks the reader walked. Anything less is said
-    // as it is, and the source stays.
+    // the rest are metadata chunks the reader walked, into the digest that
+    // the deletion reads the file again against. Anything less is said as
+    // it is, and the source stays.
     if (cutShort) {
         outcome.end = EncodeEnd::Incomplete;
         outcome.status = IncompleteText(request.wavPath, layout, encoded, shortBy);
@@ -308,23 +382,57 @@ EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io) {
     } else if (layout.strayBytes > 0) {
         outcome.end = EncodeEnd::StrayBytes;
         outcome.status = StrayText(request.wavPath, layout);
+    } else if (!layout.sizeGiven) {
+        outcome.end = EncodeEnd::Unsized;
+        outcome.status = UnsizedText(request.wavPath);
+    } else {
+        run.source->DigestTo(run.source->SizeOpened());
     }
-    outcome.wroteFrame = run.wroteFrame;
     outcome.layout = layout;
+    outcome.encodedFrames = encodedFrames;
+    outcome.mp3File = run.mp3.FinalPath();
     outcome.source = run.source;
     return outcome;
 }
 
-SourceDeletion DeleteEncodedSource(const EncodeOutcome& outcome) {
+std::optional<double> Mp3Seconds(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<double> seconds;
+    if (::fstat(fd, &st) == 0) {
+        seconds = SecondsOf(
+            [fd](int64_t offset, char* into, int64_t n) {
+                return static_cast<int64_t>(::pread(fd, into, static_cast<size_t>(n), static_cast<off_t>(offset)));
+            },
+            st.st_size);
+    }
+    ::close(fd);
+    return seconds;
+}
+
+SourceDeletion DeleteEncodedSource(const EncodeOutcome& outcome, const std::function<bool()>& between) {
     if (!outcome.SourceMayGo() || !outcome.source) return {};
-    const SourceFile::Deletion deletion = outcome.source->DeleteIfUnchanged();
-    if (deletion.deleted) return {true, QString()};
     const QString finished = "Finished Encoding " + outcome.source->Path();
+    // The MP3 is the only copy of the sound once the WAV is gone: it must
+    // still hold it.
+    const double seconds = static_cast<double>(outcome.encodedFrames) / std::max(1, outcome.layout.sampleRate);
+    if (outcome.encodedFrames > 0 && Mp3Seconds(outcome.mp3File).value_or(0.0) < seconds)
+        return {false, finished + ", but " + outcome.mp3File + " no longer holds its sound; the WAV file is kept."};
+    const SourceFile::Deletion deletion = outcome.source->DeleteIfUnchanged(between);
+    if (deletion.deleted) return {true, QString()};
+    const QString reason = QString::fromLocal8Bit(std::strerror(deletion.state.error));
     switch (deletion.state.change) {
     // The status line holds two short lines: the texts say only what kept
     // the file.
     case SourceFile::Change::Gone:
         return {false, finished + ", but the WAV file was moved away meanwhile; nothing was deleted."};
+    case SourceFile::Change::Unreadable:
+        return {false, finished + ", but the WAV file could not be checked (" + reason + "); it is kept."};
+    case SourceFile::Change::Link:
+        return {false, deletion.state.linkAtOpen
+                           ? finished + ", but its name is a symbolic link; neither it nor its file was deleted."
+                           : finished + ", but a symbolic link took its name meanwhile; nothing was deleted."};
     case SourceFile::Change::Replaced:
         return {false, finished + ", but another file took its name meanwhile; that file is kept."};
     case SourceFile::Change::Grew:
@@ -333,6 +441,8 @@ SourceDeletion DeleteEncodedSource(const EncodeOutcome& outcome) {
                            ") that were not read; the WAV file is kept."};
     case SourceFile::Change::Rewritten:
         return {false, finished + ", but it was written to meanwhile; the WAV file is kept."};
+    case SourceFile::Change::NotChecked:
+        return {false, finished + ", but its check before the delete was stopped; the WAV file is kept."};
     case SourceFile::Change::None:
         break;
     }

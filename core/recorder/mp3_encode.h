@@ -9,7 +9,12 @@
 // a header is refused: its bytes are not sound, and encoding them would let
 // "Delete WAV file" throw away a file that was never a recording. Samples
 // reach the encoder as 16 bits: 8-bit ones widened, wider ones cut to their
-// top 16 bits.
+// top 16 bits. Each sample is read where the header's block align puts it:
+// a sample narrower than its container (24 bits in 4 bytes) sits at the
+// container's top, the bytes below it zero, and a file whose bytes there are
+// not zero is no such file: its encoding is dropped and it is kept. A header
+// whose block align or byte rate its channels, sample width and rate deny
+// otherwise is refused.
 #include "platform/media/lame_stream.h"
 #include "platform/media/wav_header.h"
 
@@ -55,30 +60,37 @@ enum class EncodeEnd {
     Refused,        // the stream (no status) or a file (status: the system's reason, or the MP3 name
                     // leading to the WAV itself, also when it came to lead there while the WAV was
                     // read) could not be opened: nothing written
-    ChunkFailed,    // the library failed on a chunk: the partial MP3 dropped, an old one kept
-    WriteFailed,    // the MP3 could not be written (a full disk): likewise
+    ChunkFailed,    // the library failed on a chunk, or the samples were not where the header
+                    // said: the partial MP3 dropped, an old one kept
+    WriteFailed,    // the MP3 could not be written (a full disk), or holds less sound than was
+                    // encoded: likewise
     Incomplete,     // the WAV gave fewer samples than its data holds: the MP3 ends properly after them
     StrayBytes,     // every sample of the data encoded, but bytes after it are no metadata (bytes
                     // that are no chunk, more sound, another take): the MP3 ends properly, those
                     // bytes were not read, and the WAV stays
+    Unsized,        // the header gives no size for the data (a take never finished): the data
+                    // was read to the file's end, the MP3 ends properly, and the WAV stays
 };
 
 struct EncodeOutcome {
     EncodeEnd end = EncodeEnd::Refused;
     uint32_t lameCode = 0;  // for Refused by the stream and ChunkFailed
     QString status;         // the status line's new text; empty: leave it
-    bool wroteFrame = false;  // the MP3 holds at least one frame
-    // When an MP3 was written: the WAV's layout, and the WAV itself, still
-    // open as it was read (DeleteEncodedSource).
+    // When an MP3 was written: the WAV's layout, the frames of it encoded,
+    // the MP3's file, and the WAV itself, still open as it was read
+    // (DeleteEncodedSource).
     wav::PcmLayout layout{};
+    int64_t encodedFrames = 0;
+    QString mp3File{};
     std::shared_ptr<SourceFile> source{};
+    // Finished: every byte of the source was accounted for (its samples in
+    // an MP3 whose frames hold as long a sound, the rest chunks the reader
+    // walked) and its header gave its size.
     bool WroteThrough() const { return end == EncodeEnd::Finished; }
-    // The source may be deleted: every byte of it was accounted for (its
-    // samples in an MP3 that holds sound, the rest chunks the reader walked).
-    bool SourceMayGo() const { return WroteThrough() && wroteFrame; }
+    bool SourceMayGo() const { return WroteThrough(); }
     bool WroteMp3() const {
         return end == EncodeEnd::Finished || end == EncodeEnd::Stopped || end == EncodeEnd::Incomplete ||
-               end == EncodeEnd::StrayBytes;
+               end == EncodeEnd::StrayBytes || end == EncodeEnd::Unsized;
     }
 };
 
@@ -126,17 +138,27 @@ QString EncodeProgressText(int64_t done, int64_t total);
 // on with the library's default).
 EncodeOutcome EncodeWavFile(const EncodeRequest& request, EncodeIo& io);
 
-// "Delete WAV file" after an encoding: the WAV goes only when the encoding
-// let it (SourceMayGo) and the file at its name is still the very file that
-// was read, its size and modification time as they were when the read
-// began. A missing file is never made to be deleted. `status` is the
+// "Delete WAV file" after an encoding, the one place that decides it, just
+// before the delete and from the files themselves: the WAV goes only when
+// the encoding let it (SourceMayGo), the MP3 at its name still holds frames
+// of as long a sound as was encoded, and the name (never a symbolic link)
+// still holds the very file that was read with the very bytes that were
+// read, which are read once more to prove it (`between` runs after each
+// block of that read, pumping the window; a true answer stops it and keeps
+// the WAV). A missing file is never made to be deleted. `status` is the
 // status line's new text when the WAV stays for a reason the encoding's
-// text does not give (another file took its name, it grew or was written
-// to, it is gone, or the system refused), empty otherwise.
+// text does not give (another file or a link took its name, it grew or was
+// written to, it is gone, it could not be looked at, the check was
+// stopped, the MP3 changed, or the system refused the delete), empty
+// otherwise.
 struct SourceDeletion {
     bool deleted = false;
     QString status;
 };
-SourceDeletion DeleteEncodedSource(const EncodeOutcome& outcome);
+SourceDeletion DeleteEncodedSource(const EncodeOutcome& outcome, const std::function<bool()>& between = {});
+
+// The seconds of sound the MP3 file at `path` holds by its frames' headers
+// (an encoder's header frame not counted); nothing when it holds no frame.
+std::optional<double> Mp3Seconds(const QString& path);
 
 }  // namespace zl::recorder

@@ -8,12 +8,16 @@
 namespace zl::recorder {
 
 EncodeSource CheckEncodeSource(const QString& fileBoxText) {
-    const QString name = fileBoxText.trimmed();
-    if (name.isEmpty()) return {};
+    const QString trimmed = fileBoxText.trimmed();
+    if (trimmed.isEmpty()) return {};
+    // The blanks a dialog's buffer pads a name with are trimmed; a name that
+    // names a file as it stands, blanks and all, is that file and no other
+    // ("take.wav " beside "take.wav").
+    const QString name = FileExists(fileBoxText) ? fileBoxText : trimmed;
     // A name that does not resolve to a file is emptied, as the file box
     // shows afterwards.
     if (!FileExists(name)) return {QString(), "The Source file is not a Wave file, or does not exist."};
-    if (!name.toLower().endsWith(".wav")) return {name, "The Source file is not a Wave file."};
+    if (!trimmed.toLower().endsWith(".wav")) return {name, "The Source file is not a Wave file."};
     return {name, ReadEncodableWav(name).why};
 }
 

@@ -115,6 +115,12 @@ AtomicFile::AtomicFile(const QString& target) : target_(target) {}
 
 AtomicFile::~AtomicFile() {
     if (fd_ >= 0) Discard();
+    CloseFolder();
+}
+
+void AtomicFile::CloseFolder() {
+    if (folderFd_ >= 0) ::close(folderFd_);
+    folderFd_ = -1;
 }
 
 bool AtomicFile::Fail(int err) {
@@ -143,7 +149,7 @@ bool AtomicFile::open(OpenMode) {
     RemoveLeftScratchFiles(QFileInfo(final_).absolutePath());
     for (int attempt = 0; attempt < 100; ++attempt) {
         scratch_ = scratchNameFor(final_);
-        const int fd = ::open(QFile::encodeName(scratch_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(QFile::encodeName(scratch_).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             fd_ = fd;
             break;
@@ -151,6 +157,8 @@ bool AtomicFile::open(OpenMode) {
         if (errno != EEXIST) return Fail(errno);
     }
     if (fd_ < 0) return Fail(EEXIST);
+    folderFd_ = ::open(QFile::encodeName(QFileInfo(scratch_).absolutePath()).constData(),
+                       O_PATH | O_DIRECTORY | O_CLOEXEC);
     // The lock says "its owner runs" to every other process that looks.
     ::flock(fd_, LOCK_EX | LOCK_NB);
     // A replaced file keeps its permissions.
@@ -205,10 +213,21 @@ bool AtomicFile::Finish(bool replace) {
     if (!replace) ::unlink(from.constData());
     ::close(fd_);
     fd_ = -1;
+    CloseFolder();
     QIODevice::close();
     reachStep(SaveStep::Committed, target_);
     if (const int err = syncFolder(QFileInfo(final_).absolutePath())) return Fail(err);
     return true;
+}
+
+qint64 AtomicFile::ReadBack(qint64 offset, char* into, qint64 n) const {
+    if (fd_ < 0) return -1;
+    return ::pread(fd_, into, static_cast<size_t>(n), static_cast<off_t>(offset));
+}
+
+qint64 AtomicFile::WrittenSize() const {
+    struct stat st;
+    return fd_ >= 0 && ::fstat(fd_, &st) == 0 ? st.st_size : -1;
 }
 
 bool AtomicFile::Commit() { return Finish(true); }
@@ -216,10 +235,24 @@ bool AtomicFile::CommitNew() { return Finish(false); }
 
 void AtomicFile::Discard() {
     if (fd_ >= 0) {
-        ::unlink(QFile::encodeName(scratch_).constData());
+        // Through the folder's descriptor: a folder moved meanwhile still
+        // holds the scratch file under its name.
+        const QByteArray name = QFile::encodeName(QFileInfo(scratch_).fileName());
+        const bool removed = folderFd_ >= 0 ? ::unlinkat(folderFd_, name.constData(), 0) == 0 || errno == ENOENT
+                                            : ::unlink(QFile::encodeName(scratch_).constData()) == 0 || errno == ENOENT;
+        if (!removed) {
+            leftBehind_ = scratch_;
+            char folder[4096];
+            const QByteArray fdLink = "/proc/self/fd/" + QByteArray::number(folderFd_);
+            const ssize_t n = folderFd_ >= 0 ? ::readlink(fdLink.constData(), folder, sizeof folder) : -1;
+            if (n > 0 && n < static_cast<ssize_t>(sizeof folder))
+                leftBehind_ = QFile::decodeName(QByteArray(folder, static_cast<qsizetype>(n))) + '/' +
+                              QFile::decodeName(name);
+        }
         ::close(fd_);
         fd_ = -1;
     }
+    CloseFolder();
     if (isOpen()) QIODevice::close();
 }
 

@@ -36,8 +36,14 @@ public:
     // Flushes to disk and links under the target's name, only when nothing of
     // that name exists; errno EEXIST (Reason() "File exists") otherwise.
     bool CommitNew();
-    // Drops what was written; the target is untouched.
+    // Drops what was written; the target is untouched. The scratch file is
+    // removed from the folder it was made in, also when that folder was
+    // moved meanwhile; when the system refuses (a folder made read-only),
+    // LeftBehind() says where it is.
     void Discard();
+    // Where a scratch file that Discard() could not remove is now; "" when
+    // none was left.
+    QString LeftBehind() const { return leftBehind_; }
 
     // The system's reason for the first failure, "" when none.
     QString Reason() const { return reason_; }
@@ -47,6 +53,11 @@ public:
     // open() ran; empty before.
     QString FinalPath() const { return final_; }
     QString ScratchPath() const { return scratch_; }
+    // Up to `n` bytes written so far, from `offset`, read back from the
+    // scratch file wherever its folder is now; -1 on failure.
+    qint64 ReadBack(qint64 offset, char* into, qint64 n) const;
+    // The bytes written so far; -1 when nothing is open.
+    qint64 WrittenSize() const;
     bool isSequential() const override { return true; }
 
 protected:
@@ -55,12 +66,15 @@ protected:
 
 private:
     bool Fail(int err);
+    void CloseFolder();
     bool Finish(bool replace);
 
     QString target_;
     QString final_;  // target_ with its symbolic links followed
     QString scratch_;
+    QString leftBehind_;
     int fd_ = -1;
+    int folderFd_ = -1;  // the scratch file's folder, wherever it is moved
     int errorCode_ = 0;
     QString reason_;
 };

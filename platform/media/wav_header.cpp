@@ -127,30 +127,41 @@ int64_t BytesNotRead(const ReadBytesAt& read, int64_t at, int64_t fileSize, int 
     return fileSize - std::min(at, fileSize);
 }
 
+// The extent of a data chunk's samples, and whether its header gave it.
+struct DataExtent {
+    int64_t bytes = 0;
+    bool sizeGiven = true;
+};
+
 // The bytes of samples of a data chunk whose first sample is at `body` and
 // whose 32-bit size is `size32`, in a file of `fileSize` bytes. A size that
 // cannot be true runs to the end of the file: one past the end (a file cut
-// short), and, unless a real chunk (RealChunkAt) follows where it says the
-// data ends, 0 (a recording never finished) and in a RIFF file the "too
+// short), and 0 (a recording never finished) or in a RIFF file the "too
 // long" mark or the largest size older recorders clamped to, written for
-// files past 4 GiB. RF64's mark takes the size from ds64, which may claim
-// anything: never more than the file holds. A RIFF file whose data chunk is
-// its last and that runs on past it by whole multiples of 4 GiB is a 32-bit
-// writer's long take: the size wrapped, and the data runs to the end.
-int64_t DataBytes(const ReadBytesAt& read, int64_t fileSize, int64_t body, uint32_t size32, bool rf64,
-                  std::optional<uint64_t> ds64Data) {
+// files past 4 GiB. Those marks give no size at all (sizeGiven false), and
+// the data runs to the end unless a real chunk (RealChunkAt) follows where
+// the mark says the data ends; for 0, that chunk would be the samples' own
+// first bytes, so it counts only when the RIFF size gives the file's length
+// too (`riffGivesLength`): a recorder killed mid-take wrote neither size.
+// RF64's mark takes the size from ds64, which may claim anything: never more
+// than the file holds. A RIFF file whose data chunk is its last and that
+// runs on past it by whole multiples of 4 GiB is a 32-bit writer's long
+// take: the size wrapped, and the data runs to the end.
+DataExtent DataBytes(const ReadBytesAt& read, int64_t fileSize, int64_t body, uint32_t size32, bool rf64,
+                     std::optional<uint64_t> ds64Data, bool riffGivesLength) {
     const int64_t rest = fileSize - body;
     const uint64_t size = rf64 && size32 == kUnknownSize32 ? ds64Data.value_or(0) : size32;
-    if (size > static_cast<uint64_t>(rest)) return rest;
+    const bool mark = size == 0 || (!rf64 && (size32 == kUnknownSize32 || size32 == kUnknownSize32 - 36));
+    if (size > static_cast<uint64_t>(rest)) return {rest, !mark};
     const auto bytes = static_cast<int64_t>(size);
-    const bool followed = RealChunkAt(read, body + bytes + (bytes & 1), fileSize);
-    const bool mark = bytes == 0 || (!rf64 && (size32 == kUnknownSize32 || size32 == kUnknownSize32 - 36));
-    if (mark && !followed) return rest;
-    if (rf64 || followed) return bytes;
+    const bool followed =
+        (bytes > 0 || riffGivesLength) && RealChunkAt(read, body + bytes + (bytes & 1), fileSize);
+    if (mark) return {followed ? bytes : rest, false};
+    if (rf64 || followed) return {bytes, true};
     // The pad byte of an odd size, when the writer put one after the data.
     const int64_t past = rest - bytes;
     const int64_t wrapped = past % k4GiB == (bytes & 1) ? past - (bytes & 1) : past;
-    return wrapped >= k4GiB && wrapped % k4GiB == 0 ? bytes + wrapped : bytes;
+    return {wrapped >= k4GiB && wrapped % k4GiB == 0 ? bytes + wrapped : bytes, true};
 }
 
 }  // namespace
@@ -197,6 +208,9 @@ std::optional<PcmLayout> ReadWaveLayout(const ReadBytesAt& read, int64_t fileSiz
     PcmLayout layout;
     bool haveFormat = false;
     std::optional<uint64_t> ds64Data;
+    // Whether the RIFF size (RF64: the ds64 chunk's) gives the file's length.
+    const uint32_t riffSize32 = GetU32(riff, 4);
+    bool riffGivesLength = !rf64 && riffSize32 != kUnknownSize32 && int64_t{riffSize32} + 8 == fileSize;
     int64_t at = 12;
     for (int chunk = 0; chunk < kMostChunks && at + 8 <= fileSize; ++chunk) {
         const QByteArray header = read(at, 8);
@@ -209,6 +223,8 @@ std::optional<PcmLayout> ReadWaveLayout(const ReadBytesAt& read, int64_t fileSiz
             layout.format = GetU16(fmt, 0);
             layout.channels = GetU16(fmt, 2);
             layout.sampleRate = static_cast<int>(std::min<uint32_t>(GetU32(fmt, 4), 0x7FFFFFFF));
+            layout.byteRate = static_cast<int64_t>(GetU32(fmt, 8));
+            layout.blockAlign = GetU16(fmt, 12);
             layout.bitsPerSample = GetU16(fmt, 14);
             // The extensible chunk names its format in the first two bytes of
             // a GUID whose other bytes are fixed.
@@ -219,11 +235,17 @@ std::optional<PcmLayout> ReadWaveLayout(const ReadBytesAt& read, int64_t fileSiz
             haveFormat = true;
         } else if (rf64 && TagAt(header, 0, "ds64")) {
             const QByteArray ds64 = read(body, static_cast<int>(std::min<int64_t>(size, kDs64Bytes)));
-            if (ds64.size() >= 16) ds64Data = GetU64(ds64, 8);
+            if (ds64.size() >= 16) {
+                ds64Data = GetU64(ds64, 8);
+                riffGivesLength = GetU64(ds64, 0) == static_cast<uint64_t>(fileSize - 8);
+            }
         } else if (TagAt(header, 0, "data")) {
             if (!haveFormat || body > fileSize) return std::nullopt;
             layout.dataOffset = body;
-            layout.dataBytes = DataBytes(read, fileSize, body, static_cast<uint32_t>(size), rf64, ds64Data);
+            const DataExtent extent =
+                DataBytes(read, fileSize, body, static_cast<uint32_t>(size), rf64, ds64Data, riffGivesLength);
+            layout.dataBytes = extent.bytes;
+            layout.sizeGiven = extent.sizeGiven;
             const int64_t dataEnd = body + layout.dataBytes + (layout.dataBytes & 1);
             layout.strayBytes = BytesNotRead(read, dataEnd, fileSize, kMostChunks - chunk);
             return layout;
@@ -251,7 +273,8 @@ std::optional<PcmLayout> ReadWaveLayout(const QByteArray& head, int64_t fileSize
 std::optional<PcmLayout> ReadPcmLayout(const QByteArray& head, int64_t fileSize) {
     const std::optional<PcmLayout> layout = ReadWaveLayout(head, fileSize);
     if (!layout || layout->format != kFormatPcm || (layout->channels != 1 && layout->channels != 2) ||
-        (layout->bitsPerSample != 8 && layout->bitsPerSample != 16) || layout->sampleRate <= 0)
+        (layout->bitsPerSample != 8 && layout->bitsPerSample != 16) || layout->sampleRate <= 0 ||
+        !layout->FramesAsSaid())
         return std::nullopt;
     return layout;
 }

@@ -49,12 +49,26 @@ struct PcmLayout {
     int64_t dataOffset = 0; // first byte of the sample data in the file
     int64_t dataBytes = 0;  // clamped to what the file holds
     int format = kFormatPcm;
+    // The format chunk's block align (bytes of one frame: a sample of each
+    // channel) and bytes per second, as written; nothing checks them here.
+    int blockAlign = 0;
+    int64_t byteRate = 0;
+    // False when the header gives no size for the data (0 or a "too long"
+    // mark): a take never finished, read to the file's end.
+    bool sizeGiven = true;
     // Bytes after the data that were not accounted for: from the first
     // byte after it that is no metadata chunk (bytes that are no chunk, a
     // second data chunk, a WAVE file joined on, a chunk larger than metadata
     // is) to the end of the file. A pad byte after an odd chunk is no stray
     // byte. 0 when every byte is sound or metadata.
     int64_t strayBytes = 0;
+
+    // Whether the frames are what the channels and the sample width make,
+    // at the rate's bytes per second: each sample in bits / 8 bytes.
+    bool FramesAsSaid() const {
+        return bitsPerSample % 8 == 0 && blockAlign == channels * bitsPerSample / 8 &&
+               byteRate == int64_t{sampleRate} * blockAlign;
+    }
 };
 
 // Up to `count` bytes of the file from `offset`: fewer at its end, none when
@@ -75,8 +89,11 @@ using ReadBytesAt = std::function<QByteArray(int64_t offset, int count)>;
 // write past 4 GiB), unless a real chunk starts where the size says the data
 // ends: a known tag (LIST, JUNK, cue, bext, ...) at an even offset, or
 // chunks from there that end exactly at the end of the file; then the size
-// is what it says. Samples that merely look like a chunk header (four
-// printable bytes and a size the file holds) never end the data. A RIFF
+// is what it says. A size of 0 ends the data at once only when the RIFF size
+// gives the file's length as well: otherwise the samples' first bytes would
+// decide. Either way such a take says no size (sizeGiven false). Samples
+// that merely look like a chunk header (four printable bytes and a size the
+// file holds) never end the data. A RIFF
 // file whose data chunk is its last and that runs on past it by whole
 // multiples of 4 GiB (a pad byte aside) was written by a 32-bit writer whose
 // data size wrapped: its data runs to the end. The chunks after the data are
@@ -91,7 +108,8 @@ std::optional<PcmLayout> ReadWaveLayout(QIODevice& file);
 // chunk whose header lies beyond `head` gives nothing.
 std::optional<PcmLayout> ReadWaveLayout(const QByteArray& head, int64_t fileSize);
 
-// The same, only for PCM with 8 or 16 bits and one or two channels.
+// The same, only for PCM with 8 or 16 bits and one or two channels in frames
+// as those say (FramesAsSaid).
 std::optional<PcmLayout> ReadPcmLayout(const QByteArray& head, int64_t fileSize);
 
 }  // namespace zl::wav

@@ -276,6 +276,54 @@ TEST_F(AtomicFileTest, AReadOnlyFileIsRefusedAndKept) {
     EXPECT_EQ(AllFiles(dir.path()), QStringList{"song.sng"});
 }
 
+// A save that fails after its scratch file was made removes it from the
+// folder it was made in, also when that folder was moved meanwhile; when the
+// system refuses (the folder made read-only), the scratch file's place, the
+// folder's new name included, is given instead of being left unsaid.
+TEST_F(AtomicFileTest, AFailedSaveLeavesNoScratchFileOrSaysWhereItIs) {
+    const bool asNobody = ::geteuid() == 0;  // root writes into any folder
+    const struct Case {
+        const char* name;
+        bool readOnly, moved;
+    } cases[] = {
+        {"the folder moved", false, true},
+        {"the folder made read-only", true, false},
+        {"the folder made read-only and moved", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir base;
+        ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+        const QString folder = base.filePath("takes"), movedTo = base.filePath("moved");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        const uid_t previous = asNobody ? static_cast<uid_t>(::setfsuid(65534)) : 0;
+        AtomicFile f(folder + "/take.mp3");
+        const bool opened = f.open() && f.write(QByteArray(100000, 'm')) == 100000;
+        if (asNobody) ::setfsuid(previous);
+        ASSERT_TRUE(opened);
+        if (c.readOnly) {
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        }
+        if (c.moved) {
+            ASSERT_TRUE(QDir().rename(folder, movedTo));
+        }
+        if (asNobody) ::setfsuid(65534);
+        EXPECT_FALSE(f.Commit());
+        if (asNobody) ::setfsuid(previous);
+        const QString now = c.moved ? movedTo : folder;
+        if (c.readOnly) {
+            EXPECT_EQ(f.Reason(), SystemReason(c.moved ? ENOENT : EACCES));
+            EXPECT_TRUE(f.LeftBehind().startsWith(now + "/.take.mp3.saving-")) << f.LeftBehind().toStdString();
+            EXPECT_EQ(AllFiles(now), QStringList{QFileInfo(f.LeftBehind()).fileName()});
+        } else {
+            EXPECT_EQ(f.LeftBehind(), QString());
+            EXPECT_EQ(AllFiles(now), QStringList{});
+        }
+        ::chmod(QFile::encodeName(now).constData(), 0777);
+    }
+}
+
 // The rename is made durable too: after the file's own sync and the rename,
 // the folder that holds the name is synced, so a power cut cannot bring back
 // the old file once the save said it was done.

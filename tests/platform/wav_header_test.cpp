@@ -317,6 +317,10 @@ TEST(WavHeader, WhatFollowsTheDataDecidesItsLengthAndTheStrayBytes) {
     constexpr int64_t k4GiB = int64_t{1} << 32;
     const QByteArray fmt = FmtChunk(1, 2, 44100, 16);
     const auto riff = [&](uint32_t dataSize) { return "RIFF" + Le32(0) + "WAVE" + fmt + "data" + Le32(dataSize); };
+    // The same with a RIFF size that gives the file's length.
+    const auto riffOf = [&](uint32_t dataSize, int64_t fileSize) {
+        return "RIFF" + Le32(static_cast<uint32_t>(fileSize - 8)) + "WAVE" + fmt + "data" + Le32(dataSize);
+    };
     const QByteArray list = "LIST" + Le32(9000) + "INFO" + QByteArray(8996, 'm');
     const QByteArray samples(4000, 's');
     // Samples whose first frame reads as a chunk header: four printable
@@ -332,7 +336,9 @@ TEST(WavHeader, WhatFollowsTheDataDecidesItsLengthAndTheStrayBytes) {
         int64_t at;
         int64_t bytes, stray;
     } cases[] = {
-        {"an empty data chunk before a LIST", riff(0) + list, 44 + 9008, {}, 0, 0, 0},
+        {"an empty data chunk before a LIST, the RIFF size the file's", riffOf(0, 44 + 9008) + list, 44 + 9008, {}, 0,
+         0, 0},
+        {"a size of 0 before a LIST, the RIFF size 0: to the end", riff(0) + list, 44 + 9008, {}, 0, 9008, 0},
         {"a size of 0 and samples: to the end", riff(0) + samples, 4044, {}, 0, 4000, 0},
         {"samples and a LIST after them", riff(4000) + samples + list, 4044 + 9008, {}, 0, 4000, 0},
         {"an odd size, padded, and a LIST", riff(3999) + samples + list, 4044 + 9008, {}, 0, 3999, 0},
@@ -361,8 +367,10 @@ TEST(WavHeader, WhatFollowsTheDataDecidesItsLengthAndTheStrayBytes) {
         {"a size of 0, the first frame like a chunk header: to the end", riff(0) + chunkLike, 4044, {}, 0, 4000, 0},
         {"0xFFFFFFFF, samples like a chunk header where it ends: to the end", riff(0xFFFFFFFFu),
          44 + 0xFFFFFFFFll + 1 + 4000, chunkLike, 44 + 0xFFFFFFFFll + 1, 0xFFFFFFFFll + 1 + 4000, 0},
-        {"a size of 0 before an unknown chunk that ends the file", riff(0) + "abcd" + Le32(100) + QByteArray(100, 'm'),
-         44 + 108, {}, 0, 0, 0},
+        {"a size of 0 before an unknown chunk that ends the file, the RIFF size the file's",
+         riffOf(0, 44 + 108) + "abcd" + Le32(100) + QByteArray(100, 'm'), 44 + 108, {}, 0, 0, 0},
+        {"sizes 0, samples like a chunk that ends the file: to the end",
+         riff(0) + "abcd" + Le32(100) + QByteArray(100, 'm'), 44 + 108, {}, 0, 108, 0},
         {"a wrapped size, samples like a chunk header after it", riff(4000) + samples, 4044 + k4GiB, chunkLike, 4044,
          4000 + k4GiB, 0},
         {"two takes joined: the second is not read", take + take, 2 * 4044, {}, 0, 4000, 4044},
@@ -383,6 +391,43 @@ TEST(WavHeader, WhatFollowsTheDataDecidesItsLengthAndTheStrayBytes) {
         ASSERT_TRUE(layout.has_value());
         EXPECT_EQ(layout->dataBytes, c.bytes);
         EXPECT_EQ(layout->strayBytes, c.stray);
+        // A data size of 0 or a "too long" mark gives no size, whatever ends
+        // the data.
+        const uint32_t said = zl::testing::LeU32(c.head, 40);
+        if (c.head.startsWith("RIFF")) {
+            EXPECT_EQ(layout->sizeGiven, said != 0 && said != 0xFFFFFFFFu);
+        }
+    }
+}
+
+// The format chunk's block align and byte rate are read as written, and the
+// reader of plain 8- and 16-bit PCM takes only frames they agree with: a
+// 24-bit sample in a 4-byte container, or a stereo frame of two bytes, is
+// another layout.
+TEST(WavHeader, BlockAlignAndByteRateAreReadAsWritten) {
+    const struct Case {
+        const char* name;
+        int channels, bits, align, byteRate;
+        bool asSaid;
+    } cases[] = {
+        {"16-bit stereo", 2, 16, 4, 176400, true},
+        {"8-bit mono", 1, 8, 1, 44100, true},
+        {"24 bits in 4-byte containers", 2, 24, 8, 352800, false},
+        {"16-bit stereo in frames of 2 bytes", 2, 16, 2, 88200, false},
+        {"16-bit stereo, a byte rate of another rate", 2, 16, 4, 192000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray head = PcmHeader(44100, c.channels, c.bits, 400) + QByteArray(400, '\1');
+        head.replace(28, 4, Le32(static_cast<uint32_t>(c.byteRate)));
+        head[32] = static_cast<char>(c.align);
+        const auto layout = zl::wav::ReadWaveLayout(head, head.size());
+        ASSERT_TRUE(layout.has_value());
+        EXPECT_EQ(layout->blockAlign, c.align);
+        EXPECT_EQ(layout->byteRate, c.byteRate);
+        EXPECT_EQ(layout->bitsPerSample, c.bits);
+        EXPECT_EQ(layout->FramesAsSaid(), c.asSaid);
+        EXPECT_EQ(ReadPcmLayout(head, head.size()).has_value(), c.asSaid && c.bits <= 16);
     }
 }
 

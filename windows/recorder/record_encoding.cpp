@@ -76,7 +76,12 @@ void Record::Command20_Click() {
         // sound in an MP3 that holds it or metadata, is removed; the folder
         // is given its moment to settle as after any deletion.
         if (Check3->Value() == 1) {
-            const recorder::SourceDeletion deletion = recorder::DeleteEncodedSource(result.outcome);
+            // The WAV is read once more before it goes; the window stays live
+            // and "Stop Encoding" keeps the WAV.
+            const recorder::SourceDeletion deletion = recorder::DeleteEncodedSource(result.outcome, [&io] {
+                io.pump();
+                return io.stopRequested();
+            });
             if (!deletion.status.isEmpty()) Erbox->SetCaption(deletion.status);
             if (deletion.deleted) WaitTimeOfDay(0.2);
         }

@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "platform/files/atomic_file.h"
 #include "support/file_bytes.h"
@@ -68,13 +69,14 @@ protected:
         return {ReadAll(dir.filePath("out.mp3")), plain.mid(12, 24), plain.mid(zl::wav::kPlainHeaderBytes)};
     }
 
-    // `wav` encodes whole, may go, and gives exactly `reference`.
-    void ExpectEncodesTo(const QString& wav, const QByteArray& reference) {
+    // `wav` encodes whole, ends as `end` (Finished: it may go), and gives
+    // exactly `reference`.
+    void ExpectEncodesTo(const QString& wav, const QByteArray& reference, EncodeEnd end = EncodeEnd::Finished) {
         QFile::remove(dir.filePath("out.mp3"));
         EncodeIo io = Io();
         const EncodeOutcome out = EncodeWavFile(Request(wav), io);
-        EXPECT_EQ(out.end, EncodeEnd::Finished) << out.status.toStdString();
-        EXPECT_TRUE(out.SourceMayGo());
+        EXPECT_EQ(out.end, end) << out.status.toStdString();
+        EXPECT_EQ(out.SourceMayGo(), end == EncodeEnd::Finished);
         EXPECT_EQ(ReadAll(dir.filePath("out.mp3")), reference);
     }
 
@@ -311,6 +313,13 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
         bytes[21] = static_cast<char>(format >> 8);
         return bytes;
     };
+    // A PCM header whose block align and byte rate are given.
+    const auto framed = [](int channels, int bits, int align, uint32_t byteRate) {
+        QByteArray bytes = zl::wav::PcmHeader(44100, channels, bits, 800) + QByteArray(800, '\1');
+        bytes.replace(28, 4, zl::testing::LeBytes32(byteRate));
+        bytes[32] = static_cast<char>(align);
+        return bytes;
+    };
     const struct Case {
         const char* name;
         QByteArray bytes;
@@ -346,6 +355,12 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
          "The Source file holds 12-bit samples: the MP3 encoder takes 8, 16, 24 or 32 bits."},
         {"16-bit PCM in 3 channels", zl::testing::ExtensibleHeader(44100, 3, 16, 600) + QByteArray(600, '\1'),
          EncodeEnd::FormatNotSupported, "The Source file holds 3 channels: the MP3 encoder takes one or two."},
+        {"16-bit stereo in frames of 2 bytes", framed(2, 16, 2, 88200), EncodeEnd::FormatNotSupported,
+         "The Source file's header contradicts itself: 2 channel(s) of 16 bits in frames of 2 bytes."},
+        {"8-bit mono in frames of 2 bytes", framed(1, 8, 2, 88200), EncodeEnd::FormatNotSupported,
+         "The Source file's header contradicts itself: 1 channel(s) of 8 bits in frames of 2 bytes."},
+        {"16-bit stereo at another rate's bytes a second", framed(2, 16, 4, 192000), EncodeEnd::FormatNotSupported,
+         "The Source file's header contradicts itself: 192000 bytes a second for frames of 4 bytes at 44100 Hz."},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
@@ -367,9 +382,9 @@ TEST_F(Encode, OnlyPcmWaveFilesAreEncoded) {
     WriteToneWav(silent, 44100, 2, 16, 0.0, 441.0);
     EncodeIo io = Io();
     const EncodeOutcome out = EncodeWavFile(Request(silent), io);
-    EXPECT_EQ(out.end, EncodeEnd::Finished);
-    const auto frames = WalkMp3(ReadAll(dir.filePath("out.mp3")));
-    EXPECT_EQ(out.SourceMayGo(), frames.has_value() && frames->count > 0);
+    // A data size of 0 is also what a take never finished says.
+    EXPECT_EQ(out.end, EncodeEnd::Unsized);
+    EXPECT_FALSE(out.SourceMayGo());
 }
 
 // PCM wider than 16 bits, plain or in the extensible format chunk sox
@@ -442,7 +457,8 @@ TEST_F(Encode, MetadataChunksAroundTheDataLeaveTheSoundAsItIs) {
 
 // Files past 4 GiB come as RF64 or BW64 (the sizes in a ds64 chunk) or as
 // RIFF with the 32-bit data size marked "too long": each encodes as the
-// plain file does, byte for byte.
+// plain file does, byte for byte. The mark gives no size, so that file is
+// kept.
 TEST_F(Encode, Rf64Bw64AndOverlongRiffFilesEncodeLikeThePlainFile) {
     const auto [reference, fmt, samples] = EncodePlainTone();
     ASSERT_FALSE(reference.isEmpty());
@@ -456,19 +472,21 @@ TEST_F(Encode, Rf64Bw64AndOverlongRiffFilesEncodeLikeThePlainFile) {
     const struct Case {
         const char* name;
         QByteArray bytes;
+        EncodeEnd end = EncodeEnd::Finished;
     } cases[] = {
         {"RF64", "RF64" + unknown + "WAVE" + ds64(size) + fmt + "data" + unknown + samples},
         {"BW64 with a LIST chunk after the data", "BW64" + unknown + "WAVE" + ds64(size) + fmt + "data" + unknown +
                                                       samples + list},
         {"RF64 whose ds64 claims too much", "RF64" + unknown + "WAVE" + ds64(size * 1000) + fmt + "data" + unknown +
                                                 samples},
-        {"RIFF whose data size is 0xFFFFFFFF", "RIFF" + unknown + "WAVE" + fmt + "data" + unknown + samples},
+        {"RIFF whose data size is 0xFFFFFFFF", "RIFF" + unknown + "WAVE" + fmt + "data" + unknown + samples,
+         EncodeEnd::Unsized},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString wav = dir.filePath("long.wav");
         ASSERT_TRUE(zl::testing::WriteFileBytes(wav, c.bytes));
-        ExpectEncodesTo(wav, reference);
+        ExpectEncodesTo(wav, reference, c.end);
         EXPECT_EQ(ReadAll(wav), c.bytes);
     }
 }
@@ -552,7 +570,7 @@ TEST_F(Encode, ASourceMayGoOnlyWhenEveryByteOfItWasRead) {
     WriteToneWav(empty, 44100, 2, 16, 0.0, 441.0);
     EncodeIo emptyIo = Io();
     const EncodeOutcome emptyOut = EncodeWavFile(Request(empty), emptyIo);
-    ASSERT_EQ(emptyOut.end, EncodeEnd::Finished);
+    ASSERT_EQ(emptyOut.end, EncodeEnd::Unsized);
     const QByteArray nothing = ReadAll(dir.filePath("out.mp3"));
 
     const auto riff = [](const QByteArray& chunks) {
@@ -566,6 +584,8 @@ TEST_F(Encode, ASourceMayGoOnlyWhenEveryByteOfItWasRead) {
     const QByteArray stray(88200, '\x80');
     const QByteArray tone = riff(fmt + data(size) + samples);
     const QString finished = "Finished Encoding %1";
+    const QString unsized = "Finished Encoding %1, but its header gives no length (a take never finished); the WAV "
+                            "file is kept.";
     const auto notRead = [](const QString& what) {
         return "Finished Encoding %1, but its last " + what + ") were not read; the WAV file is kept.";
     };
@@ -582,11 +602,11 @@ TEST_F(Encode, ASourceMayGoOnlyWhenEveryByteOfItWasRead) {
         {"an odd data size, padded, and a LIST after it", riff(fmt + data(size + 1) + samples + QByteArray("\x7f\0", 2) + list),
          reference, EncodeEnd::Finished, finished, true},
         {"a data size of 0 in a file of odd length", riff(fmt + data(0) + samples + "\x7f"), reference,
-         EncodeEnd::Finished, finished, true},
+         EncodeEnd::Unsized, unsized, false},
         {"stereo ending on one channel's sample", riff(fmt + data(size + 2) + samples + "\x7f\x7f"), reference,
          EncodeEnd::Finished, finished, true},
-        {"an empty data chunk before a LIST", riff(fmt + data(0) + list), nothing, EncodeEnd::Finished, finished,
-         emptyOut.SourceMayGo()},
+        {"an empty data chunk before a LIST", riff(fmt + data(0) + list), nothing, EncodeEnd::Unsized, unsized,
+         false},
         {"half a second's bytes past the data that are no chunk", riff(fmt + data(size) + samples + stray), reference,
          EncodeEnd::StrayBytes, notRead("88200 bytes (0.5 seconds"), false},
         {"a LIST and half a second's bytes that are no chunk", riff(fmt + data(size) + samples + list + stray), reference,
@@ -618,10 +638,10 @@ TEST_F(Encode, ASourceMayGoOnlyWhenEveryByteOfItWasRead) {
 
 // "Delete WAV file" removes the very file that was read and nothing else:
 // the file at the WAV's name when the encoding ends must be the one opened,
-// its size and modification time as they were. A take saved over the name,
-// a take that grew or was written to while it was read, and a name left
-// empty are kept as they are (nothing is made to be deleted), each with
-// its reason on the status line.
+// holding the bytes that were read, whatever its times say. A take saved
+// over the name, a take that grew or was written to where it had been read,
+// and a name left empty are kept as they are (nothing is made to be
+// deleted), each with its reason on the status line.
 TEST_F(Encode, OnlyTheFileThatWasReadUnchangedIsDeleted) {
     const QString wav = dir.filePath("take.wav");
     const QString other = dir.filePath("other.wav");
@@ -644,18 +664,27 @@ TEST_F(Encode, OnlyTheFileThatWasReadUnchangedIsDeleted) {
          },
          false, "Finished Encoding %1, but it grew by 176400 bytes (1.0 seconds) that were not read; the WAV file is "
                 "kept."},
-        {"written to in place",
+        {"written to in place where it was read, its time put back",
+         [&] {
+             struct stat st {};
+             ASSERT_EQ(::stat(QFile::encodeName(wav).constData(), &st), 0);
+             QFile f(wav);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(1000);
+             f.write(QByteArray(4000, '\x22'));
+             f.close();
+             const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(wav).constData(), times, 0), 0);
+         },
+         false, "Finished Encoding %1, but it was written to meanwhile; the WAV file is kept."},
+        {"written to in place ahead of the reading: the MP3 holds what it wrote",
          [&] {
              QFile f(wav);
              ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-             f.seek(100000);
+             f.seek(150000);
              f.write(QByteArray(4000, '\x22'));
-             f.close();
-             // A clock too coarse to tell the write from the opening must
-             // not hide it.
-             f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
          },
-         false, "Finished Encoding %1, but it was written to meanwhile; the WAV file is kept."},
+         true, "Finished Encoding %1"},
         {"moved away", [&] { ASSERT_TRUE(QFile::rename(wav, dir.filePath("moved.wav"))); }, false,
          "Finished Encoding %1, but the WAV file was moved away meanwhile; nothing was deleted."},
     };
@@ -715,29 +744,60 @@ TEST_F(Encode, AnMp3NameThatCameToLeadToTheWavIsNotWritten) {
               (QStringList{"kept.mp3", "take.mp3"}));
 }
 
-// A stream that encodes nothing: it counts the samples handed to it and
-// ends with one frame's sync, so a run over gigabytes costs only their
-// reading.
+// A failed encode removes its unfinished MP3 from the folder it was begun
+// in, also when that folder was moved meanwhile: nothing is left hidden.
+TEST_F(Encode, AFailedEncodeLeavesNoScratchMp3) {
+    const QString wav = dir.filePath("take.wav"), folder = dir.filePath("mp3s"), moved = dir.filePath("moved");
+    WriteToneWav(wav, 44100, 2, 16, 1.0, 441.0);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EncodeIo io = Io();
+    int chunks = 0;
+    io.showProgress = [&](const QString&) {
+        if (++chunks == 5) {
+            ASSERT_TRUE(QDir().rename(folder, moved));
+        }
+    };
+    EncodeRequest req = Request(wav);
+    req.mp3Path = folder + "/take.mp3";
+    const EncodeOutcome out = EncodeWavFile(req, io);
+    EXPECT_EQ(out.end, EncodeEnd::WriteFailed);
+    EXPECT_EQ(out.status, "Encoding failed: the MP3 file " + req.mp3Path + " could not be written: " +
+                              QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(QDir(moved).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
+    EXPECT_TRUE(QFileInfo::exists(wav));
+}
+
+// A stream that encodes nothing: it counts the samples handed to it (44.1
+// kHz stereo) and gives frames of the smallest kind (MPEG-2.5 Layer III, 8
+// kbit/s, 8 kHz: 72 bytes for 72 ms) for as long a sound, so a run over
+// gigabytes costs little more than their reading.
 struct CountingStream {
     static inline int64_t samples = 0;
+    static inline int64_t frames = 0;
     static uint32_t Init(const zl::lame::BE_CONFIG*, uint32_t* chunk, uint32_t* outSize, zl::lame::HBE_STREAM* s) {
         samples = 0;
+        frames = 0;
         *chunk = 1u << 18;
-        *outSize = 16;
+        *outSize = 1u << 14;
         *s = 1;
         return 0;
     }
-    static uint32_t Encode(zl::lame::HBE_STREAM, uint32_t n, const int16_t*, uint8_t*, uint32_t* bytes) {
-        samples += n;
+    static uint32_t Give(uint8_t* out, uint32_t* bytes, bool last) {
         *bytes = 0;
+        const double seconds = static_cast<double>(samples) / 2 / 44100;
+        while (frames * 0.072 < seconds - (last ? 0.0 : 0.072)) {
+            uint8_t frame[72] = {0xFF, 0xE3, 0x18, 0xC0};
+            std::memcpy(out + *bytes, frame, sizeof frame);
+            *bytes += sizeof frame;
+            ++frames;
+        }
         return 0;
     }
-    static uint32_t Deinit(zl::lame::HBE_STREAM, uint8_t* out, uint32_t* bytes) {
-        const uint8_t sync[] = {0xFF, 0xFB, 0x90, 0x00};
-        std::memcpy(out, sync, sizeof sync);
-        *bytes = sizeof sync;
-        return 0;
+    static uint32_t Encode(zl::lame::HBE_STREAM, uint32_t n, const int16_t*, uint8_t* out, uint32_t* bytes) {
+        samples += n;
+        return Give(out, bytes, false);
     }
+    static uint32_t Deinit(zl::lame::HBE_STREAM, uint8_t* out, uint32_t* bytes) { return Give(out, bytes, true); }
     static uint32_t Close(zl::lame::HBE_STREAM) { return 0; }
 };
 

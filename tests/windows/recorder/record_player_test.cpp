@@ -75,7 +75,7 @@ protected:
 
 // "Encode File" with "Delete WAV file" ticked on files named .wav that are
 // no PCM WAVE: each is refused with the reason and stays as it was; a WAVE
-// without samples goes only if its MP3 holds a frame.
+// whose data size is 0 is what a take never finished holds, and stays.
 TEST_F(RecordPlayer, EncodeFileRefusesAndKeepsWhatIsNotAPcmWave) {
     Record& r = record();
     r.Check3->SetValue(1);
@@ -99,10 +99,9 @@ TEST_F(RecordPlayer, EncodeFileRefusesAndKeepsWhatIsNotAPcmWave) {
     ASSERT_TRUE(zl::testing::WriteFileBytes(wav, wav::PcmHeader(44100, 2, 16, 0)));
     r.Text6->SetText(wav);
     r.Command20_Click();
-    EXPECT_EQ(r.Erbox->Caption(), "Finished Encoding " + wav);
-    const QByteArray mp3 = ReadFileBytes(dir.filePath("take.mp3"));
-    const bool holdsFrame = mp3.size() >= 4 && uint8_t(mp3[0]) == 0xFF && (uint8_t(mp3[1]) & 0xE0) == 0xE0;
-    EXPECT_EQ(QFile::exists(wav), !holdsFrame);
+    EXPECT_EQ(r.Erbox->Caption(), "Finished Encoding " + wav +
+                                      ", but its header gives no length (a take never finished); the WAV file is kept.");
+    EXPECT_TRUE(QFile::exists(wav));
 }
 
 // "Encode File" on a WAV of a rate below MP3's lowest: the status says the
