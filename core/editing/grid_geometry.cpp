@@ -47,8 +47,12 @@ std::optional<Span> SelectionTintSpan(int selectionStart, int selectionEnd, int 
                                       int gridWidth) {
     if (selectionStart <= -1 || selectionStart > lastColumn || selectionEnd < firstColumn) return std::nullopt;
     const int64_t xa = selectionStart < firstColumn ? 0 : (int64_t{selectionStart} - firstColumn) * kColumnWidth;
-    const int64_t xb =
-        selectionEnd > lastColumn ? int64_t{gridWidth} - 1 : (int64_t{selectionEnd} - firstColumn) * kColumnWidth;
+    // The end column is taken whole: copy and cut take it, so the user must
+    // see it selected.
+    const int64_t xb = selectionEnd > lastColumn
+                           ? int64_t{gridWidth} - 1
+                           : std::min<int64_t>((int64_t{selectionEnd} - firstColumn + 1) * kColumnWidth - 1,
+                                               int64_t{gridWidth} - 1);
     const int64_t w = xb - xa + 1;
     if (w <= 0) return std::nullopt;
     return Span{static_cast<int>(xa), static_cast<int>(w)};

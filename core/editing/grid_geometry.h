@@ -54,8 +54,9 @@ struct Span {
     int width = 0;
     bool operator==(const Span&) const = default;
 };
-// The selection tint of the melodic grid: from the left edge of
-// SelectionStart's column (or the grid's left edge) to the first pixel of
+// The selection tint of the melodic grid: every column that copy and cut
+// take, SelectionStart to SelectionEnd inclusive, from the left edge of
+// SelectionStart's column (or the grid's left edge) to the right edge of
 // SelectionEnd's column (or the grid's right edge). Empty when there is no
 // selection or it lies outside the view.
 std::optional<Span> SelectionTintSpan(int selectionStart, int selectionEnd, int firstColumn, int lastColumn,

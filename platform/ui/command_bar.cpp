@@ -1,5 +1,7 @@
 #include "platform/ui/command_bar.h"
 
+#include "platform/ui/pointer_arrival.h"
+
 namespace zl::ui {
 
 void PictureCommandBar::SetPicture(int index, const QPixmap& picture, const QString& tooltip) {
@@ -39,6 +41,14 @@ void PictureCommandBar::HideAll(int first, int last) {
 void PictureCommandBar::HideNeighbours(int index) {
     if (CommandButton* b = buttons_(index - 1)) b->SetVisible(false);
     if (CommandButton* b = buttons_(index + 1)) b->SetVisible(false);
+}
+
+void PictureCommandBar::TakeArrivalsAsMoves(int first, int last) {
+    for (int i = first; i <= last; ++i) {
+        CommandButton* b = buttons_(i);
+        Image* icon = icons_(i);
+        if (b && icon) TakeArrivalAsMove(*icon, b);
+    }
 }
 
 void PictureCommandBar::PlaceIcons(int first, int last, double xFraction, double yFraction) {

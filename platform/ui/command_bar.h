@@ -32,6 +32,11 @@ public:
     void HideAll(int first, int last);
     // Hides the buttons index - 1 and index + 1 (those that exist).
     void HideNeighbours(int index);
+    // Each icon first..last that has a button takes the pointer's arrival
+    // over it (its button hiding under a pointer at rest, its strip enabled
+    // again, its window freed by a dialog) as a move, so the button a click
+    // needs is shown again without the pointer having to move.
+    void TakeArrivalsAsMoves(int first, int last);
     // Moves each icon first..last onto its button: left = button left +
     // (button width - icon width) x xFraction, top likewise with yFraction.
     void PlaceIcons(int first, int last, double xFraction, double yFraction);

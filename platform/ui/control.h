@@ -137,6 +137,7 @@ protected:
 
 private:
     friend class InputRelay;
+    friend class ArrivalWatch;
     QWidget* self_;
     QString tag_;
     int index_ = -1;

@@ -53,13 +53,8 @@ note() {
   xdotool mouseup 1; sleep 0.3
 }
 track() { press "$main" $((58 + 19 * ($1 - 1))) 78; }   # the main window's track button
-# command X: a command bar button. A second click on one is lost unless the
-# pointer went over another of its icons in between: it passes over Help.
-command() {
-  local w; w=$(win "$main"); origin "$w"
-  xdotool mousemove $((X + 378)) $((Y + 48)); sleep 0.2
-  press "$main" "$1" 48
-}
+# command X: a command bar button.
+command() { press "$main" "$1" 48; }
 save_as() {  # FILE [score]: Save As, the MIDI filter (or the score filter)
   command 101; sleep 1.5
   local d; d=$(win '^Save music file$')
@@ -85,7 +80,6 @@ wait_quiet() {  # until the log has been quiet for a second
 }
 play() {  # LABEL: the Play click, marked in the log, and the play's end
   local w; w=$(win "$main"); origin "$w"
-  xdotool mousemove $((X + 378)) $((Y + 48)); sleep 0.2
   /usr/bin/python3 "$here/x_click.py" $((X + 191)) $((Y + 48)) "$log" "$1"
   sleep 1; wait_quiet
 }

@@ -135,14 +135,8 @@ place() {
   eval "$(xdotool getwindowgeometry --shell "$w")"
   echo "$((X + $2)) $((Y + $3))"
 }
-# loop_click [KIND [RELEASE_AT]]: the Editing toolbar's Loop song. A second
-# click on a command bar's button is lost unless the pointer went over
-# another of its icons in between, so it passes over Play Selection first.
-loop_click() {
-  local w; w=$(win "$edit"); eval "$(xdotool getwindowgeometry --shell "$w")"
-  xdotool mousemove $((X + 143)) $((Y + 40)); sleep 0.2
-  click "$edit" 291 40 "$@"
-}
+# loop_click [KIND [RELEASE_AT]]: the Editing toolbar's Loop song.
+loop_click() { click "$edit" 291 40 "$@"; }
 # at WALL: sleeps until that wall clock.
 at() { python3 -c "import sys, time; time.sleep(max(0.0, float(sys.argv[1]) - time.time()))" "$1"; }
 # select_columns FIRST LAST: the selection dragged on the grid in the command

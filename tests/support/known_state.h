@@ -12,6 +12,8 @@
 #include "platform/files/settings_store.h"
 
 #ifdef ZL_TEST_WIDGETS
+#include <QCursor>
+
 #include "platform/ui/form.h"
 #include "platform/ui/form_registry.h"
 #endif
@@ -85,6 +87,10 @@ inline void RestoreStartState() {
     // the middle of what it tests (a play that a press started, stopped by
     // the main window's activation).
     ui::ForgetActivation();
+    // The pointer rests where no window lies: a command bar's icon takes the
+    // pointer's arrival as a move, and the last test's pointer left over one
+    // would show a button no move asked for.
+    QCursor::setPos(QPoint(-10000, -10000));
 #endif
 #ifdef ZL_TEST_SHARED_STATE
     ResetSharedState();

@@ -2,10 +2,15 @@
 // surrounding areas hide them all, icons sit on their buttons.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QPainter>
 #include <QWidget>
+#include <QWindow>
+#include <functional>
 
 #include "platform/ui/command_bar.h"
+#include "support/resting_pointer.h"
 #include "ui/ui_test_util.h"
 
 namespace zl::ui {
@@ -88,6 +93,107 @@ TEST(PictureCommandBar, IconsAreCentredAcrossAndAtFortyPercentDown) {
     EXPECT_EQ(b.ImgPic(1)->Top(), 5);   // 1 + (26 - 16) x 0.4
     // Icon 0 has no button: it stays where it is.
     EXPECT_EQ(b.ImgPic(0)->Left(), 0);
+}
+
+// A window whose bar's buttons hide after their own click, as the program's
+// windows do, with the pointer resting on button 2's icon.
+struct RestingPointer {
+    QWidget window;
+    QWidget* panel = new QWidget(&window);
+    ControlArray<CommandButton> Cmd2;
+    ControlArray<Image> ImgPic;
+    PictureCommandBar bar{Cmd2, ImgPic};
+    int clicks = 0, hides = 0;
+    std::function<void()> action = [] {};
+
+    RestingPointer() {
+        window.setGeometry(100, 100, 200, 80);
+        panel->setGeometry(10, 10, 180, 60);
+        QPixmap pic(20, 20);
+        pic.fill(Qt::darkGreen);
+        for (int i : {1, 2, 3}) {
+            Image* icon = ImgPic.Add(i, new Image(panel));
+            CommandButton* b = Cmd2.Add(i, new CommandButton(panel));
+            PictureCommandBar::DesignButton(*b);
+            b->Move((i - 1) * 40, 10, 26, 26);
+            bar.SetPicture(i, pic, QString());
+            icon->MouseMove = [this, i](int, int, float, float) {
+                bar.ShowButton(i);
+                bar.HideAllExcept(i, 1, 3);
+            };
+            icon->MouseDown = [this](int, int, float, float) { bar.HideAll(1, 3); };
+            b->MouseUp = [this, b](int, int, float, float) {
+                QMetaObject::invokeMethod(b, [this, b] {
+                    b->SetVisible(false);
+                    ++hides;
+                }, Qt::QueuedConnection);
+            };
+            b->Click = [this] {
+                ++clicks;
+                action();
+            };
+        }
+        bar.PlaceIcons(1, 3, 0.5, 0.4);
+        bar.TakeArrivalsAsMoves(1, 3);
+        window.show();
+        zl::testing::WaitUntil([this] { return window.windowHandle() && window.windowHandle()->isExposed(); });
+        zl::testing::RestPointerOn(ImgPic(2), QPoint(10, 10));
+        zl::testing::WaitUntil([this] { return Cmd2(2)->isVisible(); });
+        QApplication::processEvents();
+    }
+};
+
+// The button hides after its click; the icon it uncovers under the resting
+// pointer must take that as the move that shows the button again, also when
+// the click disabled the strip meanwhile (a play) or opened a modal dialog
+// (a file dialog), so the next click in place reaches the button.
+TEST(PictureCommandBar, AButtonHiddenByItsOwnClickUnderAPointerAtRestTakesTheNextClick) {
+    struct Case {
+        const char* name;
+        std::function<void(RestingPointer&)> during;  // inside the click, once the button hid
+    };
+    const Case cases[] = {
+        {"a plain click", [](RestingPointer&) {}},
+        {"the strip disabled meanwhile",
+         [](RestingPointer& r) {
+             r.panel->setEnabled(false);
+             ASSERT_TRUE(zl::testing::WaitUntil([&] { return r.hides == 1; }));
+             QApplication::processEvents();
+             EXPECT_FALSE(r.Cmd2(2)->isVisible()) << "a disabled icon hears no move";
+             r.panel->setEnabled(true);
+         }},
+        {"a modal dialog meanwhile",
+         [](RestingPointer& r) {
+             QDialog dialog(&r.window);
+             dialog.setGeometry(400, 400, 50, 50);
+             dialog.setModal(true);
+             dialog.show();
+             ASSERT_TRUE(zl::testing::WaitUntil([&] { return r.hides == 1; }));
+             QApplication::processEvents();
+             EXPECT_FALSE(r.Cmd2(2)->isVisible()) << "the blocked window hears no move";
+             dialog.hide();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestingPointer r;
+        ASSERT_TRUE(r.Cmd2(2)->isVisible());
+        bool inside = false;
+        r.action = [&] {
+            if (inside) return;
+            inside = true;
+            c.during(r);
+        };
+        ASSERT_TRUE(zl::testing::ClickInPlace());
+        ASSERT_EQ(r.clicks, 1);
+        ASSERT_TRUE(zl::testing::WaitUntil([&] { return r.hides == 1; }));
+        EXPECT_TRUE(zl::testing::WaitUntil([&] { return zl::testing::UnderPointer() == r.Cmd2(2); }));
+        ASSERT_TRUE(zl::testing::ClickInPlace());
+        EXPECT_EQ(r.clicks, 2);
+        // The other buttons stay hidden: the hover look is otherwise the same.
+        EXPECT_FALSE(r.Cmd2(1)->isVisible());
+        EXPECT_FALSE(r.Cmd2(3)->isVisible());
+    }
 }
 
 }  // namespace

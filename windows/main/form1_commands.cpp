@@ -92,6 +92,7 @@ void Form1::CreateCommandControls() {
         b.MouseUp = [this, i](int bt, int s, float x, float y) { Cmd2_MouseUp(i, bt, s, x, y); };
     });
     commandBar_ = std::make_unique<ui::PictureCommandBar>(Cmd2, ImgPic);
+    commandBar_->TakeArrivalsAsMoves(commandbar::kFirstButton, commandbar::kLastHoverIndex);
 
     Image5 = Add<ui::Image>("Image5", toolbMenu);
     Image6 = Add<ui::Image>("Image6", toolbMenu);

@@ -299,7 +299,9 @@ void Form1::MusicBox_MouseMove(int Button, int Shift, float X, float Y) {
         m.DragLastColumn = e;
         e = std::max(std::min(e, m.VisibleColumns), m.MouseColumn);
         m.DragEndColumn = e;
-        DrawSelectionBand(*this, m.MouseColumn, e, 0);
+        // The band takes in e's whole column: the release selects it, and
+        // copy and cut take it.
+        DrawSelectionBand(*this, m.MouseColumn, e, grid::kColumnWidth - 1);
     }
     (void)Shift;
 }

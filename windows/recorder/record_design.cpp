@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include "core/recorder/status_text.h"
+#include "platform/ui/pointer_arrival.h"
 #include "windows/recorder/record.h"
 #include "windows/recorder/record_pictures.h"
 #include "windows/shell/window_frame.h"
@@ -109,6 +110,7 @@ void Record::CreatePlayerControls() {
         ui::CommandButton* b = AddTo(Cmd2, i, Picture1);
         b->Click = [this, i] { Cmd2_Click(i); };
         b->MouseUp = ui::BindIndex(this, &Record::Cmd2_MouseUp, i);
+        ui::TakeArrivalAsMove(*face, b);
     }
     Picture5 = Add<ui::PictureBox>("Picture5", Picture7);
     lblKhz = Add<ui::Label>("lblKhz", Picture5);

@@ -4,6 +4,7 @@
 #include "core/score/command_bar_tables.h"
 #include "core/score/shared_state.h"
 #include "core/synth/keyboard_notes.h"
+#include "platform/ui/pointer_arrival.h"
 #include "windows/main/command_bar_icons.h"
 
 namespace zl {
@@ -102,6 +103,7 @@ void FrmSynth::CreateStripControls() {
         ui::CommandButton* button = AddTo(Cmd2, b.index, Frame1);
         const int i = b.index;
         button->Click = [this, i] { Cmd2_Click(i); };
+        ui::TakeArrivalAsMove(*ImgPic(i), button);
     }
     CmdEdit = Add<ui::CommandButton>("CmdEdit", Frame1);
     CmdEdit->Click = ui::Bind(this, &FrmSynth::CmdEdit_Click);

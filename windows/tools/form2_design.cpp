@@ -74,6 +74,7 @@ void Form2::CreateButtons() {
         b->MouseUp = [this, i](int bt, int s, float x, float y) { Cmd2_MouseUp(i, bt, s, x, y); };
     }
     commandBar_ = std::make_unique<ui::PictureCommandBar>(Cmd2, ImgPic);
+    commandBar_->TakeArrivalsAsMoves(kFirstButton, kLastButton);
 
     Check3 = Add<ui::CheckBox>("Check3", toolbEdit);
     Check3->Click = ui::Bind(this, &Form2::Check3_Click);

@@ -2,6 +2,8 @@
 // and the runs the drawing makes of a track's cells.
 #include <gtest/gtest.h>
 
+#include "column_fixture.h"
+#include "core/editing/clipboard.h"
 #include "core/editing/grid_geometry.h"
 #include "core/score/score_model.h"
 
@@ -47,23 +49,49 @@ TEST(GridGeometry, RulerMarksEveryMeasureFromTheFirstVisibleColumn) {
     EXPECT_FALSE(IsMeasureColumn(-3, 4));
 }
 
-TEST(GridGeometry, SelectionTintCoversFromStartToTheFirstPixelOfTheEnd) {
+// The tint must show exactly the columns a copy of the selection takes: each
+// view column is tinted whole or not at all, and the whole ones are the
+// clip's columns inside the view.
+TEST(GridGeometry, SelectionTintCoversExactlyTheColumnsTheClipTakes) {
     struct Case {
         const char* name;
         int start, end;
+        int gridWidth;
         std::optional<Span> span;
     };
-    // View 100..139, 480 pixels wide.
+    // View 100..139.
     const Case cases[] = {
-        {"inside", 102, 105, Span{24, 37}},
-        {"from before the view", 90, 101, Span{0, 13}},
-        {"to after the view", 130, 150, Span{360, 120}},
-        {"across the whole view", 90, 150, Span{0, 480}},
-        {"left of the view", 80, 99, std::nullopt},
-        {"right of the view", 140, 150, std::nullopt},
-        {"no selection", -1, 120, std::nullopt},
+        {"inside", 102, 105, 480, Span{24, 48}},
+        {"one column", 104, 104, 480, Span{48, 12}},
+        {"from before the view", 90, 101, 480, Span{0, 24}},
+        {"to after the view", 130, 150, 480, Span{360, 120}},
+        {"across the whole view", 90, 150, 480, Span{0, 480}},
+        {"ending on the last column", 137, 139, 480, Span{444, 36}},
+        {"the last column cut by a narrower grid", 138, 139, 470, Span{456, 14}},
+        {"left of the view", 80, 99, 480, std::nullopt},
+        {"right of the view", 140, 150, 480, std::nullopt},
+        {"no selection", -1, 120, 480, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(SelectionTintSpan(c.start, c.end, 100, 139, 480), c.span) << c.name;
+    constexpr int kFirst = 100, kLast = 139;
+    for (const Case& c : cases) {
+        const auto span = SelectionTintSpan(c.start, c.end, kFirst, kLast, c.gridWidth);
+        EXPECT_EQ(span, c.span) << c.name;
+        if (c.start < 0) continue;
+
+        testing::ColumnFixture f(200);
+        f.select(c.start, c.end);
+        auto e = f.edit();
+        ASSERT_TRUE(clipboard::CopySelection(e)) << c.name;
+        const int clipFirst = c.start, clipLast = c.start + f.main.ClipLength;
+        for (int k = 0; k <= kLast - kFirst; ++k) {
+            const int left = k * kColumnWidth, right = std::min(left + kColumnWidth, c.gridWidth);
+            if (left >= right) break;
+            int tinted = 0;
+            if (span) tinted = std::max(0, std::min(right, span->x + span->width) - std::max(left, span->x));
+            const bool taken = kFirst + k >= clipFirst && kFirst + k <= clipLast;
+            EXPECT_EQ(tinted, taken ? right - left : 0) << c.name << ", view column " << k;
+        }
+    }
 }
 
 TEST(GridGeometry, PositionTintIsTheThreeColumnsLeftOfThePosition) {

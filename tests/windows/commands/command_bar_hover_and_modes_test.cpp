@@ -1,8 +1,13 @@
 // The command bar's hover look (a raised button shown only over the icon the
 // pointer is on), the right-click and edit modes and the option controls.
 #include <QApplication>
+#include <QWindow>
 
 #include "support/main_window_fixture.h"
+#include "support/resting_pointer.h"
+#include "core/editing/editing_toolbar_rules.h"
+#include "windows/recorder/record.h"
+#include "windows/tools/form2.h"
 #include "windows/main/command_bar_icons.h"
 #include "core/score/command_bar_tables.h"
 #include "windows/tools/form5.h"
@@ -87,6 +92,72 @@ TEST_F(CommandBarHover, ReleaseHidesTheButtonAfterItsClick) {
     w.Cmd2_MouseUp(2, 1, 0, 3, 3);
     QApplication::processEvents();
     EXPECT_TRUE(visibleButtons(w).empty());
+}
+
+// Each bar's button hides after its own click; with the pointer at rest on
+// it the next click must reach the button again: Play after the song ended
+// (the main strip disabled while it played), the Editing toolbar's Loop song,
+// the recorder's Stop.
+TEST_F(CommandBarHover, EveryBarTakesASecondClickWithThePointerAtRest) {
+    struct Bar {
+        const char* name;
+        std::function<ui::Form&()> show;
+        std::function<ui::Image*()> icon;
+        std::function<ui::CommandButton*()> button;
+    };
+    const Bar bars[] = {
+        {"main window: Play", [] () -> ui::Form& { return form1(); }, [] { return form1().ImgPic(commandbar::kPlay); },
+         [] { return form1().Cmd2(commandbar::kPlay); }},
+        {"Editing toolbar: Loop song",
+         [] () -> ui::Form& {
+             form2().Show(ui::kModeless, &form1());
+             form2().move(20, 20);
+             return form2();
+         },
+         [] { return form2().ImgPic(editbar::kLoop); }, [] { return form2().Cmd2(editbar::kLoop); }},
+        {"recorder: Stop",
+         [] () -> ui::Form& {
+             record().Show(ui::kModeless, &form1());
+             record().move(20, 20);
+             return record();
+         },
+         [] { return record().ImgR(3); }, [] { return record().Cmd2(3); }},
+    };
+    Shared().Score.Tempo = 400;
+    Shared().Score.NoteArray.set(0, 2, 60);
+    for (const Bar& bar : bars) {
+        SCOPED_TRACE(bar.name);
+        ui::Form& window = bar.show();
+        ASSERT_TRUE(testing::WaitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+        ui::CommandButton* button = bar.button();
+        int clicks = 0, hidden = 0;
+        const ui::EventHook action = button->Click;
+        button->Click = [&] {
+            ++clicks;
+            action();
+        };
+        // Posted after the release's own hiding, so it counts the hides done.
+        const ui::MouseHook release = button->MouseUp;
+        button->MouseUp = [&](int b, int sh, float x, float y) {
+            release(b, sh, x, y);
+            QMetaObject::invokeMethod(button, [&] { ++hidden; }, Qt::QueuedConnection);
+        };
+        testing::RestPointerOn(bar.icon(), QPoint(4, 4));
+        EXPECT_TRUE(testing::WaitUntil([&] { return testing::UnderPointer() == button; }));
+        for (int n = 1; n <= 3; ++n) {
+            ASSERT_TRUE(testing::ClickInPlace());
+            EXPECT_EQ(clicks, n);
+            if (clicks != n) break;
+            // The button hides after its click and shows again under the
+            // resting pointer.
+            ASSERT_TRUE(testing::WaitUntil([&] { return hidden == n; }));
+            EXPECT_TRUE(testing::WaitUntil([&] { return testing::UnderPointer() == button; })) << n;
+        }
+        button->Click = action;
+        button->MouseUp = release;
+        // Out of the way of the next bar (the offscreen screen is small).
+        window.move(-5000, -5000);
+    }
 }
 
 TEST_F(CommandBarHover, RightClickModeShowsOnButtonFourAndClearsTheGridTooltips) {

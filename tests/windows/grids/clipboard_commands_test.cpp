@@ -59,7 +59,8 @@ TEST_F(ClipboardCommands, SelectCopyPasteAndPasteInsertWithTheMouse) {
     ASSERT_GE(y, 0);
 
     selectWithMouse(2, 5);
-    EXPECT_TRUE(selectionTintAt(3, y));
+    // The tint shows exactly the columns the copy takes.
+    for (int c = 0; c <= 8; ++c) EXPECT_EQ(selectionTintAt(c, y), c >= 2 && c <= 5) << "column " << c;
     w.copyIt();
     EXPECT_EQ(s.Run.SelectionStart, -1);
     EXPECT_EQ(s.Main.ClipLength, 3);

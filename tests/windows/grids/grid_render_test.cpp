@@ -141,7 +141,9 @@ TEST_F(GridRender, TintsBlendBlueAndRedAtAlphaOneHundred) {
     const QImage img = paint();
     EXPECT_TRUE(Near(img.pixel(30, 100), qRgb(155, 155, 255)));
     EXPECT_TRUE(Near(img.pixel(60, 0), qRgb(144, 144, 244)));  // the end column's first pixel, a line
-    EXPECT_EQ(img.pixel(61, 100), kWhite);
+    EXPECT_TRUE(Near(img.pixel(71, 100), qRgb(155, 155, 255)));  // and its last: the end column is selected
+    EXPECT_EQ(img.pixel(72, 100), qRgb(237, 237, 237));
+    EXPECT_EQ(img.pixel(73, 100), kWhite);
     EXPECT_EQ(img.pixel(23, 100), kWhite);
     EXPECT_TRUE(Near(img.pixel(118, 50), qRgb(255, 155, 155)));
     EXPECT_EQ(img.pixel(116, 50), kWhite);

@@ -3,6 +3,7 @@
 // bytes sent and what the grid shows.
 #include "grid_window_fixture.h"
 
+#include "platform/ui/vb_color.h"
 #include "windows/tools/frmmenu.h"
 
 namespace zl {
@@ -171,13 +172,17 @@ TEST_F(MelodicEntry, InsertionPositionAndSelectionModes) {
     view(0, 42);
     w.MusicBox_MouseDown(1, 0, 2 * 12 + 2, 20);
     w.MusicBox_MouseMove(1, 0, 8 * 12 + 2, 20);
+    // The band being dragged takes in the whole of the column under the
+    // pointer: its right edge is that column's last pixel.
+    EXPECT_EQ(gridPixel(8 * 12 + 11, 300), ui::ButtonFaceColor().rgb());
     w.MusicBox_MouseUp(1, 0, 8 * 12 + 2, 20);
     EXPECT_EQ(s.Run.SelectionStart, 2);
     EXPECT_EQ(s.Run.SelectionEnd, 8);
     EXPECT_EQ(m.PlaySelectionEnd, 8);
     EXPECT_EQ(m.InsertPosition, 2);
-    // The redraw shows the selection tinted blue.
+    // The redraw shows the selection tinted blue, its end column whole.
     EXPECT_GT(qBlue(gridPixel(5 * 12 + 3, 300)), qRed(gridPixel(5 * 12 + 3, 300)) + 50);
+    EXPECT_GT(qBlue(gridPixel(8 * 12 + 10, 300)), qRed(gridPixel(8 * 12 + 10, 300)) + 50);
 
     s.Run.SelectionStart = -1;
     w.MusicBox_MouseDown(1, 0, 6 * 12 + 2, 20);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/message_box.h"
+#include "support/resting_pointer.h"
 #include "core/score/shared_state.h"
 #include "platform/files/settings_store.h"
 #include "platform/ui/form_registry.h"
@@ -242,7 +243,9 @@ TEST_F(RecordWindow, AMouseClickOnAMediaButtonRunsItsCommandOnce) {
         QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, middle, 300);
         QCoreApplication::processEvents();
         EXPECT_TRUE(c.ran());
-        EXPECT_FALSE(b->isVisible());
+        // It hid after its click and, the pointer resting on it, is back for
+        // the next one.
+        EXPECT_TRUE(testing::WaitUntil([&] { return QApplication::widgetAt(QCursor::pos()) == b; }));
     }
 }
 
