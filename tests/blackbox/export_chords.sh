@@ -71,13 +71,7 @@ open_score() {
   command 71; sleep 1.5
   xdotool type --delay 5 "$1"; xdotool key Return; sleep 2
 }
-wait_quiet() {  # until the log has been quiet for a second
-  local n m
-  for _ in $(seq 100); do
-    n=$(wc -l <"$log"); sleep 1; m=$(wc -l <"$log")
-    [ "$n" = "$m" ] && break
-  done
-}
+wait_quiet() { zl_log_quiet; }  # until the log has been quiet for a second
 play() {  # LABEL: the Play click, marked in the log, and the play's end
   local w; w=$(win "$main"); origin "$w"
   /usr/bin/python3 "$here/x_click.py" $((X + 191)) $((Y + 48)) "$log" "$1"

@@ -191,13 +191,7 @@ PY
 play_once() {  # the Play click, marked in the log
   click "$main" 191 48 play
 }
-wait_end() {  # until the log has been quiet for a second
-  local n m
-  for _ in $(seq 200); do
-    n=$(wc -l <"$log"); sleep 1; m=$(wc -l <"$log")
-    [ "$n" = "$m" ] && break
-  done
-}
+wait_end() { zl_log_quiet 200; }  # until the log has been quiet for a second
 case $mode in
   hide)
     for i in $(seq "$tries"); do

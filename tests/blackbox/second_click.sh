@@ -67,13 +67,7 @@ gone() {
   for _ in $(seq 50); do [ -z "$(win "$1")" ] && return 0; sleep 0.1; done
   return 1
 }
-wait_quiet() {  # until the log has been quiet for a second
-  local n m
-  for _ in $(seq 100); do
-    n=$(wc -l <"$log"); sleep 1; m=$(wc -l <"$log")
-    [ "$n" = "$m" ] && break
-  done
-}
+wait_quiet() { zl_log_quiet; }  # until the log has been quiet for a second
 note_ons_after() {  # LINE: the note-ons logged after that line
   tail -n +$(($1 + 1)) "$log" | awk '$2 == "short" && substr($3, 1, 1) == "9" && $5 != "00"' | wc -l
 }
@@ -93,6 +87,13 @@ dialog_again() {
   if shows "$1"; then result OK "try $try: the click in place opens \"$1\""
   else result FAIL "try $try: no \"$1\" after the click in place"; import -window root "$out/$check-$try.png"; fi
   xdotool key Escape; gone "$1"; sleep 0.5
+}
+# open_tool X WINDOW-NAME WHAT: the main window's command bar button at X opens
+# a tool window; the check ends when it does not show.
+open_tool() {
+  press "$main" "$1" 49
+  shows "$2" || { echo "FAIL $3 did not open"; exit 1; }
+  sleep 1
 }
 # crop_button NAME: the Loop song button's face above the pointer (clear of
 # the tooltip that a resting pointer brings up below it).
@@ -134,16 +135,12 @@ case $check in
     xdotool click 1; shows '^Save music file$' && { xdotool key Escape; gone '^Save music file$'; sleep 0.5; }
     for try in $(seq "$tries"); do dialog_again '^Save music file$'; done ;;
   recorder)
-    press "$main" 343 49
-    shows "$recorder" || { echo "FAIL the Sound Recorder did not open"; exit 1; }
-    sleep 1
+    open_tool 343 "$recorder" "the Sound Recorder"
     rest_on "$recorder" 27 157
     xdotool click 1; shows '^Open File$' && { xdotool key Escape; gone '^Open File$'; sleep 0.5; }
     for try in $(seq "$tries"); do dialog_again '^Open File$'; done ;;
   loop)
-    press "$main" 314 49
-    shows "$edit" || { echo "FAIL the Editing toolbar did not open"; exit 1; }
-    sleep 1
+    open_tool 314 "$edit" "the Editing toolbar"
     rest_on "$edit" 291 40
     crop_button before
     for try in $(seq "$tries"); do

@@ -95,3 +95,14 @@ tip_shown() {
   done
   return 1
 }
+
+# zl_log_quiet [SECONDS]: waits until the MIDI log ($log) has been quiet for a
+# second, at most SECONDS (100) seconds: a play has ended, or a dialog's
+# effects on the output have settled.
+zl_log_quiet() {
+  local n m
+  for _ in $(seq "${1:-100}"); do
+    n=$(wc -l <"$log"); sleep 1; m=$(wc -l <"$log")
+    [ "$n" = "$m" ] && break
+  done
+}
