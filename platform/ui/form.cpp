@@ -303,7 +303,12 @@ void NotifyWindowActivated(Form& form) {
     if (out.activate && out.activate->Loaded()) out.activate->Form_Activate();
 }
 
-void NotifyApplicationActive(bool active) { Rule().SetApplicationActive(active); }
+void NotifyApplicationActive(bool active) {
+    if (active)
+        Rule().SetApplicationActive(true);
+    else
+        Rule().KeyboardMovedAway(NowMs());
+}
 
 void NotifyUserInput(bool press) { Rule().UserInput(press); }
 
