@@ -228,6 +228,7 @@ private:
     void ApplyPlayPositionChoice();
     void RestorePlayPosition();
     bool captureWaitsForPlay_ = false;
+    void OfferSourcesFor(bool synthesizer);
     // Set while the keyboard is the only source offered; the source chosen
     // before it was made so.
     bool keyboardOnly_ = false;

@@ -45,21 +45,29 @@ void Record::CmdrecordSNG_Click() {
 
 void Record::DispatchRecordSource() { RecordWavFromMid(); }
 
+namespace {
+
+// The synthesizer keeps the toolbar it opened; every other window's is the
+// main window's, which lives as long as the toolbar.
+ui::Form* ownerFor(FrmSynth* synth) { return synth ? static_cast<ui::Form*>(synth) : &form1(); }
+
+}  // namespace
+
 void Record::ShowFor(ui::Form& opener) {
     auto* synth = dynamic_cast<FrmSynth*>(&opener);
-    Show(ui::kModeless, synth ? static_cast<ui::Form*>(synth) : &form1());
-    if (!Loaded()) return;
-    if (synth)
-        OfferKeyboardSourceOnly();
-    else
-        OfferEverySource();
+    Show(ui::kModeless, ownerFor(synth));
+    if (Loaded()) OfferSourcesFor(synth != nullptr);
 }
 
 void Record::ServeWindow(ui::Form& window) {
     if (!Loaded() || !Visible()) return;
     auto* synth = dynamic_cast<FrmSynth*>(&window);
-    SetOwner(synth ? static_cast<ui::Form*>(synth) : &form1());
-    if (synth)
+    SetOwner(ownerFor(synth));
+    OfferSourcesFor(synth != nullptr);
+}
+
+void Record::OfferSourcesFor(bool synthesizer) {
+    if (synthesizer)
         OfferKeyboardSourceOnly();
     else
         OfferEverySource();
