@@ -29,23 +29,34 @@ void RunEach(const std::vector<Action>& actions) {
 
 void StepQueue::Click(Step step) {
     if (!step) return;
-    if (preparing_ || !kept_.empty()) {
+    if (running_) {
         kept_.push_back(std::move(step));
         return;
     }
-    step();
-    RunKept();
-}
-
-void StepQueue::RunKept() {
-    while (!kept_.empty() && !preparing_) {
+    Run(step);
+    while (!kept_.empty()) {
         if (clock::Quitting()) {
             kept_.clear();
             return;
         }
         Step next = std::move(kept_.front());
         kept_.pop_front();
-        next();
+        Run(next);
+    }
+}
+
+void StepQueue::Run(Step& step) {
+    // Cleared however the step ends, so that one step's failure does not
+    // keep every later click waiting for ever.
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running(running_);
+    try {
+        step();
+    } catch (...) {
+        // A failing step is skipped, as a failing action is.
     }
 }
 

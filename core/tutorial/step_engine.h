@@ -21,44 +21,30 @@ using Action = std::function<void()>;
 void RunEach(std::initializer_list<Action> actions);
 void RunEach(const std::vector<Action>& actions);
 
-// The steps the user clicks, in the order clicked. A step runs at once when
-// clicked, also inside another step that is waiting (its half-second pause,
-// a file's deletion), except while a step's tip is being prepared: the
-// pop-up's load waits a second and handles the user's clicks meanwhile, and
-// a step run inside that wait would put its own tip up first and take the
-// pop-up from under the step that was loading it. A step clicked then is
-// kept, and so is every step clicked after it while one is kept; the kept
-// steps run, in the order clicked, once the step that was running has
-// finished. So every clicked step shows its own tip once and runs its
-// actions, however soon after another it was clicked.
+// The steps the user clicks, in the order clicked. A step runs when clicked
+// only while no other step runs; a step clicked while another one runs
+// (while its tip loads, while its actions wait or pump events: its
+// half-second pauses, a file's deletion, a stroke into a grid) is kept, and
+// so is every step clicked after it. The kept steps run, in the order
+// clicked, once the running step has finished. So every clicked step shows
+// its own tip once and runs its actions whole, after the one before it:
+// a step run inside another would act on a score the other has only half
+// made (a play started before the notes it plays are written).
 class StepQueue {
 public:
     using Step = std::function<void()>;
 
     void Click(Step step);
 
-    // Held while a step's tip is being prepared (the pop-up's loading and
-    // the windows shown ahead of it), up to the tip's showing.
-    class TipPreparation {
-    public:
-        explicit TipPreparation(StepQueue& queue) : queue_(queue), was_(queue.preparing_) { queue.preparing_ = true; }
-        ~TipPreparation() { queue_.preparing_ = was_; }
-        TipPreparation(const TipPreparation&) = delete;
-        TipPreparation& operator=(const TipPreparation&) = delete;
-
-    private:
-        StepQueue& queue_;
-        bool was_;
-    };
-
     // Forgets the kept steps (the tutorial window closed).
     void Clear() { kept_.clear(); }
     std::size_t Kept() const { return kept_.size(); }
+    bool Running() const { return running_; }
 
 private:
-    void RunKept();
+    void Run(Step& step);
 
-    bool preparing_ = false;
+    bool running_ = false;
     std::deque<Step> kept_;
 };
 

@@ -39,7 +39,11 @@
 // takes the keyboard only when the user's last press or key went to one of
 // its windows, or it has had the keyboard since; a press on another
 // application leaves that application the keyboard, and the window waits,
-// shown, for the user.
+// shown, for the user. So does a user who left by keys: the keys of a
+// switch the window manager makes (Alt+Tab) reach the program while it is
+// still active, and only the keyboard moving away afterwards tells that
+// they took the user elsewhere. The keyboard moving away while a modal
+// window's return settles is the manager's fallback, not the user's going.
 //
 // A modal window may be opened from a window that its caller hides for it
 // (the recorder's Open File puts the tool windows away, itself among them):
@@ -91,11 +95,13 @@ public:
     void UserInput(bool press) {
         settleTo_ = nullptr;
         returnTo_ = nullptr;
+        lastInputKey_ = !press;
         if (press || !appActive_) inputHere_ = false;
     }
     // The user's press reached one of our windows: the user is here.
     void UserPressedHere() {
         UserInput(false);
+        lastInputKey_ = false;
         SetApplicationActive(true);
     }
     // One of our windows lost the keyboard at `nowMs` (to another
@@ -126,10 +132,21 @@ public:
         appActive_ = active;
         if (active) inputHere_ = true;
     }
+    // The keyboard left the program's windows for another application at
+    // `nowMs`: after a key of the user's (the last input), the window
+    // manager moved it on those keys and the user has left, unless a modal
+    // window's return is settling (its fallback, answered by asking for the
+    // opener again).
+    void KeyboardMovedAway(int64_t nowMs) {
+        appActive_ = false;
+        if (lastInputKey_ && !Settling(nowMs)) inputHere_ = false;
+    }
     bool ApplicationActive() const { return appActive_; }
     Form* LastActive() const { return last_; }
 
 private:
+    bool Settling(int64_t nowMs) const { return settleTo_ && nowMs - settleSince_ <= kSettleMs; }
+
     Form* last_ = nullptr;
     bool appActive_ = true;
     Form* settleTo_ = nullptr;
@@ -137,6 +154,7 @@ private:
     Form* returnTo_ = nullptr;
     int64_t returnSince_ = 0;
     bool inputHere_ = true;
+    bool lastInputKey_ = false;  // the user's last input was a key, not a press
 };
 
 }  // namespace zl::ui

@@ -303,7 +303,12 @@ void NotifyWindowActivated(Form& form) {
     if (out.activate && out.activate->Loaded()) out.activate->Form_Activate();
 }
 
-void NotifyApplicationActive(bool active) { Rule().SetApplicationActive(active); }
+void NotifyApplicationActive(bool active) {
+    if (active)
+        Rule().SetApplicationActive(true);
+    else
+        Rule().KeyboardMovedAway(NowMs());
+}
 
 void NotifyUserInput(bool press) { Rule().UserInput(press); }
 
@@ -468,6 +473,8 @@ bool Form::Unload(int unloadMode) {
     state_ = kStateNormal;
     hide();
     Rule().Gone(this);
+    for (Form* f : Registry())
+        if (f != this && f->Owner() == this && f->isVisible()) f->SetOwner(Owner());
     return true;
 }
 
@@ -481,11 +488,26 @@ void Form::ApplyOwner(Form* owner, bool modal) {
         (owner ? (modal ? Qt::Dialog : Qt::Tool) : Qt::Window) | Qt::FramelessWindowHint;
     const bool sameType = (windowFlags() & Qt::WindowType_Mask) == (flags & Qt::WindowType_Mask);
     if (parentWidget() == owner && sameType) return;
-    if (isVisible()) return;  // a shown window keeps its owner
+    // The toolkit hides a window it moves to another owner; the hiding is
+    // no leaving of the window (its activation is kept).
     const QRect g = geometry();
+    reowning_ = true;
     setParent(owner, flags);
+    reowning_ = false;
     setGeometry(g);
     ApplyMask();
+}
+
+void Form::SetOwner(Form* owner) {
+    if (ShownModally()) return;  // a modal window stays with its opener
+    const bool shown = isVisible();
+    ApplyOwner(owner, false);
+    if (!shown || isVisible()) return;
+    ShowNative(false);
+    RestateOwnedWindows();
+    BringToFront(this);
+    RaiseOwnedWindows();
+    CheckResize(true);
 }
 
 void Form::Show(int modal, Form* owner) {
@@ -512,7 +534,9 @@ void Form::Show(int modal, Form* owner) {
         if (!opener) opener = owner ? owner : Rule().LastActive();
     }
     if (opener == this) opener = nullptr;
-    ApplyOwner(owner, modal != kModeless);
+    // A shown window shown for another owner moves to it; shown again
+    // without one, it keeps the owner it has.
+    if (!isVisible() || owner) ApplyOwner(owner, modal != kModeless);
     const bool wasHidden = !isVisible();
     if (wasHidden) setWindowModality(modal != kModeless ? Qt::ApplicationModal : Qt::NonModal);
     // The user may have gone to another application since the press that
@@ -796,7 +820,7 @@ void Form::resizeEvent(QResizeEvent*) { CheckResize(false); }
 void Form::hideEvent(QHideEvent* e) {
     // A window minimised by the system is still shown as far as the program
     // is concerned.
-    if (e->spontaneous()) return;
+    if (e->spontaneous() || reowning_) return;
     const bool hadKeyboard = isActiveWindow() || Rule().LastActive() == this;
     Rule().Gone(this);
     // A modal window hands back to its owner itself.

@@ -88,6 +88,14 @@ public:
     void SetVisible(bool visible);
     bool ShownModally() const { return modalLoop_ != nullptr; }
     Form* Owner() const;
+    // Moves the window to another owner (nullptr: none). A shown window
+    // stays shown where it is, above its new owner, and takes no keyboard.
+    // Show with an owner moves the window to that owner the same way, so a
+    // window shown again for another window belongs to that one; and a
+    // window that unloads hands the shown windows it owns to its own owner:
+    // no window is left owned by a closed one, which a window manager stacks
+    // as no one's.
+    void SetOwner(Form* owner);
     // When the window last came to the front (was shown or activated): of
     // two windows the one with the larger number lies on top.
     quint64 FrontSerial() const { return frontSerial_; }
@@ -217,6 +225,7 @@ private:
     bool loaded_ = false;
     bool loading_ = false;
     bool unloading_ = false;
+    bool reowning_ = false;  // hidden only to move to another owner
     int state_ = kStateNormal;
     QRect normalGeometry_;
     int pointer_ = kPointerDefault;

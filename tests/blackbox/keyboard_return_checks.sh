@@ -15,11 +15,14 @@
 #   machine's slow process starts move neither): when the step's tip shows,
 #   the other application keeps the keyboard (0.5 s and 2 s after the tip
 #   showed), and the tip is there.
+# - Five starts (with a window manager): the same with Alt+Tab 0.2 s after
+#   the step instead of the press: the user left by keys, and the other
+#   application keeps the keyboard when the tip shows.
 # - Three starts: the Editing toolbar's Save As, the name of a file that is
 #   there, Return, then Escape on the "replace?" box (No): the file dialog
 #   has the keyboard, and the next Escape closes it.
 #
-# ZL_PARTS (any of: chooser tip replace) runs only those.
+# ZL_PARTS (any of: chooser tip alttab replace) runs only those.
 declare -F has_keyboard >/dev/null || ZL_PARTS=none source "$(dirname "$0")/window_stacking_checks.sh"
 part() { [ -z "${ZL_PARTS:-}" ] || [[ " $ZL_PARTS " == *" $1 "* ]]; }
 
@@ -129,6 +132,41 @@ for run in 1 2 3 4 5; do
   leave
 done
 verdict "$good" 5 "a tip shown after a press on another application leaves it the keyboard"
+fi
+
+if part alttab && [ -n "${ZL_WM:-}" ]; then
+echo "== a tip shown after Alt+Tab to another application"
+good=0
+for run in 1 2 3 4 5; do
+  wide_start
+  main=$(window "Zembrio Lumo")
+  press_in "$main" 405 48  # the tutorial
+  wait_window "Zembrio Wizard"
+  sleep 1
+  other_application
+  read -r wx wy <<<"$(geometry "$(window "Zembrio Wizard")" | tr ',x' '  ' | cut -d' ' -f1,2)"
+  # Step 1, which takes the keyboard from the other application (the
+  # window manager's Alt+Tab then goes back to it), then Alt+Tab 0.2 s
+  # later, from one process; 0.3 s on, before the tip, the other
+  # application must have the keyboard.
+  xdotool mousemove $((wx + 96)) $((wy + 127)) sleep 0.3 mousedown 1 sleep 0.05 mouseup 1 sleep 0.2 key alt+Tab sleep 0.3
+  left=no; has_keyboard "$other" && left=yes
+  if ! wait_tip 100; then
+    echo "     start $run: no tip showed"
+  elif [ "$left" = no ]; then
+    echo "     start $run: Alt+Tab did not reach the other application (the keyboard: $(ours_focused))"
+  else
+    kept=$(keyboard_at "$other" 0.5 1.5)
+    there=no took=no
+    read -r tip _ <<<"$(tip_shown)" && there=yes
+    [ -n "$tip" ] && has_keyboard "$tip" && took=yes
+    [ "$run" = 1 ] && import -window root "$out/tip-after-alt-tab.png"
+    echo "     start $run: the other application keeps the keyboard (0.5 s/2 s after the tip) $kept; the tip is there $there, has the keyboard $took"
+    [ "$kept$there" = yes/yesyes ] && good=$((good + 1))
+  fi
+  leave
+done
+verdict "$good" 5 "a tip shown after Alt+Tab to another application leaves it the keyboard"
 fi
 
 if part replace; then

@@ -50,8 +50,20 @@
 #   closed by Escape and by Cancel: the Recording toolbar, hidden for the
 #   dialog and shown again, has the keyboard 0.2 s and 1.7 s after.
 #
+# - Three starts each, a window visited and left as a user does: the
+#   synthesizer's Recording toolbar, its Composer button, then the main
+#   window's Recording toolbar button, "Notes (SNG)" and Start Recording:
+#   the score (47 columns, five notes) plays into a take saved in Songs.
+#   The Setup toolbar hidden, the tutorial's Polyphonics step 5 (its tip
+#   closed), the tutorial closed, a press on the grid: the toolbar stands
+#   above the main window, which owns it (WM_TRANSIENT_FOR). The Percussion
+#   lesson's steps 1 and b, then step 4 and, 3.5 s later while it
+#   duplicates, step 5: its play sounds as many percussion notes as the
+#   whole piece does (measured first in a start where step 5 comes once
+#   step 4 is done).
+#
 # ZL_PARTS (any of: dialogs synthesizer sizes keyboard modal choice
-# recorder) runs only those.
+# recorder visits) runs only those.
 part() { [ -z "${ZL_PARTS:-}" ] || [[ " $ZL_PARTS " == *" $1 "* ]]; }
 
 # The window that has the keyboard is `1`, or one of its own.
@@ -476,4 +488,126 @@ for how in Escape Cancel; do
   [ "$good" -eq 3 ] && ok "$good of 3: the Recording toolbar has the keyboard after Open File closed by $how" \
     || fail "$good of 3: the Recording toolbar has the keyboard after Open File closed by $how"
 done
+fi
+
+if part visits; then
+# The middle of the tutorial's step label at twips top $1 of the current
+# tab, down from the window's top (the tab's panel starts 104 pixels down).
+step_y() { echo $((104 + $1 / 15)); }
+# Percussion note-ons in the MIDI log from line $1 on, once the log has
+# been quiet for 3 s (60 s at most).
+drum_notes_after() {
+  local before now quiet=0
+  before=$(wc -l <"$ZEMBRIO_MIDI_LOG")
+  for _ in $(seq 600); do
+    sleep 0.1
+    now=$(wc -l <"$ZEMBRIO_MIDI_LOG")
+    if [ "$now" = "$before" ]; then quiet=$((quiet + 1)); else quiet=0 before=$now; fi
+    [ "$quiet" -ge 30 ] && break
+  done
+  tail -n +"$1" "$ZEMBRIO_MIDI_LOG" | grep -c ' short 99 [0-9A-F]* [1-9A-F]'
+}
+
+echo "== the recorder after a visit to the synthesizer"
+good=0
+for run in 1 2 3; do
+  zl_x_session "$display" 1024x768
+  export ZEMBRIO_MIDI_LOG="$home/midi.log"
+  start_with "NumNotes=47"
+  wait_window "Setup Toolbar"; sleep 1
+  # Five notes on three rows.
+  for at in "100 300" "148 330" "196 300" "244 270" "292 330"; do press_in "$main" $at; done
+  press_in "$main" 373 48  # Keyboard
+  wait_window "Zembrio Keyboard"; sleep 1
+  synth=$(window "Zembrio Keyboard")
+  press_in "$synth" 145 46  # its Recording toolbar
+  wait_window "Sound Recorder"
+  press_in "$synth" 115 46  # its Composer button, back to the main window
+  wait_window "Zembrio Lumo"; sleep 1.5
+  press_in "$main" 343 49  # the main window's Recording toolbar button
+  rec=$(window "Sound Recorder")
+  [ "$run" = 1 ] && import -window root "$out/recorder-after-synthesizer.png"
+  from=$(($(wc -l <"$ZEMBRIO_MIDI_LOG") + 1))
+  press_in "$rec" 30 80   # "Notes (SNG)"
+  press_in "$rec" 289 86  # Start Recording
+  songs="$XDG_DATA_HOME/zembrio-lumo/Songs" take=""
+  for _ in $(seq 600); do
+    take=$(ls "$songs" 2>/dev/null | grep -E '^[0-9]+\.(wav|mp3)$' | head -1)
+    [ -n "$take" ] && break
+    sleep 0.1
+  done
+  sleep 3
+  notes=$(tail -n +"$from" "$ZEMBRIO_MIDI_LOG" | grep -c ' short 9[0-8] [0-9A-F]* [1-9A-F]')
+  [ "$run" = 1 ] && import -window root "$out/recorder-recorded-score.png"
+  echo "     start $run: the recording ${take:-(none)}, the score's notes played into it: $notes"
+  [ -n "$take" ] && [ "$notes" -ge 5 ] && good=$((good + 1))
+  end_program
+  stop_session
+done
+[ "$good" -eq 3 ] && ok "$good of 3: the recorder opened from the main window after the synthesizer records the score" \
+  || fail "$good of 3: the recorder opened from the main window after the synthesizer records the score"
+
+echo "== the Setup toolbar after the tutorial's Polyphonics step and its close"
+good=0
+for run in 1 2 3; do
+  fresh_start
+  setup=$(window "Setup Toolbar")
+  eval "$(xdotool getwindowgeometry --shell "$setup")"
+  press_in "$setup" $((WIDTH - 12)) 9  # hidden with its close box
+  press_in "$main" 405 48  # the tutorial
+  wait_window "Zembrio Wizard"; sleep 1
+  wiz=$(window "Zembrio Wizard")
+  press_in "$wiz" 152 55  # "Polyphonics"
+  press_in "$wiz" 96 "$(step_y 1470)"  # "5. Enable Chord on Channel 1"
+  if wait_tip 100; then
+    read -r tip tx ty tw th <<<"$(tip_shown)"
+    xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) sleep 0.3 click 1
+  fi
+  sleep 3
+  press_in "$wiz" 348 9  # the tutorial's close image
+  setup=$(window "Setup Toolbar")
+  press_in "$main" 693 147  # the grid's top band
+  sleep 1
+  order=$(stacking "Setup Toolbar" "Zembrio Lumo")
+  owner=$(xprop -id "$setup" WM_TRANSIENT_FOR 2>/dev/null | grep -o '0x[0-9a-f]*')
+  [ "$run" = 1 ] && import -window root "$out/setup-after-tutorial.png"
+  echo "     start $run: top down $order; the toolbar's owner $owner (the main window $(printf '0x%x' "$main"))"
+  [ "$order" = "Setup Toolbar|Zembrio Lumo|" ] && [ "$(printf '%d' "$owner")" = "$main" ] && good=$((good + 1))
+  end_program
+  stop_session
+done
+[ "$good" -eq 3 ] && ok "$good of 3: the Setup toolbar the tutorial showed stays above the main window, its owner" \
+  || fail "$good of 3: the Setup toolbar the tutorial showed stays above the main window, its owner"
+
+echo "== the Percussion lesson's step 5 clicked while step 4 runs"
+good=0 whole=""
+for run in 0 1 2 3; do
+  fresh_start
+  press_in "$main" 405 48
+  wait_window "Zembrio Wizard"; sleep 1
+  wiz=$(window "Zembrio Wizard")
+  press_in "$wiz" 17 33    # tips off
+  press_in "$wiz" 243 55   # "Percussion"
+  press_in "$wiz" 96 "$(step_y 330)"; sleep 3   # 1. Open Percussion Channel 1
+  press_in "$wiz" 96 "$(step_y 810)"; sleep 8   # b. Add Percussion notes
+  read -r wx wy <<<"$(geometry "$wiz" | tr ',x' '  ' | cut -d' ' -f1,2)"
+  from=$(($(wc -l <"$ZEMBRIO_MIDI_LOG") + 1))
+  # 4. Duplicate the notes, then 5. Test: 3.5 s later while it duplicates,
+  # or (run 0, the measure of the whole piece) once it is done.
+  gap=3.5; [ "$run" = 0 ] && gap=15
+  xdotool mousemove $((wx + 96)) $((wy + $(step_y 2490))) sleep 0.3 click 1 sleep "$gap" \
+    mousemove $((wx + 96)) $((wy + $(step_y 2730))) sleep 0.1 click 1
+  played=$(drum_notes_after "$from")
+  if [ "$run" = 0 ]; then
+    whole=$played
+    echo "     the whole piece, step 5 clicked once step 4 is done: $whole percussion notes"
+  else
+    echo "     start $run, step 5 clicked 3.5 s into step 4: $played percussion notes"
+    [ "$played" -ge "${whole:-1}" ] && [ "$played" -gt 0 ] && good=$((good + 1))
+  fi
+  end_program
+  stop_session
+done
+[ "$good" -eq 3 ] && ok "$good of 3: step 5 clicked during step 4 plays the whole piece" \
+  || fail "$good of 3: step 5 clicked during step 4 plays the whole piece"
 fi

@@ -269,6 +269,37 @@ TEST(ActivationRule, PlainRule) {
     EXPECT_EQ(rule.Activated(a, false).activate, a);
 }
 
+// A tool window belongs to the window it was last shown for, and a window
+// that closes leaves none of the windows it owns owned by it: they stay up,
+// where they were, owned by its own owner.
+TEST(FormOwner, AShownWindowMovesToTheOwnerItIsShownForAndOutlivesAClosedOwner) {
+    CountingForm main(QStringLiteral("OwnerMain")), guide(QStringLiteral("OwnerGuide")),
+        tool(QStringLiteral("OwnerTool"));
+    main.Show();
+    guide.Show(kModeless, &main);
+    tool.Show(kModeless, &guide);
+    ASSERT_TRUE(tool.Move(1500, 1200));
+    EXPECT_EQ(tool.Owner(), &guide);
+
+    tool.Show(kModeless, &main);  // shown again, for the main window
+    EXPECT_EQ(tool.Owner(), &main);
+    EXPECT_TRUE(tool.isVisible());
+    EXPECT_EQ(tool.Left(), 1500);
+    tool.Show();  // shown again without an owner named: it keeps its owner
+    EXPECT_EQ(tool.Owner(), &main);
+
+    tool.Show(kModeless, &guide);
+    const int unloadsBefore = tool.unloads;
+    guide.Unload();
+    EXPECT_EQ(tool.Owner(), &main);
+    EXPECT_TRUE(tool.isVisible());
+    EXPECT_TRUE(tool.Loaded());
+    EXPECT_EQ(tool.unloads, unloadsBefore);
+    EXPECT_EQ(tool.Top(), 1200);
+    tool.Unload();
+    main.Unload();
+}
+
 TEST(ModalShow, ReturnsWhenTheWindowHidesOrUnloads) {
     CountingForm owner(QStringLiteral("ModalOwner")), dialog(QStringLiteral("ModalDialog"));
     owner.Show();

@@ -231,6 +231,44 @@ TEST(ModalReturn, RuleLetsAShownWindowTakeTheKeyboardOnlyWhileTheProgramHasIt) {
              r.SetApplicationActive(false);
          },
          true},
+        {"the keyboard moved away by the window manager after the user's keys (Alt+Tab)",
+         [](ActivationRule& r, Form*) {
+             r.UserPressedHere();
+             r.UserInput(false);
+             r.UserInput(false);
+             r.KeyboardMovedAway(5000);
+         },
+         false},
+        {"the keyboard moved away without a key of the user's since the press here",
+         [](ActivationRule& r, Form*) {
+             r.UserPressedHere();
+             r.KeyboardMovedAway(5000);
+         },
+         true},
+        {"the keyboard moved away by the manager's fallback as the key's modal window returns",
+         [](ActivationRule& r, Form* m) {
+             r.UserInput(false);
+             r.Returned(m, false);
+             r.SettleOn(m, 5000);
+             r.KeyboardMovedAway(5000 + ActivationRule::kSettleMs);
+         },
+         true},
+        {"the same, long after the return settled",
+         [](ActivationRule& r, Form* m) {
+             r.UserInput(false);
+             r.Returned(m, false);
+             r.SettleOn(m, 5000);
+             r.KeyboardMovedAway(5001 + ActivationRule::kSettleMs);
+         },
+         false},
+        {"the user came back by keys",
+         [](ActivationRule& r, Form* m) {
+             r.UserInput(false);
+             r.KeyboardMovedAway(5000);
+             r.UserInput(false);
+             r.Activated(m, false);
+         },
+         true},
         {"the user came back with a press",
          [](ActivationRule& r, Form*) {
              r.UserInput(true);

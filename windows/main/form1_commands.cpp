@@ -277,7 +277,7 @@ void Form1::Cmd2_Click(int Index) {
         case commandbar::kStopAllSound: Command32_Click(); break;
         case commandbar::kSetupMenu: popupMenu(&Frmmenu::Command4_Click); break;
         case commandbar::kEditingToolbar: form2().Show(ui::kModeless, this); break;
-        case commandbar::kRecordingToolbar: record().Show(ui::kModeless, this); break;
+        case commandbar::kRecordingToolbar: record().ShowFor(*this); break;
         case commandbar::kTutorial: wiz().Show(ui::kModeless, this); break;
         case commandbar::kHelpMenu:
             CloseInfoPopup();

@@ -161,10 +161,24 @@ public:
     void CmdStopRecording_Click();
     void Command20_Click();
     void DispatchRecordSource();
+    // Shows the toolbar for the window it is opened from, every time it is
+    // shown: for the keyboard synthesizer it is the synthesizer's (owned by
+    // it, the keyboard its only source: the main window's score is hidden
+    // and not what is played); for any other window (the main window, its
+    // menu, the tutorial) it is the main window's, owned by it and offering
+    // every source.
+    void ShowFor(ui::Form& opener);
+    // A shown toolbar goes on serving `window` without being shown again
+    // (the synthesizer handing over to the main window): its owner and the
+    // sources it offers as ShowFor gives them; a hidden one is left as is.
+    void ServeWindow(ui::Form& window);
     // The keyboard synthesizer as the only recording source: its option
     // enabled and selected, the score and MIDI-file options disabled, until
-    // the window unloads.
+    // the toolbar serves another window or unloads.
     void OfferKeyboardSourceOnly();
+    // Every source offered again, and the one chosen before the keyboard
+    // was made the only one chosen again.
+    void OfferEverySource();
     void RecordWav();
     void RecordWavFromMid();
     // Opens and sets up the capture and starts it; with `withScorePlay` the
@@ -214,6 +228,11 @@ private:
     void ApplyPlayPositionChoice();
     void RestorePlayPosition();
     bool captureWaitsForPlay_ = false;
+    void OfferSourcesFor(bool synthesizer);
+    // Set while the keyboard is the only source offered; the source chosen
+    // before it was made so.
+    bool keyboardOnly_ = false;
+    ui::OptionButton* sourceBeforeKeyboard_ = nullptr;
     // Why the last take could not be saved anywhere; empty once it was.
     // The stop's last word then names it instead of "Recording Stopped!",
     // and nothing is encoded.

@@ -152,6 +152,8 @@ void Record::CreatePreferenceControls() {
 
 void Record::Design() {
     filling_ = true;
+    keyboardOnly_ = false;
+    sourceBeforeKeyboard_ = nullptr;
     SetCaption("Sound Recorder");
     SetBackColor(kFace);
     MovePx(0, 0, kWidth, kHeight);

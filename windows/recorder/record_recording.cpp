@@ -45,11 +45,54 @@ void Record::CmdrecordSNG_Click() {
 
 void Record::DispatchRecordSource() { RecordWavFromMid(); }
 
+namespace {
+
+// The synthesizer keeps the toolbar it opened; every other window's is the
+// main window's, which lives as long as the toolbar.
+ui::Form* ownerFor(FrmSynth* synth) { return synth ? static_cast<ui::Form*>(synth) : &form1(); }
+
+}  // namespace
+
+void Record::ShowFor(ui::Form& opener) {
+    auto* synth = dynamic_cast<FrmSynth*>(&opener);
+    Show(ui::kModeless, ownerFor(synth));
+    if (Loaded()) OfferSourcesFor(synth != nullptr);
+}
+
+void Record::ServeWindow(ui::Form& window) {
+    if (!Loaded() || !Visible()) return;
+    auto* synth = dynamic_cast<FrmSynth*>(&window);
+    SetOwner(ownerFor(synth));
+    OfferSourcesFor(synth != nullptr);
+}
+
+void Record::OfferSourcesFor(bool synthesizer) {
+    if (synthesizer)
+        OfferKeyboardSourceOnly();
+    else
+        OfferEverySource();
+}
+
 void Record::OfferKeyboardSourceOnly() {
+    if (!keyboardOnly_) {
+        sourceBeforeKeyboard_ = nullptr;
+        for (ui::OptionButton* o : {Optsourcesng, Optsourcemid, Optsourcekeyboard})
+            if (o->Value()) sourceBeforeKeyboard_ = o;
+    }
+    keyboardOnly_ = true;
     Optsourcekeyboard->SetEnabled(true);
     Optsourcekeyboard->SetValue(true);
     Optsourcesng->SetEnabled(false);
     Optsourcemid->SetEnabled(false);
+}
+
+void Record::OfferEverySource() {
+    for (ui::OptionButton* o : {Optsourcesng, Optsourcemid, Optsourcekeyboard}) o->SetEnabled(true);
+    if (!keyboardOnly_) return;
+    keyboardOnly_ = false;
+    // A keyboard recording still running keeps its source until it stops.
+    if (Shared().Run.RecordingActive != 0 && Optsourcekeyboard->Value()) return;
+    (sourceBeforeKeyboard_ ? sourceBeforeKeyboard_ : Optsourcesng)->SetValue(true);
 }
 
 bool Record::PrepareRecording(bool keepFileBox) {
@@ -98,10 +141,10 @@ void Record::RestorePlayPosition() {
 
 void Record::RecordWav() {
     const bool keyboard = Optsourcekeyboard->Value();
-    // The synthesizer must be on the screen to be played.
-    if (keyboard && !frmsynth().Visible()) {
-        Erbox->SetCaption("An error occurred.");
-        Erbox->SetCaption("Recording Cancelled");
+    // The synthesizer must be on the screen to be played. The reason stays
+    // on the status line with the cancel, where the user looks for it.
+    if (keyboard && !(ui::IsLoaded<FrmSynth>() && frmsynth().Visible())) {
+        Erbox->SetCaption("The keyboard synthesizer is not open. Recording Cancelled");
         EnableRecording();
         return;
     }
@@ -132,8 +175,7 @@ void Record::RecordWavFromMid() {
     auto hasMid = [this] { return Text6->Text().toLower().contains(".mid"); };
     if (!hasMid()) OpenMidiFileDialog();
     if (!hasMid() || !FileExists(Text6->Text().trimmed())) {
-        Erbox->SetCaption("You must enter a File Name to start recording");
-        Erbox->SetCaption("Recording Cancelled");
+        Erbox->SetCaption("You must enter a File Name to start recording. Recording Cancelled");
         EnableRecording();
         return;
     }

@@ -12,6 +12,7 @@
 #include "core/synth/synth_device.h"
 #include "platform/files/data_folder.h"
 #include "platform/files/settings_store.h"
+#include "platform/ui/form_registry.h"
 #include "platform/ui/key_repeat.h"
 #include "windows/main/command_bar_services.h"
 #include "windows/main/form1.h"
@@ -155,16 +156,12 @@ void FrmSynth::Cmd2_Click(int Index) {
         case 4:
             Unload(ui::kUnloadFromMenu);
             break;
-        case 5: {
-            // Opened from here, the keyboard is the recorder's only source:
-            // the main window's score is hidden and not what is played.
-            Record& r = record();
-            r.Show(ui::kModeless, this);
-            r.OfferKeyboardSourceOnly();
-            break;
-        }
+        case 5: record().ShowFor(*this); break;
         case 6:
             form1().Show(ui::kModeless, nullptr);
+            // A recorder left up goes on with the main window, which it now
+            // serves: the synthesizer it served is put away.
+            if (ui::IsLoaded<Record>()) record().ServeWindow(form1());
             Hide();
             break;
         default:

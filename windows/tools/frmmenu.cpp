@@ -152,7 +152,7 @@ void Frmmenu::mnuStopPlaying_Click() { form1().PlayAndStop_Click(1); }
 void Frmmenu::mnuStopall_Click() { form1().Command32_Click(); }
 void Frmmenu::mnuSetup_Click() { form3().Show(ui::kModeless, &form1()); }
 void Frmmenu::mnuEdittool_Click() { form2().Show(ui::kModeless, &form1()); }
-void Frmmenu::mnuRecordtool_Click() { record().Show(ui::kModeless, &form1()); }
+void Frmmenu::mnuRecordtool_Click() { record().ShowFor(form1()); }
 
 // The style applies to windows as they next lay out their frames.
 void Frmmenu::mnu3D_Click() {

@@ -16,6 +16,8 @@ void BringToFront(ui::Form& window) {
     if (window.isVisible()) window.raise();
 }
 
+void ShowToolbar(ui::Form& toolbar) { toolbar.Show(ui::kModeless, &form1()); }
+
 void WaitCursor() { ui::SetScreenMousePointer(ui::kPointerHourglass); }
 void DefaultCursor() { ui::SetScreenMousePointer(ui::kPointerDefault); }
 

@@ -19,6 +19,12 @@ using Actions = std::vector<std::function<void()>>;
 
 // Raises a shown window above the others; a hidden one stays hidden.
 void BringToFront(ui::Form& window);
+// Shows a toolbar (the Setup or the Editing toolbar) owned by the main
+// window, as the main window shows it: a toolbar lives as long as the main
+// window, not as the tutorial, which the user may close while the toolbar
+// stays up; owned by a closed window, a window manager would stack it as a
+// window of no one's and let the main window cover it.
+void ShowToolbar(ui::Form& toolbar);
 void WaitCursor();
 void DefaultCursor();
 // Unloads the Editing toolbar when it is loaded.

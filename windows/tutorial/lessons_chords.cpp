@@ -14,7 +14,7 @@ namespace zl {
 using lesson::Actions;
 
 void Wiz::L2_Click(int16_t Index) {
-    auto showSetup = [this] { form3().Show(ui::kModeless, this); };
+    auto showSetup = [] { lesson::ShowToolbar(form3()); };
     auto pause = [this] { pause1(); };
     auto chordSwitch = [](int value) {
         return [value] {

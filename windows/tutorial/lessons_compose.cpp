@@ -32,7 +32,7 @@ void Wiz::L1_Click(int16_t Index) {
     switch (Index) {
         case 0: a = {[] { form1().Cmd2_Click(1); }, [this] { lesson::BringToFront(*this); }}; break;
         case 1:
-            ahead = [this] { form3().Show(ui::kModeless, this); };
+            ahead = [] { lesson::ShowToolbar(form3()); };
             a = {[this] { LoadDemoScore("\\media\\101.sng"); }, [this] { lesson::BringToFront(*this); }};
             break;
         case 2:

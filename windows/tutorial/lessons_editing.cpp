@@ -72,11 +72,11 @@ void Wiz::L1E_Click(int16_t Index) {
             lesson::Append(a, {lesson::DefaultCursor, [] { lesson::BringToFront(form3()); }});
             break;
         case 6:
-            a = {[this] { form2().Show(ui::kModeless, this); }, [] { form2().SetLeft(0); }, pause,
+            a = {[] { lesson::ShowToolbar(form2()); }, [] { form2().SetLeft(0); }, pause,
                  [] { functionBut(2); }, [] { form2().Cmd2_Click(11); }, [] { functionBut(0); }, frontEditing};
             break;
         case 7:
-            a = {[this] { form2().Show(ui::kModeless, this); }, pause, [] { functionBut(2); },
+            a = {[] { lesson::ShowToolbar(form2()); }, pause, [] { functionBut(2); },
                  [] { form2().Cmd2_Click(11); }, pause, frontEditing, [] { functionBut(0); }};
             break;
         case 8:
@@ -124,9 +124,8 @@ void Wiz::L1E_Click(int16_t Index) {
             break;
         default: break;
     }
-    if (Index >= 1 && Index <= 12) RunStep(tutorial::kEditing, Index, {}, a);
     // Every click ends with the grids in note entry and the default cursor.
-    tutorial::RunEach({[] { functionBut(0); }, lesson::DefaultCursor});
+    RunStep(tutorial::kEditing, Index, {}, a, {[] { functionBut(0); }, lesson::DefaultCursor});
 }
 
 }  // namespace zl

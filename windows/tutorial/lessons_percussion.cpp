@@ -48,7 +48,7 @@ void Wiz::Lp1_Click(int16_t Index) {
         case 2:
         case 5:
         case 8:
-            a = lesson::Heard({[this] { form3().Show(ui::kModeless, this); },
+            a = lesson::Heard({[] { lesson::ShowToolbar(form3()); },
                                pause,
                                [] { form3().SSTab1->SetTab(0); },
                                pause,
@@ -72,7 +72,7 @@ void Wiz::Lp1_Click(int16_t Index) {
         case 7: a = {beatboxHeight, [] { form1().Label8_Click(11); }}; break;
         case 10:
             a = {lesson::WaitCursor,
-                 [this] { form2().Show(ui::kModeless, this); },
+                 [] { lesson::ShowToolbar(form2()); },
                  [] { form2().Check3->SetValue(0); },
                  [] { form2().SetLeft(0); },
                  pause,
@@ -98,9 +98,8 @@ void Wiz::Lp1_Click(int16_t Index) {
             break;
         default: break;
     }
-    if (!a.empty()) RunStep(tutorial::kPercussion, Index, {}, a);
     // Whatever was clicked, the Editing toolbar is closed at the end.
-    tutorial::RunEach({lesson::CloseEditingToolbar});
+    RunStep(tutorial::kPercussion, Index, {}, a, {lesson::CloseEditingToolbar});
 }
 
 }  // namespace zl

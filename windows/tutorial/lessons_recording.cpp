@@ -18,7 +18,7 @@ using lesson::Actions;
 
 void Wiz::L1R_Click(int16_t Index) {
     auto pause = [this] { pause1(); };
-    auto showRecorder = [this] { record().Show(ui::kModeless, this); };
+    auto showRecorder = [this] { record().ShowFor(*this); };
     auto frontRecorder = [] { lesson::BringToFront(record()); };
     Actions a;
     switch (Index) {
@@ -65,12 +65,12 @@ void Wiz::L1M_Click(int16_t Index) {
     std::function<void()> ahead;
     switch (Index) {
         case 1:
-            ahead = [this] { form3().Show(ui::kModeless, this); };
+            ahead = [] { lesson::ShowToolbar(form3()); };
             a = {[] { form1().Cmd2_Click(1); }, [this] { LoadDemoScore("\\media\\104.sng"); },
                  [this] { lesson::BringToFront(*this); }};
             break;
         case 2: a = {[] { form1().mSaveAs_Click(); }}; break;
-        case 3: a = {[this] { record().Show(ui::kModeless, this); }}; break;
+        case 3: a = {[this] { record().ShowFor(*this); }}; break;
         case 4: a = {[] { record().C4_Click(); }}; break;
         case 5:
             a = {[] {

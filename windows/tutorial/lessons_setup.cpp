@@ -39,7 +39,7 @@ void applyChosenInstruments() {
 
 void Wiz::L1S_Click(int16_t Index) {
     auto pause = [this] { pause1(); };
-    auto showSetup = [this] { form3().Show(ui::kModeless, this); };
+    auto showSetup = [] { lesson::ShowToolbar(form3()); };
     auto frontSetup = [] { lesson::BringToFront(form3()); };
     auto tab = [](int t) { return [t] { form3().SSTab1->SetTab(t); }; };
     Actions a;
@@ -81,9 +81,10 @@ void Wiz::L1S_Click(int16_t Index) {
         case 7: a = lesson::Heard({[] { form1().PlayAndStop_Click(0); }}); break;
         default: break;
     }
-    if (Index >= 1 && Index <= 7) RunStep(tutorial::kSetup, Index, {}, a);
     // Every step but the demo's closes the Editing toolbar.
-    if (Index != 6) tutorial::RunEach({lesson::CloseEditingToolbar});
+    Actions after;
+    if (Index != 6) after = {lesson::CloseEditingToolbar};
+    RunStep(tutorial::kSetup, Index, {}, a, after);
 }
 
 }  // namespace zl

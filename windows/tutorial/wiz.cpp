@@ -136,7 +136,7 @@ void Wiz::Form_Load() {
 }
 
 void Wiz::Form_Unload(int& /*Cancel*/) {
-    steps_.Clear();  // steps clicked while a tip loaded go with the window
+    steps_.Clear();  // steps clicked while another ran go with the window
     Shared().ToolWindowFlags.TutorialOpen = 0;
     settings::SaveSetting("Wiz left", QString::number(qRound(Left())));
     settings::SaveSetting("Wiz top", QString::number(qRound(Top())));

@@ -132,10 +132,13 @@ private:
     void DesignTabs();
     void ConnectHighlight();
     // The step runner shared by every lesson handler: the prologue (program
-    // folder made current), then the step's tip and actions, in the order
-    // the steps were clicked (steps_).
+    // folder made current), then the step's tip and actions (when `index`
+    // has a step), then `after`, what the lesson does at the end of every
+    // click; all of it in the order the steps were clicked (steps_), so a
+    // click's ending never runs inside another step.
     void RunStep(int lesson, int16_t index, const std::function<void()>& ahead,
-                 const std::vector<std::function<void()>>& actions);
+                 const std::vector<std::function<void()>>& actions,
+                 const std::vector<std::function<void()>>& after = {});
 
     tutorial::StepQueue steps_;
     int panelWidth_ = 290;  // the lessons' panels, as wide as the window allows

@@ -27,28 +27,23 @@ void Wiz::ShowStepTip(int lesson, const ui::Label* label, int16_t index, const s
     if (!TipsOn() || !label) return;
     const QString tip = tutorial::TipText(lesson, index);
     const tutorial::TipPlace place = tutorial::TipPlacement(Left(), Top(), label->Top() * ui::kTwipsPerPixel);
-    FrmInfo* shown = nullptr;
-    {
-        // Touching the pop-up loads it (with its one-second wait) when it is
-        // not; a step clicked meanwhile is kept until this one has run.
-        tutorial::StepQueue::TipPreparation preparing(steps_);
-        FrmInfo& info = frminfo();
-        shown = &info;
-        // Something else may close the pop-up during a wait (the main
-        // window's command bar does): it is loaded again first, so that no
-        // load's design wipes this tip's text and place once they are set.
-        const auto write = [&] {
-            while (!info.Loaded() && !clock::Quitting()) info.Load();
-            info.Label1->SetCaption(tip);
-            info.Move(place.left, place.top);
-        };
-        write();
-        if (ahead) {
-            ahead();
-            if (!info.Loaded()) write();
-        }
+    // Touching the pop-up loads it (with its one-second wait) when it is
+    // not; a step clicked meanwhile waits its turn (StepQueue).
+    FrmInfo& info = frminfo();
+    // Something else may close the pop-up during a wait (the main window's
+    // command bar does): it is loaded again first, so that no load's design
+    // wipes this tip's text and place once they are set.
+    const auto write = [&] {
+        while (!info.Loaded() && !clock::Quitting()) info.Load();
+        info.Label1->SetCaption(tip);
+        info.Move(place.left, place.top);
+    };
+    write();
+    if (ahead) {
+        ahead();
+        if (!info.Loaded()) write();
     }
-    shown->Show(ui::kModal);
+    info.Show(ui::kModal);
 }
 
 void Wiz::LoadDemoScore(const QString& demo, const std::function<void()>& beforeDelete) {
@@ -64,12 +59,16 @@ void Wiz::LoadDemoScore(const QString& demo, const std::function<void()>& before
 }
 
 void Wiz::RunStep(int lesson, int16_t index, const std::function<void()>& ahead,
-                  const std::vector<std::function<void()>>& actions) {
+                  const std::vector<std::function<void()>>& actions, const std::vector<std::function<void()>>& after) {
     datafolder::MakeProgramFolderCurrent();
-    if (tutorial::TipText(lesson, index).isEmpty()) return;  // no step with that index
-    steps_.Click([this, lesson, index, ahead, actions] {
-        tutorial::RunEach({[&] { ShowStepTip(lesson, StepList(lesson)(index), index, ahead); }});
-        tutorial::RunEach(actions);
+    const bool isStep = !actions.empty() && !tutorial::TipText(lesson, index).isEmpty();
+    if (!isStep && after.empty()) return;  // no step with that index
+    steps_.Click([this, lesson, index, ahead, actions, after, isStep] {
+        if (isStep) {
+            tutorial::RunEach({[&] { ShowStepTip(lesson, StepList(lesson)(index), index, ahead); }});
+            tutorial::RunEach(actions);
+        }
+        tutorial::RunEach(after);
     });
 }
 

@@ -3,6 +3,7 @@
 // writes, including songs longer than a 16-bit counter reaches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -77,32 +78,32 @@ TEST(LessonScore, InstrumentCellsAndOnsetInstruments) {
 }
 
 // Steps clicked in a hurry: each step's clicks made while its tip loads and
-// while its actions wait (its half-second pause).
+// while its actions run (a half-second pause, a stroke into a grid, a file's
+// deletion: every wait that lets the user's clicks through).
 struct HurriedLesson {
     StepQueue queue;
     QStringList seen;
-    std::map<int, std::vector<int>> duringTipLoad;
-    std::map<int, std::vector<int>> duringPause;
+    std::map<int, std::vector<int>> duringTip;
+    std::map<int, std::vector<int>> duringActions;
+    std::vector<int> failing;
 
     void Click(int step) {
         queue.Click([this, step] { Run(step); });
     }
     void Run(int step) {
-        {
-            StepQueue::TipPreparation preparing(queue);
-            for (int other : duringTipLoad[step]) Click(other);
-        }
+        for (int other : duringTip[step]) Click(other);
         seen << QString("tip %1").arg(step);
-        for (int other : duringPause[step]) Click(other);
+        if (std::find(failing.begin(), failing.end(), step) != failing.end()) throw std::runtime_error("failed");
+        for (int other : duringActions[step]) Click(other);
         seen << QString("actions %1").arg(step);
     }
 };
 
-TEST(StepEngine, EveryStepClickedShowsItsTipOnceAndAStepClickedWhileATipLoadsWaitsItsTurn) {
+TEST(StepEngine, AStepClickedWhileAnotherRunsWaitsItsTurnAndRunsWholeAfterIt) {
     const struct {
         const char* what;
-        std::map<int, std::vector<int>> duringTipLoad;
-        std::map<int, std::vector<int>> duringPause;
+        std::map<int, std::vector<int>> duringTip;
+        std::map<int, std::vector<int>> duringActions;
         QStringList seen;
     } cases[] = {
         {"step 2 clicked while step 1's tip loads", {{1, {2}}}, {},
@@ -111,27 +112,40 @@ TEST(StepEngine, EveryStepClickedShowsItsTipOnceAndAStepClickedWhileATipLoadsWai
          {{1, {2, 3}}, {2, {4}}},
          {},
          {"tip 1", "actions 1", "tip 2", "actions 2", "tip 3", "actions 3", "tip 4", "actions 4"}},
-        {"step 2 clicked during step 1's pause runs at once, inside it", {}, {{1, {2}}},
-         {"tip 1", "tip 2", "actions 2", "actions 1"}},
-        {"a click during the pause waits behind a step kept from the tip's load",
+        {"step 2 clicked while step 1's actions pump events", {}, {{1, {2}}},
+         {"tip 1", "actions 1", "tip 2", "actions 2"}},
+        {"clicks during the tip and during the actions keep the order clicked",
          {{1, {2}}},
          {{1, {3}}},
+         {"tip 1", "actions 1", "tip 2", "actions 2", "tip 3", "actions 3"}},
+        {"a click during a kept step's actions goes behind it", {}, {{1, {2}}, {2, {3}}},
          {"tip 1", "actions 1", "tip 2", "actions 2", "tip 3", "actions 3"}},
     };
     for (const auto& c : cases) {
         HurriedLesson lesson;
-        lesson.duringTipLoad = c.duringTipLoad;
-        lesson.duringPause = c.duringPause;
+        lesson.duringTip = c.duringTip;
+        lesson.duringActions = c.duringActions;
         lesson.Click(1);
         EXPECT_EQ(lesson.seen, c.seen) << c.what;
         EXPECT_EQ(lesson.queue.Kept(), 0u) << c.what;
+        EXPECT_FALSE(lesson.queue.Running()) << c.what;
     }
+}
+
+TEST(StepEngine, AFailingStepLetsTheStepsClickedBehindItRun) {
+    HurriedLesson lesson;
+    lesson.duringTip = {{1, {2}}};
+    lesson.failing = {1};
+    lesson.Click(1);
+    EXPECT_EQ(lesson.seen, QStringList({"tip 1", "tip 2", "actions 2"}));
+    lesson.seen.clear();
+    lesson.Click(3);  // nothing left waiting: a new click runs at once
+    EXPECT_EQ(lesson.seen, QStringList({"tip 3", "actions 3"}));
 }
 
 TEST(StepEngine, KeptStepsGoWhenTheProgramQuitsOrTheTutorialCloses) {
     HurriedLesson lesson;
-    lesson.duringTipLoad = {{1, {2}}};
-    lesson.duringPause = {{1, {}}};
+    lesson.duringTip = {{1, {2}}};
     lesson.queue.Click([&] {
         lesson.Run(1);
         clock::SetQuitting(true);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "core/score/command_bar_tables.h"
 #include "core/score/shared_state.h"
 #include "core/synth/key_layout.h"
 #include "core/synth/synth_device.h"
@@ -88,6 +89,57 @@ TEST_F(SynthWindow, TheRecordingToolbarButtonOffersTheKeyboardAsTheOnlySource) {
     EXPECT_FALSE(r.Optsourcesng->Value());
     EXPECT_FALSE(r.Optsourcesng->Enabled());
     EXPECT_FALSE(r.Optsourcemid->Enabled());
+    r.Unload();
+}
+
+// The recorder offers what the window it serves needs: the keyboard alone
+// while it serves the synthesizer, every source (and the score chosen
+// again) once the main window has it, whether the synthesizer handed it
+// over or the main window showed it; and a keyboard recording that cannot
+// start says why on the status line.
+TEST_F(SynthWindow, TheRecorderOffersEverySourceAgainOnceItServesTheMainWindow) {
+    const struct {
+        const char* what;
+        void (*toMain)();
+    } cases[] = {
+        {"the main window's Recording toolbar button, the synthesizer still up",
+         [] { form1().Cmd2_Click(commandbar::kRecordingToolbar); }},
+        {"the synthesizer's button back to the main window",
+         [] {
+             frmsynth().Cmd2_Click(6);
+             form1().Cmd2_Click(commandbar::kRecordingToolbar);
+         }},
+        {"the same without the main window's button", [] { frmsynth().Cmd2_Click(6); }},
+    };
+    for (const auto& c : cases) {
+        FrmSynth& w = shown();
+        w.Cmd2_Click(5);
+        Record& r = record();
+        ASSERT_EQ(r.Owner(), &w) << c.what;
+        ASSERT_FALSE(r.Optsourcesng->Enabled()) << c.what;
+        c.toMain();
+        EXPECT_TRUE(r.Visible()) << c.what;
+        EXPECT_EQ(r.Owner(), &form1()) << c.what;
+        for (ui::OptionButton* o : {r.Optsourcesng, r.Optsourcemid, r.Optsourcekeyboard})
+            EXPECT_TRUE(o->Enabled()) << c.what << " " << o->Caption().toStdString();
+        EXPECT_TRUE(r.Optsourcesng->Value()) << c.what;
+        // Back to the synthesizer: the keyboard alone again.
+        w.Show(ui::kModeless, nullptr);
+        w.Cmd2_Click(5);
+        EXPECT_EQ(r.Owner(), &w) << c.what;
+        EXPECT_TRUE(r.Optsourcekeyboard->Value()) << c.what;
+        EXPECT_FALSE(r.Optsourcemid->Enabled()) << c.what;
+        r.Unload();
+        w.Hide();
+    }
+
+    // The keyboard chosen while the synthesizer is not up: the reason stays.
+    Record& r = record();
+    r.Show(ui::kModeless, &form1());
+    r.Optsourcekeyboard->SetValue(true);
+    r.CmdrecordSNG_Click();
+    EXPECT_EQ(r.Erbox->Caption(), "The keyboard synthesizer is not open. Recording Cancelled");
+    EXPECT_TRUE(r.CmdrecordSNG->Visible());
     r.Unload();
 }
 

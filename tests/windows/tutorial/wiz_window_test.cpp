@@ -10,6 +10,9 @@
 #include "core/tutorial/tip_texts.h"
 #include "tutorial_fixture.h"
 #include "ui/ui_test_util.h"
+#include "windows/main/form1.h"
+#include "windows/recorder/record.h"
+#include "windows/tools/form2.h"
 #include "windows/tools/form3.h"
 
 namespace zl {
@@ -147,6 +150,64 @@ TEST_F(TutorialTest, AStepClickedWhileAnotherStepsTipLoadsShowsBothTipsEachWithI
     int notes = 0;
     for (int col = 0; col < 37; ++col) notes += Shared().Score.NoteArray.get(0, col) != -1;
     EXPECT_GT(notes, 10);
+}
+
+// The toolbars a lesson shows live as long as the main window, not as the
+// tutorial: each is owned by the main window, and closing the tutorial
+// leaves them up with that owner. The recorder the tutorial shows is the
+// main window's, with every source.
+TEST_F(TutorialTest, EveryToolbarTheTutorialShowsBelongsToTheMainWindowAndStaysUpWhenItCloses) {
+    settings::SaveSetting("Show tips", "1");
+    Wiz& w = openTutorial();
+    form3().Hide();
+    w.L2_Click(4);  // "5. Enable Chord on Channel 1" shows the Setup toolbar
+    w.L1E_Click(6);  // the Editing toolbar
+    w.L1R_Click(1);  // the Recording toolbar
+    const std::vector<std::pair<const char*, ui::Form*>> shown = {
+        {"Setup toolbar", &form3()}, {"Editing toolbar", &form2()}, {"Recording toolbar", &record()}};
+    for (const auto& [what, window] : shown) {
+        EXPECT_TRUE(window->Visible()) << what;
+        EXPECT_EQ(window->Owner(), &form1()) << what;
+    }
+    EXPECT_TRUE(record().Optsourcesng->Enabled());
+    EXPECT_TRUE(record().Optsourcemid->Enabled());
+    w.Unload();
+    for (const auto& [what, window] : shown) {
+        EXPECT_TRUE(window->Visible()) << what;
+        EXPECT_EQ(window->Owner(), &form1()) << what;
+    }
+    record().Unload();
+    form2().Unload();
+}
+
+// A step clicked while another step's actions run (its pauses let the click
+// through) waits until that step has run whole: the Percussion lesson's
+// play, clicked while its duplication runs, plays the duplicated song.
+TEST_F(TutorialTest, AStepClickedWhileAnotherStepsActionsRunRunsWholeAfterIt) {
+    Wiz& w = openTutorial();
+    Wiz::PauseSeconds() = 0.01;
+    for (int16_t step : {1, 3}) w.Lp1_Click(step);
+    int playedFrom = -1;
+    bool clickedDuringDuplicate = false;
+    QTimer::singleShot(0, &w, [&] {
+        clickedDuringDuplicate = ui::IsLoaded<Form2>() && form2().Visible();
+        w.Lp1_Click(11);
+    });
+    const auto columnsWithBeats = [] {
+        int n = 0;
+        for (int col = 0; col <= 100; ++col) n += Shared().Score.NoteArray.get(8, col) != -1;
+        return n;
+    };
+    const int before = columnsWithBeats();
+    SetPlayerStepObserver([&](double, double) {
+        if (playedFrom < 0) playedFrom = columnsWithBeats();
+    });
+    w.Lp1_Click(10);
+    SetPlayerStepObserver({});
+    EXPECT_TRUE(clickedDuringDuplicate);
+    EXPECT_GT(columnsWithBeats(), before);
+    EXPECT_EQ(playedFrom, columnsWithBeats());  // the play came after the whole duplication
+    EXPECT_FALSE(ui::IsLoaded<Form2>());
 }
 
 TEST_F(TutorialTest, ALabelWithoutAStepDoesNothingAndShowsNoTip) {
