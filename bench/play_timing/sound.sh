@@ -26,7 +26,8 @@
 #            [--server-late S] [--server-stopped S] [--server-hang S]
 #            [--hangs N] [--clicks N] [--tempo T] [--drums]
 #            [--alsa-null] [--alsa-fifo open|write] [--no-server] [--idle S]
-#            [--sample-waits] [--logs DIR] [BUILD_DIR]
+#            [--sample-waits] [--keys N] [--reference-latency T:R]
+#            [--logs DIR] [BUILD_DIR]
 #   --busy N          N processes that only spin run during the play, in a
 #                     session of their own, ended by their process group
 #   --user UID        the ordinary user (default 65534)
@@ -42,6 +43,15 @@
 #   --reference       beside the play, a stream of silence from pacat at
 #                     SCHED_RR 10 (chrt), latency and requests as the
 #                     program's: its underruns are the machine's own stalls
+#   --reference-latency T:R  the reference's total latency and requests in
+#                     ms (default 35:12: what the program's stream asks for)
+#   --keys N          no play: the keyboard synthesizer opened and a key
+#                     pressed N times through XTest (key_to_sound.py), each
+#                     press and each block of a recording of the sink's
+#                     monitor stamped on the monotonic clock; reports each
+#                     key's delay to its first sound at the sink, their
+#                     median and p95, the stream's latency as the server
+#                     reports it and the underruns meanwhile
 #   --server-away S   after the play: the sound server is killed (SIGKILL)
 #                     and the program stopped (SIGSTOP) for S seconds, then
 #                     continued; reports whether it is alive, the scheduling
@@ -110,6 +120,8 @@ alsa_null=
 no_server=
 idle=20
 sample_waits=
+keys=
+reference_latency=
 logs=
 display=:$((90 + RANDOM % 100))
 while [ $# -gt 0 ]; do
@@ -134,6 +146,8 @@ while [ $# -gt 0 ]; do
     --no-server) no_server=1; shift ;;
     --idle) idle=$2; shift 2 ;;
     --sample-waits) sample_waits=1; shift ;;
+    --keys) keys=$2; shift 2 ;;
+    --reference-latency) reference_latency=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
     --logs) logs=$2; shift 2 ;;
     *) break ;;
@@ -305,6 +319,46 @@ still_alive() {
     app=
   fi
 }
+# The reference: a stream of silence from a client at real-time priority,
+# asking for the latency and requests of --reference-latency (or $1:$2 ms).
+start_reference() {
+  [ -n "$reference" ] || return 0
+  local asked=${reference_latency:-$1:$2}
+  chrt -r 10 "${as_user[@]}" pacat --playback --raw --format=float32le --rate=44100 --channels=2 \
+    --latency-msec="${asked%%:*}" --process-time-msec="${asked##*:}" --stream-name="Reference stream" \
+    </dev/zero >/dev/null 2>&1 &
+  reference_pid=$!
+  started+=("$reference_pid")
+}
+# Appends the program's stream's latency as the server reports it (its
+# queue and the sink's buffer, in tenths of a millisecond) to $latencies.
+sample_latency() {
+  local reading
+  reading=$(as_user pactl list sink-inputs 2>/dev/null | awk '
+    /^Sink Input #/ { buffer = ""; sink = "" }
+    /Buffer Latency:/ { buffer = $3 }
+    /Sink Latency:/ { sink = $3 }
+    /media.name = "Built-in synthesizer"/ && buffer != "" && sink != "" { print int((buffer + sink) / 100); exit }')
+  [ -n "$reading" ] && latencies+=("$reading")
+  return 0
+}
+print_latency() {
+  if [ "${#latencies[@]}" -gt 0 ]; then
+    python3 -c 'import statistics, sys; v = [int(x) / 10 for x in sys.argv[1:]]
+print(f"stream latency (the server: buffer + sink): median {statistics.median(v):.1f} ms, max {max(v):.1f} ms, {len(v)} readings")' "${latencies[@]}"
+  else
+    echo "stream latency: the server listed no stream"
+  fi
+}
+# Prints the server's count of underruns of the program's stream and of the
+# reference in its log's lines $1 to $2, $3 saying when.
+print_underruns() {
+  local lines
+  lines=$(sed -n "$(($1 + 1)),${2}p" "$work/pulse.log")
+  echo "underruns of the program's stream (the server's log) $3: $(echo "$lines" | grep -c "underrun of 'Built-in synthesizer'" || true)"
+  [ -n "$reference" ] || return 0
+  echo "underruns of the reference stream (pacat at $(ps -o cls=,rtprio= -p "$reference_pid" | tr -s ' '), ${reference_latency:-$4} ms) in the same time: $(echo "$lines" | grep -c "underrun of 'Reference stream'" || true)"
+}
 # Sets $heard to when the monitor's recording $1 first holds sound past byte
 # $2, looking for 15 s (empty if it does not). Each look reads only what the
 # monitor recorded since the one before.
@@ -419,6 +473,42 @@ if [ -n "$no_server" ]; then
   echo "threads (name class priority): $(ps -L -o comm=,cls=,rtprio= -p "$app" | awk '$1 ~ /^zl-/' | tr -s ' ' | tr '\n' ';')"
   echo "said about the sound: $(grep 'zembrio-lumo: .*\(sound server\|sound card\|sound output\)' "$work/program.log" | sed 's/^zembrio-lumo: //' | tr '\n' '|')"
 fi
+if [ -n "$keys" ]; then
+  # The synthesizer, opened with the command bar's keyboard button, fills
+  # the screen and has the focus (as tests/blackbox/x_session.sh opens it).
+  xdotool mousemove 380 61 click 1
+  synth=
+  for _ in $(seq 100); do
+    synth=$(xdotool search --onlyvisible --name '^Zembrio Keyboard$' 2>/dev/null | head -1 || true)
+    [ -n "$synth" ] && break
+    sleep 0.1
+  done
+  [ -n "$synth" ] || { echo "the synthesizer did not open"; exit 1; }
+  xdotool windowactivate --sync "$synth" 2>/dev/null || xdotool windowfocus --sync "$synth"
+  sleep 1
+  zl_start_spinners "$busy"
+  start_reference 35 12
+  sleep 1
+  echo "load before the keys: $(cut -d' ' -f1-3 /proc/loadavg) (busy processes: $busy)"
+  from_line=$(wc -l <"$work/pulse.log")
+  latencies=()
+  ( while :; do sleep 2; latencies=(); sample_latency; printf '%s\n' "${latencies[@]}"; done ) >"$work/latency.txt" &
+  sampler=$!
+  # The recorder and the presses at real-time priority: their stamps are
+  # the measure, not a share of the busy machine's cores.
+  chrt -f 20 python3 "$here/key_to_sound.py" z "$keys" -- chrt -r 10 "${as_user[@]}" parec \
+    --device=zl_null.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=5
+  kill "$sampler" 2>/dev/null; wait "$sampler" 2>/dev/null || true
+  to_line=$(wc -l <"$work/pulse.log")
+  echo "load after the keys: $(cut -d' ' -f1-3 /proc/loadavg)"
+  zl_stop_spinners
+  echo "runs as: $(ps -o user= -p "$app") (RLIMIT_RTPRIO $(awk '/^Max realtime priority/ {print $4}' "/proc/$app/limits"))"
+  echo "threads (name class priority): $(ps -L -o comm=,cls=,rtprio= -p "$app" | awk '$1 ~ /^zl-/' | tr -s ' ' | tr '\n' ';')"
+  latencies=($(grep . "$work/latency.txt" || true))
+  print_latency
+  print_underruns "$from_line" "$to_line" "while the keys were played" 35:12
+  exit 0
+fi
 if [ -z "$no_server" ]; then
 zl_open_score "$work/sound.sng"
 zl_start_spinners "$busy"
@@ -428,13 +518,7 @@ zl_start_spinners "$busy"
   >"$work/monitor.raw" 2>/dev/null &
 recorder=$!
 started+=("$recorder")
-# The reference: a stream of silence from a client at real-time priority.
-if [ -n "$reference" ]; then
-  chrt -r 10 "${as_user[@]}" pacat --playback --raw --format=float32le --rate=44100 --channels=2 \
-    --latency-msec=35 --process-time-msec=12 --stream-name="Reference stream" </dev/zero >/dev/null 2>&1 &
-  reference_pid=$!
-  started+=("$reference_pid")
-fi
+start_reference 35 12
 sleep 1
 echo "load before the play: $(cut -d' ' -f1-3 /proc/loadavg) (busy processes: $busy)"
 # Start the play, again if a late activation stopped it: the sink hears it.
@@ -468,10 +552,7 @@ latencies=()
 classes=
 for _ in $(seq $((seconds / 2))); do
   sleep 2
-  listing=$(as_user pactl list sink-inputs 2>/dev/null || true)
-  buffer=$(echo "$listing" | sed -n 's/.*Buffer Latency: \([0-9]*\) usec.*/\1/p' | head -1)
-  sink=$(echo "$listing" | sed -n 's/.*Sink Latency: \([0-9]*\) usec.*/\1/p' | head -1)
-  [ -n "$buffer" ] && [ -n "$sink" ] && latencies+=($(( (buffer + sink) / 100 )))
+  sample_latency
   [ -z "$classes" ] && classes=$(ps -L -o comm=,cls=,rtprio= -p "$app" 2>/dev/null | awk '$1 ~ /^zl-/' | tr -s ' ' | tr '\n' ';' || true)
 done
 to_line=$(wc -l <"$work/pulse.log")
@@ -487,18 +568,8 @@ echo "threads (name class priority): ${classes:-?}"
 echo "said it runs at normal priority: $(grep -c "runs at normal priority" "$work/program.log" || true) line(s)"
 grep "runs at normal priority" "$work/program.log" | head -1 | sed 's/^/  /' || true
 echo "RealtimeKit: $(grep -c "Successfully made thread .* RT at priority" "$work/rtkit.log" || true) thread(s) made real-time in all (the sound server's and the program's)"
-underruns=$(sed -n "$((from_line + 1)),${to_line}p" "$work/pulse.log" | grep -c "underrun of 'Built-in synthesizer'" || true)
-echo "underruns of the program's stream (the server's log) in the ${seconds} s play: $underruns"
-if [ -n "$reference" ]; then
-  ref_underruns=$(sed -n "$((from_line + 1)),${to_line}p" "$work/pulse.log" | grep -c "underrun of 'Reference stream'" || true)
-  echo "underruns of the reference stream (pacat at $(ps -o cls=,rtprio= -p "$reference_pid" | tr -s ' ')) in the same time: $ref_underruns"
-fi
-if [ "${#latencies[@]}" -gt 0 ]; then
-  python3 -c 'import statistics, sys; v = [int(x) / 10 for x in sys.argv[1:]]
-print(f"stream latency (the server: buffer + sink): median {statistics.median(v):.1f} ms, max {max(v):.1f} ms, {len(v)} readings")' "${latencies[@]}"
-else
-  echo "stream latency: the server listed no stream"
-fi
+print_underruns "$from_line" "$to_line" "in the ${seconds} s play" 35:12
+print_latency
 echo "said about the sound so far: $(grep -c 'zembrio-lumo: .*\(sound server\|sound card\|sound output\)' "$work/program.log" || true) line(s)"
 grep 'zembrio-lumo: .*\(sound server\|sound card\|sound output\)' "$work/program.log" | sed 's/^/  /' || true
 echo "sound at the sink: $(python3 "$here/sound_levels.py" seconds "$work/monitor.raw" "$from" "$seconds") s;" \
