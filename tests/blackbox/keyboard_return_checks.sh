@@ -105,10 +105,9 @@ leave
 verdict "$good" 5 "the Setup toolbar reached from another application keeps the keyboard after the chooser's Cancel"
 fi
 
-if part tip; then
-echo "== a tip shown after a press on another application"
-good=0
-for run in 1 2 3 4 5; do
+# A fresh start with the tutorial open and another application beside it;
+# sets $main, $other and the tutorial's place $wx $wy.
+tutorial_beside_other() {
   wide_start
   main=$(window "Zembrio Lumo")
   press_in "$main" 405 48  # the tutorial
@@ -116,18 +115,32 @@ for run in 1 2 3 4 5; do
   sleep 1
   other_application
   read -r wx wy <<<"$(geometry "$(window "Zembrio Wizard")" | tr ',x' '  ' | cut -d' ' -f1,2)"
+}
+# judge_tip PICTURE: once a tip showed, the other application must keep the
+# keyboard 0.5 s and 2 s after it; counts a good start in $good and keeps a
+# screenshot of the first start.
+judge_tip() {
+  local kept there=no took=no tip
+  kept=$(keyboard_at "$other" 0.5 1.5)
+  read -r tip _ <<<"$(tip_shown)" && there=yes
+  [ -n "$tip" ] && has_keyboard "$tip" && took=yes
+  [ "$run" = 1 ] && import -window root "$out/$1.png"
+  echo "     start $run: the other application keeps the keyboard (0.5 s/2 s after the tip) $kept; the tip is there $there, has the keyboard $took"
+  [ "$kept$there" = yes/yesyes ] && good=$((good + 1))
+  return 0
+}
+
+if part tip; then
+echo "== a tip shown after a press on another application"
+good=0
+for run in 1 2 3 4 5; do
+  tutorial_beside_other
   read -r ox oy <<<"$(geometry "$other" | tr ',x' '  ' | cut -d' ' -f1,2)"
   two_clicks $((wx + 96)) $((wy + 127)) $((ox + 90)) $((oy + 40)) 0.2  # step 1, then the other application
   if ! wait_tip 100; then
     echo "     start $run: no tip showed"
   else
-    kept=$(keyboard_at "$other" 0.5 1.5)
-    there=no took=no
-    read -r tip _ <<<"$(tip_shown)" && there=yes
-    [ -n "$tip" ] && has_keyboard "$tip" && took=yes
-    [ "$run" = 1 ] && import -window root "$out/tip-after-another-application.png"
-    echo "     start $run: the other application keeps the keyboard (0.5 s/2 s after the tip) $kept; the tip is there $there, has the keyboard $took"
-    [ "$kept$there" = yes/yesyes ] && good=$((good + 1))
+    judge_tip tip-after-another-application
   fi
   leave
 done
@@ -138,13 +151,7 @@ if part alttab && [ -n "${ZL_WM:-}" ]; then
 echo "== a tip shown after Alt+Tab to another application"
 good=0
 for run in 1 2 3 4 5; do
-  wide_start
-  main=$(window "Zembrio Lumo")
-  press_in "$main" 405 48  # the tutorial
-  wait_window "Zembrio Wizard"
-  sleep 1
-  other_application
-  read -r wx wy <<<"$(geometry "$(window "Zembrio Wizard")" | tr ',x' '  ' | cut -d' ' -f1,2)"
+  tutorial_beside_other
   # Step 1, which takes the keyboard from the other application (the
   # window manager's Alt+Tab then goes back to it), then Alt+Tab 0.2 s
   # later, from one process; 0.3 s on, before the tip, the other
@@ -156,13 +163,7 @@ for run in 1 2 3 4 5; do
   elif [ "$left" = no ]; then
     echo "     start $run: Alt+Tab did not reach the other application (the keyboard: $(ours_focused))"
   else
-    kept=$(keyboard_at "$other" 0.5 1.5)
-    there=no took=no
-    read -r tip _ <<<"$(tip_shown)" && there=yes
-    [ -n "$tip" ] && has_keyboard "$tip" && took=yes
-    [ "$run" = 1 ] && import -window root "$out/tip-after-alt-tab.png"
-    echo "     start $run: the other application keeps the keyboard (0.5 s/2 s after the tip) $kept; the tip is there $there, has the keyboard $took"
-    [ "$kept$there" = yes/yesyes ] && good=$((good + 1))
+    judge_tip tip-after-alt-tab
   fi
   leave
 done
