@@ -63,20 +63,21 @@ struct StreamLatency {
 // plays of six; four blocks at a time (the total latency the same) it ran
 // dry in none.
 inline constexpr StreamLatency kPlayLatency{12 * 128, 4 * 128};
-// While a person plays live: 6 blocks (17.4 ms), two blocks at a time. A
+// While a person plays live: 7 blocks (20.3 ms), two blocks at a time. A
 // key's note goes into the next blocks the server asks for and sounds after
-// what is queued before them; from a key's X event to its first sound at the
-// sink that is about 23-25 ms (median; bench/play_timing/sound.sh --keys),
-// about 10 ms of it outside the queue (the event's way to the synthesizer,
-// the wait for the server's next request, the sound's attack). Beside a
-// reference stream of the same latency and requests (pacat at real-time
-// priority) the stream ran dry about as often as the reference, quiet and
-// beside busy processes. Shorter queues buy little (5 blocks: the same
-// delays) until 4 blocks a block at a time (11.6 ms): keys sound within
-// about 17 ms, but there the reference itself ran dry a dozen times in 25 s
-// and our stream up to 32 times beside busy processes. A block at a time at
-// 6 or 7 blocks ran dry more often than two at a time.
-inline constexpr StreamLatency kLiveLatency{6 * 128, 2 * 128};
+// what is queued before them: from a key's X event to its first sound at the
+// sink about 26-27 ms at the median and 30-32 ms at p95
+// (bench/play_timing/sound.sh --keys), about 10 ms of it outside the queue
+// (the event's way to the synthesizer, the wait for the server's next
+// request, the sound's attack). Beside a reference stream of the same
+// latency and requests (pacat at real-time priority) the stream ran dry no
+// more often than the reference, quiet and beside busy processes. Shorter
+// queues ran dry more often than the reference: 6 blocks (keys about 3 ms
+// sooner) by three to six in four runs of eleven on a machine whose
+// reference itself ran dry up to two dozen times in 25 s; 4 blocks a block
+// at a time (keys within about 17 ms) up to 32 times beside busy processes,
+// where the reference ran dry a dozen times.
+inline constexpr StreamLatency kLiveLatency{7 * 128, 2 * 128};
 
 class ServerStream {
 public:

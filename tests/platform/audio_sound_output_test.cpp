@@ -1,7 +1,7 @@
 // The built-in synthesizer on a real sound server: the test starts a private
 // PulseAudio server with a null sink, plays a note into it and hears it back
 // from the sink's monitor; the stream's latency stays within 40 ms while a
-// play runs and 18 ms while none does, as the server reports it; and the thread that renders into it is asked for real-time
+// play runs and 20 ms while none does, as the server reports it; and the thread that renders into it is asked for real-time
 // scheduling. Skips where no server can start; every wait is bounded.
 #include "midi_test_support.h"
 
@@ -784,7 +784,7 @@ long long MiddleServerLatencyUsec(PrivatePulseServer& server, QString& listing) 
 
 // While a play runs the stream keeps several blocks queued, at most 40 ms,
 // as the output says and as the server reports it; while none runs a person
-// plays live and the queue is short (18 ms at most in all), so a key sounds
+// plays live and the queue is short (20 ms at most in all), so a key sounds
 // soon. A stream that opens during a play asks for the play's queue from the
 // start, a play's start takes a new stream without a word to the user, and
 // each change follows, nested plays counted.
@@ -821,11 +821,11 @@ TEST_F(AudioPulse, TheStreamKeepsALongQueueWhileAPlayRunsAndAShortOneWhileNoneDo
     EXPECT_TRUE(WaitUntil(shortQueue)) << queuedMs() << " ms";
     EXPECT_TRUE(WaitUntil([&] {
         const long long now = server_->Pactl({"list", "sink-inputs"}, &listing) ? ServerLatencyUsec(listing) : -1;
-        return now > 0 && now <= 18000;
+        return now > 0 && now <= 20000;
     })) << listing.toStdString();
     latency = MiddleServerLatencyUsec(*server_, listing);
     EXPECT_GT(latency, 0) << listing.toStdString();
-    EXPECT_LE(latency, 18000) << listing.toStdString();
+    EXPECT_LE(latency, 20000) << listing.toStdString();
 
     {
         zl::audio::PlayRunning outer;
