@@ -66,7 +66,7 @@ inline constexpr StreamLatency kPlayLatency{12 * 128, 4 * 128};
 // While a person plays live: 7 blocks (20.3 ms), two blocks at a time. A
 // key's note goes into the next blocks the server asks for and sounds after
 // what is queued before them: from a key's X event to its first sound at the
-// sink about 26-27 ms at the median and 30-32 ms at p95
+// sink about 26-27 ms at the median and 30-37 ms at p95
 // (bench/play_timing/sound.sh --keys), about 10 ms of it outside the queue
 // (the event's way to the synthesizer, the wait for the server's next
 // request, the sound's attack). Beside a reference stream of the same

@@ -91,7 +91,7 @@ void SoundOutput::RunRender() {
     };
     while (!quit_.load()) {
         if (ServerStream* offered = offered_.exchange(nullptr, std::memory_order_acq_rel)) {
-            Play(*offered);
+            if (Play(*offered)) AwaitRenewal();
             silence.Restart();
             continue;
         }
@@ -106,10 +106,22 @@ void SoundOutput::RunRender() {
     }
 }
 
+// A stream handed back for a play's longer queue is followed by a new one
+// within milliseconds: the mix waits for it rather than going on into
+// silence, so what starts the play (a media file's first blocks) is not
+// rendered into nothing meanwhile. A server slow to take the new stream gets
+// kRenewWait.
+void SoundOutput::AwaitRenewal() {
+    realtime::PriorityLock lock(mutex_);
+    changed_.WaitUntil(lock, Clock::now() + kRenewWait,
+                       [this] { return quit_.load() || offered_.load() != nullptr; });
+}
+
 // Plays a ready stream until the server goes away or stops answering, or
-// the output stops, then hands it back to the link thread to close. While
-// the server answers without asking for sound, the mix goes on into silence.
-void SoundOutput::Play(ServerStream& stream) {
+// the output stops, or a play wants a longer queue (true), then hands it
+// back to the link thread to close. While the server answers without asking
+// for sound, the mix goes on into silence.
+bool SoundOutput::Play(ServerStream& stream) {
     {
         std::lock_guard<realtime::PriorityMutex> lock(mutex_);
         if (!quit_.load()) playing_ = &stream;
@@ -124,8 +136,8 @@ void SoundOutput::Play(ServerStream& stream) {
         // takes a new stream: asked of the living stream, the longer queue
         // is not all kept (the server reported 17-19 ms of the 35 asked, and
         // the stream ran dry more often than one connected at it). The play
-        // hands its notes over half a second ahead, so the few milliseconds
-        // of silence while the new stream connects fall before its first.
+        // hands its notes over half a second ahead, and the mix waits the
+        // few milliseconds the new stream takes to connect (AwaitRenewal).
         const StreamLatency wanted = WantedLatency();
         if (wanted.targetFrames > stream.Asked().targetFrames) {
             renew = true;
@@ -151,6 +163,7 @@ void SoundOutput::Play(ServerStream& stream) {
     spent_.reset(&stream);
     spentForRenew_ = renew;
     changed_.NotifyAll();
+    return renew;
 }
 
 // Whether the server stopped answering a stream it has not asked for sound

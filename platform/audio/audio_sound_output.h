@@ -58,6 +58,9 @@ namespace zl::audio {
 // asking for sound before the render thread renders into silence meanwhile.
 // The server asks every 5.8 ms (live) to 11.6 ms (a play) while it plays.
 inline constexpr std::chrono::milliseconds kStreamStallLimit{1000};
+// How long the mix waits for the new stream a play's start asks for (a few
+// milliseconds as a rule) before it goes on into silence.
+inline constexpr std::chrono::milliseconds kRenewWait{100};
 // How often a sound card is tried while no server takes connections, and
 // the longest the pace grows to for a card that keeps stopping.
 inline constexpr std::chrono::milliseconds kCardRetryPace{10000};
@@ -114,7 +117,8 @@ private:
 
     // The render thread.
     void RunRender();
-    void Play(ServerStream& stream);
+    bool Play(ServerStream& stream);
+    void AwaitRenewal();
     bool Stalled(ServerStream& stream, Clock::time_point now, Clock::time_point& lookAgain);
     void WatchCard();
 
