@@ -44,7 +44,9 @@
 #                     SCHED_RR 10 (chrt), latency and requests as the
 #                     program's: its underruns are the machine's own stalls
 #   --reference-latency T:R  the reference's total latency and requests in
-#                     ms (default 35:12: what the program's stream asks for)
+#                     ms (default 35:12 for a play, 20:6 with --keys: the
+#                     program's stream while a play runs and while it does
+#                     not)
 #   --keys N          no play: the keyboard synthesizer opened and a key
 #                     pressed N times through XTest (key_to_sound.py), each
 #                     press and each block of a recording of the sink's
@@ -487,7 +489,7 @@ if [ -n "$keys" ]; then
   xdotool windowactivate --sync "$synth" 2>/dev/null || xdotool windowfocus --sync "$synth"
   sleep 1
   zl_start_spinners "$busy"
-  start_reference 35 12
+  start_reference 20 6
   sleep 1
   echo "load before the keys: $(cut -d' ' -f1-3 /proc/loadavg) (busy processes: $busy)"
   from_line=$(wc -l <"$work/pulse.log")
@@ -506,7 +508,7 @@ if [ -n "$keys" ]; then
   echo "threads (name class priority): $(ps -L -o comm=,cls=,rtprio= -p "$app" | awk '$1 ~ /^zl-/' | tr -s ' ' | tr '\n' ';')"
   latencies=($(grep . "$work/latency.txt" || true))
   print_latency
-  print_underruns "$from_line" "$to_line" "while the keys were played" 35:12
+  print_underruns "$from_line" "$to_line" "while the keys were played" 20:6
   exit 0
 fi
 if [ -z "$no_server" ]; then

@@ -50,6 +50,10 @@ struct Bus {
     RenderThreadRealtime renderThread;
     std::mutex waysLock;
     std::optional<realtime::RealtimeWays> ways;  // a test's stand-in
+
+    // Plays that run now (PlayRunning).
+    std::mutex playsLock;
+    int plays = 0;
 };
 
 // Never destroyed: the exit path stops the output explicitly (ShutdownAudio),
@@ -155,6 +159,24 @@ int AddSource(RenderFn render, void* user) {
     const int id = TheBus().sources.Add(render, user);
     EnsureOutputRunning();
     return id;
+}
+
+PlayRunning::PlayRunning() {
+    Bus& bus = TheBus();
+    std::lock_guard<std::mutex> lock(bus.playsLock);
+    if (++bus.plays == 1) bus.output.SetPlayRuns(true);
+}
+
+PlayRunning::~PlayRunning() {
+    Bus& bus = TheBus();
+    std::lock_guard<std::mutex> lock(bus.playsLock);
+    if (--bus.plays == 0) bus.output.SetPlayRuns(false);
+}
+
+int RunningPlays() {
+    Bus& bus = TheBus();
+    std::lock_guard<std::mutex> lock(bus.playsLock);
+    return bus.plays;
 }
 
 bool RemoveSource(int id) { return TheBus().sources.Remove(id, kRemoveLimit); }

@@ -22,10 +22,11 @@
 //
 // Latency, and a late wake-up of the thread that renders absorbed by what
 // is queued: 44100 Hz, blocks of 128 frames (events land within 2.9 ms of the
-// block they reach); on the sound server a total of 12 blocks (34.8 ms, the
-// server's own buffer included), topped up four blocks at a time, of which the
-// server's sink takes 5.8 ms at a time and the rest waits queued ahead of it
-// (audio_server_stream.h); on
+// block they reach); on the sound server, while a play runs (PlayRunning), a
+// total of 12 blocks (34.8 ms, the server's own buffer included), topped up
+// four blocks at a time, of which the server's sink takes 5.8 ms at a time and
+// the rest waits queued ahead of it, and while none runs a short one for a
+// person who plays live (audio_server_stream.h); on
 // ALSA 7 periods of one block (20.3 ms); the silent output plays blocks of
 // 128 frames. OutputBufferFrames says what the output runs with.
 //
@@ -87,6 +88,22 @@ std::string OutputDriverName();
 // target, the ALSA periods, or one block while it renders into silence; 0
 // while stopped.
 int OutputBufferFrames();
+
+// Marks a play for as long as it lives (user-interface side; plays may
+// nest). A play hands its notes to the output half a second ahead of their
+// time, so while one runs the server's stream keeps a long queue that rides
+// out a busy machine (a score's play, a media file's: media_bus_stream.h). While none runs a person plays live (the synthesizer's
+// keys and mouse, a note the grid sounds as it is entered, the metronome)
+// and the queue is short, so that a key sounds soon after it is pressed.
+class PlayRunning {
+public:
+    PlayRunning();
+    ~PlayRunning();
+    PlayRunning(const PlayRunning&) = delete;
+    PlayRunning& operator=(const PlayRunning&) = delete;
+};
+// How many PlayRunning live now. For tests.
+int RunningPlays();
 
 // Stops the output and joins its thread. Sources stay registered; the next
 // AddSource, EnsureOutputRunning or StartTap starts the output again.

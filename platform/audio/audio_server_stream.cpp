@@ -33,14 +33,29 @@ constexpr size_t kFrameBytes = 2 * sizeof(float);
 
 bool Debugging() { return std::getenv("ZEMBRIO_AUDIO_DEBUG") != nullptr; }
 
+// The target is the whole latency, the server's own buffer included
+// (ADJUST_LATENCY, given when the stream connects): the server splits it
+// into its sink's buffer and our queue. Playing starts once the target is
+// queued.
+pa_buffer_attr BufferOf(StreamLatency latency) {
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<uint32_t>(-1);
+    attr.tlength = static_cast<uint32_t>(latency.targetFrames * kFrameBytes);
+    attr.prebuf = static_cast<uint32_t>(-1);
+    attr.minreq = static_cast<uint32_t>(latency.requestFrames * kFrameBytes);
+    attr.fragsize = static_cast<uint32_t>(-1);
+    return attr;
+}
+
 }  // namespace
 
-std::unique_ptr<ServerStream> ServerStream::Connect(int sampleRate, bool mayStartServer,
+std::unique_ptr<ServerStream> ServerStream::Connect(int sampleRate, StreamLatency latency, bool mayStartServer,
                                                     const std::atomic<bool>& quit, std::string& why,
                                                     bool& refused) {
     refused = false;
     std::unique_ptr<ServerStream> link(new ServerStream);
     link->sampleRate_ = sampleRate;
+    link->latency_ = latency;
     link->loop_ = pa_mainloop_new();
     if (!link->loop_) {
         why = "out of memory";
@@ -82,9 +97,10 @@ std::unique_ptr<ServerStream> ServerStream::Connect(int sampleRate, bool mayStar
 }
 
 ServerStream::~ServerStream() {
-    if (asking_) {
-        pa_operation_cancel(asking_);
-        pa_operation_unref(asking_);
+    for (pa_operation* pending : {asking_, resizing_}) {
+        if (!pending) continue;
+        pa_operation_cancel(pending);
+        pa_operation_unref(pending);
     }
     if (stream_) {
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
@@ -103,7 +119,32 @@ ServerStream::~ServerStream() {
 
 int ServerStream::GrantedFrames() const {
     const pa_buffer_attr* granted = stream_ ? pa_stream_get_buffer_attr(stream_) : nullptr;
-    return granted ? static_cast<int>(granted->tlength / kFrameBytes) : kPulseTargetFrames;
+    return granted ? static_cast<int>(granted->tlength / kFrameBytes) : latency_.targetFrames;
+}
+
+void ServerStream::AskLatency(StreamLatency latency) {
+    if (latency == latency_ || resizing_ || state_ != State::Ready) return;
+    const StreamLatency asked = StepTowards(latency);
+    const pa_buffer_attr attr = BufferOf(asked);
+    resizing_ = pa_stream_set_buffer_attr(stream_, &attr, &ServerStream::StreamResized, this);
+    // Refused at once (the connection went): the loop finds out.
+    if (resizing_) latency_ = asked;
+}
+
+// PulseAudio sets the sink's share of a new latency while the queue still
+// has its old requests, and grows the queue to that share plus two old
+// requests if it is shorter: asked for smaller requests straight away (a
+// play's end), it grows our queue to more than the play's and tells us a
+// length that is not the one it keeps, and the stream runs dry from then on.
+// So smaller requests are asked first with a total whose sink share fits
+// what the queue has beside two old requests, and the rest of the way on the
+// next round, when the requests are the new ones already.
+StreamLatency ServerStream::StepTowards(StreamLatency latency) const {
+    if (latency.requestFrames >= latency_.requestFrames) return latency;
+    // The sink's share of a total is the total less two requests, halved.
+    const int shareRoom = GrantedFrames() - 2 * latency_.requestFrames - blockFrames_;
+    const int stepTarget = std::max(2 * shareRoom, 0) + 2 * latency.requestFrames;
+    return {std::min(latency.targetFrames, stepTarget), latency.requestFrames};
 }
 
 void ServerStream::Begin(Render render, void* user, int blockFrames, std::atomic<uint64_t>* underflows) {
@@ -185,16 +226,7 @@ void ServerStream::ContextChanged(pa_context* context, void* self) {
             return;
         }
         pa_stream_set_state_callback(link->stream_, &ServerStream::StreamChanged, link);
-        // The target is the whole latency, the server's own buffer included
-        // (ADJUST_LATENCY): the server splits it into its sink's buffer and
-        // our queue. The server asks for four blocks at a time; playing
-        // starts once the target is queued.
-        pa_buffer_attr attr{};
-        attr.maxlength = static_cast<uint32_t>(-1);
-        attr.tlength = static_cast<uint32_t>(kPulseTargetFrames * kFrameBytes);
-        attr.prebuf = static_cast<uint32_t>(-1);
-        attr.minreq = static_cast<uint32_t>(kPulseRequestFrames * kFrameBytes);
-        attr.fragsize = static_cast<uint32_t>(-1);
+        const pa_buffer_attr attr = BufferOf(link->latency_);
         const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY);
         if (pa_stream_connect_playback(link->stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
             link->state_ = State::Failed;
@@ -238,6 +270,12 @@ void ServerStream::StreamAnswers(pa_stream*, int, void* self) {
     auto* link = static_cast<ServerStream*>(self);
     link->heardAt_ = Clock::now();
     pa_operation_unref(std::exchange(link->asking_, nullptr));
+}
+
+void ServerStream::StreamResized(pa_stream*, int, void* self) {
+    auto* link = static_cast<ServerStream*>(self);
+    link->heardAt_ = Clock::now();
+    pa_operation_unref(std::exchange(link->resizing_, nullptr));
 }
 
 void ServerStream::StreamRanDry(pa_stream*, void* self) {

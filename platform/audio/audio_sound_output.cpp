@@ -69,10 +69,15 @@ void SoundOutput::Stop() {
     if (linkThread_.joinable()) linkThread_.join();
     delete offered_.exchange(nullptr);
     spent_.reset();
+    spentForRenew_ = false;
     if (card_) card_->Close();
     linked_ = false;
     choice_.Reset();
     targetFrames_ = 0;
+}
+
+StreamLatency SoundOutput::WantedLatency() const {
+    return playRuns_.load() ? kPlayLatency : kLiveLatency;
 }
 
 void SoundOutput::Say(const std::string& line) { std::fprintf(stderr, "zembrio-lumo: %s\n", line.c_str()); }
@@ -86,7 +91,7 @@ void SoundOutput::RunRender() {
     };
     while (!quit_.load()) {
         if (ServerStream* offered = offered_.exchange(nullptr, std::memory_order_acq_rel)) {
-            Play(*offered);
+            if (Play(*offered)) AwaitRenewal();
             silence.Restart();
             continue;
         }
@@ -101,10 +106,22 @@ void SoundOutput::RunRender() {
     }
 }
 
+// A stream handed back for a play's longer queue is followed by a new one
+// within milliseconds: the mix waits for it rather than going on into
+// silence, so what starts the play (a media file's first blocks) is not
+// rendered into nothing meanwhile. A server slow to take the new stream gets
+// kRenewWait.
+void SoundOutput::AwaitRenewal() {
+    realtime::PriorityLock lock(mutex_);
+    changed_.WaitUntil(lock, Clock::now() + kRenewWait,
+                       [this] { return quit_.load() || offered_.load() != nullptr; });
+}
+
 // Plays a ready stream until the server goes away or stops answering, or
-// the output stops, then hands it back to the link thread to close. While
-// the server answers without asking for sound, the mix goes on into silence.
-void SoundOutput::Play(ServerStream& stream) {
+// the output stops, or a play wants a longer queue (true), then hands it
+// back to the link thread to close. While the server answers without asking
+// for sound, the mix goes on into silence.
+bool SoundOutput::Play(ServerStream& stream) {
     {
         std::lock_guard<realtime::PriorityMutex> lock(mutex_);
         if (!quit_.load()) playing_ = &stream;
@@ -113,7 +130,21 @@ void SoundOutput::Play(ServerStream& stream) {
     stream.Begin(render_, user_, blockFrames_, &underflows_);
     SilentRenderer silence(render_, user_, sampleRate_, blockFrames_);
     std::optional<Clock::time_point> silentDue;
+    bool renew = false;
     while (!quit_.load()) {
+        // A play's end reaches the server within a request. A play's start
+        // takes a new stream: asked of the living stream, the longer queue
+        // is not all kept (the server reported 17-19 ms of the 35 asked, and
+        // the stream ran dry more often than one connected at it). The play
+        // hands its notes over half a second ahead, and the mix waits the
+        // few milliseconds the new stream takes to connect (AwaitRenewal).
+        const StreamLatency wanted = WantedLatency();
+        if (wanted.targetFrames > stream.Asked().targetFrames) {
+            renew = true;
+            break;
+        }
+        stream.AskLatency(wanted);
+        targetFrames_ = stream.GrantedFrames();
         const auto now = Clock::now();
         if (now - stream.AskedForSoundAt() < kStreamStallLimit) {
             if (silentDue) silence.Restart();
@@ -130,7 +161,9 @@ void SoundOutput::Play(ServerStream& stream) {
     std::lock_guard<realtime::PriorityMutex> lock(mutex_);
     playing_ = nullptr;
     spent_.reset(&stream);
+    spentForRenew_ = renew;
     changed_.NotifyAll();
+    return renew;
 }
 
 // Whether the server stopped answering a stream it has not asked for sound
@@ -193,9 +226,10 @@ void SoundOutput::RunLink() {
     while (!quit_.load()) {
         if (spent_) {
             std::unique_ptr<ServerStream> lost = std::move(spent_);
+            const bool renew = std::exchange(spentForRenew_, false);
             linked_ = false;
             lock.unlock();
-            CloseLostStream(std::move(lost));
+            CloseLostStream(std::move(lost), renew);
             lock.lock();
             continue;
         }
@@ -236,12 +270,13 @@ bool SoundOutput::MayTryCard() const {
            !quit_.load();
 }
 
-// Closes a stream the render thread handed back and says so, once.
-void SoundOutput::CloseLostStream(std::unique_ptr<ServerStream> stream) {
+// Closes a stream the render thread handed back and says so, once; one
+// handed back for a new latency is followed by a new one at once, unsaid.
+void SoundOutput::CloseLostStream(std::unique_ptr<ServerStream> stream, bool renew) {
     const bool failed = !stream->Ready();
     stream.reset();
-    link_.retryAt = Clock::now() + kRetryPace;
-    if (quit_.load()) return;
+    link_.retryAt = renew ? Clock::now() : Clock::now() + kRetryPace;
+    if (quit_.load() || renew) return;
     Say(failed ? "the sound server went away; the built-in synthesizer plays into silence until it is back"
                : "the sound server stopped answering; the built-in synthesizer plays into silence until it "
                  "answers again");
@@ -270,7 +305,7 @@ void SoundOutput::TryServer() {
     if (!options_.tryServer) return;
     std::string why;
     std::unique_ptr<ServerStream> stream =
-        ServerStream::Connect(sampleRate_, std::exchange(link_.first, false), quit_, why, link_.refused);
+        ServerStream::Connect(sampleRate_, WantedLatency(), std::exchange(link_.first, false), quit_, why, link_.refused);
     if (quit_.load()) return;
     if (stream) {
         Offer(std::move(stream));

@@ -56,8 +56,11 @@ namespace zl::audio {
 // for sound, or the answer to whether it is there, asked after half of it)
 // before it counts as lost; and how long the server may answer without
 // asking for sound before the render thread renders into silence meanwhile.
-// The server asks every 11.6 ms while it plays.
+// The server asks every 5.8 ms (live) to 11.6 ms (a play) while it plays.
 inline constexpr std::chrono::milliseconds kStreamStallLimit{1000};
+// How long the mix waits for the new stream a play's start asks for (a few
+// milliseconds as a rule) before it goes on into silence.
+inline constexpr std::chrono::milliseconds kRenewWait{100};
 // How often a sound card is tried while no server takes connections, and
 // the longest the pace grows to for a card that keeps stopping.
 inline constexpr std::chrono::milliseconds kCardRetryPace{10000};
@@ -89,6 +92,13 @@ public:
     void Stop();
     bool Running() const { return renderThread_.joinable(); }
 
+    // Whether a play runs: the stream asks for kPlayLatency while one does
+    // and kLiveLatency while none does (audio_server_stream.h): the living
+    // stream shortened within a request of a play's end, a new stream
+    // connected at a play's start. Any thread; kept across stops and starts.
+    void SetPlayRuns(bool runs) { playRuns_.store(runs); }
+    StreamLatency WantedLatency() const;
+
     // The queue the server granted, in frames, while a stream plays (0
     // otherwise).
     int TargetFrames() const { return targetFrames_.load(); }
@@ -107,14 +117,15 @@ private:
 
     // The render thread.
     void RunRender();
-    void Play(ServerStream& stream);
+    bool Play(ServerStream& stream);
+    void AwaitRenewal();
     bool Stalled(ServerStream& stream, Clock::time_point now, Clock::time_point& lookAgain);
     void WatchCard();
 
     // The link thread and its steps, each taken without the lock.
     void RunLink();
     bool MayTryCard() const;
-    void CloseLostStream(std::unique_ptr<ServerStream> stream);
+    void CloseLostStream(std::unique_ptr<ServerStream> stream, bool renew);
     void CloseGivenBackCard();
     void TryServer();
     void TryCard();
@@ -131,6 +142,7 @@ private:
     std::thread renderThread_;
     std::thread linkThread_;
     std::atomic<bool> quit_{false};
+    std::atomic<bool> playRuns_{false};
     std::atomic<int> targetFrames_{0};
     std::atomic<uint64_t> underflows_{0};
     std::atomic<uint64_t> cardHeldBack_{0};
@@ -146,6 +158,7 @@ private:
     realtime::PriorityMutex mutex_;
     realtime::PriorityWake changed_;
     std::unique_ptr<ServerStream> spent_;  // a lost stream for the link thread to close
+    bool spentForRenew_ = false;           // spent_ was handed back for a longer latency
     bool linked_ = false;                  // a stream was handed over and not handed back
     ServerStream* playing_ = nullptr;      // the stream the render thread plays, for Stop to wake
 

@@ -1,7 +1,5 @@
 #include "platform/media/media_bus_stream.h"
 
-#include "platform/audio/audio_bus.h"
-
 #include <algorithm>
 
 namespace zl::audio {
@@ -12,7 +10,20 @@ int64_t MsToFrames(int64_t ms) { return ms * kSampleRate / 1000; }
 // the play for finished before it stopped.
 int64_t FramesToMs(int64_t frames) { return frames * 1000 / kSampleRate; }
 
-BusStream::~BusStream() { LeaveBus(); }
+BusStream::~BusStream() {
+    LeaveBus();
+    sounding_.reset();
+}
+
+void BusStream::HoldQueueWhileSounding() const {
+    bool sounds = false;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        sounds = playing_ && !paused_;
+    }
+    if (!sounds) sounding_.reset();
+    else if (!sounding_) sounding_.emplace();
+}
 
 bool BusStream::JoinBus() {
     if (!sourceId_) sourceId_ = AddSource(&BusStream::RenderThunk, this);
@@ -26,6 +37,7 @@ bool BusStream::LeaveBus() {
 }
 
 int64_t BusStream::PositionMs() const {
+    HoldQueueWhileSounding();
     std::lock_guard<std::mutex> guard(lock_);
     if (rangeFrames_ > 0 && cursor_ >= rangeFrames_) return toMs_;
     return fromMs_ + std::min(FramesToMs(cursor_), toMs_ - fromMs_);
@@ -42,27 +54,38 @@ bool BusStream::Play(int64_t fromMs, int64_t toMs) {
         playing_ = rangeFrames_ > 0;
         paused_ = false;
     }
+    HoldQueueWhileSounding();
     return EnsureOutputRunning();
 }
 
 void BusStream::Pause() {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (playing_) paused_ = true;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (playing_) paused_ = true;
+    }
+    HoldQueueWhileSounding();
 }
 
 void BusStream::Resume() {
-    std::lock_guard<std::mutex> guard(lock_);
-    paused_ = false;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        paused_ = false;
+    }
+    HoldQueueWhileSounding();
 }
 
 void BusStream::Stop() {
-    std::lock_guard<std::mutex> guard(lock_);
-    playing_ = paused_ = false;
-    cursor_ = rangeFrames_ = 0;
-    fromMs_ = toMs_ = 0;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        playing_ = paused_ = false;
+        cursor_ = rangeFrames_ = 0;
+        fromMs_ = toMs_ = 0;
+    }
+    HoldQueueWhileSounding();
 }
 
 bool BusStream::Playing() const {
+    HoldQueueWhileSounding();
     std::lock_guard<std::mutex> guard(lock_);
     return playing_;
 }

@@ -6,8 +6,17 @@
 // mutex that only the user-interface side ever waits for: the render thread
 // only tries it and plays nothing for one block when the other side holds it
 // (for microseconds, while a command changes the state), so it never blocks.
+//
+// A stream that plays counts as a play for the output (PlayRunning): the
+// sound server keeps its long queue meanwhile, as for a score's play, and
+// gets the live one back when the stream pauses, stops, ends or closes
+// (seen at the next call from the user-interface side, which polls a
+// playing stream).
 #include <cstdint>
 #include <mutex>
+#include <optional>
+
+#include "platform/audio/audio_bus.h"
 
 #include "platform/media/media_stream.h"
 
@@ -42,6 +51,8 @@ protected:
 private:
     static void RenderThunk(void* user, int frames, float* left, float* right);
     void Render(int frames, float* left, float* right);
+    // User-interface side: holds the play's queue while the stream sounds.
+    void HoldQueueWhileSounding() const;
 
     const int64_t lengthMs_;
     int sourceId_ = 0;
@@ -52,6 +63,7 @@ private:
     int64_t fromMs_ = 0, toMs_ = 0;
     bool playing_ = false;    // from Play until Stop or the range's end
     bool paused_ = false;
+    mutable std::optional<PlayRunning> sounding_;  // user-interface side only
 };
 
 // Milliseconds to frames of the bus and back (whole milliseconds played,

@@ -1,7 +1,7 @@
 // The built-in synthesizer on a real sound server: the test starts a private
 // PulseAudio server with a null sink, plays a note into it and hears it back
-// from the sink's monitor; the stream's latency stays within 40 ms, as the
-// server reports it; and the thread that renders into it is asked for real-time
+// from the sink's monitor; the stream's latency stays within 40 ms while a
+// play runs and 20 ms while none does, as the server reports it; and the thread that renders into it is asked for real-time
 // scheduling. Skips where no server can start; every wait is bounded.
 #include "midi_test_support.h"
 
@@ -22,8 +22,10 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <csignal>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -764,40 +766,81 @@ TEST(AudioRealtime, TheSilentOutputsThreadIsNotAsked) {
     EXPECT_EQ(asks.serviceCalls.load(), 0);
 }
 
-// Several blocks queued, at most 40 ms, as the output says and as the server
-// reports the stream's latency (its queue and the sink's buffer).
-TEST_F(AudioPulse, TheStreamKeepsAFewBlocksQueuedWithinALatencyOf40Ms) {
-    ScopedMidiEnv env({{"PULSE_SERVER", server_->Address().toStdString()}, {"ZEMBRIO_AUDIO", std::nullopt}});
-    zl::audio::ShutdownAudio();
-    ThreadProbe probe;
-    const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
-    ASSERT_EQ(zl::audio::OutputDriverName(), "pulseaudio");
-    // Blocks of silence until the stream is ready, then the server's queue.
-    ASSERT_TRUE(WaitUntil([] { return zl::audio::OutputBufferFrames() > zl::audio::kBlockFrames; }));
-    const double bufferMs = 1000.0 * zl::audio::OutputBufferFrames() / zl::audio::kSampleRate;
-    EXPECT_GE(bufferMs, 20.0);
-    EXPECT_LE(bufferMs, 40.0);
-    long long latency = -1;
-    QString listing;
-    const auto read = [&] {
-        latency = server_->Pactl({"list", "sink-inputs"}, &listing) ? ServerLatencyUsec(listing) : -1;
-        return latency;
-    };
-    // A null sink that played alone renders up to 2 s ahead, and the new
-    // stream's first blocks wait for that to pass (a sound card's sink takes
-    // it back at once): the figures settle within seconds.
-    EXPECT_TRUE(WaitUntil([&] { return read() > 0 && latency <= 40000; })) << listing.toStdString();
-    // Each reading catches the queue somewhere between two top-ups; the
-    // middle one of five stands for the stream.
+// The middle one of five readings of the stream's latency as the server
+// reports it (its queue and the sink's buffer), in microseconds; each
+// catches the queue somewhere between two top-ups. -1 when the server listed
+// no stream five times within a few seconds.
+long long MiddleServerLatencyUsec(PrivatePulseServer& server, QString& listing) {
     std::vector<long long> readings;
     for (int tries = 0; tries < 50 && readings.size() < 5; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (read() > 0) readings.push_back(latency);
+        const long long latency = server.Pactl({"list", "sink-inputs"}, &listing) ? ServerLatencyUsec(listing) : -1;
+        if (latency > 0) readings.push_back(latency);
     }
-    ASSERT_EQ(readings.size(), 5u) << listing.toStdString();
+    if (readings.size() < 5) return -1;
     std::sort(readings.begin(), readings.end());
-    EXPECT_LE(readings[2], 40000) << listing.toStdString();
+    return readings[2];
+}
+
+// While a play runs the stream keeps several blocks queued, at most 40 ms,
+// as the output says and as the server reports it; while none runs a person
+// plays live and the queue is short (20 ms at most in all), so a key sounds
+// soon. A stream that opens during a play asks for the play's queue from the
+// start, a play's start takes a new stream without a word to the user, and
+// each change follows, nested plays counted.
+TEST_F(AudioPulse, TheStreamKeepsALongQueueWhileAPlayRunsAndAShortOneWhileNoneDoes) {
+    ScopedMidiEnv env({{"PULSE_SERVER", server_->Address().toStdString()}, {"ZEMBRIO_AUDIO", std::nullopt}});
+    zl::audio::ShutdownAudio();
+    ::testing::internal::CaptureStderr();
+    const auto queuedMs = [] { return 1000.0 * zl::audio::OutputBufferFrames() / zl::audio::kSampleRate; };
+    const auto longQueue = [&] { return queuedMs() >= 20.0 && queuedMs() <= 40.0; };
+    // Blocks of silence until the stream is ready, then the server's queue.
+    const auto shortQueue = [&] {
+        return zl::audio::OutputBufferFrames() > zl::audio::kBlockFrames &&
+               zl::audio::OutputBufferFrames() <= zl::audio::kLiveLatency.targetFrames;
+    };
+    ThreadProbe probe;
+    std::optional<zl::audio::PlayRunning> play(std::in_place);
+    const int id = zl::audio::AddSource(&ThreadProbe::Render, &probe);
+    ASSERT_EQ(zl::audio::OutputDriverName(), "pulseaudio");
+    ASSERT_TRUE(WaitUntil([] { return zl::audio::OutputBufferFrames() > zl::audio::kBlockFrames; }));
+    EXPECT_TRUE(longQueue()) << queuedMs() << " ms";
+    QString listing;
+    // A null sink that played alone renders up to 2 s ahead, and the new
+    // stream's first blocks wait for that to pass (a sound card's sink takes
+    // it back at once): the figures settle within seconds.
+    EXPECT_TRUE(WaitUntil([&] {
+        const long long latency = server_->Pactl({"list", "sink-inputs"}, &listing) ? ServerLatencyUsec(listing) : -1;
+        return latency > 0 && latency <= 40000;
+    })) << listing.toStdString();
+    long long latency = MiddleServerLatencyUsec(*server_, listing);
+    EXPECT_GT(latency, 0) << listing.toStdString();
+    EXPECT_LE(latency, 40000) << listing.toStdString();
+
+    play.reset();
+    EXPECT_TRUE(WaitUntil(shortQueue)) << queuedMs() << " ms";
+    EXPECT_TRUE(WaitUntil([&] {
+        const long long now = server_->Pactl({"list", "sink-inputs"}, &listing) ? ServerLatencyUsec(listing) : -1;
+        return now > 0 && now <= 20000;
+    })) << listing.toStdString();
+    latency = MiddleServerLatencyUsec(*server_, listing);
+    EXPECT_GT(latency, 0) << listing.toStdString();
+    EXPECT_LE(latency, 20000) << listing.toStdString();
+
+    {
+        zl::audio::PlayRunning outer;
+        EXPECT_TRUE(WaitUntil(longQueue)) << queuedMs() << " ms";
+        // The server keeps the play's queue filled, more than the live one.
+        EXPECT_TRUE(WaitUntil([&] { return MiddleServerLatencyUsec(*server_, listing) > 20000; }))
+            << listing.toStdString();
+        { zl::audio::PlayRunning inner; }
+        // The outer play still runs: its queue stays.
+        EXPECT_TRUE(longQueue()) << queuedMs() << " ms";
+    }
+    EXPECT_TRUE(WaitUntil(shortQueue)) << queuedMs() << " ms";
     EXPECT_TRUE(zl::audio::RemoveSource(id));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Occurrences(said, "sound server"), 0u) << said;
 }
 
 TEST_F(AudioPulse, BuiltInSynthesizerPlaysIntoAPrivateServer) {

@@ -8,10 +8,12 @@
 #include <QTimer>
 
 #include <chrono>
+#include <optional>
 
 #include "core/base/stopwatch.h"
 #include "core/playback/player.h"
 #include "core/score/shared_state.h"
+#include "platform/audio/audio_bus.h"
 #include "platform/system/clock.h"
 #include "platform/midi/midi_delivery.h"
 #include "platform/midi/midi_out.h"
@@ -131,13 +133,26 @@ player::PlayerEnv Form1::PlayerContext() {
     return {s.Score, s.Run, s.Main, hooks};
 }
 
-void Form1::PlayAndStop_Click(int16_t StopFlag) { player::PlayAndStop(PlayerContext(), StopFlag); }
+// Each play keeps the sound output's long queue while it runs
+// (audio::PlayRunning): its notes go to the output ahead of their time. A
+// Stop click starts no play, so it leaves the queue as it is.
+void Form1::PlayAndStop_Click(int16_t StopFlag) {
+    std::optional<audio::PlayRunning> running;
+    if (StopFlag == 0) running.emplace();
+    player::PlayAndStop(PlayerContext(), StopFlag);
+}
 
 void Form1::RewindBut_Click() { player::Rewind(PlayerContext()); }
 
-void Form1::PlaySong2() { player::PlaySong2(PlayerContext()); }
+void Form1::PlaySong2() {
+    audio::PlayRunning running;
+    player::PlaySong2(PlayerContext());
+}
 
-void Form1::PlaySelection() { player::PlaySelection(PlayerContext()); }
+void Form1::PlaySelection() {
+    audio::PlayRunning running;
+    player::PlaySelection(PlayerContext());
+}
 
 void Form1::PlayNotes() { player::PlayNotes(PlayerContext()); }
 
