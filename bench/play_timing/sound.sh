@@ -26,7 +26,8 @@
 #            [--server-late S] [--server-stopped S] [--server-hang S]
 #            [--hangs N] [--clicks N] [--tempo T] [--drums]
 #            [--alsa-null] [--alsa-fifo open|write] [--no-server] [--idle S]
-#            [--sample-waits] [--keys N] [--reference-latency T:R]
+#            [--sample-waits] [--keys N] [--keys-after-play S]
+#            [--reference-latency T:R]
 #            [--logs DIR] [BUILD_DIR]
 #   --busy N          N processes that only spin run during the play, in a
 #                     session of their own, ended by their process group
@@ -54,6 +55,9 @@
 #                     key's delay to its first sound at the sink, their
 #                     median and p95, the stream's latency as the server
 #                     reports it and the underruns meanwhile
+#   --keys-after-play S  with --keys: the score played for S seconds and
+#                     stopped with Stop before the synthesizer opens (the
+#                     keys then sound on the stream a play's end shortened)
 #   --server-away S   after the play: the sound server is killed (SIGKILL)
 #                     and the program stopped (SIGSTOP) for S seconds, then
 #                     continued; reports whether it is alive, the scheduling
@@ -123,6 +127,7 @@ no_server=
 idle=20
 sample_waits=
 keys=
+keys_after_play=
 reference_latency=
 logs=
 display=:$((90 + RANDOM % 100))
@@ -149,6 +154,7 @@ while [ $# -gt 0 ]; do
     --idle) idle=$2; shift 2 ;;
     --sample-waits) sample_waits=1; shift ;;
     --keys) keys=$2; shift 2 ;;
+    --keys-after-play) keys_after_play=$2; shift 2 ;;
     --reference-latency) reference_latency=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
     --logs) logs=$2; shift 2 ;;
@@ -476,6 +482,14 @@ if [ -n "$no_server" ]; then
   echo "said about the sound: $(grep 'zembrio-lumo: .*\(sound server\|sound card\|sound output\)' "$work/program.log" | sed 's/^zembrio-lumo: //' | tr '\n' '|')"
 fi
 if [ -n "$keys" ]; then
+  if [ -n "$keys_after_play" ]; then
+    zl_open_score "$work/sound.sng"
+    zl_press_play
+    sleep "$keys_after_play"
+    zl_press_stop
+    sleep 1
+    echo "played the score for $keys_after_play s and stopped it before the keys"
+  fi
   # The synthesizer, opened with the command bar's keyboard button, fills
   # the screen and has the focus (as tests/blackbox/x_session.sh opens it).
   xdotool mousemove 380 61 click 1

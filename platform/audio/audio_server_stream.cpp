@@ -55,7 +55,7 @@ std::unique_ptr<ServerStream> ServerStream::Connect(int sampleRate, StreamLatenc
     refused = false;
     std::unique_ptr<ServerStream> link(new ServerStream);
     link->sampleRate_ = sampleRate;
-    link->latency_ = latency;
+    link->latency_ = link->goal_ = latency;
     link->loop_ = pa_mainloop_new();
     if (!link->loop_) {
         why = "out of memory";
@@ -123,6 +123,7 @@ int ServerStream::GrantedFrames() const {
 }
 
 void ServerStream::AskLatency(StreamLatency latency) {
+    goal_ = latency;
     if (latency == latency_ || resizing_ || state_ != State::Ready) return;
     const StreamLatency asked = StepTowards(latency);
     const pa_buffer_attr attr = BufferOf(asked);

@@ -116,12 +116,17 @@ public:
     bool Ready() const { return state_ == State::Ready; }
     // The queue the server granted, in frames.
     int GrantedFrames() const;
-    // The latency asked for last.
+    // The latency asked for last, and the one the stream is on its way to
+    // (they differ between the steps of a shortening).
     StreamLatency Asked() const { return latency_; }
+    StreamLatency Goal() const { return goal_; }
     // Render thread: asks the server for `latency` from now on, unless it
     // is what was asked last; a change still unanswered is let finish first
-    // (the next call asks again). Only ever a shorter one: a longer queue
-    // asked of a living stream is not all kept (SoundOutput::Play).
+    // (the next call asks again). Only ever a shorter goal than the last: a
+    // longer queue asked of a living stream is not all kept
+    // (SoundOutput::Play). A shortening that also makes the requests
+    // smaller goes in two steps (StepTowards), the second of which may add
+    // a block or two back to the total.
     void AskLatency(StreamLatency latency);
     // Any thread, while it plays: Iterate returns.
     void Wake();
@@ -141,6 +146,7 @@ private:
 
     int sampleRate_ = 0;
     StreamLatency latency_;  // the latency asked for last
+    StreamLatency goal_;     // the latency it is on its way to
     pa_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;

@@ -139,7 +139,7 @@ bool SoundOutput::Play(ServerStream& stream) {
         // hands its notes over half a second ahead, and the mix waits the
         // few milliseconds the new stream takes to connect (AwaitRenewal).
         const StreamLatency wanted = WantedLatency();
-        if (wanted.targetFrames > stream.Asked().targetFrames) {
+        if (wanted.targetFrames > stream.Goal().targetFrames) {
             renew = true;
             break;
         }

@@ -240,6 +240,14 @@ long long ServerLatencyUsec(const QString& listing) {
     return b.captured(1).toLongLong() + k.captured(1).toLongLong();
 }
 
+// The number of the first sink input `pactl list sink-inputs` lists: a new
+// stream gets a new one. -1 when none is listed.
+long long SinkInputNumber(const QString& listing) {
+    static const QRegularExpression number("Sink Input #(\\d+)");
+    const auto m = number.match(listing);
+    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+}
+
 class AudioPulse : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -786,8 +794,9 @@ long long MiddleServerLatencyUsec(PrivatePulseServer& server, QString& listing) 
 // as the output says and as the server reports it; while none runs a person
 // plays live and the queue is short (20 ms at most in all), so a key sounds
 // soon. A stream that opens during a play asks for the play's queue from the
-// start, a play's start takes a new stream without a word to the user, and
-// each change follows, nested plays counted.
+// start, a play's start takes a new stream without a word to the user, its
+// end shortens the living one, and each change follows, nested plays
+// counted.
 TEST_F(AudioPulse, TheStreamKeepsALongQueueWhileAPlayRunsAndAShortOneWhileNoneDoes) {
     ScopedMidiEnv env({{"PULSE_SERVER", server_->Address().toStdString()}, {"ZEMBRIO_AUDIO", std::nullopt}});
     zl::audio::ShutdownAudio();
@@ -817,6 +826,7 @@ TEST_F(AudioPulse, TheStreamKeepsALongQueueWhileAPlayRunsAndAShortOneWhileNoneDo
     EXPECT_GT(latency, 0) << listing.toStdString();
     EXPECT_LE(latency, 40000) << listing.toStdString();
 
+    const long long playStream = SinkInputNumber(listing);
     play.reset();
     EXPECT_TRUE(WaitUntil(shortQueue)) << queuedMs() << " ms";
     EXPECT_TRUE(WaitUntil([&] {
@@ -826,6 +836,9 @@ TEST_F(AudioPulse, TheStreamKeepsALongQueueWhileAPlayRunsAndAShortOneWhileNoneDo
     latency = MiddleServerLatencyUsec(*server_, listing);
     EXPECT_GT(latency, 0) << listing.toStdString();
     EXPECT_LE(latency, 20000) << listing.toStdString();
+    // The living stream took the short queue: a new one would have dropped
+    // what the old one still had queued, the end of the play's sound.
+    EXPECT_EQ(SinkInputNumber(listing), playStream) << listing.toStdString();
 
     {
         zl::audio::PlayRunning outer;
