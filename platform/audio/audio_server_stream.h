@@ -71,8 +71,8 @@ inline constexpr StreamLatency kPlayLatency{12 * 128, 4 * 128};
 // (the event's way to the synthesizer, the wait for the server's next
 // request, the sound's attack). Beside a reference stream of the same
 // latency and requests (pacat at real-time priority) the stream ran dry at
-// most twice more than the reference, mostly less often, quiet and beside
-// busy processes, also right after a play had shortened it. Shorter
+// most once more than the reference in a run, mostly less often, quiet and
+// beside busy processes, also right after a play had shortened it. Shorter
 // queues ran dry more often than the reference: 6 blocks (keys about 3 ms
 // sooner) by three to six in five runs of seventeen on a machine whose
 // reference itself ran dry up to two dozen times in 25 s; 4 blocks a block
