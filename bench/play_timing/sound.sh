@@ -451,13 +451,7 @@ if [ -n "$late" ]; then
   stream_since "$answered" "the server answered" >"$work/late.txt" &
   looking=$!
 fi
-main=
-for _ in $(seq 300); do
-  main=$(xdotool search --onlyvisible --name '^Zembrio Lumo$' 2>/dev/null | head -1 || true)
-  [ -n "$main" ] && break
-  sleep 0.1
-done
-[ -n "$main" ] || { echo "the program's main window did not show"; cat "$work/program.log"; exit 1; }
+main=$(zl_find_window 'Zembrio Lumo' 300) || { echo "the program's main window did not show"; cat "$work/program.log"; exit 1; }
 echo "main window shown $(python3 -c "print(f'{$(date +%s.%N) - $launched:.1f}')") s after the start"
 if [ -n "$late" ]; then wait "$looking" 2>/dev/null || true; cat "$work/late.txt"; fi
 if [ -n "$frozen" ]; then
@@ -490,17 +484,8 @@ if [ -n "$keys" ]; then
     sleep 1
     echo "played the score for $keys_after_play s and stopped it before the keys"
   fi
-  # The synthesizer, opened with the command bar's keyboard button, fills
-  # the screen and has the focus (as tests/blackbox/x_session.sh opens it).
-  xdotool mousemove 380 61 click 1
-  synth=
-  for _ in $(seq 100); do
-    synth=$(xdotool search --onlyvisible --name '^Zembrio Keyboard$' 2>/dev/null | head -1 || true)
-    [ -n "$synth" ] && break
-    sleep 0.1
-  done
-  [ -n "$synth" ] || { echo "the synthesizer did not open"; exit 1; }
-  xdotool windowactivate --sync "$synth" 2>/dev/null || xdotool windowfocus --sync "$synth"
+  # The synthesizer, with the focus (tests/blackbox/x_session.sh).
+  zl_open_synth || { echo "the synthesizer did not open"; exit 1; }
   sleep 1
   zl_start_spinners "$busy"
   start_reference 20 6

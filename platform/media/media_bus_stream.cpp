@@ -10,10 +10,7 @@ int64_t MsToFrames(int64_t ms) { return ms * kSampleRate / 1000; }
 // the play for finished before it stopped.
 int64_t FramesToMs(int64_t frames) { return frames * 1000 / kSampleRate; }
 
-BusStream::~BusStream() {
-    LeaveBus();
-    sounding_.reset();
-}
+BusStream::~BusStream() { LeaveBus(); }
 
 void BusStream::HoldQueueWhileSounding() const {
     bool sounds = false;

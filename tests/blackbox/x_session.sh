@@ -63,22 +63,33 @@ zl_start_synth() {
   disown "$app"
   trap 'kill -9 "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$home"' EXIT
   # The main window comes after the start-up window's five seconds.
-  for _ in $(seq 200); do
-    xdotool search --onlyvisible --name '^Zembrio Lumo$' >/dev/null 2>&1 && break
+  zl_find_window 'Zembrio Lumo' 200 >/dev/null
+  sleep 1
+  zl_open_synth || { import -window root "$2/no-synth.png" 2>/dev/null; echo "FAIL the synthesizer did not open"; exit 1; }
+  sleep 1
+}
+
+# zl_find_window TITLE LOOKS: prints the id of a shown window titled exactly
+# TITLE, looked for LOOKS times a tenth of a second apart; nothing (and a
+# failure) when none showed.
+zl_find_window() {
+  local id=
+  for _ in $(seq "$2"); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && break
     sleep 0.1
   done
-  sleep 1
-  # The synthesizer fills the screen at its first start on a 1600x1000 screen.
+  echo "$id"
+  [ -n "$id" ]
+}
+
+# zl_open_synth: opens the keyboard synthesizer with the command bar's
+# button and gives it the focus; it fills the screen at its first start on a
+# 1600x1000 screen. Sets $synth (empty, and a failure, when it did not open).
+zl_open_synth() {
   xdotool mousemove 380 61 click 1
-  synth=""
-  for _ in $(seq 100); do
-    synth=$(xdotool search --onlyvisible --name '^Zembrio Keyboard$' 2>/dev/null | head -1)
-    [ -n "$synth" ] && break
-    sleep 0.1
-  done
-  [ -n "$synth" ] || { import -window root "$2/no-synth.png" 2>/dev/null; echo "FAIL the synthesizer did not open"; exit 1; }
+  synth=$(zl_find_window 'Zembrio Keyboard' 100) || return 1
   xdotool windowactivate --sync "$synth" 2>/dev/null || xdotool windowfocus --sync "$synth"
-  sleep 1
 }
 
 # The tip pop-up shown (a window of the program 360 pixels wide with no
